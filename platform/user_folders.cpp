@@ -1,0 +1,65 @@
+#include "platform/user_folders.hpp"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::string EnvValue(const char* name) {
+  const char* value = std::getenv(name);
+  return (value != nullptr) ? std::string(value) : std::string();
+}
+
+bool MakeOneFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::string HomeFolderPath() {
+  std::string home = EnvValue("HOME");
+  if (!home.empty()) return home;
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* result = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 &&
+      result != nullptr && result->pw_dir != nullptr) {
+    return result->pw_dir;
+  }
+  return "/tmp";
+}
+
+std::string ConfigFolderPath() {
+  std::string folder = EnvValue("CORVANTIS_HOME");
+  if (!folder.empty()) return folder;
+  folder = EnvValue("XDG_CONFIG_HOME");
+  if (!folder.empty()) return folder + "/corvantis";
+  return HomeFolderPath() + "/.config/corvantis";
+}
+
+bool EnsurePrivateFolder(const std::string& path) {
+  if (path.empty()) return false;
+  // Parents are created with the usual permissions; only the last folder is ours.
+  for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
+    const std::string parent = path.substr(0, pos);
+    if (mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  if (!MakeOneFolder(path)) return false;
+  return chmod(path.c_str(), 0700) == 0;
+}
+
+std::string EnsureConfigFolder() {
+  const std::string folder = ConfigFolderPath();
+  return EnsurePrivateFolder(folder) ? folder : std::string();
+}
+
+}  // namespace platform

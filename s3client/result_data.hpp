@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Internal error codes the program raises itself.
+inline constexpr int32_t kInternalErrorCondition = 13;
+inline constexpr int32_t kInternalErrorCanceled = 18;
+inline constexpr int32_t kInternalErrorFileChanged = 50;
+inline constexpr int32_t kInternalErrorTimeout = 121;
+
+// The outcome of one S3 request: HTTP status, the S3 error reply, a transport
+// failure, and errors the program raised itself while sending or receiving.
+struct AWS_RESULT_DATA {
+  std::string status_text;
+  int32_t status_code = 0;
+  std::string s3_error_code;
+  std::string s3_error_message;
+  std::string s3_error_resource;
+  bool transport_error = false;
+  int32_t transport_error_code = 0;
+  std::string transport_error_text;
+  std::string extra_info;
+  int32_t internal_error_code = 0;
+  std::string internal_error_text;
+
+  void Reset() { *this = AWS_RESULT_DATA(); }
+  // Forgets everything an earlier attempt stored and keeps only this error.
+  void SetInternalError(int32_t code, const std::string& text);
+
+  bool IsHTTPSuccess() const { return status_code >= 200 && status_code <= 299; }
+  bool IsNoResponse() const { return status_code == 0 && !transport_error; }
+  bool IsHTTPError() const { return !IsHTTPSuccess() && !IsNoResponse(); }
+  bool IsTransportError() const { return transport_error; }
+  bool HasInternalError() const { return internal_error_code != 0; }
+  bool RequestFailure() const { return IsTransportError() || IsHTTPError() || HasInternalError(); }
+  bool RequestSuccess() const { return !RequestFailure() && !IsNoResponse(); }
+
+  // One line describing the failure (or the status of a success).
+  std::string GetErrorText() const;
+};

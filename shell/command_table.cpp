@@ -1,0 +1,32 @@
+#include "shell/command_table.hpp"
+
+#include "shell/help_command.hpp"
+
+std::map<std::string, CommandHandler>& CommandTable() {
+  static std::map<std::string, CommandHandler> table;
+  return table;
+}
+
+std::map<std::string, HelpPrinter>& HelpTable() {
+  static std::map<std::string, HelpPrinter> table;
+  return table;
+}
+
+void RegisterCommands() {
+  auto& table = CommandTable();
+  table["help"] = Command_help;
+  table["h"] = Command_help;
+  table["htmlhelp"] = Command_htmlhelp;
+  table["pdfhelp"] = Command_pdfhelp;
+  RegisterHelp();
+}
+
+void RegisterHelp() {
+  auto& table = HelpTable();
+  (void)table;
+}
+
+bool IsCommandShortcut(const std::string& word) {
+  return word.size() == 2 && (word[0] == 'c' || word[0] == 'C') && word[1] >= '1' &&
+         word[1] <= '9';
+}

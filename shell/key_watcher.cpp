@@ -1,0 +1,57 @@
+#include "shell/key_watcher.hpp"
+
+#include <chrono>
+#include <iostream>
+
+#include "platform/key_reader.hpp"
+
+namespace {
+constexpr auto kPollPeriod = std::chrono::milliseconds(200);
+}
+
+CKeyWatcher::CKeyWatcher(std::atomic<bool>* abort_flag,
+                         const std::vector<std::atomic<bool>*>& further_flags)
+    : abort_flag_(abort_flag), further_flags_(further_flags) {
+  abort_flag_->store(false);
+  SetFlags(false);
+  std::cout << "Press 'Esc' to stop ...\n";
+  std::cout.flush();
+  thread_ = std::thread(&CKeyWatcher::ThreadProc, this);
+}
+
+CKeyWatcher::~CKeyWatcher() {
+  stop_.store(true);
+  if (thread_.joinable()) thread_.join();
+}
+
+void CKeyWatcher::SetFlags(bool value) {
+  for (std::atomic<bool>* flag : further_flags_) flag->store(value);
+}
+
+void CKeyWatcher::OnEscape() {
+  abort_flag_->store(true);
+  SetFlags(true);
+}
+
+void CKeyWatcher::StoreKey(int key) { last_key_.exchange(key); }
+int CKeyWatcher::TakeKey() { return last_key_.exchange(0); }
+void CKeyWatcher::SignalKey() { key_event_.Signal(); }
+
+void CKeyWatcher::ThreadProc() {
+  platform::KeyReaderSession session;
+  while (!stop_.load()) {
+    if (!session.IsOpen() || !platform::KeyReader::KeyAvailable()) {
+      std::this_thread::sleep_for(kPollPeriod);
+      continue;
+    }
+    const int key = platform::KeyReader::ReadKey();
+    if (key == platform::kKeyEscape) {
+      OnEscape();
+      return;
+    }
+    if (key >= 0) {
+      StoreKey(key);
+      SignalKey();
+    }
+  }
+}

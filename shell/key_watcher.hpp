@@ -1,0 +1,36 @@
+#pragma once
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/auto_reset_event.hpp"
+
+// Lets the user stop a long command with Esc. While it exists a thread polls
+// the keyboard every 200 ms: Esc sets the abort flag and the further flags;
+// any other key is stored and announced through the key event.
+class CKeyWatcher {
+ public:
+  explicit CKeyWatcher(std::atomic<bool>* abort_flag,
+                       const std::vector<std::atomic<bool>*>& further_flags = {});
+  ~CKeyWatcher();
+  CKeyWatcher(const CKeyWatcher&) = delete;
+  CKeyWatcher& operator=(const CKeyWatcher&) = delete;
+
+  void SetFlags(bool value);
+  void OnEscape();
+  void StoreKey(int key);
+  // The last key other than Esc, or 0; taking it clears it.
+  int TakeKey();
+  void SignalKey();
+  platform::AutoResetEvent& GetKeyEvent() { return key_event_; }
+
+ private:
+  void ThreadProc();
+
+  std::atomic<bool>* abort_flag_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> last_key_{0};
+  std::vector<std::atomic<bool>*> further_flags_;
+  platform::AutoResetEvent key_event_;
+  std::thread thread_;
+};

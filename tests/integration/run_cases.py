@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Runs the command-line cases of one suite against the real corvantis binary.
+
+A case file (NAME.case) holds one or more runs of the program that share a
+temporary CORVANTIS_HOME and a temporary working folder:
+
+    # comment lines start with '#'
+    === run                      (optional before the first run)
+    args: -exit "h ls"           arguments, split like a POSIX shell
+    env: NAME=value              extra environment (repeatable)
+    --- create FILE              a file to create in the working folder first
+    ...content...
+    --- stdin
+    ...what is typed...
+    --- stdout                   exact expected standard output
+    --- stdout-contains          each line must appear somewhere in stdout
+    --- stdout-lacks             no line may appear in stdout
+    --- stderr                   exact expected standard error
+    --- exit                     expected exit code (default 0)
+    --- file FILE                exact expected content of a file afterwards
+    --- home-lacks               no line may appear in any file under CORVANTIS_HOME
+
+Expected texts may use placeholders: {{TIME}} a local date and time,
+{{ANY}} any text within one line, {{HOME}} and {{WORK}} the two folders,
+{{BANNER}} the start banner, and {{ENV:NAME}} the value of an environment
+variable of the test run (the S3 server's address, for example). Placeholders
+{{HOME}}, {{WORK}} and {{ENV:NAME}} also work in args, env and created files.
+"""
+import argparse
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+BANNER = """-------------------------------------------------------------------------------
+   Corvantis - command-line client for Amazon S3 and S3-compatible storage
+   Home Page: https://corvantis.example.org
+-------------------------------------------------------------------------------
+              ::  Type 'h', 'help', 'htmlhelp' or 'pdfhelp' for help.
+              ::  Type 'h <command> for help on a specific command, e.g. h put
+              ::  Type 'q', 'quit' or 'exit' to exit.
+              ::  Type 'checkupdates' to check for program updates.
+-------------------------------------------------------------------------------
+"""
+
+SECTION = re.compile(r"^--- (\S+)(?: (.*))?$")
+
+
+class Run:
+    def __init__(self):
+        self.args = []
+        self.env = {}
+        self.creates = []
+        self.sections = []  # (kind, argument, text)
+
+
+def parse_case(path):
+    runs = [Run()]
+    current = None
+    with open(path, encoding="utf-8") as handle:
+        lines = handle.read().split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    for line in lines:
+        if line == "=== run":
+            if runs[-1].args or runs[-1].sections or runs[-1].creates:
+                runs.append(Run())
+            current = None
+            continue
+        match = SECTION.match(line)
+        if match:
+            current = [match.group(1), match.group(2) or "", []]
+            if current[0] == "create":
+                runs[-1].creates.append(current)
+            else:
+                runs[-1].sections.append(current)
+            continue
+        if current is not None:
+            current[2].append(line)
+            continue
+        if line.startswith("#") or not line.strip():
+            continue
+        if line.startswith("args:"):
+            runs[-1].args = shlex.split(line[5:])
+        elif line.startswith("env:"):
+            name, _, value = line[4:].strip().partition("=")
+            runs[-1].env[name] = value
+        else:
+            raise ValueError(f"{path}: cannot read line {line!r}")
+    return runs
+
+
+def substitute(text, folders):
+    text = text.replace("{{HOME}}", folders["HOME"]).replace("{{WORK}}", folders["WORK"])
+    return re.sub(r"\{\{ENV:(\w+)\}\}", lambda m: os.environ.get(m.group(1), ""), text)
+
+
+def expected_regex(text, folders):
+    text = substitute(text, folders).replace("{{BANNER}}", BANNER.rstrip("\n"))
+    parts = re.split(r"(\{\{TIME\}\}|\{\{ANY\}\})", text)
+    out = []
+    for part in parts:
+        if part == "{{TIME}}":
+            out.append(r"\d{4}-\d\d-\d\d[ T]\d\d:\d\d:\d\d")
+        elif part == "{{ANY}}":
+            out.append(r"[^\n]*")
+        else:
+            out.append(re.escape(part))
+    return re.compile("".join(out), re.S)
+
+
+def block_text(lines):
+    return "\n".join(lines) + ("\n" if lines else "")
+
+
+def home_files_text(home):
+    chunks = []
+    for root, _, files in os.walk(home):
+        for name in files:
+            with open(os.path.join(root, name), "rb") as handle:
+                chunks.append(handle.read().decode("utf-8", "replace"))
+    return "\n".join(chunks)
+
+
+def check_run(binary, run, folders, label):
+    failures = []
+    for kind, argument, lines in run.creates:
+        target = os.path.join(folders["WORK"], substitute(argument, folders))
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "w", encoding="utf-8") as handle:
+            handle.write(substitute(block_text(lines), folders))
+    env = {k: v for k, v in os.environ.items() if not k.startswith("CORVANTIS")}
+    env.update({"CORVANTIS_HOME": folders["HOME"], "NO_COLOR": "1", "TZ": env.get("TZ", "UTC")})
+    env.update({k: substitute(v, folders) for k, v in run.env.items()})
+    stdin = ""
+    for kind, _, lines in run.sections:
+        if kind == "stdin":
+            stdin = block_text(lines)
+    args = [substitute(a, folders) for a in run.args]
+    proc = subprocess.run([binary] + args, input=stdin.encode(), capture_output=True,
+                          cwd=folders["WORK"], env=env, timeout=300, start_new_session=True)
+    out = proc.stdout.decode("utf-8", "replace")
+    err = proc.stderr.decode("utf-8", "replace")
+    expected_exit = 0
+    for kind, argument, lines in run.sections:
+        text = block_text(lines)
+        if kind == "stdout" and not expected_regex(text, folders).fullmatch(out):
+            failures.append(f"{label}: stdout differs\n--- expected\n{text}--- got\n{out}")
+        elif kind == "stderr" and not expected_regex(text, folders).fullmatch(err):
+            failures.append(f"{label}: stderr differs\n--- expected\n{text}--- got\n{err}")
+        elif kind == "stdout-contains":
+            for line in lines:
+                if not expected_regex(line, folders).search(out):
+                    failures.append(f"{label}: stdout lacks {line!r}\n--- got\n{out}")
+        elif kind == "stdout-lacks":
+            for line in lines:
+                if substitute(line, folders) in out:
+                    failures.append(f"{label}: stdout must not hold {line!r}\n--- got\n{out}")
+        elif kind == "home-lacks":
+            stored = home_files_text(folders["HOME"])
+            for line in lines:
+                if substitute(line, folders) in stored:
+                    failures.append(f"{label}: a file under CORVANTIS_HOME holds {line!r}")
+        elif kind == "exit":
+            expected_exit = int(text.strip())
+        elif kind == "file":
+            path = os.path.join(folders["WORK"], substitute(argument, folders))
+            try:
+                with open(path, encoding="utf-8") as handle:
+                    got = handle.read()
+            except OSError as error:
+                got = f"<{error}>"
+            if not expected_regex(text, folders).fullmatch(got):
+                failures.append(f"{label}: file {argument} differs\n--- expected\n{text}--- got\n{got}")
+    if proc.returncode != expected_exit:
+        failures.append(f"{label}: exit code {proc.returncode}, expected {expected_exit}"
+                        f"\n--- stdout\n{out}--- stderr\n{err}")
+    return failures
+
+
+def run_case(binary, path):
+    folders = {"HOME": tempfile.mkdtemp(prefix="corv-home-"),
+               "WORK": tempfile.mkdtemp(prefix="corv-work-")}
+    try:
+        failures = []
+        for index, run in enumerate(parse_case(path), start=1):
+            failures += check_run(binary, run, folders, f"{os.path.basename(path)} run {index}")
+        return failures
+    finally:
+        shutil.rmtree(folders["HOME"], ignore_errors=True)
+        shutil.rmtree(folders["WORK"], ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("suite")
+    parser.add_argument("--only", help="run only cases whose name contains this text")
+    options = parser.parse_args()
+    cases = sorted(f for f in os.listdir(options.suite) if f.endswith(".case"))
+    if options.only:
+        cases = [c for c in cases if options.only in c]
+    passed = failed = 0
+    for name in cases:
+        failures = run_case(os.path.abspath(options.binary), os.path.join(options.suite, name))
+        if failures:
+            failed += 1
+            print(f"FAIL {name}")
+            for failure in failures:
+                print(failure)
+        else:
+            passed += 1
+            print(f"ok   {name}")
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed or not cases else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

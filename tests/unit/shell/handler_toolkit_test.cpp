@@ -1,0 +1,66 @@
+#include "shell/handler_toolkit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+TEST(HasOption, ValueForms) {
+  struct Case {
+    CommandArgs tokens;
+    bool found;
+    std::string value;
+  };
+  const Case cases[] = {
+      {{"put", "-tofile:out.txt"}, true, "out.txt"},
+      {{"put", "/TOFILE:Out.txt"}, true, "Out.txt"},
+      {{"put", "-tofile"}, true, ""},
+      {{"put", "-tofilex"}, false, ""},
+      {{"put", "-tofile:"}, true, ""},
+  };
+  for (const auto& c : cases) {
+    CommandArgs tokens = c.tokens;
+    std::string value = "stale";
+    EXPECT_EQ(HasOption(tokens, "tofile", &value), c.found) << c.tokens[1];
+    EXPECT_EQ(value, c.value) << c.tokens[1];
+    EXPECT_EQ(tokens.size(), c.found ? 1u : 2u);
+  }
+}
+
+TEST(HasOption, BareFormAndRemoval) {
+  CommandArgs tokens = {"ls", "-r:5"};
+  EXPECT_FALSE(HasOption(tokens, "r"));
+  EXPECT_EQ(tokens.size(), 2u);
+
+  tokens = {"ls", "-r", "-r"};
+  EXPECT_TRUE(HasOption(tokens, "r"));
+  EXPECT_EQ(tokens, (CommandArgs{"ls", "-r"}));
+
+  tokens = {"x", "-s", "-s:5"};
+  std::string value;
+  EXPECT_TRUE(HasOption(tokens, "s", &value));
+  EXPECT_EQ(value, "5");
+  EXPECT_EQ(tokens, (CommandArgs{"x", "-s"}));
+}
+
+TEST(CheckInvalidOptions, ReportsLeftovers) {
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(CheckInvalidOptions({"ls"}, 1));
+  EXPECT_TRUE(CheckInvalidOptions({"ls", "x"}, 1));
+  EXPECT_TRUE(CheckInvalidOptions({"ls", "x", "y"}, 1));
+  std::cout.flush();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Invalid option : x \nInvalid options : x y \n");
+}
+
+TEST(PrintS3Error, LabelAndText) {
+  AWS_RESULT_DATA r;
+  r.status_code = 404;
+  r.status_text = "404 Not Found";
+  testing::internal::CaptureStdout();
+  PrintS3Error(r, "Error", true);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: 404 - 404 Not Found\n");
+}
+
+}  // namespace
