@@ -101,3 +101,8 @@ void AWS::DisableAccelerate() {
   saved_endpoint_.clear();
   SetEndPoint(std::move(endpoint));
 }
+
+// Statistics of the running command; counted once the statistics record is
+// part of the client.
+void AWS::NoteRequestStart() {}
+void AWS::NoteNetworkRetry() {}

@@ -4,8 +4,12 @@
 #include <mutex>
 #include <string>
 
+#include "s3client/http_handle.hpp"
+
 struct AWS_RESULT_DATA;
 class AWS;
+class AWS_IO;
+struct SendCall;
 
 // Called before each retry with the failed attempt's result, the number of the
 // retry about to be made (1 for the first) and the client; non-zero stops.
@@ -96,7 +100,30 @@ class AWS {
   void DisableAccelerate();
   bool IsAccelerateOn() const { return !saved_endpoint_.empty(); }
 
+  // Base URL of a bucket, ending in "/": virtual-host style, or path style when
+  // the option asks for it or when a dotted bucket name would not match the
+  // service's certificate over HTTPS.
+  std::string GetBucketURL(const std::string& bucket) const;
+  // V4: the whole Authorization header line; V2: the Base64 signature alone.
+  std::string CalculateSignature(AWS_IO& request, const std::string& resource,
+                                 const std::string& method, int64_t request_time,
+                                 const std::string& host, const std::string& path_and_query);
+  // Performs one S3 request with its retries and recovery; the outcome is in
+  // the request's result_data, response headers, ETag and body or sink.
+  void Send(const std::string& url, const std::string& resource, const std::string& method,
+            AWS_IO& request, HttpHandle* holder = nullptr);
+
  private:
+  void SendAttempt(SendCall& call, const std::string& url, const std::string& resource,
+                   const std::string& method, AWS_IO& request, HttpHandle* holder);
+  void PerformAttempt(SendCall& call, const std::string& url, const std::string& resource,
+                      const std::string& method, AWS_IO& request, curlpp::Easy& handle);
+  void ApplyRecoveryRules(SendCall& call, AWS_IO& request);
+  bool PrepareRetry(SendCall& call, AWS_IO& request);
+  std::string ResolveProxy() const;
+  void NoteRequestStart();
+  void NoteNetworkRetry();
+
   std::string access_key_id_;
   std::string secret_access_key_;
   std::string auth_name_;

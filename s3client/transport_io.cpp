@@ -111,6 +111,17 @@ void AWS_IO::CountSentBytes(uint64_t n) {
   AccountUploadBytes(statistics_, delayer_, n);
 }
 
+void AWS_IO::RewindUpload() {
+  if (file_handle >= 0) {
+    ::lseek(file_handle, static_cast<off_t>(upload_start), SEEK_SET);
+  } else if (upload_source_ != nullptr) {
+    upload_source_->clear();
+    upload_source_->seekg(static_cast<std::streamoff>(upload_start));
+  }
+  if (statistics_ != nullptr) UnaccountUploadBytes(statistics_, bytes_sent);
+  bytes_sent = 0;
+}
+
 size_t AWS_IO::ReadDataCB(char* buffer, size_t size, size_t count) {
   last_send_tick_ = Now();
   if (upload_source_ == nullptr && file_handle < 0) return 0;

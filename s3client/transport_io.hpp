@@ -48,6 +48,10 @@ class AWS_IO {
   std::istream* GetUploadSource() const { return upload_source_; }
   std::ostream* GetDownloadSink() const { return download_sink_; }
 
+  // Back to the first upload byte before a retry; the bytes of the failed
+  // attempt are taken out of the statistics.
+  void RewindUpload();
+
   bool RequestSuccess() const { return result_data.RequestSuccess(); }
   bool RequestFailure() const { return !RequestSuccess(); }
 
