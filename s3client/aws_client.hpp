@@ -113,6 +113,16 @@ class AWS {
   void Send(const std::string& url, const std::string& resource, const std::string& method,
             AWS_IO& request, HttpHandle* holder = nullptr);
 
+  // Bucket requests. The caller's transport object receives the outcome of
+  // GetService, CreateBucket and DeleteBucket; GetBucketSubresource returns
+  // the reply body (the service's error document on failure).
+  void GetService(AWS_IO& request, HttpHandle* holder = nullptr);
+  std::string GetBucketSubresource(const std::string& bucket, size_t index, AWS_RESULT_DATA& result,
+                                   HttpHandle* holder = nullptr);
+  void CreateBucket(const std::string& bucket, const std::string& location, AWS_IO& request,
+                    HttpHandle* holder = nullptr);
+  void DeleteBucket(const std::string& bucket, AWS_IO& request, HttpHandle* holder = nullptr);
+
  private:
   void SendAttempt(SendCall& call, const std::string& url, const std::string& resource,
                    const std::string& method, AWS_IO& request, HttpHandle* holder);
@@ -155,6 +165,9 @@ class AWS {
   std::string saved_endpoint_;
   mutable std::mutex region_mutex_;
 };
+
+// The body of a bucket creation that names a location.
+std::string BucketCreationBody(const std::string& location);
 
 // Puts the endpoint back on every way out of a command that switched to the
 // transfer-acceleration endpoint.

@@ -45,6 +45,7 @@ class AWS_IO {
   uint32_t GetTimeoutMs() const { return timeout_ms_; }
   std::atomic<bool>* GetAbortFlagPtr() const { return abort_flag_; }
   AWS_Statistics* GetStatistics() const { return statistics_; }
+  void SetUploadSource(std::istream* source) { upload_source_ = source; }
   std::istream* GetUploadSource() const { return upload_source_; }
   std::ostream* GetDownloadSink() const { return download_sink_; }
 
