@@ -80,7 +80,10 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   } else {
     headers.push_back("Authorization: AWS " + access_key_id_ + ":" + call.signature);
   }
-  headers.push_back("x-amz-date:" + IsoRequestDate(call.request_time));
+  // Signature V2 signs the Date header and would have to sign an x-amz-date
+  // header too (which then replaces the Date): the service rejects a V2
+  // request that carries one unsigned, so only V4 requests carry it.
+  if (v4) headers.push_back("x-amz-date:" + IsoRequestDate(call.request_time));
   if (v4 && GetHeaderValue(request.request_headers, "x-amz-content-sha256", "", false).empty()) {
     headers.push_back(std::string("x-amz-content-sha256:") + kEmptyBodySha256);
   }

@@ -79,7 +79,8 @@ TEST_F(ClientFixture, ErrorReplyFillsTheResult) {
   const loopback::Request request = server.Requests()[0];
   EXPECT_EQ(request.target, "/bucket/");
   EXPECT_EQ(request.headers.at("authorization").rfind("AWS AKIDEXAMPLE:", 0), 0u);
-  EXPECT_EQ(request.headers.count("x-amz-date"), 1u);
+  EXPECT_EQ(request.headers.count("date"), 1u);
+  EXPECT_EQ(request.headers.count("x-amz-date"), 0u);  // V2 signs the Date header only
 }
 
 TEST_F(ClientFixture, SuccessKeepsTheUnquotedETag) {
