@@ -1,5 +1,7 @@
 #include "platform/system_error_codes.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -32,6 +34,16 @@ uint32_t Win32ErrorFromErrno(int error_number) {
 
 uint32_t LastWin32Error() {
   return Win32ErrorFromErrno(errno);
+}
+
+uint32_t Win32ErrorForPath(int error_number, const std::string& path) {
+  if (error_number != ENOENT) return Win32ErrorFromErrno(error_number);
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return 2;
+  struct stat info {};
+  const bool folder_there =
+      stat(path.substr(0, slash).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return folder_there ? 2 : 3;
 }
 
 std::string SystemMessageForCode(uint32_t code) {
