@@ -65,11 +65,17 @@ pt::ptime HTTP_Date_2_PTime(const std::string& text) {
 }
 
 pt::ptime ISO8601_2_PTime(const std::string& text) {
-  const std::size_t dot = text.find('.');
-  if (dot == std::string::npos || dot < 2) return pt::ptime(pt::not_a_date_time);
-  std::string basic = text.substr(0, dot);
+  // Services write reply times with and without a fraction of seconds; both
+  // must read, or listings would show unknown times.
+  std::size_t end = text.find('.');
+  if (end == std::string::npos) end = text.find('Z');
+  if (end == std::string::npos) end = text.size();
+  if (end < 2) return pt::ptime(pt::not_a_date_time);
+  std::string basic = text.substr(0, end);
   std::erase(basic, '-');
   std::erase(basic, ':');
+  // YYYYMMDDTHHMMSS exactly: the reader would take a zone offset for digits.
+  if (basic.size() != 15 || basic[8] != 'T') return pt::ptime(pt::not_a_date_time);
   return FromBasicISO(basic);
 }
 

@@ -18,7 +18,8 @@ std::string PTime_2_HTTP_Date(const boost::posix_time::ptime& time);
 // and the zone may be missing. A text that does not read gives not-a-date.
 boost::posix_time::ptime HTTP_Date_2_PTime(const std::string& text);
 
-// Reads an ISO 8601 time with a fraction (2012-12-23T11:11:11.000Z) as UTC.
+// Reads an ISO 8601 time (2012-12-23T11:11:11.000Z, the fraction and the "Z"
+// optional) as UTC; the fraction is dropped.
 boost::posix_time::ptime ISO8601_2_PTime(const std::string& text);
 
 // As ISO8601_2_PTime, also for a time without fraction (2012-12-23T11:11:11Z).

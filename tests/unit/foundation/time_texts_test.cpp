@@ -48,8 +48,11 @@ TEST(ISO8601, ReadsReplyTimes) {
   EXPECT_EQ(ISO8601_2_PTime("2012-12-23T11:20:11.5Z"), expected);
   EXPECT_EQ(ISO8601Z_2_PTime("2012-12-23T11:20:11Z"), expected);
   EXPECT_EQ(ISO8601Z_2_PTime("2012-12-23T11:20:11.000Z"), expected);
-  for (const char* bad : {"2012-12-23T11:20:11Z", "", ".000Z", "x.000Z", "2012-13-45T99:99:99.0Z",
-                          "not a time.at all"}) {
+  // Times without a fraction read as well.
+  EXPECT_EQ(ISO8601_2_PTime("2012-12-23T11:20:11Z"), expected);
+  EXPECT_EQ(ISO8601_2_PTime("2012-12-23T11:20:11"), expected);
+  for (const char* bad : {"", "Z", ".000Z", "2012-12-23T11:20:11+01:00", "x.000Z",
+                          "2012-13-45T99:99:99.0Z", "not a time.at all"}) {
     EXPECT_TRUE(ISO8601_2_PTime(bad).is_not_a_date_time()) << bad;
   }
   EXPECT_TRUE(ISO8601Z_2_PTime("").is_not_a_date_time());
