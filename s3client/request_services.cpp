@@ -12,6 +12,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "foundation/endpoint_texts.hpp"
 #include "s3client/result_data.hpp"
 
 namespace {
@@ -131,15 +132,7 @@ std::string ReplyValue(const std::string& body, const std::string& dotted_path) 
 }
 
 std::string RegionFromAuthError(const std::string& message) {
-  try {
-    static const boost::regex pattern(
-        "The authorization header is malformed; the region '(.*)' is wrong; expecting '(.*)'",
-        boost::regex::icase);
-    boost::smatch match;
-    if (boost::regex_search(message, match, pattern)) return match[2];
-  } catch (const std::exception&) {
-  }
-  return std::string();
+  return GetRegionFromAuthError(message);
 }
 
 std::string SystemHttpsProxy() {
