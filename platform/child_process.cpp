@@ -41,6 +41,8 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
   return !exec_failed;
 }
 
-bool OpenWithDesktop(const std::string& target) { return StartDetached("xdg-open", {target}); }
+bool OpenWithDesktop(const std::string& target) {
+  return StartDetached("xdg-open", {target});
+}
 
 }  // namespace platform

@@ -46,7 +46,9 @@ void InstallRestoreHandlers() {
 }
 
 bool ByteWaiting(int timeout_ms) {
-  struct pollfd pfd {g_fd, POLLIN, 0};
+  struct pollfd pfd {
+    g_fd, POLLIN, 0
+  };
   return poll(&pfd, 1, timeout_ms) == 1 && (pfd.revents & POLLIN) != 0;
 }
 

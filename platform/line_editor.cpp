@@ -62,9 +62,13 @@ std::optional<std::string> ReadPlainLine(const std::string& prompt) {
 
 }  // namespace
 
-void SetHistoryFilter(HistoryFilter filter) { g_history_filter = filter; }
+void SetHistoryFilter(HistoryFilter filter) {
+  g_history_filter = filter;
+}
 
-bool PromptIsInteractive() { return isatty(STDIN_FILENO) == 1; }
+bool PromptIsInteractive() {
+  return isatty(STDIN_FILENO) == 1;
+}
 
 std::optional<std::string> ReadPromptLine(const std::string& prompt, const std::string& prefill) {
   std::cout.flush();

@@ -8,10 +8,18 @@ std::atomic<LogSinkFunction> g_sink{nullptr};
 std::atomic<int> g_trace_level{0};
 }  // namespace
 
-void SetLogSink(LogSinkFunction sink) { g_sink.store(sink); }
-LogSinkFunction GetLogSink() { return g_sink.load(); }
-void SetTraceLevel(int level) { g_trace_level.store(level); }
-int GetTraceLevel() { return g_trace_level.load(); }
+void SetLogSink(LogSinkFunction sink) {
+  g_sink.store(sink);
+}
+LogSinkFunction GetLogSink() {
+  return g_sink.load();
+}
+void SetTraceLevel(int level) {
+  g_trace_level.store(level);
+}
+int GetTraceLevel() {
+  return g_trace_level.load();
+}
 
 void LogMessage(const std::string& text, int level) {
   const LogSinkFunction sink = g_sink.load();

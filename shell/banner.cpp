@@ -5,7 +5,8 @@
 #include "shell/help_command.hpp"
 
 namespace {
-const char* const kProductLine = "   Corvantis - command-line client for Amazon S3 and S3-compatible storage";
+const char* const kProductLine =
+    "   Corvantis - command-line client for Amazon S3 and S3-compatible storage";
 const char* const kHomePage = "https://corvantis.example.org";
 }  // namespace
 

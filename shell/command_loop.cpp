@@ -31,7 +31,9 @@ struct NextLine {
   bool typed = false;  // typed at the prompt (not queued, not pending)
 };
 
-std::string Prompt() { return "\n" + GetCurrentS3Location() + ">"; }
+std::string Prompt() {
+  return "\n" + GetCurrentS3Location() + ">";
+}
 
 void MarkBatchErrorIfFailed() {
   if (GetLastStatus() == 1) SetBatchError(1);

@@ -27,6 +27,5 @@ void RegisterHelp() {
 }
 
 bool IsCommandShortcut(const std::string& word) {
-  return word.size() == 2 && (word[0] == 'c' || word[0] == 'C') && word[1] >= '1' &&
-         word[1] <= '9';
+  return word.size() == 2 && (word[0] == 'c' || word[0] == 'C') && word[1] >= '1' && word[1] <= '9';
 }

@@ -8,7 +8,9 @@
 struct StreamColor {
   int attribute;
 };
-inline StreamColor SetStreamColor(int attribute) { return StreamColor{attribute}; }
+inline StreamColor SetStreamColor(int attribute) {
+  return StreamColor{attribute};
+}
 std::ostream& operator<<(std::ostream& stream, StreamColor color);
 
 // Sets a colour for a scope and goes back to normal text when the scope ends,

@@ -1,11 +1,15 @@
 #include "shell/console_services.hpp"
 
-bool CConsole::Setup(bool) { return false; }
+bool CConsole::Setup(bool) {
+  return false;
+}
 
 CConsole& ProcessConsole() {
   static CConsole console;
   return console;
 }
 
-void* FindConsoleWindow() { return nullptr; }
+void* FindConsoleWindow() {
+  return nullptr;
+}
 void MaximizeConsoleWindow(void*) {}

@@ -52,7 +52,9 @@ bool CheckInvalidOptions(const CommandArgs& args, size_t first_index) {
   return true;
 }
 
-void PrintText(const std::string& text) { platform::ConsolePrintf("%S", text.c_str()); }
+void PrintText(const std::string& text) {
+  platform::ConsolePrintf("%S", text.c_str());
+}
 
 void PrintS3Error(const AWS_RESULT_DATA& result, const std::string& label, bool line_end) {
   ConsoleColorGuard red(platform::kColorBrightRed);

@@ -15,9 +15,9 @@ namespace {
 
 // The order in which the general help shows the command blocks.
 const char* const kGeneralHelpOrder[] = {
-    "mkbkt",    "rmbkt",  "getbktinfo", "ls",      "cd",     "getmeta",  "setmeta",  "getacl",
-    "setacl",   "put",    "mkfol",      "lsupl",   "rmupl",  "copy",     "del",      "restore",
-    "saveauth", "loadauth", "showauth", "rmauth",  "setopt", "showopt",  "exec",     "c1"};
+    "mkbkt",    "rmbkt",    "getbktinfo", "ls",     "cd",     "getmeta", "setmeta", "getacl",
+    "setacl",   "put",      "mkfol",      "lsupl",  "rmupl",  "copy",    "del",     "restore",
+    "saveauth", "loadauth", "showauth",   "rmauth", "setopt", "showopt", "exec",    "c1"};
 
 void PrintGreenWords(const char* label, const char* words) {
   std::cout << label << SetStreamColor(platform::kColorBrightGreen) << words
@@ -38,7 +38,9 @@ int OpenHelpDocument(const std::string& extension) {
 
 }  // namespace
 
-void PrintHelpSeparator() { std::cout << std::string(78, '-') << "\n"; }
+void PrintHelpSeparator() {
+  std::cout << std::string(78, '-') << "\n";
+}
 
 void PrintGeneralHelp() {
   PrintBanner();
@@ -50,7 +52,8 @@ void PrintGeneralHelp() {
   }
   PrintHelpSeparator();
   PrintGreenWords(":: Check for Corvantis updates: ", "checkupdates");
-  PrintGreenWords(":: Other commands: ", "md5, mime, OnErrorSkip, ResetErrorStatus, ShowErrorStatus");
+  PrintGreenWords(":: Other commands: ",
+                  "md5, mime, OnErrorSkip, ResetErrorStatus, ShowErrorStatus");
   PrintGreenWords("::                 ", "pwd, pause");
   std::cout << ":: See details in the help file, type pdfhelp or htmlhelp.\n";
   PrintHelpSeparator();
@@ -72,5 +75,9 @@ int Command_help(CommandArgs args, AWS&, int*) {
   return kStatusSuccess;
 }
 
-int Command_htmlhelp(CommandArgs, AWS&, int*) { return OpenHelpDocument("chm"); }
-int Command_pdfhelp(CommandArgs, AWS&, int*) { return OpenHelpDocument("pdf"); }
+int Command_htmlhelp(CommandArgs, AWS&, int*) {
+  return OpenHelpDocument("chm");
+}
+int Command_pdfhelp(CommandArgs, AWS&, int*) {
+  return OpenHelpDocument("pdf");
+}

@@ -33,9 +33,15 @@ void CKeyWatcher::OnEscape() {
   SetFlags(true);
 }
 
-void CKeyWatcher::StoreKey(int key) { last_key_.exchange(key); }
-int CKeyWatcher::TakeKey() { return last_key_.exchange(0); }
-void CKeyWatcher::SignalKey() { key_event_.Signal(); }
+void CKeyWatcher::StoreKey(int key) {
+  last_key_.exchange(key);
+}
+int CKeyWatcher::TakeKey() {
+  return last_key_.exchange(0);
+}
+void CKeyWatcher::SignalKey() {
+  key_event_.Signal();
+}
 
 void CKeyWatcher::ThreadProc() {
   platform::KeyReaderSession session;

@@ -2,4 +2,6 @@
 
 void COutputRedirection::RedirectOutput(CommandArgs&, const std::string&) {}
 
-void COutputRedirection::RestoreOutput() { redirected_ = false; }
+void COutputRedirection::RestoreOutput() {
+  redirected_ = false;
+}

@@ -29,8 +29,8 @@ void PrintStartLines() {
   std::cout << "\n";
   PrintBanner();
   std::cout << "\n";
-  std::cout << SetStreamColor(platform::kColorBrightGreen) << "  Started : "
-            << LocalTimeText("%Y-%m-%d %H:%M:%S") << "\n"
+  std::cout << SetStreamColor(platform::kColorBrightGreen)
+            << "  Started : " << LocalTimeText("%Y-%m-%d %H:%M:%S") << "\n"
             << SetStreamColor(platform::kColorWhite) << "\n";
 }
 
@@ -41,7 +41,9 @@ void QueueArguments(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-void LogToConsole(const std::string& text, int) { std::cout << text << "\n"; }
+void LogToConsole(const std::string& text, int) {
+  std::cout << text << "\n";
+}
 
 int ProgramMain(const std::vector<std::string>& arguments) {
   SetLogSink(LogToConsole);

@@ -32,45 +32,85 @@ bool EqualsAnyIgnoringCase(const std::string& text, std::initializer_list<const 
 
 }  // namespace
 
-std::deque<std::string>& CommandQueue() { return State().queue; }
+std::deque<std::string>& CommandQueue() {
+  return State().queue;
+}
 
 void ReplaceCommandQueue(const std::vector<std::string>& lines) {
   State().queue.assign(lines.begin(), lines.end());
 }
 
-std::string GetCurrentS3Location() { return State().location; }
-void SetCurrentS3Location(const std::string& location) { State().location = location; }
+std::string GetCurrentS3Location() {
+  return State().location;
+}
+void SetCurrentS3Location(const std::string& location) {
+  State().location = location;
+}
 
-void SetPendingCommand(const std::string& line) { State().pending = line; }
+void SetPendingCommand(const std::string& line) {
+  State().pending = line;
+}
 std::string TakePendingCommand() {
   std::string line;
   line.swap(State().pending);
   return line;
 }
 
-std::string GetCurrentCommandLine() { return State().current_line; }
-void SetCurrentCommandLine(const std::string& line) { State().current_line = line; }
-std::string GetLastCommandLine() { return State().last_line; }
-void SetLastCommandLine(const std::string& line) { State().last_line = line; }
+std::string GetCurrentCommandLine() {
+  return State().current_line;
+}
+void SetCurrentCommandLine(const std::string& line) {
+  State().current_line = line;
+}
+std::string GetLastCommandLine() {
+  return State().last_line;
+}
+void SetLastCommandLine(const std::string& line) {
+  State().last_line = line;
+}
 
-int GetLastStatus() { return State().last_status; }
-void SetLastStatus(int status) { State().last_status = status; }
-bool GetBatchMode() { return State().batch_mode; }
-void SetBatchMode(bool on) { State().batch_mode = on; }
-int GetBatchError() { return State().batch_error; }
-void SetBatchError(int value) { State().batch_error = value; }
-void ClearBatchError() { State().batch_error = 0; }
+int GetLastStatus() {
+  return State().last_status;
+}
+void SetLastStatus(int status) {
+  State().last_status = status;
+}
+bool GetBatchMode() {
+  return State().batch_mode;
+}
+void SetBatchMode(bool on) {
+  State().batch_mode = on;
+}
+int GetBatchError() {
+  return State().batch_error;
+}
+void SetBatchError(int value) {
+  State().batch_error = value;
+}
+void ClearBatchError() {
+  State().batch_error = 0;
+}
 
-void SetOnErrorSkip(bool on) { State().on_error_skip = on; }
-bool GetOnErrorSkip() { return State().on_error_skip; }
-void SetTimerOption(bool on) { State().timer = on; }
-bool GetTimerOption() { return State().timer; }
+void SetOnErrorSkip(bool on) {
+  State().on_error_skip = on;
+}
+bool GetOnErrorSkip() {
+  return State().on_error_skip;
+}
+void SetTimerOption(bool on) {
+  State().timer = on;
+}
+bool GetTimerOption() {
+  return State().timer;
+}
 
-int GetExitStatus() { return State().batch_mode ? State().batch_error : State().last_status; }
+int GetExitStatus() {
+  return State().batch_mode ? State().batch_error : State().last_status;
+}
 
 bool IsSkipExemptCommand(const std::string& line) {
-  return EqualsAnyIgnoringCase(line, {"q", "quit", "exit", "reseterrorstatus", "showerrorstatus",
-                                      "onerrorskip", "pause"});
+  return EqualsAnyIgnoringCase(
+      line, {"q", "quit", "exit", "reseterrorstatus", "showerrorstatus", "onerrorskip", "pause"});
 }
 
 bool IsStatusCommand(const std::string& word) {
@@ -78,4 +118,6 @@ bool IsStatusCommand(const std::string& word) {
                                {"reseterrorstatus", "showerrorstatus", "onerrorskip", "pause"});
 }
 
-void ResetShellState() { State() = ShellState(); }
+void ResetShellState() {
+  State() = ShellState();
+}

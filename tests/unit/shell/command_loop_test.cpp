@@ -20,7 +20,9 @@ int Fails(CommandArgs args, AWS&, int*) {
   g_calls.push_back(args);
   return 1;
 }
-int Throws(CommandArgs, AWS&, int*) { throw std::runtime_error("boom"); }
+int Throws(CommandArgs, AWS&, int*) {
+  throw std::runtime_error("boom");
+}
 int SetsAbort(CommandArgs, AWS& aws, int*) {
   aws.SetAbortFlag(true);
   return 0;

@@ -7,8 +7,8 @@
 namespace {
 
 TEST(ShellState, SkipExemptLinesAreWholeLines) {
-  for (const char* line : {"q", "QUIT", "exit", "ResetErrorStatus", "showerrorstatus",
-                           "OnErrorSkip", "pause"}) {
+  for (const char* line :
+       {"q", "QUIT", "exit", "ResetErrorStatus", "showerrorstatus", "OnErrorSkip", "pause"}) {
     EXPECT_TRUE(IsSkipExemptCommand(line)) << line;
   }
   for (const char* line : {"pause 5", "onerrorskip on", "ls", ""}) {
@@ -37,7 +37,8 @@ TEST(ShellState, ExitStatusFollowsBatchMode) {
 
 TEST(CommandTable, ShortcutWords) {
   for (const char* word : {"c1", "C5", "c9"}) EXPECT_TRUE(IsCommandShortcut(word)) << word;
-  for (const char* word : {"c0", "c10", "cshow", "c"}) EXPECT_FALSE(IsCommandShortcut(word)) << word;
+  for (const char* word : {"c0", "c10", "cshow", "c"})
+    EXPECT_FALSE(IsCommandShortcut(word)) << word;
 }
 
 }  // namespace
