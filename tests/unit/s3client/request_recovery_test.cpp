@@ -101,6 +101,14 @@ TEST_F(ClientFixture, RegionRedirectSwitchesOnceAndRestoresOnRepeat) {
     EXPECT_TRUE(Get("bucket", io).RequestSuccess());
     EXPECT_EQ(server.Requests().size(), 2u);
     EXPECT_EQ(client.GetRegion(), "eu-west-1");
+    const loopback::Request retried = server.Requests()[1];
+    EXPECT_NE(retried.headers.at("authorization").find("AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/"),
+              std::string::npos);
+    EXPECT_NE(retried.headers.at("authorization").find("/eu-west-1/s3/aws4_request"),
+              std::string::npos);
+    EXPECT_EQ(retried.headers.count("x-amz-date"), 1u);
+    EXPECT_EQ(retried.headers.at("x-amz-content-sha256"),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   }
   client.SetRegion("");
   {
