@@ -1,5 +1,6 @@
 #include "shell/command_table.hpp"
 
+#include "commands/script_commands.hpp"
 #include "shell/help_command.hpp"
 
 std::map<std::string, CommandHandler>& CommandTable() {
@@ -18,6 +19,10 @@ void RegisterCommands() {
   table["h"] = Command_help;
   table["htmlhelp"] = Command_htmlhelp;
   table["pdfhelp"] = Command_pdfhelp;
+  table["onerrorskip"] = Command_onerrorskip;
+  table["reseterrorstatus"] = Command_reseterrorstatus;
+  table["showerrorstatus"] = Command_showerrorstatus;
+  table["pause"] = Command_pause;
   RegisterHelp();
 }
 
