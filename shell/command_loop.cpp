@@ -11,11 +11,11 @@
 #include "platform/console_print.hpp"
 #include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
+#include "shell/command_line_masking.hpp"
 #include "shell/command_table.hpp"
 #include "shell/command_timer.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/output_redirection.hpp"
-#include "shell/secret_lines.hpp"
 #include "shell/shell_state.hpp"
 #include "shell/text_variables.hpp"
 #include "shell/tokenizer.hpp"
@@ -44,7 +44,7 @@ NextLine TakeQueuedLine() {
   NextLine next;
   next.text = CommandQueue().front();
   CommandQueue().pop_front();
-  platform::ConsolePrintf("%S\n", MaskSecretsInLine(next.text).c_str());
+  platform::ConsolePrintf("%S\n", MaskSecretsInCommandLine(next.text).c_str());
   SetBatchMode(true);
   MarkBatchErrorIfFailed();
   if (GetLastStatus() == 1 && GetOnErrorSkip() && !IsSkipExemptCommand(next.text)) {
@@ -61,7 +61,7 @@ NextLine TakeNextLine(bool exit_when_queue_empty) {
   NextLine next;
   std::string pending = TakePendingCommand();
   if (!pending.empty()) {
-    platform::ConsolePrintf("%S\n", MaskSecretsInLine(pending).c_str());
+    platform::ConsolePrintf("%S\n", MaskSecretsInCommandLine(pending).c_str());
     next.kind = NextLine::Kind::kLine;
     next.text = pending;
     return next;

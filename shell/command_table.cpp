@@ -19,6 +19,7 @@ void RegisterCommands() {
   table["h"] = Command_help;
   table["htmlhelp"] = Command_htmlhelp;
   table["pdfhelp"] = Command_pdfhelp;
+  table["exec"] = Command_exec;
   table["onerrorskip"] = Command_onerrorskip;
   table["reseterrorstatus"] = Command_reseterrorstatus;
   table["showerrorstatus"] = Command_showerrorstatus;
@@ -28,7 +29,7 @@ void RegisterCommands() {
 
 void RegisterHelp() {
   auto& table = HelpTable();
-  (void)table;
+  table["exec"] = Help_exec;
 }
 
 bool IsCommandShortcut(const std::string& word) {
