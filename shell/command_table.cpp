@@ -1,6 +1,7 @@
 #include "shell/command_table.hpp"
 
 #include "shell/help_command.hpp"
+#include "shell/utility_commands.hpp"
 
 std::map<std::string, CommandHandler>& CommandTable() {
   static std::map<std::string, CommandHandler> table;
@@ -18,6 +19,10 @@ void RegisterCommands() {
   table["h"] = Command_help;
   table["htmlhelp"] = Command_htmlhelp;
   table["pdfhelp"] = Command_pdfhelp;
+  table["timestamp"] = Command_timestamp;
+  table["pwd"] = Command_pwd;
+  table["libversions"] = Command_libversions;
+  table["checkupdates"] = Command_checkupdates;
   RegisterHelp();
 }
 
