@@ -20,6 +20,7 @@ void RegisterCommands() {
   table["htmlhelp"] = Command_htmlhelp;
   table["pdfhelp"] = Command_pdfhelp;
   table["timestamp"] = Command_timestamp;
+  table["mimetype"] = Command_mimetype;
   table["pwd"] = Command_pwd;
   table["libversions"] = Command_libversions;
   table["checkupdates"] = Command_checkupdates;
