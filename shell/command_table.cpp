@@ -1,5 +1,8 @@
 #include "shell/command_table.hpp"
 
+#include "commands/getbktinfo.hpp"
+#include "commands/mkbkt.hpp"
+#include "commands/rmbkt.hpp"
 #include "shell/help_command.hpp"
 #include "shell/utility_commands.hpp"
 
@@ -24,12 +27,17 @@ void RegisterCommands() {
   table["pwd"] = Command_pwd;
   table["libversions"] = Command_libversions;
   table["checkupdates"] = Command_checkupdates;
+  table["mkbkt"] = Command_mkbkt;
+  table["rmbkt"] = Command_rmbkt;
+  table["getbktinfo"] = Command_getbktinfo;
   RegisterHelp();
 }
 
 void RegisterHelp() {
   auto& table = HelpTable();
-  (void)table;
+  table["mkbkt"] = Help_mkbkt;
+  table["rmbkt"] = Help_rmbkt;
+  table["getbktinfo"] = Help_getbktinfo;
 }
 
 bool IsCommandShortcut(const std::string& word) {
