@@ -23,6 +23,7 @@ void RegisterCommands() {
   table["htmlhelp"] = Command_htmlhelp;
   table["pdfhelp"] = Command_pdfhelp;
   table["timestamp"] = Command_timestamp;
+  table["md5"] = Command_md5;
   table["mimetype"] = Command_mimetype;
   table["pwd"] = Command_pwd;
   table["libversions"] = Command_libversions;
