@@ -2,9 +2,11 @@
 #include <atomic>
 #include <string>
 
+#include "s3client/xml_replies.hpp"
+
 // The S3 client object: one per run, owned by main and handed by reference to
 // every command handler.
-class AWS {
+class AWS : public AWSReplyReaders {
  public:
   AWS(std::string access_key_id, std::string secret_access_key, std::string auth_name);
   AWS(const AWS&) = delete;
