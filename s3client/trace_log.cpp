@@ -26,3 +26,18 @@ void LogMessage(const std::string& text, int level) {
   if (sink == nullptr || level < 2 || GetTraceLevel() < level) return;
   sink(text, level);
 }
+
+std::string TraceText(const std::string& text, const std::string& tag) {
+  return text.empty() ? tag : text + ":" + tag;
+}
+
+CFunctionTrace::CFunctionTrace(const std::string& name) {
+  if (GetTraceLevel() <= 2) return;
+  name_ = name;
+  if (GetLogSink() != nullptr) LogMessage(name_ + " - ENTER", kLogLevelTrace);
+}
+
+CFunctionTrace::~CFunctionTrace() {
+  // A scope entered below level 3 and left at level 3 logs " - EXIT" alone.
+  if (GetTraceLevel() > 2 && GetLogSink() != nullptr) LogMessage(name_ + " - EXIT", kLogLevelTrace);
+}

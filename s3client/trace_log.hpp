@@ -15,3 +15,19 @@ int GetTraceLevel();
 
 // Sends the text to the sink when the trace level reaches the message's level.
 void LogMessage(const std::string& text, int level);
+
+// A level-3 trace text: the text, ":" and the tag of the place in the code
+// ("Class::Function(line)"); the tag alone when the text is empty.
+std::string TraceText(const std::string& text, const std::string& tag);
+
+// Traces entering and leaving a scope at level 3 (" - ENTER", " - EXIT").
+class CFunctionTrace {
+ public:
+  explicit CFunctionTrace(const std::string& name);
+  ~CFunctionTrace();
+  CFunctionTrace(const CFunctionTrace&) = delete;
+  CFunctionTrace& operator=(const CFunctionTrace&) = delete;
+
+ private:
+  std::string name_;
+};

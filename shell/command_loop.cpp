@@ -129,6 +129,9 @@ void RunHandler(CommandHandler handler, CommandArgs& tokens, const NextLine& lin
         PrintElapsedTime("", true, false, false);
       }
       std::cout.flush();
+    } else {
+      // The command did not run: a script must not see success.
+      SetLastStatus(1);
     }
   }
   SetLastCommandLine(line.text);

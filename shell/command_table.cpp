@@ -1,5 +1,8 @@
 #include "shell/command_table.hpp"
 
+#include "commands/getbktinfo.hpp"
+#include "commands/mkbkt.hpp"
+#include "commands/rmbkt.hpp"
 #include "shell/help_command.hpp"
 
 std::map<std::string, CommandHandler>& CommandTable() {
@@ -18,12 +21,17 @@ void RegisterCommands() {
   table["h"] = Command_help;
   table["htmlhelp"] = Command_htmlhelp;
   table["pdfhelp"] = Command_pdfhelp;
+  table["mkbkt"] = Command_mkbkt;
+  table["rmbkt"] = Command_rmbkt;
+  table["getbktinfo"] = Command_getbktinfo;
   RegisterHelp();
 }
 
 void RegisterHelp() {
   auto& table = HelpTable();
-  (void)table;
+  table["mkbkt"] = Help_mkbkt;
+  table["rmbkt"] = Help_rmbkt;
+  table["getbktinfo"] = Help_getbktinfo;
 }
 
 bool IsCommandShortcut(const std::string& word) {

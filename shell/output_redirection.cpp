@@ -1,7 +1,101 @@
 #include "shell/output_redirection.hpp"
 
-void COutputRedirection::RedirectOutput(CommandArgs&, const std::string&) {}
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+
+#include <boost/algorithm/string/trim.hpp>
+#include <cstdio>
+#include <iostream>
+
+#include "foundation/win32_error_text.hpp"
+#include "platform/console_print.hpp"
+#include "platform/system_error_codes.hpp"
+#include "platform/user_folders.hpp"
+#include "shell/command_line_masking.hpp"
+#include "shell/handler_toolkit.hpp"
+
+namespace {
+
+constexpr const char* kDefaultFileName = "corvantis.out.txt";
+constexpr const char* kAppendSeparator = "-----------------------------------";
+
+void FlushStandardOutput() {
+  std::cout.flush();
+  std::fflush(stdout);
+}
+
+// Finds the flag; false when absent. "-tofile+" counts as "-tofile:+".
+bool TakeRedirectionFlag(CommandArgs& args, std::string& value) {
+  if (HasOption(args, "tofile", &value)) return true;
+  if (!HasOption(args, "tofile+")) return false;
+  value = "+";
+  return true;
+}
+
+void WriteAll(int fd, const std::string& text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n <= 0) return;
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::string DefaultRedirectionFile() {
+  const std::string folder = platform::EnsureConfigFolder();
+  return folder.empty() ? kDefaultFileName : folder + "/" + kDefaultFileName;
+}
+
+void COutputRedirection::RedirectOutput(CommandArgs& args, const std::string& command_line) {
+  std::string value;
+  if (!TakeRedirectionFlag(args, value)) return;
+  boost::algorithm::trim(value);
+  bool append = false;
+  if (!value.empty() && value.back() == '+') {
+    append = true;
+    value.pop_back();
+  }
+  file_name_ = value.empty() ? DefaultRedirectionFile() : value;
+
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const int fd = open(file_name_.c_str(), flags, 0666);
+  if (fd < 0) {
+    ReportFailure(platform::Win32ErrorForPath(errno, file_name_));
+    return;
+  }
+  FlushStandardOutput();
+  saved_stdout_ = dup(STDOUT_FILENO);
+  if (saved_stdout_ < 0 || dup2(fd, STDOUT_FILENO) < 0) {
+    const uint32_t code = platform::LastWin32Error();
+    close(fd);
+    if (saved_stdout_ >= 0) close(saved_stdout_);
+    saved_stdout_ = -1;
+    ReportFailure(code);
+    return;
+  }
+  close(fd);
+  redirected_ = true;
+  std::string header;
+  if (append) header += std::string("\n") + kAppendSeparator + "\n";
+  header += MaskSecretsInCommandLine(command_line) + "\n";
+  WriteAll(STDOUT_FILENO, header);
+}
+
+void COutputRedirection::ReportFailure(uint32_t code) {
+  failed_ = true;
+  const std::string message = "Error redirecting output to file '" + file_name_ +
+                              "' : " + GetWin32ErrorText(code, true, true);
+  platform::ConsolePrintf("%S\n", message.c_str());
+}
 
 void COutputRedirection::RestoreOutput() {
+  if (!redirected_) return;
+  FlushStandardOutput();
+  dup2(saved_stdout_, STDOUT_FILENO);
+  close(saved_stdout_);
+  saved_stdout_ = -1;
   redirected_ = false;
 }

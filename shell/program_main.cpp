@@ -3,6 +3,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "foundation/mime_types.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
@@ -47,6 +48,7 @@ void LogToConsole(const std::string& text, int) {
 
 int ProgramMain(const std::vector<std::string>& arguments) {
   SetLogSink(LogToConsole);
+  FillMimeTypeMap();
   RegisterCommands();
   QueueArguments(arguments);
   const ProgramOptions options = TakeProgramOptions();

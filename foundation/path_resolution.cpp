@@ -1,0 +1,93 @@
+#include "foundation/path_resolution.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct RootSplit {
+  std::string root;
+  std::string rest;
+};
+
+RootSplit SplitRoot(const std::string& text) {
+  if (text == "//") return {"//", ""};
+  if (text.size() >= 3 && text[0] == '/' && text[1] == '/' && text[2] != '/') {
+    const std::size_t end = text.find('/', 2);
+    if (end == std::string::npos) return {text, ""};
+    return {text.substr(0, end + 1), text.substr(end + 1)};
+  }
+  if (!text.empty() && text[0] == '/') return {"/", text.substr(1)};
+  const std::string head = text.substr(0, text.find('/'));
+  const std::size_t colon = head.find(':');
+  if (colon == std::string::npos) return {"", text};
+  std::size_t root_end = colon + 1;
+  if (root_end < text.size() && text[root_end] == '/') ++root_end;
+  return {text.substr(0, root_end), text.substr(root_end)};
+}
+
+std::vector<std::string> Pieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('/', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) pieces.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
+}
+
+std::string ResolveSlashes(const std::string& text) {
+  const RootSplit split = SplitRoot(text);
+  const std::vector<std::string> pieces = Pieces(split.rest);
+  std::vector<std::string> names;
+  for (const std::string& piece : pieces) {
+    if (piece == ".") continue;
+    if (piece == "..") {
+      if (!names.empty()) names.pop_back();
+      continue;
+    }
+    names.push_back(piece);
+  }
+  std::string out = split.root;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += '/';
+    out += names[i];
+  }
+  const bool folder = !text.empty() && text.back() == '/';
+  const bool last_is_dot = !pieces.empty() && pieces.back() == ".";
+  if (!names.empty() && (folder || last_is_dot)) out += '/';
+  return out;
+}
+
+}  // namespace
+
+std::string resolve_path(const std::string& path, bool backslashes, bool keepLastPart) {
+  std::string text = path;
+  std::string kept;
+  if (keepLastPart) {
+    const std::size_t last = path.rfind('/');
+    if (last != std::string::npos) {
+      kept = path.substr(last + 1);
+      text = path.substr(0, last + 1);
+    }
+  }
+  std::replace(text.begin(), text.end(), '\\', '/');
+  std::string out = ResolveSlashes(text);
+  if (keepLastPart) return out + kept;
+  if (backslashes) std::replace(out.begin(), out.end(), '/', '\\');
+  return out;
+}
+
+std::string append_path_and_resolve(const std::string& base, const std::string& tail,
+                                    bool backslashes, bool keepLastPart) {
+  if (keepLastPart) backslashes = false;
+  const char separator = backslashes ? '\\' : '/';
+  std::string joined = base;
+  if (!base.empty() && base.back() != separator && !tail.empty() && tail.front() != separator) {
+    joined += separator;
+  }
+  joined += tail;
+  return resolve_path(joined, backslashes, keepLastPart);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+// Normalisation of typed paths with "." and ".." as pure text. Both '/' and
+// '\' separate; a drive ("c:"), a network root ("//host/") or a leading
+// separator form a root that ".." never removes. Used for S3 paths, which the
+// shell resolves against its current location.
+
+// The normalised path. backslashes asks for '\' as the separator of the
+// result; keepLastPart keeps the text after the last '/' out of the
+// normalisation (a regular expression, for example) and appends it unchanged.
+std::string resolve_path(const std::string& path, bool backslashes, bool keepLastPart);
+
+// Joins base and tail with one separator and resolves the whole.
+std::string append_path_and_resolve(const std::string& base, const std::string& tail,
+                                    bool backslashes, bool keepLastPart);

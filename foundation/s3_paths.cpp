@@ -1,0 +1,42 @@
+#include "foundation/s3_paths.hpp"
+
+void SplitS3Path(const std::string& path, std::string& bucket, std::string& folder,
+                 std::string& name) {
+  const std::size_t start = path.find_first_not_of('/');
+  const std::string text = start == std::string::npos ? std::string() : path.substr(start);
+  const std::size_t bucket_end = text.find('/');
+  folder.clear();
+  name.clear();
+  if (bucket_end == std::string::npos) {
+    bucket = text;
+    return;
+  }
+  bucket = text.substr(0, bucket_end);
+  const std::string rest = text.substr(bucket_end + 1);
+  const std::size_t last = rest.rfind('/');
+  if (last == std::string::npos) {
+    name = rest;
+    return;
+  }
+  folder = rest.substr(0, last + 1);
+  name = rest.substr(last + 1);
+}
+
+std::string TrimOneSlash(const std::string& text) {
+  std::string out = text;
+  if (!out.empty() && out.front() == '/') out.erase(0, 1);
+  if (!out.empty() && out.back() == '/') out.pop_back();
+  return out;
+}
+
+std::string MergeS3Components(const std::string& first, const std::string& second,
+                              const std::string& third) {
+  std::string out;
+  for (const std::string* part : {&first, &second, &third}) {
+    const std::string trimmed = TrimOneSlash(*part);
+    if (trimmed.empty()) continue;
+    if (!out.empty()) out += '/';
+    out += trimmed;
+  }
+  return out;
+}

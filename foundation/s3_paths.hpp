@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+// S3 paths have the form /bucket/folder/sub/name; a trailing '/' marks a
+// folder. These helpers cut and join them as plain text.
+
+// Cuts an S3 path into bucket, folder (ending with '/', or empty) and name.
+void SplitS3Path(const std::string& path, std::string& bucket, std::string& folder,
+                 std::string& name);
+
+// Removes one leading '/' and then one trailing '/', where present.
+std::string TrimOneSlash(const std::string& text);
+
+// Joins the parts that are not empty after TrimOneSlash with single '/'.
+std::string MergeS3Components(const std::string& first, const std::string& second,
+                              const std::string& third);

@@ -1,0 +1,95 @@
+#include "foundation/url_encoding.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "foundation/unicode_buffers.hpp"
+
+namespace {
+
+std::string UpToZero(const std::string& text) {
+  return text.substr(0, text.find('\0'));
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool IsURLSafeChar(unsigned char byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+         (byte >= '0' && byte <= '9');
+}
+
+std::u16string UTF8ToNewWideBuffer(const std::string& text) {
+  const std::string source = UpToZero(text);
+  std::u16string buffer(source.size() + 1, u'\0');
+  std::size_t written = 0;
+  DecodeUTF8ToUTF16(source.data(), source.data() + source.size(), buffer.data(),
+                    buffer.data() + buffer.size(), strictConversion, &written);
+  buffer.resize(written);
+  return buffer;
+}
+
+std::string URLEncodeWide(const std::u16string& text) {
+  const std::u16string source = text.substr(0, text.find(u'\0'));
+  // Three bytes per unit is the most any UTF-16 text needs.
+  std::string utf8(source.size() * 3 + 1, '\0');
+  std::size_t written = 0;
+  EncodeUTF16AsUTF8(source.data(), source.data() + source.size(), utf8.data(),
+                    utf8.data() + utf8.size(), strictConversion, &written);
+  std::string out;
+  out.reserve(written * 3);
+  for (std::size_t i = 0; i < written; ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (IsURLSafeChar(byte)) {
+      out += static_cast<char>(byte);
+    } else if (byte == ' ') {
+      out += "%20";
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof(escaped), "%%%02x", byte);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+std::string URLEncode(const std::string& key) {
+  return URLEncodeWide(UTF8ToNewWideBuffer(key));
+}
+
+int HexPairToByte(char high, char low) {
+  const int h = HexDigit(high);
+  const int l = HexDigit(low);
+  if (h < 0 || l < 0) return -1;
+  return h * 16 + l;
+}
+
+void ReplaceCharInPlace(std::string& text, char from, char to) {
+  std::replace(text.begin(), text.end(), from, to);
+}
+
+std::u16string URLDecodeToWide(const std::string& text) {
+  std::string source = UpToZero(text);
+  ReplaceCharInPlace(source, '+', ' ');
+  std::string bytes;
+  bytes.reserve(source.size());
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (source[i] != '%') {
+      bytes += source[i];
+      continue;
+    }
+    const int value = i + 2 < source.size() ? HexPairToByte(source[i + 1], source[i + 2]) : -1;
+    if (value >= 0) {
+      bytes += static_cast<char>(value);
+      i += 2;
+    }
+  }
+  return UTF8ToNewWideBuffer(bytes);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+// Percent-encoding of S3 keys for request paths and queries.
+
+// Letters A-Z, a-z and digits 0-9: the only bytes that stay as they are.
+bool IsURLSafeChar(unsigned char byte);
+
+// The percent-encoded form of a UTF-8 key (up to its first zero byte). The
+// text is read up to its first ill-formed or incomplete UTF-8 sequence; a
+// blank becomes "%20", every other byte but letters and digits "%" and two
+// lower-case hexadecimal digits.
+std::string URLEncode(const std::string& key);
+
+// The UTF-16 form of a UTF-8 text (up to its first zero byte), cut at the
+// first ill-formed or incomplete sequence.
+std::u16string UTF8ToNewWideBuffer(const std::string& text);
+
+// Percent-encodes a UTF-16 text (up to its first zero unit), cut at the first
+// unpaired surrogate.
+std::string URLEncodeWide(const std::u16string& text);
+
+// The value of two hexadecimal digits; -1 when either is no digit.
+int HexPairToByte(char high, char low);
+
+// Replaces every from by to.
+void ReplaceCharInPlace(std::string& text, char from, char to);
+
+// Decodes '+' as a blank and "%xx" as a byte ('%' without two digits is
+// dropped), then reads the bytes as UTF-8 like UTF8ToNewWideBuffer.
+std::u16string URLDecodeToWide(const std::string& text);

@@ -1,0 +1,61 @@
+#include "foundation/s3_paths.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SplitS3Path, CutsBucketFolderAndName) {
+  struct Case {
+    const char* path;
+    const char* bucket;
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/bucket/dir1/dir2/file.txt", "bucket", "dir1/dir2/", "file.txt"},
+      {"bucket/dir/", "bucket", "dir/", ""},
+      {"///bucket/file", "bucket", "", "file"},
+      {"/bucket", "bucket", "", ""},
+      {"/bucket/", "bucket", "", ""},
+      {"/", "", "", ""},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string bucket = "x", folder = "x", name = "x";
+    SplitS3Path(c.path, bucket, folder, name);
+    EXPECT_EQ(bucket, c.bucket) << c.path;
+    EXPECT_EQ(folder, c.folder) << c.path;
+    EXPECT_EQ(name, c.name) << c.path;
+  }
+}
+
+TEST(TrimOneSlash, RemovesOneAtEachEnd) {
+  EXPECT_EQ(TrimOneSlash("//a//"), "/a/");
+  EXPECT_EQ(TrimOneSlash("/"), "");
+  EXPECT_EQ(TrimOneSlash(""), "");
+  EXPECT_EQ(TrimOneSlash("a"), "a");
+}
+
+TEST(MergeS3Components, JoinsNonEmptyParts) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* third;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"a", "b", "c", "a/b/c"},      {"/a", "/b", "/c", "a/b/c"},
+      {"/a/", "/b", "/c/", "a/b/c"}, {"/a/", "/b/", "/c//", "a/b/c/"},
+      {"/a/", "", "/c", "a/c"},      {"/a", "", "/c", "a/c"},
+      {"/a", "", "c", "a/c"},        {"/a", "b", "", "a/b"},
+      {"/a", "b/", "/", "a/b"},      {"a/", "/b", "", "a/b"},
+      {"", "", "/c", "c"},           {"", "/b/", "c", "b/c"},
+      {"", "/b/", "/c", "b/c"},      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MergeS3Components(c.first, c.second, c.third), c.result)
+        << c.first << "|" << c.second << "|" << c.third;
+  }
+}
+
+}  // namespace
