@@ -11,10 +11,12 @@
 #include "platform/console_print.hpp"
 #include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
+#include "shell/command_line_masking.hpp"
 #include "shell/command_table.hpp"
 #include "shell/command_timer.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/output_redirection.hpp"
+#include "shell/prompt_line_typer.hpp"
 #include "shell/shell_state.hpp"
 #include "shell/text_variables.hpp"
 #include "shell/tokenizer.hpp"
@@ -43,7 +45,7 @@ NextLine TakeQueuedLine() {
   NextLine next;
   next.text = CommandQueue().front();
   CommandQueue().pop_front();
-  platform::ConsolePrintf("%S\n", next.text.c_str());
+  platform::ConsolePrintf("%S\n", MaskSecretsInCommandLine(next.text).c_str());
   SetBatchMode(true);
   MarkBatchErrorIfFailed();
   if (GetLastStatus() == 1 && GetOnErrorSkip() && !IsSkipExemptCommand(next.text)) {
@@ -60,7 +62,7 @@ NextLine TakeNextLine(bool exit_when_queue_empty) {
   NextLine next;
   std::string pending = TakePendingCommand();
   if (!pending.empty()) {
-    platform::ConsolePrintf("%S\n", pending.c_str());
+    platform::ConsolePrintf("%S\n", MaskSecretsInCommandLine(pending).c_str());
     next.kind = NextLine::Kind::kLine;
     next.text = pending;
     return next;
@@ -75,7 +77,7 @@ NextLine TakeNextLine(bool exit_when_queue_empty) {
     platform::ConsolePrintf("%S", Prompt().c_str());
     return next;
   }
-  std::optional<std::string> typed = platform::ReadPromptLine(Prompt(), "");
+  std::optional<std::string> typed = platform::ReadPromptLine(Prompt(), TakePromptPrefill());
   if (!typed) return next;  // end of input ends the loop as "exit" does
   next.kind = NextLine::Kind::kLine;
   next.text = *typed;

@@ -3,7 +3,9 @@
 #include "commands/getbktinfo.hpp"
 #include "commands/mkbkt.hpp"
 #include "commands/rmbkt.hpp"
+#include "commands/script_commands.hpp"
 #include "shell/help_command.hpp"
+#include "shell/utility_commands.hpp"
 
 std::map<std::string, CommandHandler>& CommandTable() {
   static std::map<std::string, CommandHandler> table;
@@ -21,9 +23,20 @@ void RegisterCommands() {
   table["h"] = Command_help;
   table["htmlhelp"] = Command_htmlhelp;
   table["pdfhelp"] = Command_pdfhelp;
+  table["timestamp"] = Command_timestamp;
+  table["md5"] = Command_md5;
+  table["mimetype"] = Command_mimetype;
+  table["pwd"] = Command_pwd;
+  table["libversions"] = Command_libversions;
+  table["checkupdates"] = Command_checkupdates;
   table["mkbkt"] = Command_mkbkt;
   table["rmbkt"] = Command_rmbkt;
   table["getbktinfo"] = Command_getbktinfo;
+  table["exec"] = Command_exec;
+  table["onerrorskip"] = Command_onerrorskip;
+  table["reseterrorstatus"] = Command_reseterrorstatus;
+  table["showerrorstatus"] = Command_showerrorstatus;
+  table["pause"] = Command_pause;
   RegisterHelp();
 }
 
@@ -32,6 +45,7 @@ void RegisterHelp() {
   table["mkbkt"] = Help_mkbkt;
   table["rmbkt"] = Help_rmbkt;
   table["getbktinfo"] = Help_getbktinfo;
+  table["exec"] = Help_exec;
 }
 
 bool IsCommandShortcut(const std::string& word) {
