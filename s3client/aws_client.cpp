@@ -1,8 +1,108 @@
 #include "s3client/aws_client.hpp"
 
+#include <boost/algorithm/string/predicate.hpp>
 #include <utility>
+
+#include "s3client/trace_log.hpp"
 
 AWS::AWS(std::string access_key_id, std::string secret_access_key, std::string auth_name)
     : access_key_id_(std::move(access_key_id)),
       secret_access_key_(std::move(secret_access_key)),
       auth_name_(std::move(auth_name)) {}
+
+void AWS::SetAuth(std::string access_key_id, std::string secret_access_key, std::string auth_name) {
+  access_key_id_ = std::move(access_key_id);
+  secret_access_key_ = std::move(secret_access_key);
+  auth_name_ = std::move(auth_name);
+}
+
+void AWS::GetAuth(std::string& access_key_id, std::string& secret_access_key,
+                  std::string& auth_name) const {
+  access_key_id = access_key_id_;
+  secret_access_key = secret_access_key_;
+  auth_name = auth_name_;
+}
+
+void AWS::SetVerbosity(int verbosity) {
+  verbosity_ = verbosity;
+  SetTraceLevel(verbosity);
+}
+
+void AWS::SetProtocol(std::string protocol) {
+  protocol_ = std::move(protocol);
+}
+
+void AWS::SetEndPoint(std::string endpoint) {
+  endpoint_ = std::move(endpoint);
+  UpdateBackblazeFlag();
+}
+
+void AWS::SetRegion(std::string region) {
+  std::lock_guard<std::mutex> lock(region_mutex_);
+  region_ = std::move(region);
+}
+
+std::string AWS::GetRegion() const {
+  std::lock_guard<std::mutex> lock(region_mutex_);
+  return region_;
+}
+
+void AWS::SetMaxSizeMD5Recalc(int64_t bytes) {
+  max_size_md5_recalc_ = (bytes < 0 || bytes > kMaxMD5RecalcLimit) ? kMaxMD5RecalcLimit : bytes;
+}
+
+void AWS::SetClientEncProgram(std::string name, std::string path, std::string parameters) {
+  client_enc_program_ = std::move(name);
+  client_enc_program_path_ = std::move(path);
+  client_enc_parms_ = std::move(parameters);
+}
+
+void AWS::GetClientEncProgram(std::string& name, std::string& path, std::string& parameters) const {
+  name = client_enc_program_;
+  path = client_enc_program_path_;
+  parameters = client_enc_parms_;
+}
+
+void AWS::SetRetry(uint32_t count, uint32_t wait_seconds, AWS_RETRY_CALLBACK callback) {
+  retry_count_ = count;
+  retry_wait_ = wait_seconds;
+  retry_callback_ = callback;
+}
+
+void AWS::GetRetry(uint32_t& count, uint32_t& wait_seconds) const {
+  count = retry_count_;
+  wait_seconds = retry_wait_;
+}
+
+std::string AWS::GetEffectiveRegion() const {
+  std::string region = GetRegion();
+  if (!region.empty()) return region;
+  if (use_v4_sign_) return GetEndPointRegion();
+  return std::string();
+}
+
+std::string AWS::GetEndPointRegion() const {
+  return default_region_;
+}
+
+void AWS::UpdateBackblazeFlag() {
+  backblaze_ = boost::algorithm::iends_with(endpoint_, kBackblazeEndPointSuffix);
+}
+
+void AWS::EnableAccelerate() {
+  if (IsAccelerateOn()) return;
+  saved_endpoint_ = endpoint_;
+  SetEndPoint(kAccelerateEndPoint);
+}
+
+void AWS::DisableAccelerate() {
+  if (!IsAccelerateOn()) return;
+  std::string endpoint = std::move(saved_endpoint_);
+  saved_endpoint_.clear();
+  SetEndPoint(std::move(endpoint));
+}
+
+// Statistics of the running command; counted once the statistics record is
+// part of the client.
+void AWS::NoteRequestStart() {}
+void AWS::NoteNetworkRetry() {}

@@ -1,14 +1,94 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <string>
 
+#include "s3client/http_handle.hpp"
+
+struct AWS_RESULT_DATA;
+class AWS;
+class AWS_IO;
+struct SendCall;
+
+// Called before each retry with the failed attempt's result, the number of the
+// retry about to be made (1 for the first) and the client; non-zero stops.
+using AWS_RETRY_CALLBACK = int (*)(const AWS_RESULT_DATA& result, uint32_t retry_number,
+                                   AWS& client);
+
+inline constexpr int32_t kDefaultQMaxThreads = 20;
+inline constexpr int64_t kMaxMD5RecalcLimit = 4294967295LL;
+inline constexpr const char* kDefaultProxyServer = "auto";
+// Suffix of the Backblaze B2 S3-compatible endpoints, compared without case.
+inline constexpr const char* kBackblazeEndPointSuffix = ".backblazeb2.com";
+// Host of the S3 transfer-acceleration endpoint.
+inline constexpr const char* kAccelerateEndPoint = "s3-accelerate.amazonaws.com";
+
 // The S3 client object: one per run, owned by main and handed by reference to
-// every command handler.
+// every command handler. Settings other than the region change only between
+// commands; the region may be rewritten by a request's recovery while other
+// requests run, so it lives under a lock of its own.
 class AWS {
  public:
   AWS(std::string access_key_id, std::string secret_access_key, std::string auth_name);
   AWS(const AWS&) = delete;
   AWS& operator=(const AWS&) = delete;
+
+  void SetAuth(std::string access_key_id, std::string secret_access_key, std::string auth_name);
+  void GetAuth(std::string& access_key_id, std::string& secret_access_key,
+               std::string& auth_name) const;
+
+  void SetVerbosity(int verbosity);
+  int GetVerbosity() const { return verbosity_; }
+  void SetProtocol(std::string protocol);
+  std::string GetProtocol() const { return protocol_; }
+  void SetEndPoint(std::string endpoint);
+  std::string GetEndPoint() const { return endpoint_; }
+  void SetRegion(std::string region);
+  std::string GetRegion() const;
+  void SetDefaultRegion(std::string region) { default_region_ = std::move(region); }
+  void SetUseV4Sign(bool on) { use_v4_sign_ = on; }
+  bool GetUseV4Sign() const { return use_v4_sign_; }
+  void SetUsePathStyle(bool on) { use_path_style_ = on; }
+  bool GetUsePathStyle() const { return use_path_style_; }
+  void SetCertificateFile(std::string path) { certificate_file_ = std::move(path); }
+  std::string GetCertificateFile() const { return certificate_file_; }
+  void SetDisableCertValidation(bool on) { disable_cert_validation_ = on; }
+  bool GetDisableCertValidation() const { return disable_cert_validation_; }
+  // Holds the protected form; callers protect with ProtectPassword first.
+  void SetClientEncPwd(std::wstring protected_pwd) { client_enc_pwd_ = std::move(protected_pwd); }
+  std::wstring GetClientEncPwd() const { return client_enc_pwd_; }
+  void SetClientEncPwdHint(std::wstring hint) { client_enc_pwd_hint_ = std::move(hint); }
+  std::wstring GetClientEncPwdHint() const { return client_enc_pwd_hint_; }
+  void SetQMaxThreads(int32_t threads) { qmax_threads_ = threads; }
+  int32_t GetQMaxThreads() const { return qmax_threads_; }
+  void SetProxyServer(std::string proxy) { proxy_server_ = std::move(proxy); }
+  std::string GetProxyServer() const { return proxy_server_; }
+  void SetRetryOnTimeout(bool on) { retry_on_timeout_ = on; }
+  bool GetRetryOnTimeout() const { return retry_on_timeout_; }
+  void SetMaxSizeMD5ExistCheck(uint64_t bytes) { max_size_md5_exist_check_ = bytes; }
+  uint64_t GetMaxSizeMD5ExistCheck() const { return max_size_md5_exist_check_; }
+  void SetMaxSizeMD5Recalc(int64_t bytes);
+  int64_t GetMaxSizeMD5Recalc() const { return max_size_md5_recalc_; }
+  void SetClientEncProgram(std::string name, std::string path, std::string parameters);
+  void GetClientEncProgram(std::string& name, std::string& path, std::string& parameters) const;
+  void SetRetry(uint32_t count, uint32_t wait_seconds, AWS_RETRY_CALLBACK callback);
+  void GetRetry(uint32_t& count, uint32_t& wait_seconds) const;
+  AWS_RETRY_CALLBACK GetRetryCallback() const { return retry_callback_; }
+  void SetTimeout(uint32_t seconds) { timeout_ms_ = seconds * 1000U; }
+  uint32_t GetTimeout() const { return timeout_ms_ / 1000U; }
+  void SetTimeoutMs(uint32_t ms) { timeout_ms_ = ms; }
+  uint32_t GetTimeoutMs() const { return timeout_ms_; }
+
+  // The region used for signing: the user's region, else (with useV4sign) the
+  // endpoint's region or the fallback region, else none.
+  std::string GetEffectiveRegion() const;
+  std::string GetEndPointRegion() const;
+  // Signature V4 exactly when a signing region is known.
+  bool UseV4Signature() const { return !GetEffectiveRegion().empty(); }
+
+  void UpdateBackblazeFlag();
+  bool IsBackblazeEndPoint() const { return backblaze_; }
 
   // The abort flag is set by the Esc watcher and read by every transfer and
   // listing loop on other threads; the command loop clears it after a command.
@@ -16,9 +96,92 @@ class AWS {
   bool IsAborted() const { return abort_flag_.load(); }
   void SetAbortFlag(bool value) { abort_flag_.store(value); }
 
+  void EnableAccelerate();
+  void DisableAccelerate();
+  bool IsAccelerateOn() const { return !saved_endpoint_.empty(); }
+
+  // Base URL of a bucket, ending in "/": virtual-host style, or path style when
+  // the option asks for it or when a dotted bucket name would not match the
+  // service's certificate over HTTPS.
+  std::string GetBucketURL(const std::string& bucket) const;
+  // V4: the whole Authorization header line; V2: the Base64 signature alone.
+  std::string CalculateSignature(AWS_IO& request, const std::string& resource,
+                                 const std::string& method, int64_t request_time,
+                                 const std::string& host, const std::string& path_and_query);
+  // Performs one S3 request with its retries and recovery; the outcome is in
+  // the request's result_data, response headers, ETag and body or sink.
+  void Send(const std::string& url, const std::string& resource, const std::string& method,
+            AWS_IO& request, HttpHandle* holder = nullptr);
+
+  // Bucket requests. The caller's transport object receives the outcome of
+  // GetService, CreateBucket and DeleteBucket; GetBucketSubresource returns
+  // the reply body (the service's error document on failure).
+  void GetService(AWS_IO& request, HttpHandle* holder = nullptr);
+  std::string GetBucketSubresource(const std::string& bucket, size_t index, AWS_RESULT_DATA& result,
+                                   HttpHandle* holder = nullptr);
+  void CreateBucket(const std::string& bucket, const std::string& location, AWS_IO& request,
+                    HttpHandle* holder = nullptr);
+  void DeleteBucket(const std::string& bucket, AWS_IO& request, HttpHandle* holder = nullptr);
+
  private:
+  void SendAttempt(SendCall& call, const std::string& url, const std::string& resource,
+                   const std::string& method, AWS_IO& request, HttpHandle* holder);
+  void PerformAttempt(SendCall& call, const std::string& url, const std::string& resource,
+                      const std::string& method, AWS_IO& request, curlpp::Easy& handle);
+  void ApplyRecoveryRules(SendCall& call, AWS_IO& request);
+  bool PrepareRetry(SendCall& call, AWS_IO& request);
+  std::string ResolveProxy() const;
+  void NoteRequestStart();
+  void NoteNetworkRetry();
+
   std::string access_key_id_;
   std::string secret_access_key_;
   std::string auth_name_;
+  int verbosity_ = 0;
+  std::string protocol_;
+  std::string endpoint_;
+  std::string region_;
+  std::string default_region_;
+  bool use_v4_sign_ = false;
+  bool use_path_style_ = false;
+  std::string certificate_file_;
+  bool disable_cert_validation_ = false;
+  std::wstring client_enc_pwd_;
+  std::wstring client_enc_pwd_hint_;
+  int32_t qmax_threads_ = kDefaultQMaxThreads;
+  std::string proxy_server_ = kDefaultProxyServer;
+  bool retry_on_timeout_ = false;
+  uint64_t max_size_md5_exist_check_ = 0;
+  int64_t max_size_md5_recalc_ = kMaxMD5RecalcLimit;
+  std::string client_enc_program_;
+  std::string client_enc_program_path_;
+  std::string client_enc_parms_;
+  uint32_t retry_count_ = 0;
+  uint32_t retry_wait_ = 0;
+  AWS_RETRY_CALLBACK retry_callback_ = nullptr;
+  uint32_t timeout_ms_ = 0;
+  bool backblaze_ = false;
   std::atomic<bool> abort_flag_{false};
+  std::string saved_endpoint_;
+  mutable std::mutex region_mutex_;
+};
+
+// The body of a bucket creation that names a location.
+std::string BucketCreationBody(const std::string& location);
+
+// Puts the endpoint back on every way out of a command that switched to the
+// transfer-acceleration endpoint.
+class CAccelerateScope {
+ public:
+  explicit CAccelerateScope(AWS* client) : client_(client) {}
+  CAccelerateScope(const CAccelerateScope&) = delete;
+  CAccelerateScope& operator=(const CAccelerateScope&) = delete;
+  ~CAccelerateScope() { Restore(); }
+  void Enable() { client_->EnableAccelerate(); }
+  void Restore() {
+    if (client_->IsAccelerateOn()) client_->DisableAccelerate();
+  }
+
+ private:
+  AWS* client_;
 };

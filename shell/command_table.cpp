@@ -1,5 +1,10 @@
 #include "shell/command_table.hpp"
 
+#include "commands/auth_commands.hpp"
+#include "commands/getbktinfo.hpp"
+#include "commands/mkbkt.hpp"
+#include "commands/option_commands.hpp"
+#include "commands/rmbkt.hpp"
 #include "commands/script_commands.hpp"
 #include "shell/help_command.hpp"
 
@@ -19,7 +24,16 @@ void RegisterCommands() {
   table["h"] = Command_help;
   table["htmlhelp"] = Command_htmlhelp;
   table["pdfhelp"] = Command_pdfhelp;
+  table["mkbkt"] = Command_mkbkt;
+  table["rmbkt"] = Command_rmbkt;
+  table["getbktinfo"] = Command_getbktinfo;
   table["exec"] = Command_exec;
+  table["setopt"] = Command_setopt;
+  table["showopt"] = Command_showopt;
+  table["saveauth"] = Command_saveauth;
+  table["loadauth"] = Command_loadauth;
+  table["showauth"] = Command_showauth;
+  table["rmauth"] = Command_rmauth;
   table["onerrorskip"] = Command_onerrorskip;
   table["reseterrorstatus"] = Command_reseterrorstatus;
   table["showerrorstatus"] = Command_showerrorstatus;
@@ -29,7 +43,16 @@ void RegisterCommands() {
 
 void RegisterHelp() {
   auto& table = HelpTable();
+  table["mkbkt"] = Help_mkbkt;
+  table["rmbkt"] = Help_rmbkt;
+  table["getbktinfo"] = Help_getbktinfo;
   table["exec"] = Help_exec;
+  table["setopt"] = Help_setopt;
+  table["showopt"] = Help_showopt;
+  table["saveauth"] = Help_saveauth;
+  table["loadauth"] = Help_loadauth;
+  table["showauth"] = Help_showauth;
+  table["rmauth"] = Help_rmauth;
 }
 
 bool IsCommandShortcut(const std::string& word) {

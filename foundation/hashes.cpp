@@ -1,0 +1,137 @@
+#include "foundation/hashes.hpp"
+
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "foundation/base64.hpp"
+
+namespace {
+
+struct DigestContextFree {
+  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
+
+const EVP_MD* DigestOf(bool sha256) {
+  return sha256 ? EVP_sha256() : EVP_md5();
+}
+
+// Reads up to `wanted` bytes; -1 on a read error, 0 at the end of the source.
+long ReadSome(std::istream* stream, int fd, char* buffer, std::size_t wanted) {
+  if (fd != kNoFile) {
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, wanted);
+      if (got >= 0) return static_cast<long>(got);
+      if (errno != EINTR) return -1;
+    }
+  }
+  if (!stream->good()) return stream->bad() ? -1 : 0;
+  stream->read(buffer, static_cast<std::streamsize>(wanted));
+  if (stream->bad()) return -1;
+  return static_cast<long>(stream->gcount());
+}
+
+}  // namespace
+
+std::string Hash2String(const unsigned char* bytes, std::size_t length) {
+  std::string text;
+  BytesToHex(bytes, length, text);
+  return text;
+}
+
+void BytesToHex(const unsigned char* bytes, std::size_t length, std::string& text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  text.clear();
+  text.reserve(length * 2);
+  for (std::size_t i = 0; i < length; ++i) {
+    text.push_back(kDigits[bytes[i] >> 4]);
+    text.push_back(kDigits[bytes[i] & 0x0F]);
+  }
+}
+
+std::size_t CalculateHash(unsigned char* digest, std::istream* stream, std::uint64_t limit, int fd,
+                          bool sha256) {
+  if (fd == kNoFile && stream == nullptr) return 0;
+  DigestContext context(EVP_MD_CTX_new());
+  if (!context || EVP_DigestInit_ex(context.get(), DigestOf(sha256), nullptr) != 1) return 0;
+  std::vector<char> block(kHashReadBlock);
+  std::uint64_t total = 0;
+  while (limit == 0 || total < limit) {
+    std::size_t wanted = block.size();
+    // Never read past the limit, so that a file is left exactly at its end.
+    if (limit != 0 && limit - total < wanted) wanted = static_cast<std::size_t>(limit - total);
+    const long got = ReadSome(stream, fd, block.data(), wanted);
+    if (got < 0) return 0;
+    if (got == 0) break;
+    if (EVP_DigestUpdate(context.get(), block.data(), static_cast<std::size_t>(got)) != 1) {
+      return 0;
+    }
+    total += static_cast<std::uint64_t>(got);
+  }
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return 0;
+  return length;
+}
+
+namespace {
+
+std::size_t DigestBuffer(unsigned char* digest, const void* bytes, std::size_t length,
+                         bool sha256) {
+  unsigned int written = 0;
+  if (EVP_Digest(bytes, length, digest, &written, DigestOf(sha256), nullptr) != 1) return 0;
+  return written;
+}
+
+struct MacFree {
+  void operator()(EVP_MAC* mac) const { EVP_MAC_free(mac); }
+};
+struct MacContextFree {
+  void operator()(EVP_MAC_CTX* context) const { EVP_MAC_CTX_free(context); }
+};
+
+}  // namespace
+
+std::size_t CalculateMD5(unsigned char* digest, const void* bytes, std::size_t length) {
+  return DigestBuffer(digest, bytes, length, false);
+}
+
+std::size_t CalculateSHA256(unsigned char* digest, const void* bytes, std::size_t length) {
+  return DigestBuffer(digest, bytes, length, true);
+}
+
+std::size_t CalculateHMAC(unsigned char* digest, const void* key, std::size_t keyLength,
+                          const void* data, std::size_t dataLength, bool sha256) {
+  std::unique_ptr<EVP_MAC, MacFree> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
+  if (!mac) return 0;
+  std::unique_ptr<EVP_MAC_CTX, MacContextFree> context(EVP_MAC_CTX_new(mac.get()));
+  if (!context) return 0;
+  char digestName[8];
+  std::snprintf(digestName, sizeof digestName, "%s", sha256 ? "SHA256" : "SHA1");
+  const OSSL_PARAM params[] = {
+      OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digestName, 0),
+      OSSL_PARAM_construct_end()};
+  // An empty key is a valid HMAC key; the library wants a non-null pointer.
+  static const unsigned char kNoKey = 0;
+  const auto* keyBytes = keyLength == 0 ? &kNoKey : static_cast<const unsigned char*>(key);
+  if (EVP_MAC_init(context.get(), keyBytes, keyLength, params) != 1) return 0;
+  if (EVP_MAC_update(context.get(), static_cast<const unsigned char*>(data), dataLength) != 1) {
+    return 0;
+  }
+  std::size_t written = 0;
+  if (EVP_MAC_final(context.get(), digest, &written, kMaxDigestLength) != 1) return 0;
+  return written;
+}
+
+std::string HMAC_SHA1_Base64(const std::string& key, const std::string& text) {
+  unsigned char digest[kMaxDigestLength];
+  const std::size_t length =
+      CalculateHMAC(digest, key.data(), key.size(), text.data(), text.size(), false);
+  if (length == 0) return std::string();
+  return Base64Encode(digest, length);
+}

@@ -1,0 +1,55 @@
+#include <sstream>
+
+#include "s3client/aws_client.hpp"
+#include "s3client/bucket_subresources.hpp"
+#include "s3client/request_services.hpp"
+#include "s3client/transport_io.hpp"
+
+namespace {
+
+constexpr const char* kS3Namespace = "http://s3.amazonaws.com/doc/2006-03-01/";
+
+}  // namespace
+
+std::string BucketCreationBody(const std::string& location) {
+  return std::string("<CreateBucketConfiguration xmlns=\"") + kS3Namespace +
+         "\"><LocationConstraint>" + location + "</LocationConstraint></CreateBucketConfiguration>";
+}
+
+void AWS::GetService(AWS_IO& request, HttpHandle* holder) {
+  Send(protocol_ + endpoint_, "", "GET", request, holder);
+}
+
+std::string AWS::GetBucketSubresource(const std::string& bucket, size_t index,
+                                      AWS_RESULT_DATA& result, HttpHandle* holder) {
+  const std::string name = BucketSubresourceName(index);
+  std::ostringstream reply;
+  AWS_IO request(nullptr, &reply);
+  request.SetAbortFlagPtr(GetAbortFlag());
+  Send(GetBucketURL(bucket) + "?" + name, bucket + "/?" + name, "GET", request, holder);
+  result = request.result_data;
+  return reply.str();
+}
+
+void AWS::CreateBucket(const std::string& bucket, const std::string& location, AWS_IO& request,
+                       HttpHandle* holder) {
+  const std::string url = GetBucketURL(bucket);
+  if (location.empty()) {
+    request.upload_length = 0;
+    Send(url, bucket + "/", "PUT", request, holder);
+    return;
+  }
+  const std::string body = BucketCreationBody(location);
+  std::istringstream source(body);
+  request.SetUploadSource(&source);
+  request.upload_length = body.size();
+  if (UseV4Signature()) {
+    SetHeader(request.request_headers, "x-amz-content-sha256", Sha256Hex(body), false);
+  }
+  Send(url, bucket + "/", "PUT", request, holder);
+  request.SetUploadSource(nullptr);  // the body ends with this call
+}
+
+void AWS::DeleteBucket(const std::string& bucket, AWS_IO& request, HttpHandle* holder) {
+  Send(GetBucketURL(bucket), bucket + "/", "DELETE", request, holder);
+}

@@ -1,0 +1,161 @@
+#include <boost/algorithm/string/case_conv.hpp>
+#include <boost/algorithm/string/predicate.hpp>
+#include <cstdio>
+#include <curlpp/Easy.hpp>
+#include <curlpp/Options.hpp>
+#include <list>
+
+#include "platform/console_print.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/request_services.hpp"
+#include "s3client/send_call.hpp"
+#include "s3client/transport_adapters.hpp"
+#include "s3client/transport_io.hpp"
+#include "s3client/upper_case_bucket_error.hpp"
+
+namespace {
+
+constexpr const char* kEmptyBodySha256 =
+    "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+// The library's own trace at verbosity 3, on standard error, with the proxy's
+// credentials left out.
+int TraceWithoutSecrets(curl_infotype type, char* data, size_t size) {
+  std::string text(data, size);
+  const char* prefix = "";
+  switch (type) {
+    case CURLINFO_TEXT:
+      if (boost::algorithm::istarts_with(text, "Proxy auth")) return 0;
+      prefix = "* ";
+      break;
+    case CURLINFO_HEADER_IN:
+      prefix = "< ";
+      break;
+    case CURLINFO_HEADER_OUT: {
+      std::string masked;
+      size_t start = 0;
+      while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        masked += "> " + MaskSecretHeaderLine(text.substr(start, end - start));
+        start = end;
+      }
+      std::fwrite(masked.data(), 1, masked.size(), stderr);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+  std::fprintf(stderr, "%s%s", prefix, text.c_str());
+  return 0;
+}
+
+void CheckBucketCase(const std::string& resource) {
+  const std::string bucket = BucketOfResource(resource);
+  if (bucket != boost::algorithm::to_lower_copy(bucket)) {
+    throw UpperCaseBucketError("Bucket names with upper case letters not supported.");
+  }
+}
+
+}  // namespace
+
+std::string AWS::ResolveProxy() const {
+  std::string proxy = proxy_server_;
+  if (boost::algorithm::iequals(proxy, "auto")) {
+    proxy = SystemHttpsProxy();
+    if (proxy.empty()) proxy = "direct";
+  }
+  return proxy;
+}
+
+void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::string& resource,
+                         const std::string& method, AWS_IO& request, curlpp::Easy& handle) {
+  using namespace curlpp::options;
+  CheckBucketCase(resource);
+  const bool v4 = UseV4Signature();
+  std::list<std::string> headers;
+  headers.push_back("Date: " + request.request_date);
+  if (v4) {
+    headers.push_back(call.signature);
+  } else {
+    headers.push_back("Authorization: AWS " + access_key_id_ + ":" + call.signature);
+  }
+  // Signature V2 signs the Date header and would have to sign an x-amz-date
+  // header too (which then replaces the Date): the service rejects a V2
+  // request that carries one unsigned, so only V4 requests carry it.
+  if (v4) headers.push_back("x-amz-date:" + IsoRequestDate(call.request_time));
+  if (v4 && GetHeaderValue(request.request_headers, "x-amz-content-sha256", "", false).empty()) {
+    headers.push_back(std::string("x-amz-content-sha256:") + kEmptyBodySha256);
+  }
+  for (const auto& [name, value] : request.request_headers) {
+    // An empty value goes out as "Name;" so that the header is sent, as signed.
+    headers.push_back(value.empty() ? name + ";" : name + ": " + value);
+    if (verbosity_ >= 3) {
+      platform::ConsolePrintf("special header: %s: %s\n", name.c_str(), value.c_str());
+    }
+  }
+  handle.setOpt(new WriteFunction(WriteDataCB{&request}));
+  handle.setOpt(new HeaderFunction(HeaderCB{&request}));
+  handle.setOpt(new ProgressFunction(ProgressCB{&request}));
+  handle.setOpt(new NoProgress(false));
+  if (method == "GET") {
+    handle.setOpt(new HttpGet(true));
+  } else if (method == "PUT") {
+    handle.setOpt(new Upload(true));
+    handle.setOpt(new ReadFunction(ReadDataCB{&request}));
+    handle.setOpt(new InfileSizeLarge(static_cast<curl_off_t>(request.upload_length)));
+    if (request.upload_length == 0) headers.push_back("Expect:");
+  } else if (method == "HEAD") {
+    handle.setOpt(new Header(true));
+    handle.setOpt(new NoBody(true));
+  } else if (method == "POST") {
+    handle.setOpt(new Post(true));
+    handle.setOpt(new PostFields(request.post_body));
+    handle.setOpt(new PostFieldSizeLarge(static_cast<curl_off_t>(request.post_body.size())));
+    if (verbosity_ >= 3) platform::ConsolePrintf("\n## POST data: %s\n", request.post_body.c_str());
+  } else {
+    handle.setOpt(new CustomRequest(method));
+  }
+  handle.setOpt(new Url(url));
+  // The reply parser reads HTTP/1.x status lines only.
+  handle.setOpt(new HttpVersion(CURL_HTTP_VERSION_1_1));
+  if (verbosity_ >= 3) {
+    handle.setOpt(new Verbose(true));
+    handle.setOpt(new DebugFunction(TraceWithoutSecrets));
+  }
+  if (disable_cert_validation_) {
+    handle.setOpt(new SslVerifyPeer(false));
+    if (verbosity_ >= 2)
+      platform::ConsolePrintf("## SSL certificate validation disabled in Corvantis options.\n");
+  } else if (!certificate_file_.empty()) {
+    handle.setOpt(new CaInfo(certificate_file_));
+    if (verbosity_ >= 2) {
+      platform::ConsolePrintf("## Using certificate file : %s\n", certificate_file_.c_str());
+    }
+  }
+  handle.setOpt(new HttpHeader(headers));
+  handle.setOpt(new FollowLocation(true));
+  handle.setOpt(new MaxRedirs(1));
+  const std::string proxy = ResolveProxy();
+  if (!proxy.empty() && !boost::algorithm::iequals(proxy, "direct")) {
+    if (verbosity_ >= 2) {
+      platform::ConsolePrintf("## Using Proxy Server: %s\n", MaskProxyCredentials(proxy).c_str());
+    }
+    handle.setOpt(new Proxy(proxy));
+    call.proxy_in_use = true;
+  } else {
+    // "direct" also keeps the environment's proxy variables out.
+    handle.setOpt(new Proxy(""));
+    if (verbosity_ >= 2) platform::ConsolePrintf("## No Proxy Server\n");
+  }
+  request.response_body.str(std::string());
+  request.response_body.clear();
+  request.response_etag.clear();
+  request.result_data.Reset();
+  if (verbosity_ >= 3) platform::ConsolePrintf("## Setting timeout to %u ms ... \n", timeout_ms_);
+  request.SetTimeoutMs(timeout_ms_);
+  request.BeginRequest(timeout_ms_);
+  if (verbosity_ >= 2) platform::ConsolePrintf("## Sending request ...\n");
+  handle.perform();
+  if (verbosity_ >= 2) platform::ConsolePrintf("## Done ...\n");
+}

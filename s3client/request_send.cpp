@@ -1,0 +1,137 @@
+#include <chrono>
+#include <curlpp/Easy.hpp>
+#include <curlpp/Exception.hpp>
+#include <thread>
+
+#include "platform/console_print.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/request_services.hpp"
+#include "s3client/send_call.hpp"
+#include "s3client/trace_log.hpp"
+#include "s3client/transport_io.hpp"
+#include "s3client/upper_case_bucket_error.hpp"
+
+namespace {
+
+constexpr int kCurlAbortedByCallback = 42;  // CURLE_ABORTED_BY_CALLBACK
+constexpr int kCurlSslCaCert = 60;          // CURLE_SSL_CACERT / CURLE_PEER_FAILED_VERIFICATION
+constexpr int kCurlSslCaCertBadFile = 77;   // CURLE_SSL_CACERT_BADFILE
+
+std::string WithoutQuotes(std::string text) {
+  std::erase(text, '"');
+  return text;
+}
+
+}  // namespace
+
+void AWS::Send(const std::string& url, const std::string& resource, const std::string& method,
+               AWS_IO& request, HttpHandle* holder) {
+  SendCall call;
+  call.retries_left = retry_count_;
+  call.url = SplitRequestUrl(url);
+  if (!use_path_style_) call.dotted_bucket = IsDottedBucketHost(call.url.host, endpoint_);
+  for (;;) {
+    SendAttempt(call, url, resource, method, request, holder);
+    if (!PrepareRetry(call, request)) return;
+  }
+}
+
+void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string& resource,
+                      const std::string& method, AWS_IO& request, HttpHandle* holder) {
+  if (verbosity_ >= 2) platform::ConsolePrintf("\n");
+  call.ResetAttempt();
+  const RequestClock clock = RequestDateNow();
+  request.request_date = clock.http_date;
+  call.request_time = clock.seconds;
+  call.signature = CalculateSignature(request, resource, method, clock.seconds,
+                                      call.url.signed_host, call.url.path_and_query);
+  request.SetVerbose(verbosity_ >= 3);
+  if (verbosity_ >= 2) {
+    platform::ConsolePrintf("## URL: %s\n## URI: %s\n## Method: %s\n", url.c_str(),
+                            resource.c_str(), method.c_str());
+  }
+  HttpHandle own_handle;
+  curlpp::Easy* handle = nullptr;
+  if (holder != nullptr) {
+    if (*holder) {
+      (*holder)->reset();
+    } else {
+      *holder = std::make_unique<curlpp::Easy>();
+    }
+    handle = holder->get();
+  } else {
+    own_handle = std::make_unique<curlpp::Easy>();
+    handle = own_handle.get();
+  }
+  NoteRequestStart();
+  try {
+    PerformAttempt(call, url, resource, method, request, *handle);
+    if (request.result_data.IsHTTPError()) {
+      ReadErrorReply(request.result_data, request.response_body.str());
+      if (verbosity_ >= 3) {
+        platform::ConsolePrintf("## Error Response: %s\n", request.response_body.str().c_str());
+      }
+    } else {
+      auto etag = request.response_headers.find("ETag");
+      if (etag == request.response_headers.end()) {
+        etag = FindHeaderNoCase(request.response_headers, "ETag");
+      }
+      request.response_etag =
+          etag == request.response_headers.end() ? std::string() : WithoutQuotes(etag->second);
+    }
+  } catch (const UpperCaseBucketError& e) {
+    request.result_data.status_code = 405;
+    request.result_data.status_text = e.what();
+  } catch (const curlpp::LibcurlRuntimeError& e) {
+    AWS_RESULT_DATA& result = request.result_data;
+    const int code = static_cast<int>(e.whatCode());
+    result.transport_error = true;
+    result.transport_error_code = code;
+    result.transport_error_text = e.what();
+    bool retry =
+        code != kCurlAbortedByCallback && code != kCurlSslCaCert && code != kCurlSslCaCertBadFile;
+    if (call.proxy_in_use && result.status_code == 407) {
+      result.transport_error_text +=
+          ". Proxy Authentication Required. Check Corvantis proxy server settings using commands "
+          "'showopt' and 'setopt'.";
+      retry = false;
+    } else if (code == kCurlAbortedByCallback) {
+      call.stopped_by_callback = true;
+      if (result.HasInternalError()) {
+        result.transport_error = false;
+        result.transport_error_code = 0;
+        result.transport_error_text.clear();
+      } else {
+        result.transport_error_text = "request aborted";
+      }
+    }
+    call.retry_wanted = retry;
+  } catch (const curlpp::RuntimeError& e) {
+    request.result_data.transport_error = true;
+    request.result_data.transport_error_text = e.what();
+    call.retry_wanted = true;
+  } catch (const curlpp::LogicError& e) {
+    request.result_data.transport_error = true;
+    request.result_data.transport_error_text = e.what();
+    call.retry_wanted = true;
+  }
+  ApplyRecoveryRules(call, request);
+  request.EndRequest();
+}
+
+bool AWS::PrepareRetry(SendCall& call, AWS_IO& request) {
+  if (call.retry_wanted) NoteNetworkRetry();
+  if (!call.retry_wanted) return false;
+  if (call.retries_left == 0 && !call.free_retry) return false;
+  if (!call.free_retry) --call.retries_left;
+  ++call.attempt;
+  if (request.GetUploadSource() != nullptr || request.file_handle >= 0) request.RewindUpload();
+  int stop = 0;
+  if (retry_callback_ != nullptr) stop = retry_callback_(request.result_data, call.attempt, *this);
+  if (!call.free_retry) {
+    for (uint32_t waited = 0; waited < retry_wait_ && !IsAborted(); ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+  }
+  return !IsAborted() && stop == 0;
+}

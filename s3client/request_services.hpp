@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AWS_RESULT_DATA;
+
+// What the request sender takes from the time, hash, signature and reply
+// helpers, in one place.
+struct RequestClock {
+  std::string http_date;  // Date header value, clock correction applied
+  int64_t seconds = 0;    // the same instant in calendar seconds
+};
+
+RequestClock RequestDateNow();
+// Moves the process-wide clock offset by -skew seconds.
+void CorrectRequestClock(int32_t skew);
+// Request time minus server time in whole seconds; false when either text
+// does not read. The two times are also given as texts for diagnostics.
+bool MeasureClockSkew(const std::string& server_time, const std::string& request_time,
+                      int64_t& skew, std::string& server_text, std::string& request_text);
+
+std::string V2Signature(const std::string& secret, const std::string& string_to_sign);
+std::string IsoRequestDate(int64_t seconds);
+std::string Sha256Hex(const std::string& data);
+
+struct V4SigningInput {
+  int64_t seconds = 0;
+  std::string secret;
+  std::string access_key_id;
+  std::string region;
+  std::string method;
+  std::string path_and_query;
+  std::vector<std::string> header_lines;
+  std::string payload_hash;
+};
+// The complete "Authorization: ..." line, with the canonical request and the
+// string to sign for diagnostics.
+std::string V4AuthorizationLine(const V4SigningInput& input, std::string& canonical_request,
+                                std::string& string_to_sign);
+
+void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body);
+std::string ReplyValue(const std::string& body, const std::string& dotted_path);
+std::string RegionFromAuthError(const std::string& message);
+
+// The HTTPS proxy of the user's environment, or "" when none is set.
+std::string SystemHttpsProxy();

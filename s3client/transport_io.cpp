@@ -1,0 +1,226 @@
+#include "s3client/transport_io.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+
+#include "platform/console_print.hpp"
+#include "platform/tick_count.hpp"
+#include "s3client/transport_accounting.hpp"
+
+int64_t LatestActivityTick(uint32_t now, int64_t last_receive_tick, int64_t last_send_tick) {
+  if (last_receive_tick == kNoTick) return last_send_tick;
+  if (last_send_tick == kNoTick) return last_receive_tick;
+  // The later tick is the one nearer to now, also across the wrap.
+  const uint32_t receive_age = now - static_cast<uint32_t>(last_receive_tick);
+  const uint32_t send_age = now - static_cast<uint32_t>(last_send_tick);
+  return receive_age <= send_age ? last_receive_tick : last_send_tick;
+}
+
+bool InactivityTimedOut(uint32_t now, int64_t last_receive_tick, int64_t last_send_tick,
+                        uint32_t timeout_ms) {
+  if (timeout_ms == 0) return false;
+  const int64_t last = LatestActivityTick(now, last_receive_tick, last_send_tick);
+  if (last == kNoTick) return false;
+  const uint32_t idle = now - static_cast<uint32_t>(last);
+  return idle > timeout_ms;
+}
+
+AWS_IO::AWS_IO() {
+  Init(nullptr, nullptr);
+}
+
+AWS_IO::AWS_IO(std::istream* upload_source, std::ostream* download_sink) {
+  Init(upload_source, download_sink);
+}
+
+void AWS_IO::Init(std::istream* upload_source, std::ostream* download_sink) {
+  request_headers.clear();
+  response_headers.clear();
+  response_body.clear();
+  response_etag.clear();
+  request_date.clear();
+  result_data.Reset();
+  upload_source_ = upload_source;
+  download_sink_ = download_sink;
+  bytes_received = 0;
+  upload_length = 0;
+  bytes_sent = 0;
+  upload_start = 0;
+  verbose_ = false;
+  cancel_tick_ = 0;
+  cancel_grace_ms_ = 0;
+  abort_flag_ = nullptr;
+  statistics_ = nullptr;
+  delayer_ = nullptr;
+  file_handle = -1;
+  last_receive_tick_ = kNoTick;
+  last_send_tick_ = kNoTick;
+  timeout_ms_ = 0;
+}
+
+int64_t AWS_IO::Now() const {
+  return platform::GetTickCount32();
+}
+
+void AWS_IO::BeginRequest(uint32_t /*timeout_ms*/) {
+  cancel_tick_ = kNoTick;
+  last_receive_tick_ = kNoTick;
+  last_send_tick_ = kNoTick;
+}
+
+void AWS_IO::EndRequest() {}
+
+size_t AWS_IO::WriteDataCB(const char* data, size_t size, size_t count) {
+  last_receive_tick_ = Now();
+  const size_t n = size * count;
+  if (download_sink_ != nullptr) download_sink_->write(data, static_cast<std::streamsize>(n));
+  // An error reply also goes to the response body for the error reader.
+  if (result_data.IsHTTPError()) response_body.write(data, static_cast<std::streamsize>(n));
+  bytes_received += n;
+  return n;
+}
+
+bool AWS_IO::ReadUpload(char* buffer, size_t wanted, size_t& got, int& error_code) {
+  error_code = 0;
+  got = 0;
+  if (file_handle >= 0) {
+    ssize_t r;
+    do {
+      r = ::read(file_handle, buffer, wanted);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) {
+      error_code = errno;
+      return false;
+    }
+    got = static_cast<size_t>(r);
+    return true;
+  }
+  upload_source_->read(buffer, static_cast<std::streamsize>(wanted));
+  got = static_cast<size_t>(upload_source_->gcount());
+  return !upload_source_->bad();
+}
+
+void AWS_IO::CountSentBytes(uint64_t n) {
+  if (statistics_ == nullptr) return;
+  AccountUploadBytes(statistics_, delayer_, n);
+}
+
+void AWS_IO::RewindUpload() {
+  if (file_handle >= 0) {
+    ::lseek(file_handle, static_cast<off_t>(upload_start), SEEK_SET);
+  } else if (upload_source_ != nullptr) {
+    upload_source_->clear();
+    upload_source_->seekg(static_cast<std::streamoff>(upload_start));
+  }
+  if (statistics_ != nullptr) UnaccountUploadBytes(statistics_, bytes_sent);
+  bytes_sent = 0;
+}
+
+size_t AWS_IO::ReadDataCB(char* buffer, size_t size, size_t count) {
+  last_send_tick_ = Now();
+  if (upload_source_ == nullptr && file_handle < 0) return 0;
+  size_t n = 0;
+  int error_code = 0;
+  const bool ok = ReadUpload(buffer, size * count, n, error_code);
+  // Nothing past the declared length is ever sent.
+  if (bytes_sent + n > upload_length) n = static_cast<size_t>(upload_length - bytes_sent);
+  bytes_sent += n;
+  CountSentBytes(n);
+  if (!ok && error_code != 0) {
+    result_data.SetInternalError(error_code, UploadReadErrorText(error_code));
+    return kUploadReadAbort;
+  }
+  if (n != 0 || bytes_sent == upload_length) return n;
+  if (error_code == 0) {
+    result_data.SetInternalError(kInternalErrorFileChanged,
+                                 "The size of the file to upload has changed after the upload "
+                                 "started");
+  } else {
+    result_data.SetInternalError(error_code, UploadReadErrorText(error_code));
+  }
+  return kUploadReadAbort;
+}
+
+namespace {
+
+std::string TrimBlanksAndLineEnds(const std::string& text) {
+  const char* blanks = " \t\r\n";
+  const size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return std::string();
+  const size_t last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
+
+std::string UnknownHeaderText(const std::string& line) {
+  std::string text = "#### ERROR: HeaderCB, unknown header received: " + line +
+                     "#### length: " + std::to_string(line.size()) + " - ";
+  for (char c : line) text += std::to_string(static_cast<int>(static_cast<signed char>(c))) + " ";
+  return text;
+}
+
+}  // namespace
+
+size_t AWS_IO::HeaderCB(const char* data, size_t size, size_t count) {
+  const size_t n = size * count;
+  const std::string line(data, n);
+  if (n >= 8 && (line.compare(0, 8, "HTTP/1.1") == 0 || line.compare(0, 8, "HTTP/1.0") == 0)) {
+    result_data.status_text = TrimBlanksAndLineEnds(line.size() > 9 ? line.substr(9) : "");
+    result_data.status_code = std::atoi(result_data.status_text.c_str());
+    return n;
+  }
+  if (line == "\r\n") return n;
+  const size_t colon = line.find(':');
+  if (colon == std::string::npos) throw std::runtime_error(UnknownHeaderText(line));
+  std::string value = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string();
+  if (!value.empty() && value.back() == '\n') value.pop_back();
+  if (!value.empty() && value.back() == '\r') value.pop_back();
+  SetHeader(response_headers, line.substr(0, colon), value, false);
+  return n;
+}
+
+int AWS_IO::ProgressCB(double, double, double, double) {
+  int result = 0;
+  const int64_t now = Now();
+  if (abort_flag_ != nullptr && abort_flag_->load()) {
+    if (cancel_grace_ms_ == 0) {
+      result = 1;
+    } else if (cancel_tick_ == kNoTick) {
+      cancel_tick_ = now;
+    }
+  }
+  if (cancel_tick_ != kNoTick && static_cast<uint32_t>(now - cancel_tick_) > cancel_grace_ms_) {
+    result = 1;
+  }
+  if (InactivityTimedOut(static_cast<uint32_t>(now), last_receive_tick_, last_send_tick_,
+                         timeout_ms_)) {
+    result = 1;
+    const int64_t last =
+        LatestActivityTick(static_cast<uint32_t>(now), last_receive_tick_, last_send_tick_);
+    const std::string text =
+        "Connection timeout... no activity for more than " + std::to_string(timeout_ms_) +
+        " ms. Last receive tick: " + std::to_string(last_receive_tick_) +
+        " - Last send tick: " + std::to_string(last_send_tick_) +
+        " - Last tick: " + std::to_string(last) + " - Now: " + std::to_string(now) +
+        " - Frame: " + std::to_string(static_cast<uint32_t>(now - last));
+    result_data.SetInternalError(kInternalErrorTimeout, text);
+    if (verbose_) platform::ConsolePrintf("%s\n", text.c_str());
+  }
+  if (verbose_) {
+    platform::ConsolePrintf(
+        "Progress .... Last Receive: %lld - Last Send: %lld - Return: %d - Now:%lld - "
+        "Send/Receive Timeout: %u\n",
+        static_cast<long long>(last_receive_tick_), static_cast<long long>(last_send_tick_), result,
+        static_cast<long long>(now), timeout_ms_);
+  }
+  if (last_receive_tick_ == kNoTick && last_send_tick_ == kNoTick) {
+    last_receive_tick_ = now;
+    last_send_tick_ = now;
+  }
+  return result;
+}

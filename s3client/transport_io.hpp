@@ -1,0 +1,98 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <sstream>
+#include <string>
+
+#include "s3client/header_map.hpp"
+#include "s3client/result_data.hpp"
+
+class AWS_Statistics;
+class CDelayer;
+
+inline constexpr int64_t kNoTick = -1;
+inline constexpr int kUploadReadAbort = 0x10000000;  // libcurl's CURL_READFUNC_ABORT
+
+// The later of two activity ticks (kNoTick never wins), judged by distance to now.
+int64_t LatestActivityTick(uint32_t now, int64_t last_receive_tick, int64_t last_send_tick);
+// True when a transfer with the given activity ticks has been idle longer than
+// the time-out at tick now. Differences are taken in 32-bit unsigned
+// arithmetic, so the wrap of the tick count cannot hide an idle transfer.
+bool InactivityTimedOut(uint32_t now, int64_t last_receive_tick, int64_t last_send_tick,
+                        uint32_t timeout_ms);
+
+// One S3 request on its way through the HTTP library: what to send, where the
+// answer goes, and the outcome. Built on the operation's stack, handed to
+// AWS::Send, read, destroyed. Belongs to the thread that sends it.
+class AWS_IO {
+ public:
+  AWS_IO();
+  AWS_IO(std::istream* upload_source, std::ostream* download_sink);
+  AWS_IO(const AWS_IO&) = delete;
+  AWS_IO& operator=(const AWS_IO&) = delete;
+  virtual ~AWS_IO() = default;
+
+  void Init(std::istream* upload_source, std::ostream* download_sink);
+
+  void SetAbortFlagPtr(std::atomic<bool>* abort_flag) { abort_flag_ = abort_flag; }
+  void SetCancelGraceMs(uint32_t ms) { cancel_grace_ms_ = ms; }
+  void SetStatistics(AWS_Statistics* statistics) { statistics_ = statistics; }
+  void SetDelayer(CDelayer* delayer) { delayer_ = delayer; }
+  void SetVerbose(bool verbose) { verbose_ = verbose; }
+  void SetTimeoutMs(uint32_t ms) { timeout_ms_ = ms; }
+  uint32_t GetTimeoutMs() const { return timeout_ms_; }
+  std::atomic<bool>* GetAbortFlagPtr() const { return abort_flag_; }
+  AWS_Statistics* GetStatistics() const { return statistics_; }
+  void SetUploadSource(std::istream* source) { upload_source_ = source; }
+  std::istream* GetUploadSource() const { return upload_source_; }
+  std::ostream* GetDownloadSink() const { return download_sink_; }
+
+  // Back to the first upload byte before a retry; the bytes of the failed
+  // attempt are taken out of the statistics.
+  void RewindUpload();
+
+  bool RequestSuccess() const { return result_data.RequestSuccess(); }
+  bool RequestFailure() const { return !RequestSuccess(); }
+
+  virtual void BeginRequest(uint32_t timeout_ms);
+  virtual void EndRequest();
+  virtual size_t WriteDataCB(const char* data, size_t size, size_t count);
+  virtual size_t ReadDataCB(char* buffer, size_t size, size_t count);
+  virtual size_t HeaderCB(const char* line, size_t size, size_t count);
+  virtual int ProgressCB(double download_total, double downloaded, double upload_total,
+                         double uploaded);
+
+  std::string request_date;
+  HeaderMap request_headers;
+  AWS_RESULT_DATA result_data;
+  HeaderMap response_headers;
+  std::string response_etag;
+  std::stringstream response_body;
+  std::string post_body;
+  std::string upload_file_name;
+  uint64_t bytes_received = 0;
+  uint64_t upload_length = 0;
+  uint64_t bytes_sent = 0;
+  uint64_t upload_start = 0;
+  // Open file descriptor to read the upload from instead of the stream; -1 = none.
+  int file_handle = -1;
+
+ private:
+  bool ReadUpload(char* buffer, size_t wanted, size_t& got, int& error_code);
+  void CountSentBytes(uint64_t n);
+  int64_t Now() const;
+
+  std::istream* upload_source_ = nullptr;
+  std::ostream* download_sink_ = nullptr;
+  AWS_Statistics* statistics_ = nullptr;
+  bool verbose_ = false;
+  int64_t cancel_tick_ = 0;
+  uint32_t cancel_grace_ms_ = 0;
+  std::atomic<bool>* abort_flag_ = nullptr;
+  CDelayer* delayer_ = nullptr;
+  int64_t last_receive_tick_ = kNoTick;
+  int64_t last_send_tick_ = kNoTick;
+  uint32_t timeout_ms_ = 0;
+};

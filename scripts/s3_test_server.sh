@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Starts and stops a throwaway S3 server for the tests: a one-node Ceph
+# cluster (monitor, memory-backed OSD, RADOS Gateway) in a temporary folder,
+# listening on loopback only.
+#
+#   s3_test_server.sh start     start it (stopping a left-over one first)
+#   s3_test_server.sh stop      kill its daemons and remove its folder
+#   s3_test_server.sh env       print the variables the tests read
+#
+# Settings (environment):
+#   CORVANTIS_TEST_S3_PORT      S3 port on 127.0.0.1 (default 18480)
+#   CORVANTIS_TEST_S3_MON_PORT  monitor port (default S3 port + 10)
+#   CORVANTIS_TEST_S3_STATE     file that remembers the server's folder
+#                               (default: one per user and port under TMPDIR)
+# The keys are test-only values that mean nothing outside this server.
+set -euo pipefail
+
+PORT="${CORVANTIS_TEST_S3_PORT:-18480}"
+MON_PORT="${CORVANTIS_TEST_S3_MON_PORT:-$((PORT + 10))}"
+STATE="${CORVANTIS_TEST_S3_STATE:-${TMPDIR:-/tmp}/corvantis-s3-test-$(id -u)-${PORT}.dir}"
+START_TIMEOUT=60
+
+OWNER_KEY="CORVTESTOWNERKEY0001"
+OWNER_SECRET="corvantis-test-owner-secret-0001-not-real"
+OTHER_KEY="CORVTESTOTHERKEY0002"
+OTHER_SECRET="corvantis-test-other-secret-0002-not-real"
+
+print_env() {
+  echo "CORVANTIS_TEST_S3_ENDPOINT=127.0.0.1:${PORT}"
+  echo "CORVANTIS_TEST_S3_URL=http://127.0.0.1:${PORT}"
+  echo "CORVANTIS_TEST_S3_KEY=${OWNER_KEY}"
+  echo "CORVANTIS_TEST_S3_SECRET=${OWNER_SECRET}"
+  echo "CORVANTIS_TEST_S3_KEY2=${OTHER_KEY}"
+  echo "CORVANTIS_TEST_S3_SECRET2=${OTHER_SECRET}"
+}
+
+log() { echo "s3_test_server: $*" >&2; }
+
+# Kills the daemons whose pid files lie in folder $1, waits for them, removes it.
+stop_in() {
+  local dir="$1" pidfile pid
+  [ -d "$dir" ] || return 0
+  for pidfile in "$dir"/run/*.pid; do
+    [ -f "$pidfile" ] || continue
+    pid="$(cat "$pidfile" 2>/dev/null || true)"
+    case "$pid" in '' | *[!0-9]*) continue ;; esac
+    kill "$pid" 2>/dev/null || true
+  done
+  for pidfile in "$dir"/run/*.pid; do
+    [ -f "$pidfile" ] || continue
+    pid="$(cat "$pidfile" 2>/dev/null || true)"
+    case "$pid" in '' | *[!0-9]*) continue ;; esac
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  rm -rf "$dir"
+}
+
+stop_server() {
+  [ -f "$STATE" ] || return 0
+  local dir
+  dir="$(cat "$STATE")"
+  # Only ever remove a folder this script made.
+  case "$dir" in */corvantis-s3.*) stop_in "$dir" ;; esac
+  rm -f "$STATE"
+}
+
+port_answers() {
+  curl -s -o /dev/null --max-time 2 "http://127.0.0.1:${PORT}/"
+}
+
+write_config() {
+  local dir="$1" fsid="$2"
+  cat >"$dir/ceph.conf" <<EOF
+[global]
+fsid = $fsid
+mon host = [v1:127.0.0.1:${MON_PORT}]
+mon initial members = a
+auth cluster required = none
+auth service required = none
+auth client required = none
+run dir = $dir/run
+admin socket = $dir/run/\$name.asok
+pid file = $dir/run/\$name.pid
+log file = $dir/log/\$name.log
+osd pool default size = 1
+osd pool default min size = 1
+mon allow pool size one = true
+mon warn on pool no redundancy = false
+osd objectstore = memstore
+memstore device bytes = 4294967296
+osd crush chooseleaf type = 0
+ms bind ipv4 = true
+ms bind ipv6 = false
+mon data avail warn = 1
+mon data avail crit = 0
+
+[mon.a]
+mon data = $dir/mon
+public addr = 127.0.0.1
+
+[osd.0]
+osd data = $dir/osd0
+
+[client.rgw.a]
+rgw frontends = beast endpoint=127.0.0.1:${PORT}
+rgw data = $dir/rgw
+rgw dns name = localhost
+EOF
+}
+
+create_user() {
+  local conf="$1" uid="$2" name="$3" key="$4" secret="$5"
+  radosgw-admin -c "$conf" user create --uid="$uid" --display-name="$name" \
+    --access-key="$key" --secret-key="$secret" >/dev/null
+}
+
+start_server() {
+  stop_server
+  if port_answers; then
+    log "port ${PORT} is already in use (set CORVANTIS_TEST_S3_PORT)"
+    return 1
+  fi
+  local dir fsid conf
+  dir="$(mktemp -d "${TMPDIR:-/tmp}/corvantis-s3.XXXXXX")"
+  echo "$dir" >"$STATE"
+  mkdir -p "$dir/run" "$dir/log" "$dir/mon" "$dir/osd0" "$dir/rgw"
+  fsid="$(cat /proc/sys/kernel/random/uuid)"
+  conf="$dir/ceph.conf"
+  write_config "$dir" "$fsid"
+
+  if ! (
+    set -e
+    exec >"$dir/log/start.log" 2>&1
+    monmaptool -c "$conf" --create --addv a "[v1:127.0.0.1:${MON_PORT}]" --fsid "$fsid" "$dir/monmap"
+    ceph-mon -c "$conf" --mkfs -i a --monmap "$dir/monmap"
+    ceph-mon -c "$conf" -i a
+    ceph -c "$conf" osd create
+    ceph-osd -c "$conf" -i 0 --mkfs
+    ceph-osd -c "$conf" -i 0
+    ceph -c "$conf" osd crush add-bucket localhost host
+    ceph -c "$conf" osd crush move localhost root=default
+    ceph -c "$conf" osd crush add osd.0 1.0 host=localhost
+    radosgw -c "$conf" -n client.rgw.a
+  ); then
+    log "cluster start failed; see below"
+    cat "$dir/log/start.log" >&2 || true
+    stop_server
+    return 1
+  fi
+
+  local waited=0
+  until port_answers; do
+    if [ "$waited" -ge $((START_TIMEOUT * 2)) ]; then
+      log "no answer on port ${PORT} after ${START_TIMEOUT} s"
+      tail -n 20 "$dir"/log/*.log >&2 || true
+      stop_server
+      return 1
+    fi
+    sleep 0.5
+    waited=$((waited + 1))
+  done
+
+  create_user "$conf" corvantis-owner "Corvantis Test Owner" "$OWNER_KEY" "$OWNER_SECRET"
+  create_user "$conf" corvantis-other "Corvantis Test Other" "$OTHER_KEY" "$OTHER_SECRET"
+  log "S3 server ready on http://127.0.0.1:${PORT} (folder $dir)"
+}
+
+case "${1:-}" in
+  start) start_server ;;
+  stop) stop_server ;;
+  env) print_env ;;
+  *)
+    echo "usage: $0 start|stop|env" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "loopback_http_server.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/transport_io.hpp"
+
+namespace {
+
+using loopback::Fixed;
+
+struct BucketOps : ::testing::Test {
+  AWS client{"AKID", "SECRET", ""};
+  void SetUp() override {
+    client.SetProtocol("http://");
+    client.SetProxyServer("direct");
+  }
+};
+
+}  // namespace
+
+TEST_F(BucketOps, SubresourceIndexPicksTheQuery) {
+  const struct {
+    size_t index;
+    bool path_style;
+    const char* target;
+    const char* host_prefix;
+  } cases[] = {
+      {12, true, "/bucket/?encryption", "localhost:"},
+      {13, true, "/bucket/?acl", "localhost:"},
+      {200, true, "/bucket/?acl", "localhost:"},
+      {3, false, "/?policy", "bucket.localhost:"},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK", "{\"a\":1}")});
+    client.SetEndPoint("localhost:" + std::to_string(server.Port()));
+    client.SetUsePathStyle(c.path_style);
+    AWS_RESULT_DATA result;
+    EXPECT_EQ(client.GetBucketSubresource("bucket", c.index, result), "{\"a\":1}");
+    EXPECT_TRUE(result.RequestSuccess());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const loopback::Request request = server.Requests()[0];
+    EXPECT_EQ(request.target, c.target);
+    EXPECT_EQ(request.headers.at("host"), c.host_prefix + std::to_string(server.Port()));
+  }
+}
+
+TEST_F(BucketOps, SubresourceErrorBodyIsReturned) {
+  const std::string error = "<Error><Code>NoSuchCORSConfiguration</Code></Error>";
+  loopback::Server server({Fixed("404 Not Found", error)});
+  client.SetEndPoint(server.Endpoint());
+  client.SetUsePathStyle(true);
+  AWS_RESULT_DATA result;
+  EXPECT_EQ(client.GetBucketSubresource("bucket", 1, result), error);
+  EXPECT_EQ(result.s3_error_code, "NoSuchCORSConfiguration");
+}
+
+TEST_F(BucketOps, CreateSendsTheLocationOnlyWhenGiven) {
+  const struct {
+    const char* location;
+    const char* body;
+  } cases[] = {
+      {"", ""},
+      {"eu-west-1",
+       "<CreateBucketConfiguration xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\">"
+       "<LocationConstraint>eu-west-1</LocationConstraint></CreateBucketConfiguration>"},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK")});
+    client.SetEndPoint(server.Endpoint());
+    client.SetUsePathStyle(true);
+    AWS_IO io;
+    client.CreateBucket("bucket", c.location, io);
+    EXPECT_TRUE(io.RequestSuccess());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const loopback::Request request = server.Requests()[0];
+    EXPECT_EQ(request.method, "PUT");
+    EXPECT_EQ(request.target, "/bucket/");
+    EXPECT_EQ(request.body, c.body);
+    EXPECT_EQ(io.GetUploadSource(), nullptr);
+  }
+}
+
+TEST_F(BucketOps, DeleteUsesTheDeleteVerb) {
+  loopback::Server server({Fixed("204 No Content")});
+  client.SetEndPoint(server.Endpoint());
+  client.SetUsePathStyle(true);
+  AWS_IO io;
+  client.DeleteBucket("bucket", io);
+  EXPECT_TRUE(io.RequestSuccess());
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].method, "DELETE");
+}
+
+TEST(BucketUrl, DottedBucketsOverHttpsGoPathStyle) {
+  const struct {
+    const char* protocol;
+    bool path_style;
+    const char* bucket;
+    const char* url;
+  } cases[] = {
+      {"https://", false, "plain", "https://plain.s3.example.com/"},
+      {"https://", false, "my.dotted", "https://s3.example.com/my.dotted/"},
+      {"http://", false, "my.dotted", "http://my.dotted.s3.example.com/"},
+      {"https://", true, "plain", "https://s3.example.com/plain/"},
+  };
+  for (const auto& c : cases) {
+    AWS client("", "", "");
+    client.SetProtocol(c.protocol);
+    client.SetEndPoint("s3.example.com");
+    client.SetUsePathStyle(c.path_style);
+    EXPECT_EQ(client.GetBucketURL(c.bucket), c.url);
+  }
+}

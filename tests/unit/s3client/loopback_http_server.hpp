@@ -1,0 +1,55 @@
+#pragma once
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A tiny scripted HTTP server on 127.0.0.1 for the request sender's tests:
+// every connection carries one request and gets the next scripted reply, then
+// the connection is closed. A reply of kStall never answers (the client's
+// time-out must end the wait). Requests past the script get 500.
+namespace loopback {
+
+struct Request {
+  std::string method;
+  std::string target;
+  std::map<std::string, std::string> headers;  // names lower-cased
+  std::string body;
+};
+
+using Reply = std::function<std::string(const Request&)>;
+inline const std::string kStall = "<stall>";
+
+// A reply with this status line, extra header lines and body.
+Reply Fixed(const std::string& status, const std::string& body = "",
+            const std::string& extra_headers = "");
+
+class Server {
+ public:
+  explicit Server(std::vector<Reply> script);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  int Port() const { return port_; }
+  std::string Endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::vector<Request> Requests();
+
+ private:
+  void Run();
+  void Serve(int connection);
+
+  std::vector<Reply> script_;
+  size_t next_ = 0;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<Request> requests_;
+  std::thread thread_;
+};
+
+}  // namespace loopback

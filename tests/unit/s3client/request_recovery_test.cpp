@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "loopback_http_server.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/request_services.hpp"
+#include "s3client/transport_io.hpp"
+
+namespace {
+
+using loopback::Fixed;
+
+std::vector<uint32_t> g_retry_numbers;
+
+int RecordRetry(const AWS_RESULT_DATA&, uint32_t retry_number, AWS&) {
+  g_retry_numbers.push_back(retry_number);
+  return 0;
+}
+
+struct ClientFixture : ::testing::Test {
+  AWS client{"AKIDEXAMPLE", "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY", "test"};
+  void SetUp() override {
+    g_retry_numbers.clear();
+    client.SetProtocol("http://");
+    client.SetUsePathStyle(true);
+    client.SetProxyServer("direct");
+  }
+  void Point(const loopback::Server& server) { client.SetEndPoint(server.Endpoint()); }
+  AWS_RESULT_DATA Get(const std::string& bucket, AWS_IO& io) {
+    client.Send(client.GetBucketURL(bucket), bucket + "/", "GET", io);
+    return io.result_data;
+  }
+};
+
+std::string ErrorXml(const std::string& code, const std::string& extra = "") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>" + code +
+         "</Code><Message>m</Message>" + extra + "</Error>";
+}
+
+}  // namespace
+
+TEST_F(ClientFixture, ServerErrorsAreRetriedUpToTheRetryCount) {
+  const struct {
+    std::vector<std::string> statuses;
+    uint32_t retries;
+    size_t requests;
+    int final_status;
+    std::vector<uint32_t> callbacks;
+  } cases[] = {
+      {{"503 Slow Down", "200 OK"}, 2, 2, 200, {1}},
+      {{"503 Slow Down", "500 Internal", "503 Slow Down"}, 2, 3, 503, {1, 2}},
+      {{"503 Slow Down", "200 OK"}, 0, 1, 503, {}},
+      {{"404 Not Found"}, 2, 1, 404, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<loopback::Reply> script;
+    for (const auto& status : c.statuses) script.push_back(Fixed(status, ErrorXml("X")));
+    loopback::Server server(script);
+    Point(server);
+    g_retry_numbers.clear();
+    client.SetRetry(c.retries, 0, RecordRetry);
+    AWS_IO io;
+    EXPECT_EQ(Get("bucket", io).status_code, c.final_status) << c.statuses[0];
+    EXPECT_EQ(server.Requests().size(), c.requests) << c.statuses[0];
+    EXPECT_EQ(g_retry_numbers, c.callbacks) << c.statuses[0];
+  }
+}
+
+TEST_F(ClientFixture, ErrorReplyFillsTheResult) {
+  loopback::Server server({Fixed("403 Forbidden", ErrorXml("SignatureDoesNotMatch"))});
+  Point(server);
+  AWS_IO io;
+  const AWS_RESULT_DATA result = Get("bucket", io);
+  EXPECT_EQ(result.status_code, 403);
+  EXPECT_EQ(result.s3_error_code, "SignatureDoesNotMatch");
+  EXPECT_EQ(result.s3_error_message, "m");
+  ASSERT_EQ(server.Requests().size(), 1u);
+  const loopback::Request request = server.Requests()[0];
+  EXPECT_EQ(request.target, "/bucket/");
+  EXPECT_EQ(request.headers.at("authorization").rfind("AWS AKIDEXAMPLE:", 0), 0u);
+  EXPECT_EQ(request.headers.count("date"), 1u);
+  EXPECT_EQ(request.headers.count("x-amz-date"), 0u);  // V2 signs the Date header only
+}
+
+TEST_F(ClientFixture, SuccessKeepsTheUnquotedETag) {
+  loopback::Server server({Fixed("200 OK", "", "ETag: \"abc123\"\r\n")});
+  Point(server);
+  AWS_IO io;
+  EXPECT_TRUE(Get("bucket", io).RequestSuccess());
+  EXPECT_EQ(io.response_etag, "abc123");
+}
+
+TEST_F(ClientFixture, RegionRedirectSwitchesOnceAndRestoresOnRepeat) {
+  const std::string redirect =
+      ErrorXml("AuthorizationHeaderMalformed", "<Region>eu-west-1</Region>");
+  {
+    loopback::Server server({Fixed("400 Bad Request", redirect), Fixed("200 OK")});
+    Point(server);
+    AWS_IO io;
+    EXPECT_TRUE(Get("bucket", io).RequestSuccess());
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(client.GetRegion(), "eu-west-1");
+  }
+  client.SetRegion("");
+  {
+    loopback::Server server(
+        {Fixed("400 Bad Request", redirect), Fixed("400 Bad Request", redirect)});
+    Point(server);
+    AWS_IO io;
+    EXPECT_EQ(Get("bucket", io).status_code, 400);
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(client.GetRegion(), "");
+  }
+}
+
+TEST_F(ClientFixture, ClockSkewIsCorrectedOnceFromTheServerTime) {
+  // The server says its clock is 300 s behind the request's date.
+  const loopback::Reply skewed = [](const loopback::Request& request) {
+    const std::string date = request.headers.at("date");
+    std::string ignored, server_text;
+    RequestClock clock = RequestDateNow();
+    const std::string server_iso = IsoRequestDate(clock.seconds - 300);
+    const std::string iso = server_iso.substr(0, 4) + "-" + server_iso.substr(4, 2) + "-" +
+                            server_iso.substr(6, 2) + "T" + server_iso.substr(9, 2) + ":" +
+                            server_iso.substr(11, 2) + ":" + server_iso.substr(13, 2) + "Z";
+    return Fixed("403 Forbidden", ErrorXml("RequestTimeTooSkewed",
+                                           "<RequestTime>" + date + "</RequestTime><ServerTime>" +
+                                               iso + "</ServerTime>"))(request);
+  };
+  loopback::Server server({skewed, skewed});
+  Point(server);
+  const int64_t before = RequestDateNow().seconds;
+  AWS_IO io;
+  EXPECT_EQ(Get("bucket", io).status_code, 403);
+  // Corrected once: a second skewed reply in the same call is not corrected again.
+  EXPECT_EQ(server.Requests().size(), 2u);
+  const int64_t moved = before - RequestDateNow().seconds;
+  CorrectRequestClock(-300);  // put the process clock back for other tests
+  EXPECT_GE(moved, 298);
+  EXPECT_LE(moved, 300);
+}
+
+TEST_F(ClientFixture, InactivityTimeOutIsRetriedAndReported) {
+  loopback::Server server({[](const loopback::Request&) { return loopback::kStall; },
+                           [](const loopback::Request&) { return loopback::kStall; }});
+  Point(server);
+  client.SetTimeoutMs(300);
+  client.SetRetry(1, 0, RecordRetry);
+  AWS_IO io;
+  const AWS_RESULT_DATA result = Get("bucket", io);
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(result.internal_error_code, kInternalErrorTimeout);
+  EXPECT_FALSE(result.transport_error);
+  EXPECT_EQ(result.internal_error_text.rfind(
+                "Connection timeout... no activity for more than 300 ms.", 0),
+            0u);
+}
+
+TEST_F(ClientFixture, AbortFlagStopsWithoutRetry) {
+  loopback::Server server({[](const loopback::Request&) { return loopback::kStall; }});
+  Point(server);
+  client.SetRetry(2, 0, RecordRetry);
+  client.SetAbortFlag(true);
+  AWS_IO io;
+  io.SetAbortFlagPtr(client.GetAbortFlag());
+  const AWS_RESULT_DATA result = Get("bucket", io);
+  EXPECT_TRUE(result.transport_error);
+  EXPECT_EQ(result.transport_error_code, 42);
+  EXPECT_EQ(result.transport_error_text, "request aborted");
+  EXPECT_TRUE(g_retry_numbers.empty());
+}
+
+TEST_F(ClientFixture, UpperCaseBucketIsRefusedWithoutARequest) {
+  loopback::Server server({Fixed("200 OK")});
+  Point(server);
+  AWS_IO io;
+  const AWS_RESULT_DATA result = Get("MyBucket", io);
+  EXPECT_EQ(result.status_code, 405);
+  EXPECT_EQ(result.status_text, "Bucket names with upper case letters not supported.");
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(ClientFixture, EmptyPutSendsNoExpectHandshake) {
+  loopback::Server server({Fixed("200 OK")});
+  Point(server);
+  AWS_IO io;
+  io.request_headers["x-amz-empty"] = "";
+  client.Send(client.GetBucketURL("bucket"), "bucket/", "PUT", io);
+  EXPECT_TRUE(io.RequestSuccess());
+  ASSERT_EQ(server.Requests().size(), 1u);
+  const auto headers = server.Requests()[0].headers;
+  EXPECT_EQ(headers.count("expect"), 0u);
+  EXPECT_EQ(headers.at("content-length"), "0");
+  EXPECT_EQ(headers.count("x-amz-empty"), 1u);
+}
+
+TEST_F(ClientFixture, ClosedPortIsATransportErrorAfterRetries) {
+  int port;
+  {
+    loopback::Server server({});
+    port = server.Port();
+  }
+  client.SetEndPoint("127.0.0.1:" + std::to_string(port));
+  client.SetRetry(2, 0, RecordRetry);
+  AWS_IO io;
+  const AWS_RESULT_DATA result = Get("bucket", io);
+  EXPECT_TRUE(result.transport_error);
+  EXPECT_EQ(result.transport_error_code, 7);  // could not connect
+  EXPECT_EQ(g_retry_numbers, (std::vector<uint32_t>{1, 2}));
+}

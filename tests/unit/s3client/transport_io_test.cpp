@@ -1,0 +1,133 @@
+#include "s3client/transport_io.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+size_t SendHeader(AWS_IO& io, const std::string& line) {
+  return io.HeaderCB(line.data(), 1, line.size());
+}
+
+size_t SendBody(AWS_IO& io, const std::string& data) {
+  return io.WriteDataCB(data.data(), 1, data.size());
+}
+
+}  // namespace
+
+TEST(TransportIoTest, StatusAndHeaderLines) {
+  AWS_IO io;
+  SendHeader(io, "HTTP/1.1 503 Slow Down\r\n");
+  EXPECT_EQ(io.result_data.status_code, 503);
+  EXPECT_EQ(io.result_data.status_text, "503 Slow Down");
+  const struct {
+    const char* line;
+    const char* name;
+    const char* value;
+  } cases[] = {{"ETag: \"abc\"\r\n", "ETag", "\"abc\""},
+               {"x-amz-empty:\r\n", "x-amz-empty", ""},
+               {"x-amz-repeat: one\r\n", "x-amz-repeat", "one"},
+               {"x-amz-repeat: two\r\n", "x-amz-repeat", "two"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(SendHeader(io, c.line), std::string(c.line).size());
+    EXPECT_EQ(io.response_headers.at(c.name), c.value) << c.line;
+  }
+  EXPECT_EQ(SendHeader(io, "\r\n"), 2u);
+  SendHeader(io, "HTTP/1.0 200 OK\r\n");
+  EXPECT_EQ(io.result_data.status_code, 200);
+}
+
+TEST(TransportIoTest, UnknownStatusLineStopsTheTransfer) {
+  AWS_IO io;
+  EXPECT_THROW(SendHeader(io, "HTTP/2 200\r\n"), std::runtime_error);
+}
+
+TEST(TransportIoTest, ErrorBodyIsKeptAndSuccessBodyIsNot) {
+  std::ostringstream sink;
+  AWS_IO io(nullptr, &sink);
+  SendHeader(io, "HTTP/1.1 200 OK\r\n");
+  SendBody(io, "data");
+  EXPECT_EQ(io.response_body.str(), "");
+  SendHeader(io, "HTTP/1.1 404 Not Found\r\n");
+  SendBody(io, "<Error/>");
+  EXPECT_EQ(io.response_body.str(), "<Error/>");
+  EXPECT_EQ(sink.str(), "data<Error/>");
+  EXPECT_EQ(io.bytes_received, 12u);
+}
+
+TEST(TransportIoTest, UploadNeverPassesTheDeclaredLength) {
+  std::istringstream source("0123456789");
+  AWS_IO io(&source, nullptr);
+  io.upload_length = 4;
+  char buffer[16];
+  EXPECT_EQ(io.ReadDataCB(buffer, 1, sizeof buffer), 4u);
+  EXPECT_EQ(std::string(buffer, 4), "0123");
+  EXPECT_EQ(io.ReadDataCB(buffer, 1, sizeof buffer), 0u);
+  EXPECT_FALSE(io.result_data.HasInternalError());
+}
+
+TEST(TransportIoTest, SourceEndingEarlyIsAChangedFile) {
+  std::istringstream source("abc");
+  AWS_IO io(&source, nullptr);
+  io.upload_length = 4;
+  char buffer[16];
+  EXPECT_EQ(io.ReadDataCB(buffer, 1, sizeof buffer), 3u);
+  EXPECT_EQ(io.ReadDataCB(buffer, 1, sizeof buffer), static_cast<size_t>(kUploadReadAbort));
+  EXPECT_EQ(io.result_data.internal_error_code, kInternalErrorFileChanged);
+}
+
+TEST(TransportIoTest, NoSourceMeansAnEmptyBody) {
+  AWS_IO io;
+  char buffer[4];
+  EXPECT_EQ(io.ReadDataCB(buffer, 1, sizeof buffer), 0u);
+}
+
+TEST(TransportIoTest, InactivityAcrossTheTickWrap) {
+  const uint32_t max = 0xFFFFFFFFu;
+  const struct {
+    uint32_t now;
+    int64_t receive;
+    int64_t send;
+    uint32_t timeout;
+    bool timed_out;
+  } cases[] = {
+      {5000, 1000, kNoTick, 1000, true},
+      {1500, 1000, kNoTick, 1000, false},
+      {5000, kNoTick, kNoTick, 1000, false},
+      {5000, 1000, 4500, 1000, false},
+      {5000, 1000, 2000, 0, false},
+      // Idle from just before the wrap to just after it.
+      {3000, max - 1000, kNoTick, 1000, true},
+      {200, max - 100, kNoTick, 1000, false},
+      // The send tick after the wrap is the later one.
+      {600, max - 10000, 100, 1000, false},
+      {5000, max - 10000, 100, 1000, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InactivityTimedOut(c.now, c.receive, c.send, c.timeout), c.timed_out)
+        << c.now << " " << c.receive << " " << c.send;
+  }
+}
+
+TEST(TransportIoTest, AbortFlagWithoutGraceStopsAtOnce) {
+  std::atomic<bool> abort{false};
+  AWS_IO io;
+  io.SetAbortFlagPtr(&abort);
+  io.BeginRequest(0);
+  EXPECT_EQ(io.ProgressCB(0, 0, 0, 0), 0);
+  abort = true;
+  EXPECT_EQ(io.ProgressCB(0, 0, 0, 0), 1);
+  EXPECT_FALSE(io.result_data.HasInternalError());
+}
+
+TEST(TransportIoTest, AbortFlagWithGraceLetsTheTransferGoOn) {
+  std::atomic<bool> abort{true};
+  AWS_IO io;
+  io.SetAbortFlagPtr(&abort);
+  io.SetCancelGraceMs(60000);
+  io.BeginRequest(0);
+  EXPECT_EQ(io.ProgressCB(0, 0, 0, 0), 0);
+  EXPECT_EQ(io.ProgressCB(0, 0, 0, 0), 0);
+}
