@@ -122,6 +122,7 @@ void SaveOptions(AWS& aws) {
   std::string program_path;
   std::string parms;
   aws.GetClientEncProgram(program, program_path, parms);
+  registry.BeginBatch();
   registry[L"retry"].SetInt(static_cast<int>(retry));
   registry[L"retrywait"].SetInt(static_cast<int>(retry_wait));
   registry[L"verbosity"].SetIntAsString(aws.GetVerbosity());
@@ -140,6 +141,7 @@ void SaveOptions(AWS& aws) {
   WriteOptionValue(registry[L"clientencprogram"], UTF8ToWide(program));
   WriteOptionValue(registry[L"clientencprogrampath"], UTF8ToWide(program_path));
   WriteOptionValue(registry[L"clientencparms"], UTF8ToWide(parms));
+  registry.CommitBatch();
 }
 
 void ResetOptions(int32_t mask, AWS& aws) {

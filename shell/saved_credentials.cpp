@@ -82,10 +82,12 @@ bool SaveAuthToRegistry(AWS& aws, std::wstring& name) {
   const std::wstring protected_secret = ProtectString(UTF8ToWide(secret), true);
   CCorvantisAuthRegistry registry;
   if (!registry.IsOpen()) return false;
-  if (!WriteChunks(registry, name + L"_AKI", protected_key)) return false;
-  if (!WriteChunks(registry, name + L"_SAK", protected_secret)) return false;
-  registry[kLastUsedAuth].SetString(name);
-  return !registry.WriteFailed();
+  registry.BeginBatch();
+  const bool fits = WriteChunks(registry, name + L"_AKI", protected_key) &&
+                    WriteChunks(registry, name + L"_SAK", protected_secret);
+  if (fits) registry[kLastUsedAuth].SetString(name);
+  registry.CommitBatch();
+  return fits && !registry.WriteFailed();
 }
 
 AuthLoad ReadSavedAuth(const std::wstring& name, std::string& key_id, std::string& secret) {
