@@ -16,6 +16,7 @@
 #include "shell/command_timer.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/output_redirection.hpp"
+#include "shell/prompt_line_typer.hpp"
 #include "shell/shell_state.hpp"
 #include "shell/text_variables.hpp"
 #include "shell/tokenizer.hpp"
@@ -76,7 +77,7 @@ NextLine TakeNextLine(bool exit_when_queue_empty) {
     platform::ConsolePrintf("%S", Prompt().c_str());
     return next;
   }
-  std::optional<std::string> typed = platform::ReadPromptLine(Prompt(), "");
+  std::optional<std::string> typed = platform::ReadPromptLine(Prompt(), TakePromptPrefill());
   if (!typed) return next;  // end of input ends the loop as "exit" does
   next.kind = NextLine::Kind::kLine;
   next.text = *typed;

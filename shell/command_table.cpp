@@ -7,6 +7,7 @@
 #include "commands/rmbkt.hpp"
 #include "commands/script_commands.hpp"
 #include "shell/help_command.hpp"
+#include "shell/utility_commands.hpp"
 
 std::map<std::string, CommandHandler>& CommandTable() {
   static std::map<std::string, CommandHandler> table;
@@ -24,6 +25,12 @@ void RegisterCommands() {
   table["h"] = Command_help;
   table["htmlhelp"] = Command_htmlhelp;
   table["pdfhelp"] = Command_pdfhelp;
+  table["timestamp"] = Command_timestamp;
+  table["md5"] = Command_md5;
+  table["mimetype"] = Command_mimetype;
+  table["pwd"] = Command_pwd;
+  table["libversions"] = Command_libversions;
+  table["checkupdates"] = Command_checkupdates;
   table["mkbkt"] = Command_mkbkt;
   table["rmbkt"] = Command_rmbkt;
   table["getbktinfo"] = Command_getbktinfo;

@@ -1,0 +1,126 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "platform/child_process.hpp"
+
+namespace platform {
+namespace {
+
+// An exit code that cannot be read counts as a program that did not run.
+constexpr int kNoExitCode = kChildNotStarted;
+
+[[noreturn]] void ExecChild(const std::vector<char*>& argv, int status_fd) {
+  setsid();  // no controlling terminal: the program cannot stop to ask on it
+  const int null_fd = open("/dev/null", O_RDWR);
+  if (null_fd >= 0) {
+    dup2(null_fd, STDIN_FILENO);
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(null_fd, STDERR_FILENO);
+    if (null_fd > STDERR_FILENO) close(null_fd);
+  }
+  execvp(argv[0], argv.data());
+  const int error = errno;
+  (void)!write(status_fd, &error, sizeof error);
+  _exit(127);
+}
+
+// Waits up to the step for the child to end; true when it has ended.
+bool WaitStep(pid_t child, int pidfd, int step_milliseconds, int* wait_status) {
+  if (pidfd >= 0) {
+    pollfd item{pidfd, POLLIN, 0};
+    poll(&item, 1, step_milliseconds);
+    return waitpid(child, wait_status, WNOHANG) == child;
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(step_milliseconds);
+  for (;;) {
+    const pid_t done = waitpid(child, wait_status, WNOHANG);
+    if (done == child) return true;
+    if (done < 0 && errno != EINTR) {
+      *wait_status = -1;
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void StopChild(pid_t child, int pidfd, int step_milliseconds) {
+  kill(-child, SIGTERM);
+  kill(child, SIGTERM);
+  int wait_status = 0;
+  if (WaitStep(child, pidfd, step_milliseconds, &wait_status)) return;
+  kill(-child, SIGKILL);
+  kill(child, SIGKILL);
+  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+int ExitCodeOf(int wait_status) {
+  if (wait_status == -1) return kNoExitCode;
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+  return kNoExitCode;
+}
+
+}  // namespace
+
+int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+               const std::atomic<bool>* abort, int step_milliseconds) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : arguments) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  // A pipe closed on exec carries exec's errno back when it fails.
+  int status_pipe[2];
+  if (pipe2(status_pipe, O_CLOEXEC) != 0) return kChildNotStarted;
+  const pid_t child = fork();
+  if (child < 0) {
+    const int error = errno;
+    close(status_pipe[0]);
+    close(status_pipe[1]);
+    errno = error;
+    return kChildNotStarted;
+  }
+  if (child == 0) ExecChild(argv, status_pipe[1]);
+  close(status_pipe[1]);
+  int exec_error = 0;
+  ssize_t got;
+  do {
+    got = read(status_pipe[0], &exec_error, sizeof exec_error);
+  } while (got < 0 && errno == EINTR);
+  close(status_pipe[0]);
+  if (got == static_cast<ssize_t>(sizeof exec_error)) {
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    errno = exec_error;
+    return kChildNotStarted;
+  }
+
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  int wait_status = 0;
+  int result = 0;
+  for (;;) {
+    if (WaitStep(child, pidfd, step_milliseconds, &wait_status)) {
+      result = ExitCodeOf(wait_status);
+      break;
+    }
+    if (abort != nullptr && abort->load()) {
+      StopChild(child, pidfd, step_milliseconds);
+      result = kChildAborted;
+      break;
+    }
+  }
+  if (pidfd >= 0) close(pidfd);
+  return result;
+}
+
+}  // namespace platform

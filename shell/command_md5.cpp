@@ -1,0 +1,113 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "foundation/base64.hpp"
+#include "foundation/hashes.hpp"
+#include "foundation/multipart_etag.hpp"
+#include "platform/console_print.hpp"
+#include "shell/handler_toolkit.hpp"
+#include "shell/utility_commands.hpp"
+
+namespace {
+
+constexpr std::uint64_t kFirstPartLimit = 5242880;  // 5 MiB
+constexpr std::uint64_t kMegabyte = 1048576;
+constexpr long kMinPartMegabytes = 5;
+constexpr long kMaxPartMegabytes = 1000;
+
+void PrintDigestPair(const char* label, const unsigned char* digest, std::size_t length) {
+  platform::ConsolePrintf("%S\"%S\"\n", label, Hash2String(digest, length).c_str());
+  platform::ConsolePrintf("MD5 (Base64 Encoded): \"%S\"\n", Base64Encode(digest, length).c_str());
+}
+
+// Digests the whole file through a stream; false when it cannot be read.
+bool PrintWholeFileDigest(const std::string& file) {
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream.is_open()) return false;
+  unsigned char digest[kMaxDigestLength];
+  const std::size_t length = CalculateHash(digest, &stream, 0, kNoFile, false);
+  if (length == 0) return false;
+  PrintDigestPair("MD5: ", digest, length);
+  return true;
+}
+
+int OpenForReading(const std::string& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) platform::ConsolePrintf("Error opening \"%S\".\n", file.c_str());
+  return fd;
+}
+
+// The whole file and its first 5 MiB, read both through a descriptor and a
+// stream, each from the start: the digests must agree.
+bool PrintTestForm(const std::string& file) {
+  const int fd = OpenForReading(file);
+  if (fd < 0) return false;
+  unsigned char digest[kMaxDigestLength];
+  std::size_t length = CalculateHash(digest, nullptr, 0, fd, false);
+  PrintDigestPair("MD5: ", digest, length);
+  std::ifstream stream(file, std::ios::binary);
+  length = CalculateHash(digest, &stream, kFirstPartLimit, kNoFile, false);
+  PrintDigestPair("MD5 (first 5MB): ", digest, length);
+  lseek(fd, 0, SEEK_SET);
+  length = CalculateHash(digest, nullptr, kFirstPartLimit, fd, false);
+  PrintDigestPair("MD5 (first 5MB): ", digest, length);
+  close(fd);
+  return true;
+}
+
+// The leading decimal number of the flag's value; 0 when there is none.
+long PartMegabytes(const std::string& value) {
+  long number = 0;
+  size_t i = 0;
+  const bool negative = !value.empty() && value[0] == '-';
+  if (negative || (!value.empty() && value[0] == '+')) i = 1;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9' && number < 1000000; ++i) {
+    number = number * 10 + (value[i] - '0');
+  }
+  number = negative ? -number : number;
+  if (number < kMinPartMegabytes) return kMinPartMegabytes;
+  return number > kMaxPartMegabytes ? kMaxPartMegabytes : number;
+}
+
+bool PrintMultipartForm(const std::string& file, const std::string& value) {
+  const long megabytes = PartMegabytes(value);
+  platform::ConsolePrintf("\nMultipart MD5 calculation....\n");
+  platform::ConsolePrintf("Part size: %ldMB\n", megabytes);
+  const int fd = OpenForReading(file);
+  if (fd < 0) return false;
+  std::string etag;
+  std::uint64_t parts = 0;
+  const bool made =
+      CalculateMultipartETag(fd, static_cast<std::uint64_t>(megabytes) * kMegabyte, etag, parts);
+  close(fd);
+  if (!made) {
+    platform::ConsolePrintf("Multipart MD5 error.\n");
+    return false;
+  }
+  platform::ConsolePrintf("Multipart MD5 (part size=%ldMB, parts=%llu): \"%S\"\n", megabytes,
+                          static_cast<unsigned long long>(parts), etag.c_str());
+  return true;
+}
+
+}  // namespace
+
+int Command_md5(CommandArgs args, AWS&, int*) {
+  if (args.size() < 2) return kStatusFailure;
+  const std::string file = args[1];
+  int status = kStatusSuccess;
+  if (!PrintWholeFileDigest(file)) {
+    platform::ConsolePrintf("\"%S\" not found.\n", file.c_str());
+    // A file that cannot be read is a failure, also for scripts that test it.
+    status = kStatusFailure;
+  }
+  if (args.size() > 2 && args[2] == "test" && !PrintTestForm(file)) return kStatusFailure;
+  std::string value;
+  if (args.size() > 2 && HasOption(args, "mul", &value) && !PrintMultipartForm(file, value)) {
+    return kStatusFailure;
+  }
+  return status;
+}
