@@ -5,6 +5,7 @@
 #include <string>
 
 #include "s3client/http_handle.hpp"
+#include "s3client/xml_replies.hpp"
 
 struct AWS_RESULT_DATA;
 class AWS;
@@ -28,7 +29,7 @@ inline constexpr const char* kAccelerateEndPoint = "s3-accelerate.amazonaws.com"
 // every command handler. Settings other than the region change only between
 // commands; the region may be rewritten by a request's recovery while other
 // requests run, so it lives under a lock of its own.
-class AWS {
+class AWS : public AWSReplyReaders {
  public:
   AWS(std::string access_key_id, std::string secret_access_key, std::string auth_name);
   AWS(const AWS&) = delete;
