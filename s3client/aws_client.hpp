@@ -4,7 +4,9 @@
 #include <mutex>
 #include <string>
 
+#include "foundation/bandwidth_throttle.hpp"
 #include "s3client/http_handle.hpp"
+#include "s3client/transfer_statistics.hpp"
 #include "s3client/xml_replies.hpp"
 
 struct AWS_RESULT_DATA;
@@ -97,6 +99,33 @@ class AWS : public AWSReplyReaders {
   bool IsAborted() const { return abort_flag_.load(); }
   void SetAbortFlag(bool value) { abort_flag_.store(value); }
 
+  // Bandwidth throttle of uploads, shared by all upload threads.
+  void ResetBandwidth() { throttle_.Reset(true); }
+  uint32_t SetMaxBandwidth(uint32_t kilobytes_per_second) {
+    return throttle_.SetMaxBandwidth(kilobytes_per_second);
+  }
+  CDelayer* GetDelayer() { return &throttle_; }
+
+  // Transfer statistics of the running command.
+  AWS_Statistics* GetStatisticsRecord() { return &statistics_; }
+  AWS_StatisticsData GetStatistics() { return statistics_.Snapshot(); }
+  void ResetStatistics() { statistics_.Reset(); }
+  void SetStatisticsTotals(uint32_t files, uint64_t bytes) { statistics_.SetTotals(files, bytes); }
+  void AdjustStatisticsToDo(uint64_t a, uint64_t b) { statistics_.AdjustToDo(a, b, 0); }
+  void AddPartsToDo(uint32_t count) { statistics_.AddPartsToDo(count); }
+  void SetRunningThreads(uint32_t count) { statistics_.SetRunningThreads(count); }
+  void AddCompleted(uint64_t bytes) { statistics_.AddCompleted(bytes); }
+  void AddError(const std::string& name, uint64_t bytes, const std::string& error_text,
+                uint32_t parts_uploaded, uint32_t parts_total) {
+    statistics_.AddError(name, bytes, error_text, parts_uploaded, parts_total);
+  }
+  void AddWarning(const std::string& text) { statistics_.AddWarning(text); }
+  void AddTransferredBytes(uint64_t bytes) { statistics_.AddTransferredBytes(bytes); }
+  void AddDuplicated(const std::string& name, uint64_t bytes) {
+    statistics_.AddDuplicated(name, bytes);
+  }
+  void AddSkipped(const std::string& name, uint64_t bytes) { statistics_.AddSkipped(name, bytes); }
+
   void EnableAccelerate();
   void DisableAccelerate();
   bool IsAccelerateOn() const { return !saved_endpoint_.empty(); }
@@ -163,6 +192,8 @@ class AWS : public AWSReplyReaders {
   uint32_t timeout_ms_ = 0;
   bool backblaze_ = false;
   std::atomic<bool> abort_flag_{false};
+  AWS_Statistics statistics_;
+  CDelayer throttle_;
   std::string saved_endpoint_;
   mutable std::mutex region_mutex_;
 };
