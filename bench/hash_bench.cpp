@@ -22,13 +22,16 @@ std::size_t FileMiB() {
   return value > 0 ? static_cast<std::size_t>(value) : 1024;
 }
 
-// One file for the whole run, removed at exit.
+// One file for the whole run, removed at exit. The name is never destroyed,
+// so the exit handler can still read it.
 const std::string& BenchFile() {
-  static const std::string path = [] {
+  static const std::string* const path = [] {
     const char* folder = std::getenv("TMPDIR");
-    std::string name = std::string(folder ? folder : "/tmp") + "/corvantis-hash-bench-XXXXXX";
-    const int fd = ::mkstemp(name.data());
+    auto* name =
+        new std::string(std::string(folder ? folder : "/tmp") + "/corvantis-hash-bench-XXXXXX");
+    const int fd = ::mkstemp(name->data());
     if (fd < 0) std::abort();
+    std::atexit([] { ::unlink(BenchFile().c_str()); });
     std::vector<char> block(1 << 20);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 % 251);
     for (std::size_t i = 0; i < FileMiB(); ++i) {
@@ -37,10 +40,9 @@ const std::string& BenchFile() {
       }
     }
     ::close(fd);
-    std::atexit([] { ::unlink(BenchFile().c_str()); });
     return name;
   }();
-  return path;
+  return *path;
 }
 
 // Seconds the system tool takes over the file (best of three).
