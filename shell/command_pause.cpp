@@ -2,29 +2,13 @@
 #include <iostream>
 #include <thread>
 
-#include "shell/script_commands.hpp"
-#include "platform/key_reader.hpp"
 #include "shell/c_numbers.hpp"
+#include "shell/script_commands.hpp"
 
 namespace {
 
 constexpr int kDefaultPause = 5;
 constexpr int kLongestPause = 3600;
-
-// Waits the given time; a key pressed on the terminal ends the wait early.
-// Without a terminal nothing is read and the wait simply runs out.
-void Wait(int seconds) {
-  platform::KeyReaderSession keys;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (keys.IsOpen() && platform::KeyReader::KeyAvailable()) {
-      while (platform::KeyReader::ReadKey() >= 0) {
-      }
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-}
 
 }  // namespace
 
@@ -39,7 +23,8 @@ int Command_pause(CommandArgs args, AWS&, int*) {
   if (seconds > 0) {
     std::cout << "Pausing " << seconds << (seconds == 1 ? " second" : " seconds") << " ...\n";
     std::cout.flush();
-    Wait(seconds);
+    // A plain sleep: keys typed meanwhile stay for the prompt.
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
   }
   return kStatusSuccess;
 }
