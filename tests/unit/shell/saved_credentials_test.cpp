@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "shell/auth_commands.hpp"
 #include "foundation/protected_strings.hpp"
 #include "foundation/unicode.hpp"
 #include "platform/user_store.hpp"
 #include "s3client/aws_client.hpp"
+#include "shell/auth_commands.hpp"
 #include "shell/saved_credentials.hpp"
 #include "unit/test_support/temp_home.hpp"
 
@@ -46,6 +46,12 @@ TEST(AuthDisplay, SecretsAreMasked) {
             "Secret Access Key : 0123456789\n");
   EXPECT_EQ(Capture([] { PrintAuth("n", "KEY", "0123456789A", false); }),
             "Name              : n\nAccess Key ID     : KEY\nSecret Access Key : 0123456789...\n");
+  // The first ten characters, not bytes: ten two-byte letters are shown whole.
+  const std::string ten = "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9";
+  EXPECT_EQ(Capture([&] { PrintAuth("n", "K", ten, false); }),
+            "Name              : n\nAccess Key ID     : K\nSecret Access Key : " + ten + "\n");
+  EXPECT_EQ(Capture([&] { PrintAuth("n", "K", ten + "x", false); }),
+            "Name              : n\nAccess Key ID     : K\nSecret Access Key : " + ten + "...\n");
 }
 
 class SavedCredentials : public ::testing::Test {
