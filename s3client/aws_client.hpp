@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <mutex>
 #include <string>
 
@@ -147,6 +148,9 @@ class AWS : public AWSReplyReaders {
   // GetService, CreateBucket and DeleteBucket; GetBucketSubresource returns
   // the reply body (the service's error document on failure).
   void GetService(AWS_IO& request, HttpHandle* holder = nullptr);
+  // The account's buckets; on failure the list keeps its old content.
+  void ListBuckets(std::list<AWS_S3_Bucket>& buckets, AWS_RESULT_DATA& result,
+                   HttpHandle* holder = nullptr);
   std::string GetBucketSubresource(const std::string& bucket, size_t index, AWS_RESULT_DATA& result,
                                    HttpHandle* holder = nullptr);
   void CreateBucket(const std::string& bucket, const std::string& location, AWS_IO& request,
