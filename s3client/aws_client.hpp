@@ -62,6 +62,13 @@ class AWS : public AWSReplyReaders {
   // Holds the protected form; callers protect with ProtectPassword first.
   void SetClientEncPwd(std::wstring protected_pwd) { client_enc_pwd_ = std::move(protected_pwd); }
   std::wstring GetClientEncPwd() const { return client_enc_pwd_; }
+  // The password's protected form (passphrase layer only, so that a copied
+  // settings store still opens) and back.
+  static std::wstring ProtectPassword(const std::wstring& clear_pwd);
+  static std::wstring UnprotectPassword(const std::wstring& protected_pwd);
+  // The password in clear for the encryption program; empty when not set or
+  // when the stored form cannot be opened here.
+  std::wstring GetClientEncPwdClear() const;
   void SetClientEncPwdHint(std::wstring hint) { client_enc_pwd_hint_ = std::move(hint); }
   std::wstring GetClientEncPwdHint() const { return client_enc_pwd_hint_; }
   void SetQMaxThreads(int32_t threads) { qmax_threads_ = threads; }
