@@ -171,7 +171,7 @@ class AWS : public AWSReplyReaders {
                       const std::string& method, AWS_IO& request, curlpp::Easy& handle);
   void ApplyRecoveryRules(SendCall& call, AWS_IO& request);
   bool PrepareRetry(SendCall& call, AWS_IO& request);
-  std::string ResolveProxy() const;
+  std::string ResolveProxy(std::string& bypass) const;
   void NoteRequestStart();
   void NoteNetworkRetry();
 

@@ -71,11 +71,3 @@ std::string ReplyValue(const std::string& body, const std::string& dotted_path) 
 std::string RegionFromAuthError(const std::string& message) {
   return GetRegionFromAuthError(message);
 }
-
-std::string SystemHttpsProxy() {
-  for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return std::string();
-}

@@ -45,6 +45,3 @@ std::string V4AuthorizationLine(const V4SigningInput& input, std::string& canoni
 void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body);
 std::string ReplyValue(const std::string& body, const std::string& dotted_path);
 std::string RegionFromAuthError(const std::string& message);
-
-// The HTTPS proxy of the user's environment, or "" when none is set.
-std::string SystemHttpsProxy();
