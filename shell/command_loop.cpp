@@ -11,6 +11,7 @@
 #include "platform/console_print.hpp"
 #include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
+#include "shell/command_line_masking.hpp"
 #include "shell/command_table.hpp"
 #include "shell/command_timer.hpp"
 #include "shell/console_colors.hpp"
@@ -44,7 +45,7 @@ NextLine TakeQueuedLine() {
   NextLine next;
   next.text = CommandQueue().front();
   CommandQueue().pop_front();
-  platform::ConsolePrintf("%S\n", next.text.c_str());
+  platform::ConsolePrintf("%S\n", MaskSecretsInCommandLine(next.text).c_str());
   SetBatchMode(true);
   MarkBatchErrorIfFailed();
   if (GetLastStatus() == 1 && GetOnErrorSkip() && !IsSkipExemptCommand(next.text)) {
@@ -61,7 +62,7 @@ NextLine TakeNextLine(bool exit_when_queue_empty) {
   NextLine next;
   std::string pending = TakePendingCommand();
   if (!pending.empty()) {
-    platform::ConsolePrintf("%S\n", pending.c_str());
+    platform::ConsolePrintf("%S\n", MaskSecretsInCommandLine(pending).c_str());
     next.kind = NextLine::Kind::kLine;
     next.text = pending;
     return next;

@@ -3,6 +3,7 @@
 #include "commands/getbktinfo.hpp"
 #include "commands/mkbkt.hpp"
 #include "commands/rmbkt.hpp"
+#include "commands/script_commands.hpp"
 #include "shell/help_command.hpp"
 #include "shell/utility_commands.hpp"
 
@@ -31,6 +32,11 @@ void RegisterCommands() {
   table["mkbkt"] = Command_mkbkt;
   table["rmbkt"] = Command_rmbkt;
   table["getbktinfo"] = Command_getbktinfo;
+  table["exec"] = Command_exec;
+  table["onerrorskip"] = Command_onerrorskip;
+  table["reseterrorstatus"] = Command_reseterrorstatus;
+  table["showerrorstatus"] = Command_showerrorstatus;
+  table["pause"] = Command_pause;
   RegisterHelp();
 }
 
@@ -39,6 +45,7 @@ void RegisterHelp() {
   table["mkbkt"] = Help_mkbkt;
   table["rmbkt"] = Help_rmbkt;
   table["getbktinfo"] = Help_getbktinfo;
+  table["exec"] = Help_exec;
 }
 
 bool IsCommandShortcut(const std::string& word) {
