@@ -67,7 +67,8 @@ void COutputRedirection::RedirectOutput(CommandArgs& args, const std::string& co
     return;
   }
   FlushStandardOutput();
-  saved_stdout_ = dup(STDOUT_FILENO);
+  // Kept from child processes: only this process restores it.
+  saved_stdout_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   if (saved_stdout_ < 0 || dup2(fd, STDOUT_FILENO) < 0) {
     const uint32_t code = platform::LastWin32Error();
     close(fd);
