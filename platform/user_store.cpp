@@ -231,18 +231,32 @@ bool UserStore::Modify(const Change& change) const {
   return ReplaceFile(folder, file_name_, FormatStoreFile(values));
 }
 
-bool UserStore::Set(const StoreValue& value) const {
-  if (value.name.empty()) return false;
-  return Modify([&value](std::vector<StoreValue>& values) {
-    for (StoreValue& known : values) {
-      if (SameValueName(known.name, value.name)) {
-        const std::string stored_name = known.name;
-        known = value;
-        known.name = stored_name;
-        return true;
-      }
+namespace {
+
+void Upsert(std::vector<StoreValue>& values, const StoreValue& value) {
+  for (StoreValue& known : values) {
+    if (SameValueName(known.name, value.name)) {
+      const std::string stored_name = known.name;
+      known = value;
+      known.name = stored_name;
+      return;
     }
-    values.push_back(value);
+  }
+  values.push_back(value);
+}
+
+}  // namespace
+
+bool UserStore::Set(const StoreValue& value) const {
+  return SetMany({value});
+}
+
+bool UserStore::SetMany(const std::vector<StoreValue>& changes) const {
+  for (const StoreValue& value : changes) {
+    if (value.name.empty()) return false;
+  }
+  return Modify([&changes](std::vector<StoreValue>& values) {
+    for (const StoreValue& value : changes) Upsert(values, value);
     return true;
   });
 }

@@ -37,6 +37,8 @@ class UserStore {
   // Adds or replaces one value (found without regard to ASCII case; a
   // replaced value keeps its place and its stored name). Creates the key.
   bool Set(const StoreValue& value) const;
+  // Adds or replaces several values in one atomic change.
+  bool SetMany(const std::vector<StoreValue>& values) const;
   // Removes one value; false when it was not there or the key cannot be written.
   bool Remove(const std::string& name) const;
   // Removes the key's file and the files of its sub-keys.

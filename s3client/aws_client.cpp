@@ -3,6 +3,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <utility>
 
+#include "foundation/endpoint_texts.hpp"
 #include "s3client/trace_log.hpp"
 
 AWS::AWS(std::string access_key_id, std::string secret_access_key, std::string auth_name)
@@ -29,7 +30,7 @@ void AWS::SetVerbosity(int verbosity) {
 }
 
 void AWS::SetProtocol(std::string protocol) {
-  protocol_ = std::move(protocol);
+  protocol_ = NormalizeProtocol(protocol);
 }
 
 void AWS::SetEndPoint(std::string endpoint) {
@@ -82,7 +83,8 @@ std::string AWS::GetEffectiveRegion() const {
 }
 
 std::string AWS::GetEndPointRegion() const {
-  return default_region_;
+  std::string region = GetRegionFromEndPoint(endpoint_);
+  return region.empty() ? default_region_ : region;
 }
 
 void AWS::UpdateBackblazeFlag() {
@@ -102,7 +104,9 @@ void AWS::DisableAccelerate() {
   SetEndPoint(std::move(endpoint));
 }
 
-// Statistics of the running command; counted once the statistics record is
-// part of the client.
-void AWS::NoteRequestStart() {}
-void AWS::NoteNetworkRetry() {}
+void AWS::NoteRequestStart() {
+  statistics_.SetStartTick();
+}
+void AWS::NoteNetworkRetry() {
+  statistics_.AddNetworkRetry(1);
+}

@@ -4,7 +4,10 @@
 #include <mutex>
 #include <string>
 
+#include "foundation/bandwidth_throttle.hpp"
 #include "s3client/http_handle.hpp"
+#include "s3client/transfer_statistics.hpp"
+#include "s3client/xml_replies.hpp"
 
 struct AWS_RESULT_DATA;
 class AWS;
@@ -28,7 +31,7 @@ inline constexpr const char* kAccelerateEndPoint = "s3-accelerate.amazonaws.com"
 // every command handler. Settings other than the region change only between
 // commands; the region may be rewritten by a request's recovery while other
 // requests run, so it lives under a lock of its own.
-class AWS {
+class AWS : public AWSReplyReaders {
  public:
   AWS(std::string access_key_id, std::string secret_access_key, std::string auth_name);
   AWS(const AWS&) = delete;
@@ -96,6 +99,33 @@ class AWS {
   bool IsAborted() const { return abort_flag_.load(); }
   void SetAbortFlag(bool value) { abort_flag_.store(value); }
 
+  // Bandwidth throttle of uploads, shared by all upload threads.
+  void ResetBandwidth() { throttle_.Reset(true); }
+  uint32_t SetMaxBandwidth(uint32_t kilobytes_per_second) {
+    return throttle_.SetMaxBandwidth(kilobytes_per_second);
+  }
+  CDelayer* GetDelayer() { return &throttle_; }
+
+  // Transfer statistics of the running command.
+  AWS_Statistics* GetStatisticsRecord() { return &statistics_; }
+  AWS_StatisticsData GetStatistics() { return statistics_.Snapshot(); }
+  void ResetStatistics() { statistics_.Reset(); }
+  void SetStatisticsTotals(uint32_t files, uint64_t bytes) { statistics_.SetTotals(files, bytes); }
+  void AdjustStatisticsToDo(uint64_t a, uint64_t b) { statistics_.AdjustToDo(a, b, 0); }
+  void AddPartsToDo(uint32_t count) { statistics_.AddPartsToDo(count); }
+  void SetRunningThreads(uint32_t count) { statistics_.SetRunningThreads(count); }
+  void AddCompleted(uint64_t bytes) { statistics_.AddCompleted(bytes); }
+  void AddError(const std::string& name, uint64_t bytes, const std::string& error_text,
+                uint32_t parts_uploaded, uint32_t parts_total) {
+    statistics_.AddError(name, bytes, error_text, parts_uploaded, parts_total);
+  }
+  void AddWarning(const std::string& text) { statistics_.AddWarning(text); }
+  void AddTransferredBytes(uint64_t bytes) { statistics_.AddTransferredBytes(bytes); }
+  void AddDuplicated(const std::string& name, uint64_t bytes) {
+    statistics_.AddDuplicated(name, bytes);
+  }
+  void AddSkipped(const std::string& name, uint64_t bytes) { statistics_.AddSkipped(name, bytes); }
+
   void EnableAccelerate();
   void DisableAccelerate();
   bool IsAccelerateOn() const { return !saved_endpoint_.empty(); }
@@ -162,6 +192,8 @@ class AWS {
   uint32_t timeout_ms_ = 0;
   bool backblaze_ = false;
   std::atomic<bool> abort_flag_{false};
+  AWS_Statistics statistics_;
+  CDelayer throttle_;
   std::string saved_endpoint_;
   mutable std::mutex region_mutex_;
 };

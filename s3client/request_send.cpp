@@ -26,6 +26,7 @@ std::string WithoutQuotes(std::string text) {
 
 void AWS::Send(const std::string& url, const std::string& resource, const std::string& method,
                AWS_IO& request, HttpHandle* holder) {
+  CFunctionTrace trace("AWS::Send(178)");
   SendCall call;
   call.retries_left = retry_count_;
   call.url = SplitRequestUrl(url);

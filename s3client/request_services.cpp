@@ -1,8 +1,5 @@
 #include "s3client/request_services.hpp"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <atomic>
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -12,9 +9,16 @@
 #include <ctime>
 #include <sstream>
 
+#include "foundation/endpoint_texts.hpp"
+#include "foundation/hashes.hpp"
+#include "foundation/time_texts.hpp"
 #include "s3client/result_data.hpp"
+#include "s3client/signature_v4.hpp"
 
 namespace {
+
+// The client's own copy of the algorithm name it signs with.
+const std::string kSignatureAlgorithm = "AWS4-HMAC-SHA256";
 
 std::atomic<int32_t> g_clock_offset{0};
 
@@ -25,14 +29,6 @@ std::string FormatUtc(int64_t seconds, const char* format) {
   char buffer[256];
   const size_t n = std::strftime(buffer, sizeof buffer, format, &parts);
   return std::string(buffer, n);
-}
-
-std::string Base64(const unsigned char* data, size_t size) {
-  std::string out(4 * ((size + 2) / 3) + 1, '\0');
-  const int n =
-      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
-  out.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  return out;
 }
 
 }  // namespace
@@ -50,64 +46,33 @@ void CorrectRequestClock(int32_t skew) {
 
 bool MeasureClockSkew(const std::string& server_time, const std::string& request_time,
                       int64_t& skew, std::string& server_text, std::string& request_text) {
-  using boost::posix_time::ptime;
-  try {
-    std::string iso = server_time;
-    const size_t z = iso.find('Z');
-    if (iso.find('.') == std::string::npos && z != std::string::npos) iso.replace(z, 1, ".000Z");
-    std::istringstream iso_in(iso);
-    iso_in.imbue(std::locale(std::locale::classic(),
-                             new boost::posix_time::time_input_facet("%Y-%m-%dT%H:%M:%S%FZ")));
-    ptime server;
-    iso_in >> server;
-    std::istringstream http_in(request_time);
-    http_in.imbue(std::locale(std::locale::classic(), new boost::posix_time::time_input_facet(
-                                                          "%a, %d %b %Y %H:%M:%S GMT")));
-    ptime request;
-    http_in >> request;
-    if (server.is_not_a_date_time() || request.is_not_a_date_time()) return false;
-    server_text = boost::posix_time::to_simple_string(server);
-    request_text = boost::posix_time::to_simple_string(request);
-    skew = (request - server).total_seconds();
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  const boost::posix_time::ptime server = ISO8601Z_2_PTime(server_time);
+  const boost::posix_time::ptime request = HTTP_Date_2_PTime(request_time);
+  if (server.is_not_a_date_time() || request.is_not_a_date_time()) return false;
+  server_text = boost::posix_time::to_simple_string(server);
+  request_text = boost::posix_time::to_simple_string(request);
+  skew = (request - server).total_seconds();
+  return true;
 }
 
 std::string V2Signature(const std::string& secret, const std::string& string_to_sign) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (HMAC(EVP_sha1(), secret.data(), static_cast<int>(secret.size()),
-           reinterpret_cast<const unsigned char*>(string_to_sign.data()), string_to_sign.size(),
-           digest, &size) == nullptr) {
-    return std::string();
-  }
-  return Base64(digest, size);
+  return HMAC_SHA1_Base64(secret, string_to_sign);
 }
 
 std::string IsoRequestDate(int64_t seconds) {
-  return FormatUtc(seconds, "%Y%m%dT%H%M%SZ");
+  return AWSV4::ISO8601_date(seconds);
 }
 
 std::string Sha256Hex(const std::string& data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_Digest(data.data(), data.size(), digest, &size, EVP_sha256(), nullptr);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < size; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
-  }
-  return out;
+  return AWSV4::sha256_base16(data);
 }
 
-std::string V4AuthorizationLine(const V4SigningInput&, std::string& canonical_request,
+std::string V4AuthorizationLine(const V4SigningInput& input, std::string& canonical_request,
                                 std::string& string_to_sign) {
-  canonical_request.clear();
-  string_to_sign.clear();
-  return "request headers are malformed";
+  return AWSV4::calculate_signature_header(input.seconds, input.secret, input.access_key_id,
+                                           input.region, "s3", kSignatureAlgorithm, input.method,
+                                           input.path_and_query, input.header_lines, std::string(),
+                                           input.payload_hash, &canonical_request, &string_to_sign);
 }
 
 void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body) {
@@ -131,15 +96,7 @@ std::string ReplyValue(const std::string& body, const std::string& dotted_path) 
 }
 
 std::string RegionFromAuthError(const std::string& message) {
-  try {
-    static const boost::regex pattern(
-        "The authorization header is malformed; the region '(.*)' is wrong; expecting '(.*)'",
-        boost::regex::icase);
-    boost::smatch match;
-    if (boost::regex_search(message, match, pattern)) return match[2];
-  } catch (const std::exception&) {
-  }
-  return std::string();
+  return GetRegionFromAuthError(message);
 }
 
 std::string SystemHttpsProxy() {

@@ -1,12 +1,27 @@
 #include "s3client/transport_accounting.hpp"
 
-#include <cstring>
+#include "foundation/bandwidth_throttle.hpp"
+#include "foundation/win32_error_text.hpp"
+#include "platform/system_error_codes.hpp"
+#include "s3client/transfer_statistics.hpp"
 
-void AccountUploadBytes(AWS_Statistics* /*statistics*/, CDelayer* /*delayer*/, uint64_t /*bytes*/) {
+void AccountUploadBytes(AWS_Statistics* statistics, CDelayer* delayer, uint64_t bytes) {
+  statistics->AddSentBytes(static_cast<int64_t>(bytes));
+  statistics->AddTransferredBytes(bytes);
+  if (delayer != nullptr && delayer->GetMaxBandwidth() != 0) {
+    delayer->Delay(500, 100, static_cast<uint32_t>(bytes), nullptr);
+  }
 }
 
-void UnaccountUploadBytes(AWS_Statistics* /*statistics*/, uint64_t /*bytes*/) {}
+void UnaccountUploadBytes(AWS_Statistics* statistics, uint64_t bytes) {
+  statistics->SubtractTransferredBytes(bytes);
+}
 
-std::string UploadReadErrorText(int error_code) {
-  return "Error reading file to upload: " + std::string(std::strerror(error_code));
+int32_t UploadReadErrorCode(int error_number) {
+  return static_cast<int32_t>(platform::Win32ErrorFromErrno(error_number));
+}
+
+std::string UploadReadErrorText(int error_number) {
+  return "Error reading file to upload: " +
+         GetWin32ErrorText(platform::Win32ErrorFromErrno(error_number));
 }

@@ -12,5 +12,7 @@ void AccountUploadBytes(AWS_Statistics* statistics, CDelayer* delayer, uint64_t 
 // Takes the bytes of a failed attempt back out of the transferred total.
 void UnaccountUploadBytes(AWS_Statistics* statistics, uint64_t bytes);
 
-// "Error reading file to upload: " and the system's text for the error.
-std::string UploadReadErrorText(int error_code);
+// The Windows-style code and "Error reading file to upload: " with its text,
+// for a failed read of the upload file (errno given).
+int32_t UploadReadErrorCode(int error_number);
+std::string UploadReadErrorText(int error_number);

@@ -133,7 +133,7 @@ size_t AWS_IO::ReadDataCB(char* buffer, size_t size, size_t count) {
   bytes_sent += n;
   CountSentBytes(n);
   if (!ok && error_code != 0) {
-    result_data.SetInternalError(error_code, UploadReadErrorText(error_code));
+    result_data.SetInternalError(UploadReadErrorCode(error_code), UploadReadErrorText(error_code));
     return kUploadReadAbort;
   }
   if (n != 0 || bytes_sent == upload_length) return n;
@@ -142,7 +142,7 @@ size_t AWS_IO::ReadDataCB(char* buffer, size_t size, size_t count) {
                                  "The size of the file to upload has changed after the upload "
                                  "started");
   } else {
-    result_data.SetInternalError(error_code, UploadReadErrorText(error_code));
+    result_data.SetInternalError(UploadReadErrorCode(error_code), UploadReadErrorText(error_code));
   }
   return kUploadReadAbort;
 }

@@ -3,29 +3,40 @@
 # cluster (monitor, memory-backed OSD, RADOS Gateway) in a temporary folder,
 # listening on loopback only.
 #
-#   s3_test_server.sh start     start it (stopping a left-over one first)
-#   s3_test_server.sh stop      kill its daemons and remove its folder
-#   s3_test_server.sh env       print the variables the tests read
+#   s3_test_server.sh start          start it (stopping a left-over one first)
+#   s3_test_server.sh stop           kill its daemons and remove its folder
+#   s3_test_server.sh env            print the variables the tests read
+#   s3_test_server.sh run -- CMD...  run CMD with those variables set
 #
 # Settings (environment):
-#   CORVANTIS_TEST_S3_PORT      S3 port on 127.0.0.1 (default 18480)
-#   CORVANTIS_TEST_S3_MON_PORT  monitor port (default S3 port + 10)
-#   CORVANTIS_TEST_S3_STATE     file that remembers the server's folder
-#                               (default: one per user and port under TMPDIR)
+#   CORVANTIS_TEST_S3_PORT      first S3 port to try on 127.0.0.1 (default
+#                               18480); when it or the monitor's port (S3 port
+#                               + 10) is taken, the next pair 20 higher is tried
+#   CORVANTIS_TEST_S3_STATE     file that remembers the server's folder and port
+#                               (default: one per user under TMPDIR)
 # The keys are test-only values that mean nothing outside this server.
 set -euo pipefail
 
 PORT="${CORVANTIS_TEST_S3_PORT:-18480}"
-MON_PORT="${CORVANTIS_TEST_S3_MON_PORT:-$((PORT + 10))}"
-STATE="${CORVANTIS_TEST_S3_STATE:-${TMPDIR:-/tmp}/corvantis-s3-test-$(id -u)-${PORT}.dir}"
+STATE="${CORVANTIS_TEST_S3_STATE:-${TMPDIR:-/tmp}/corvantis-s3-test-$(id -u).state}"
 START_TIMEOUT=60
+PORT_TRIES=100
 
 OWNER_KEY="CORVTESTOWNERKEY0001"
 OWNER_SECRET="corvantis-test-owner-secret-0001-not-real"
 OTHER_KEY="CORVTESTOTHERKEY0002"
 OTHER_SECRET="corvantis-test-other-secret-0002-not-real"
 
+# Folder and port of the running server, from the state file.
+state_value() {
+  [ -f "$STATE" ] || return 0
+  sed -n "s/^$1=//p" "$STATE" | head -n 1
+}
+
 print_env() {
+  local running
+  running="$(state_value port)"
+  [ -n "$running" ] && PORT="$running"
   echo "CORVANTIS_TEST_S3_ENDPOINT=127.0.0.1:${PORT}"
   echo "CORVANTIS_TEST_S3_URL=http://127.0.0.1:${PORT}"
   echo "CORVANTIS_TEST_S3_KEY=${OWNER_KEY}"
@@ -62,7 +73,7 @@ stop_in() {
 stop_server() {
   [ -f "$STATE" ] || return 0
   local dir
-  dir="$(cat "$STATE")"
+  dir="$(state_value dir)"
   # Only ever remove a folder this script made.
   case "$dir" in */corvantis-s3.*) stop_in "$dir" ;; esac
   rm -f "$STATE"
@@ -70,6 +81,26 @@ stop_server() {
 
 port_answers() {
   curl -s -o /dev/null --max-time 2 "http://127.0.0.1:${PORT}/"
+}
+
+# True when something accepts connections on the loopback port.
+port_taken() {
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+# Picks the first free pair of S3 and monitor ports from PORT on, so that
+# several checkouts can run their tests on one machine at the same time.
+choose_ports() {
+  local try
+  for try in $(seq 1 "$PORT_TRIES"); do
+    if ! port_taken "$PORT" && ! port_taken $((PORT + 10)); then
+      MON_PORT=$((PORT + 10))
+      return 0
+    fi
+    PORT=$((PORT + 20))
+  done
+  log "no free pair of ports found"
+  return 1
 }
 
 write_config() {
@@ -120,13 +151,10 @@ create_user() {
 
 start_server() {
   stop_server
-  if port_answers; then
-    log "port ${PORT} is already in use (set CORVANTIS_TEST_S3_PORT)"
-    return 1
-  fi
+  choose_ports
   local dir fsid conf
   dir="$(mktemp -d "${TMPDIR:-/tmp}/corvantis-s3.XXXXXX")"
-  echo "$dir" >"$STATE"
+  printf 'dir=%s\nport=%s\n' "$dir" "$PORT" >"$STATE"
   mkdir -p "$dir/run" "$dir/log" "$dir/mon" "$dir/osd0" "$dir/rgw"
   fsid="$(cat /proc/sys/kernel/random/uuid)"
   conf="$dir/ceph.conf"
@@ -138,6 +166,8 @@ start_server() {
     monmaptool -c "$conf" --create --addv a "[v1:127.0.0.1:${MON_PORT}]" --fsid "$fsid" "$dir/monmap"
     ceph-mon -c "$conf" --mkfs -i a --monmap "$dir/monmap"
     ceph-mon -c "$conf" -i a
+    # Every later command must reach this cluster's monitor, never another's.
+    [ "$(ceph -c "$conf" --connect-timeout 20 fsid)" = "$fsid" ]
     ceph -c "$conf" osd create
     ceph-osd -c "$conf" -i 0 --mkfs
     ceph-osd -c "$conf" -i 0
@@ -173,8 +203,14 @@ case "${1:-}" in
   start) start_server ;;
   stop) stop_server ;;
   env) print_env ;;
+  run)
+    shift
+    [ "${1:-}" = "--" ] && shift
+    while IFS= read -r line; do export "${line?}"; done < <(print_env)
+    exec "$@"
+    ;;
   *)
-    echo "usage: $0 start|stop|env" >&2
+    echo "usage: $0 start|stop|env|run -- COMMAND..." >&2
     exit 2
     ;;
 esac

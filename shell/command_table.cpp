@@ -1,7 +1,9 @@
 #include "shell/command_table.hpp"
 
+#include "commands/auth_commands.hpp"
 #include "commands/getbktinfo.hpp"
 #include "commands/mkbkt.hpp"
+#include "commands/option_commands.hpp"
 #include "commands/rmbkt.hpp"
 #include "commands/script_commands.hpp"
 #include "shell/command_shortcuts.hpp"
@@ -38,6 +40,12 @@ void RegisterCommands() {
   table["rmbkt"] = Command_rmbkt;
   table["getbktinfo"] = Command_getbktinfo;
   table["exec"] = Command_exec;
+  table["setopt"] = Command_setopt;
+  table["showopt"] = Command_showopt;
+  table["saveauth"] = Command_saveauth;
+  table["loadauth"] = Command_loadauth;
+  table["showauth"] = Command_showauth;
+  table["rmauth"] = Command_rmauth;
   table["onerrorskip"] = Command_onerrorskip;
   table["reseterrorstatus"] = Command_reseterrorstatus;
   table["showerrorstatus"] = Command_showerrorstatus;
@@ -54,6 +62,12 @@ void RegisterHelp() {
   for (const char* word : {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "cshow"}) {
     table[word] = Help_cN;
   }
+  table["setopt"] = Help_setopt;
+  table["showopt"] = Help_showopt;
+  table["saveauth"] = Help_saveauth;
+  table["loadauth"] = Help_loadauth;
+  table["showauth"] = Help_showauth;
+  table["rmauth"] = Help_rmauth;
 }
 
 bool IsCommandShortcut(const std::string& word) {

@@ -1,29 +1,50 @@
 #include "shell/program_main.hpp"
 
-#include <ctime>
+#include <curlpp/cURLpp.hpp>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <iostream>
 
+#include "commands/auth_commands.hpp"
+#include "foundation/endpoint_texts.hpp"
 #include "foundation/mime_types.hpp"
+#include "foundation/passphrase_cipher.hpp"
+#include "foundation/time_texts.hpp"
 #include "platform/console_print.hpp"
+#include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
+#include "shell/certificate_bundle.hpp"
+#include "shell/command_line_masking.hpp"
 #include "shell/command_loop.hpp"
 #include "shell/command_table.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/console_services.hpp"
 #include "shell/help_command.hpp"
+#include "shell/options_store.hpp"
 #include "shell/program_options.hpp"
 #include "shell/shell_state.hpp"
 
 namespace {
 
-std::string LocalTimeText(const char* format) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[64];
-  std::strftime(buffer, sizeof buffer, format, &local);
-  return buffer;
+// Lines that carry a secret are never written to the prompt's history file.
+bool MayKeepInHistory(const std::string& line) {
+  return MaskSecretsInCommandLine(line) == line;
+}
+
+void QueueArguments(const std::vector<std::string>& arguments) {
+  CommandQueue().clear();
+  for (const std::string& argument : arguments) CommandQueue().push_back(argument);
+}
+
+// The client's settings before the stored options are read.
+void SetFirstSettings(AWS& aws) {
+  aws.SetEndPoint("");
+  aws.SetProxyServer("");
+  aws.SetTimeoutMs(0);
+  aws.SetRegion("");
+  aws.SetDefaultRegion(GetLastRegion());
+  aws.SetUsePathStyle(false);
 }
 
 void PrintStartLines() {
@@ -31,13 +52,35 @@ void PrintStartLines() {
   PrintBanner();
   std::cout << "\n";
   std::cout << SetStreamColor(platform::kColorBrightGreen)
-            << "  Started : " << LocalTimeText("%Y-%m-%d %H:%M:%S") << "\n"
+            << "  Started : " << PTime_2_String(boost::posix_time::second_clock::local_time())
+            << "\n"
             << SetStreamColor(platform::kColorWhite) << "\n";
 }
 
-void QueueArguments(const std::vector<std::string>& arguments) {
-  CommandQueue().clear();
-  for (const std::string& argument : arguments) CommandQueue().push_back(argument);
+void PrintValue(const std::string& label, const std::string& value) {
+  std::cout << label << SetStreamColor(platform::kColorBrightYellow) << value;
+}
+
+void PrintConnectionLines(AWS& aws) {
+  const std::string protocol = StripProtocolSeparator(aws.GetProtocol());
+  PrintValue("Communication protocol: ", protocol);
+  if (protocol == "http") std::cout << SetStreamColor(platform::kColorBrightRed) << " (unsecured)";
+  std::cout << SetStreamColor(platform::kColorWhite) << "\n";
+  PrintValue("Endpoint: ", aws.GetEndPoint());
+  std::cout << SetStreamColor(platform::kColorWhite) << "\n";
+  const std::string region = aws.GetEffectiveRegion();
+  if (!region.empty()) {
+    PrintValue("Last S3 region used: ", region);
+    std::cout << SetStreamColor(platform::kColorWhite) << "\n";
+  }
+}
+
+void PrintEndLine() {
+  std::cout << "\n    Ended : "
+            << boost::posix_time::to_iso_extended_string(
+                   boost::posix_time::second_clock::local_time())
+            << "\n";
+  std::cout.flush();
 }
 
 }  // namespace
@@ -48,16 +91,29 @@ void LogToConsole(const std::string& text, int) {
 
 int ProgramMain(const std::vector<std::string>& arguments) {
   SetLogSink(LogToConsole);
+  // Sockets need no start-up here, and OpenSSL 3 locks its own state for
+  // threads, so neither socket start-up nor OpenSSL lock callbacks exist.
+  curlpp::initialize(CURL_GLOBAL_ALL);
   FillMimeTypeMap();
   RegisterCommands();
+  platform::SetHistoryFilter(MayKeepInHistory);
   QueueArguments(arguments);
   const ProgramOptions options = TakeProgramOptions();
   if (!options.help_mode) ProcessConsole().Setup(true);
   if (!options.no_maximize && !options.help_mode) MaximizeConsoleWindow(FindConsoleWindow());
 
   AWS aws("", "", "");
+  aws.SetProtocol("https://");
+  // Stored secrets can be read only once the passphrase is known.
+  InitProtectionPassphrase();
+  SetUpCertificateBundle(aws);
+  SetFirstSettings(aws);
+  LoadOptions(aws);
   SetLastStatus(0);
   PrintStartLines();
+  Command_loadauth({"loadauth", "<lastused>"}, aws, nullptr);
+  std::cout << "\n";
+  PrintConnectionLines(aws);
 
   if (!CommandQueue().empty()) CommandQueue().pop_front();  // the program path
   if (!options.start_script.empty()) {
@@ -66,7 +122,8 @@ int ProgramMain(const std::vector<std::string>& arguments) {
 
   if (RunCommandLoop(aws, options.exit_when_done) == LoopEnd::kRuntimeError) return 1;
 
-  std::cout << "\n    Ended : " << LocalTimeText("%Y-%m-%dT%H:%M:%S") << "\n";
-  std::cout.flush();
+  PrintEndLine();
+  SetLastRegion(aws.GetEffectiveRegion());
+  curlpp::terminate();
   return GetExitStatus();
 }

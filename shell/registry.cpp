@@ -87,9 +87,27 @@ CRegEntry& CRegistry::operator[](const std::wstring& name) {
 
 bool CRegistry::Write(const platform::StoreValue& value) {
   if (flags_ & kLoading) return true;
+  if (batching_) {
+    batch_.push_back(value);
+    return true;
+  }
   bool written = false;
   if ((flags_ & kOpenOnDemand) ? EnsureOpen(KEY_SET_VALUE) : open_) {
     written = platform::UserStore(WideToUTF8(path_)).Set(value);
+  }
+  CloseOnDemand();
+  if (!written) write_failed_ = true;
+  return written;
+}
+
+bool CRegistry::CommitBatch() {
+  batching_ = false;
+  std::vector<platform::StoreValue> values;
+  values.swap(batch_);
+  if (values.empty()) return true;
+  bool written = false;
+  if ((flags_ & kOpenOnDemand) ? EnsureOpen(KEY_SET_VALUE) : open_) {
+    written = platform::UserStore(WideToUTF8(path_)).SetMany(values);
   }
   CloseOnDemand();
   if (!written) write_failed_ = true;

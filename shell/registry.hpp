@@ -118,6 +118,11 @@ class CRegistry {
 
   uint32_t Flags() const { return flags_; }
   const std::wstring& Path() const { return path_; }
+  // Between these two, entry changes are collected and then written in one
+  // atomic change of the store (a save of many values costs one write).
+  void BeginBatch() { batching_ = true; }
+  bool CommitBatch();
+
   // True once a change could not be written to the store since the key was
   // opened: callers that must not lose data report it.
   bool WriteFailed() const { return write_failed_; }
@@ -131,6 +136,8 @@ class CRegistry {
   uint32_t flags_;
   bool open_ = false;
   bool write_failed_ = false;
+  bool batching_ = false;
+  std::vector<platform::StoreValue> batch_;
   RegRoot root_ = RegRoot::kCurrentUser;
   std::wstring path_;
   std::vector<std::unique_ptr<CRegEntry>> entries_;

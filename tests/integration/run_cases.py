@@ -22,8 +22,10 @@ temporary CORVANTIS_HOME and a temporary working folder:
 
 Expected texts may use placeholders: {{TIME}} a local date and time,
 {{ANY}} any text within one line, {{HOME}} and {{WORK}} the two folders,
-{{BANNER}} the start banner, and {{ENV:NAME}} the value of an environment
-variable of the test run (the S3 server's address, for example). Placeholders
+{{BANNER}} the start banner, {{START}} every line that a first start prints
+before its first command (certificate warning to last region), and
+{{ENV:NAME}} the value of an environment variable of the test run (the S3
+server's address, for example). Placeholders
 {{HOME}}, {{WORK}} and {{ENV:NAME}} also work in args, env and created files.
 """
 import argparse
@@ -45,6 +47,18 @@ BANNER = """--------------------------------------------------------------------
               ::  Type 'checkupdates' to check for program updates.
 -------------------------------------------------------------------------------
 """
+
+START = """WARNING: Certificate file Corvantis.crt not found.
+
+{{BANNER}}
+
+  Started : {{TIME}}
+
+S3 authorization not set. Save/set S3 authorization using command saveauth.
+
+Communication protocol: https
+Endpoint: s3.amazonaws.com
+Last S3 region used: us-east-1"""
 
 SECTION = re.compile(r"^--- (\S+)(?: (.*))?$")
 
@@ -99,7 +113,8 @@ def substitute(text, folders):
 
 
 def expected_regex(text, folders):
-    text = substitute(text, folders).replace("{{BANNER}}", BANNER.rstrip("\n"))
+    text = substitute(text, folders).replace("{{START}}", START)
+    text = text.replace("{{BANNER}}", BANNER.rstrip("\n"))
     parts = re.split(r"(\{\{TIME\}\}|\{\{ANY\}\})", text)
     out = []
     for part in parts:

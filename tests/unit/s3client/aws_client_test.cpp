@@ -120,3 +120,25 @@ TEST(AwsClientTest, CredentialsAndEncryptionProgramRoundTrip) {
   client.GetClientEncProgram(program, path, parms);
   EXPECT_EQ(program + "|" + path + "|" + parms, "7z|/usr/bin/7z|a <output> <input>");
 }
+
+TEST(AwsClientTest, ProtocolIsNormalised) {
+  const struct {
+    const char* given;
+    const char* stored;
+  } cases[] = {{" HTTP: ", "http://"}, {"https", "https://"}, {"http:/", "http://"}};
+  for (const auto& c : cases) {
+    AWS client("", "", "");
+    client.SetProtocol(c.given);
+    EXPECT_EQ(client.GetProtocol(), c.stored) << c.given;
+  }
+}
+
+TEST(AwsClientTest, EndpointRegionComesBeforeTheFallback) {
+  AWS client("", "", "");
+  client.SetUseV4Sign(true);
+  client.SetDefaultRegion("us-east-1");
+  client.SetEndPoint("s3.eu-west-2.example.com");
+  EXPECT_EQ(client.GetEffectiveRegion(), "eu-west-2");
+  client.SetEndPoint("localhost:8000");
+  EXPECT_EQ(client.GetEffectiveRegion(), "us-east-1");
+}

@@ -101,6 +101,14 @@ TEST_F(ClientFixture, RegionRedirectSwitchesOnceAndRestoresOnRepeat) {
     EXPECT_TRUE(Get("bucket", io).RequestSuccess());
     EXPECT_EQ(server.Requests().size(), 2u);
     EXPECT_EQ(client.GetRegion(), "eu-west-1");
+    const loopback::Request retried = server.Requests()[1];
+    EXPECT_NE(retried.headers.at("authorization").find("AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/"),
+              std::string::npos);
+    EXPECT_NE(retried.headers.at("authorization").find("/eu-west-1/s3/aws4_request"),
+              std::string::npos);
+    EXPECT_EQ(retried.headers.count("x-amz-date"), 1u);
+    EXPECT_EQ(retried.headers.at("x-amz-content-sha256"),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   }
   client.SetRegion("");
   {
@@ -208,4 +216,38 @@ TEST_F(ClientFixture, ClosedPortIsATransportErrorAfterRetries) {
   EXPECT_TRUE(result.transport_error);
   EXPECT_EQ(result.transport_error_code, 7);  // could not connect
   EXPECT_EQ(g_retry_numbers, (std::vector<uint32_t>{1, 2}));
+}
+
+TEST_F(ClientFixture, DiagnosticsNeverShowASecret) {
+  loopback::Server server({Fixed("200 OK"), Fixed("200 OK")});
+  // The loopback server also plays the proxy: a plain-HTTP request through a
+  // proxy arrives with the absolute URL and the proxy's credentials.
+  client.SetProxyServer("http://proxyuser:proxypass@" + server.Endpoint());
+  client.SetEndPoint("s3.example.com");
+  for (const char* region : {"", "us-east-1"}) {
+    client.SetRegion(region);
+    client.SetVerbosity(3);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    AWS_IO io;
+    const AWS_RESULT_DATA result = Get("bucket", io);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    client.SetVerbosity(1);
+    EXPECT_TRUE(result.RequestSuccess()) << result.GetErrorText();
+    for (const std::string& text : {out, err}) {
+      EXPECT_EQ(text.find("wJalrXUtnFEMI"), std::string::npos) << text;
+      EXPECT_EQ(text.find("proxypass"), std::string::npos) << text;
+      EXPECT_EQ(text.find("proxyuser"), std::string::npos) << text;
+      EXPECT_EQ(text.find("cHJveHl1c2VyOnByb3h5cGFzcw"), std::string::npos) << text;
+    }
+    EXPECT_NE(out.find("## Using Proxy Server: http://***@" + server.Endpoint()), std::string::npos)
+        << out;
+    EXPECT_NE(out.find(std::string(*region ? "#### Canonical Request:" : "#### sigtext:")),
+              std::string::npos);
+  }
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].target, "http://s3.example.com/bucket/");
+  EXPECT_EQ(requests[0].headers.at("proxy-authorization"), "Basic cHJveHl1c2VyOnByb3h5cGFzcw==");
 }

@@ -144,6 +144,21 @@ TEST_F(RegistryTest, ReopeningKeepsEntriesOnlyForTheSamePath) {
   EXPECT_TRUE(CRegistry::KeyExists(kKey));
 }
 
+TEST_F(RegistryTest, BatchedChangesArriveTogether) {
+  CRegistry registry(CRegistry::kCreate | CRegistry::kReRead);
+  ASSERT_TRUE(registry.Open(kKey));
+  registry.BeginBatch();
+  registry[L"a"].SetString(L"1");
+  registry[L"b"].SetInt(2);
+  std::vector<platform::StoreValue> values;
+  ASSERT_TRUE(platform::UserStore("Software\\Corvantis\\setopt").Load(values));
+  EXPECT_TRUE(values.empty());
+  EXPECT_TRUE(registry.CommitBatch());
+  ASSERT_TRUE(platform::UserStore("Software\\Corvantis\\setopt").Load(values));
+  EXPECT_EQ(values.size(), 2u);
+  EXPECT_EQ(registry[L"b"].GetDWORD(), 2u);
+}
+
 TEST(CNumbers, LenientThirtyTwoBitReading) {
   struct Case {
     std::string text;

@@ -1,0 +1,68 @@
+#include "s3client/s3_object.hpp"
+
+#include "foundation/time_texts.hpp"
+
+AWS_S3_Object::AWS_S3_Object(const AWS_S3_Object& other)
+    : Key(other.Key),
+      Bucket(other.Bucket),
+      LastModified(other.LastModified),
+      ETag(other.ETag),
+      Size(other.Size),
+      OwnerID(other.OwnerID),
+      OwnerDisplayName(other.OwnerDisplayName),
+      StorageClass(other.StorageClass),
+      headers(other.headers),
+      ACL(other.ACL),
+      VersionId(other.VersionId),
+      lParam(other.lParam.load()),
+      result(other.result),
+      folder(other.folder),
+      versionIndex(other.versionIndex),
+      flags(other.flags) {}
+
+AWS_S3_Object& AWS_S3_Object::operator=(const AWS_S3_Object& other) {
+  if (this == &other) return *this;
+  Key = other.Key;
+  Bucket = other.Bucket;
+  LastModified = other.LastModified;
+  ETag = other.ETag;
+  Size = other.Size;
+  OwnerID = other.OwnerID;
+  OwnerDisplayName = other.OwnerDisplayName;
+  StorageClass = other.StorageClass;
+  headers = other.headers;
+  ACL = other.ACL;
+  VersionId = other.VersionId;
+  lParam.store(other.lParam.load());
+  result = other.result;
+  folder = other.folder;
+  versionIndex = other.versionIndex;
+  flags = other.flags;
+  return *this;
+}
+
+void AWS_S3_Object::Clear() {
+  *this = AWS_S3_Object();
+}
+
+void AWS_S3_Object::SetFromResponseHeaders() {
+  std::string value;
+  if (GetHeaderInto(headers, "ETag", value, false)) ETag = value;
+  std::erase(ETag, '"');
+  uint64_t size = 0;
+  if (GetHeaderUInt64(headers, "Content-Length", size)) Size = size;
+  if (GetHeaderInto(headers, "Last-Modified", value, false)) {
+    LastModified = HTTP_Date_2_PTime(value);
+  }
+}
+
+void AWS_S3_Object::RemoveTransportHeaders() {
+  for (const char* name :
+       {"Accept-Ranges", "Date", "Server", "x-amz-request-id", "Transfer-Encoding", "x-amz-id-2"}) {
+    headers.erase(name);
+  }
+}
+
+void AWS_S3_Object::RemoveContentHeaders() {
+  for (const char* name : {"ETag", "Content-Length", "Last-Modified"}) headers.erase(name);
+}

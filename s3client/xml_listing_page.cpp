@@ -1,0 +1,96 @@
+#include <limits>
+
+#include "foundation/time_texts.hpp"
+#include "s3client/xml_replies.hpp"
+#include "s3client/xml_tree.hpp"
+
+namespace {
+
+// The numbering of versions runs on from one page to the next of the same
+// listing; a listing runs on one thread.
+struct VersionNumbering {
+  std::string lastKey;
+  uint16_t counter = 0;
+};
+thread_local VersionNumbering numbering;
+
+std::string EntryETag(const std::string& text) {
+  std::string etag = WithoutQuotes(text);
+  std::erase(etag, '\'');
+  return etag;
+}
+
+AWS_S3_Object ReadEntry(const XmlTree& entry, bool versions, bool deleteMarker) {
+  AWS_S3_Object object;
+  object.Key = XmlText(entry, "Key");
+  object.LastModified = ISO8601_2_PTime(XmlText(entry, "LastModified"));
+  object.ETag = EntryETag(XmlText(entry, "ETag"));
+  const int64_t size = XmlInt64(XmlText(entry, "Size"));
+  object.Size = size < 0 ? 0 : static_cast<uint64_t>(size);
+  object.OwnerID = XmlText(entry, "Owner.ID");
+  object.OwnerDisplayName = XmlText(entry, "Owner.DisplayName");
+  object.StorageClass = XmlText(entry, "StorageClass");
+  if (versions) {
+    object.SetVersionEntry(true);
+    object.SetDeleteMarker(deleteMarker);
+    if (const XmlTree* latest = XmlChild(entry, "IsLatest")) {
+      object.SetIsLatest(latest->data() == "true");
+    }
+    object.VersionId = XmlText(entry, "VersionId");
+  }
+  return object;
+}
+
+// Newest entry of a key 0, each older version one more; a delete marker keeps
+// 0 but starts the count for its key.
+void NumberVersion(AWS_S3_Object& object) {
+  if (object.Key != numbering.lastKey) numbering.counter = 0;
+  if (!object.IsDeleteMarker()) {
+    if (object.Key == numbering.lastKey &&
+        numbering.counter < std::numeric_limits<uint16_t>::max()) {
+      ++numbering.counter;
+    }
+    object.SetVersionIndex(numbering.counter);
+  }
+  numbering.lastKey = object.Key;
+}
+
+}  // namespace
+
+void AWSReplyReaders::ParseListBucketXML(std::list<AWS_S3_Object>& entries, const std::string& xml,
+                                         bool versions, bool continuation) {
+  if (!continuation) numbering = VersionNumbering();
+  XmlTree tree;
+  if (!ParseXmlTree(xml, tree)) return;
+  const XmlTree* root = XmlDocumentElement(tree);
+  if (root == nullptr) return;
+  for (const auto& [name, entry] : *root) {
+    const bool isEntry =
+        versions ? (name == "Version" || name == "DeleteMarker") : name == "Contents";
+    if (!isEntry) continue;
+    AWS_S3_Object object = ReadEntry(entry, versions, name == "DeleteMarker");
+    if (versions) NumberVersion(object);
+    entries.push_back(object);
+  }
+}
+
+int AWSReplyReaders::ParseCommonPrefixesXML(std::list<AWS_S3_Object>& entries,
+                                            const std::string& xml) {
+  XmlTree tree;
+  if (!ParseXmlTree(xml, tree)) return 0;
+  const XmlTree* root = XmlDocumentElement(tree);
+  if (root == nullptr) return 0;
+  int count = 0;
+  for (const auto& [name, group] : *root) {
+    if (name != "CommonPrefixes") continue;
+    for (const auto& [childName, prefix] : group) {
+      if (childName != "Prefix") continue;
+      AWS_S3_Object folder;
+      folder.Key = prefix.data();
+      folder.folder = true;
+      entries.push_back(folder);
+      ++count;
+    }
+  }
+  return count;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <boost/property_tree/ptree.hpp>
+#include <cstdint>
+#include <string>
+
+// The parsed form of a reply that the XML readers walk. Element names are the
+// keys (attributes sit under "<xmlattr>"), element text is the data, white
+// space inside it kept.
+using XmlTree = boost::property_tree::ptree;
+
+// False (with an empty tree) when the text is not well-formed XML.
+bool ParseXmlTree(const std::string& xml, XmlTree& tree);
+
+// The child at a dotted path, or null.
+const XmlTree* XmlChild(const XmlTree& node, const std::string& path);
+
+// The text of the child at a dotted path; "" when missing.
+std::string XmlText(const XmlTree& node, const std::string& path);
+
+// The document element of the reply (comments passed over), or null.
+const XmlTree* XmlDocumentElement(const XmlTree& tree, std::string* name = nullptr);
+
+// The document element when it has the given name, else null.
+const XmlTree* XmlRoot(const XmlTree& tree, const std::string& name);
+
+// Decimal numbers as the replies write them: leading white space skipped, an
+// optional sign, digits up to the first other character, clamped to the type.
+int64_t XmlInt64(const std::string& text);
+int32_t XmlInt32(const std::string& text);
+
+// The text without any double quote (ETags are written quoted).
+std::string WithoutQuotes(std::string text);

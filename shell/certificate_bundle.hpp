@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+class AWS;
+
+// The certificate-authority bundle that belongs to this build.
+inline constexpr const char* kCertificateBundleName = "Corvantis.crt";
+// The MD5 digest (lower-case hex) the bundle must have. No bundle is shipped
+// with this build: without a matching bundle, requests use the system's CA
+// store.
+inline constexpr const char* kCertificateBundleMD5 = "";
+
+// The bundle's path: the program's folder, then the current folder, then
+// each folder of PATH; empty when it is in none of them.
+std::string FindCertificateBundle();
+
+// Looks for the bundle, checks its digest and hands a matching one to the
+// client; prints a warning when it is missing, unreadable or changed.
+void SetUpCertificateBundle(AWS& aws);

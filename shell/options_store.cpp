@@ -1,0 +1,187 @@
+#include "shell/options_store.hpp"
+
+#include <algorithm>
+#include <boost/algorithm/string/trim.hpp>
+#include <iostream>
+
+#include "foundation/endpoint_texts.hpp"
+#include "foundation/unicode.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/result_data.hpp"
+#include "shell/console_colors.hpp"
+#include "shell/handler_toolkit.hpp"
+#include "shell/shell_state.hpp"
+
+namespace {
+
+const std::wstring kOptionsKey = std::wstring(kCorvantisRegistryKey) + L"\\setopt";
+
+// Each option's entry read in the way its stored type is read, or the default
+// when the value does not exist.
+int ReadInt(CRegistry& registry, const wchar_t* name, int fallback) {
+  CRegEntry& entry = registry[name];
+  return entry.Exists() ? entry.GetInt() : fallback;
+}
+
+uint32_t ReadUnsigned(CRegistry& registry, const wchar_t* name, uint32_t fallback) {
+  CRegEntry& entry = registry[name];
+  return entry.Exists() ? entry.GetDWORD() : fallback;
+}
+
+std::wstring ReadText(CRegistry& registry, const wchar_t* name, const std::wstring& fallback) {
+  CRegEntry& entry = registry[name];
+  return entry.Exists() ? entry.GetString() : fallback;
+}
+
+// Trimmed, and the default when nothing is left.
+std::string ReadTrimmedOrDefault(CRegistry& registry, const wchar_t* name, const char* fallback) {
+  const std::wstring text = TrimOptionText(ReadText(registry, name, UTF8ToWide(fallback)));
+  return text.empty() ? std::string(fallback) : WideToUTF8(text);
+}
+
+std::string LoadProtocol(CRegistry& registry) {
+  const std::string text =
+      NormalizeProtocol(WideToUTF8(ReadText(registry, L"protocol", UTF8ToWide(kDefaultProtocol))));
+  return (text == "https://" || text == "http://") ? text : std::string(kDefaultProtocol);
+}
+
+void LoadTuningValues(CRegistry& registry, AWS& aws) {
+  const auto read = [&registry](const wchar_t* name, uint32_t fallback) {
+    return static_cast<uint32_t>(ReadInt(registry, name, static_cast<int>(fallback)));
+  };
+  aws.SetRetryOnTimeout(read(L"retryontimeout", kDefaultRetryOnTimeout) != 0);
+  aws.SetMaxSizeMD5ExistCheck(read(L"maxsizeMD5existcheck", kDefaultMaxSizeMD5ExistCheck));
+  aws.SetMaxSizeMD5Recalc(read(L"maxsizeMD5recalc", kDefaultMaxSizeMD5Recalc));
+}
+
+}  // namespace
+
+CCorvantisOptionsRegistry::CCorvantisOptionsRegistry() : CRegistry(kCreate | kReRead) {
+  Open(kOptionsKey, RegRoot::kCurrentUser, KEY_QUERY_VALUE | KEY_SET_VALUE);
+}
+
+std::wstring TrimOptionText(const std::wstring& text) {
+  return boost::algorithm::trim_copy_if(
+      text, [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; });
+}
+
+void WriteOptionValue(CRegEntry& entry, const std::wstring& text) {
+  entry.SetString(text);
+}
+
+void LoadOptions(AWS& aws) {
+  CCorvantisOptionsRegistry registry;
+  const int retry = ReadInt(registry, L"retry", kDefaultRetry);
+  const int retry_wait = ReadInt(registry, L"retrywait", kDefaultRetryWait);
+  const int verbosity = std::clamp(ReadInt(registry, L"verbosity", kDefaultVerbosity),
+                                   kDefaultVerbosity, kMaxVerbosity);
+  const std::wstring password = ReadText(registry, L"clientencpwd", L"");
+  const std::wstring hint = ReadText(registry, L"clientencpwdhint", L"");
+  const uint32_t timer = ReadUnsigned(registry, L"timer", 0);
+  uint32_t threads = ReadUnsigned(registry, L"qmaxthreads", kDefaultOptQMaxThreads);
+  if (threads > static_cast<uint32_t>(kMaxQMaxThreads)) threads = kMaxQMaxThreads;
+  const std::string endpoint = ReadTrimmedOrDefault(registry, L"endpoint", kDefaultEndPoint);
+  const std::string proxy = ReadTrimmedOrDefault(registry, L"proxyserver", kDefaultProxy);
+  const std::string program =
+      ReadTrimmedOrDefault(registry, L"clientencprogram", kDefaultEncProgram);
+  const std::string program_path =
+      ReadTrimmedOrDefault(registry, L"clientencprogrampath", kDefaultEncProgramPath);
+  const std::string parms = ReadTrimmedOrDefault(registry, L"clientencparms", kDefaultEncParms);
+  const std::string protocol = LoadProtocol(registry);
+  const int timeout =
+      std::clamp(ReadInt(registry, L"timeout", kDefaultTimeoutSeconds), 0, kMaxTimeoutSeconds);
+  const uint32_t no_cert_check = ReadUnsigned(registry, L"disablecertvalidation", 0);
+  const uint32_t v4 = ReadUnsigned(registry, L"useV4sign", 1);
+  const uint32_t path_style = ReadUnsigned(registry, L"usepathstyle", 0);
+  const std::wstring region = TrimOptionText(ReadText(registry, L"region", L""));
+
+  aws.SetRetry(static_cast<uint32_t>(retry), static_cast<uint32_t>(retry_wait), OnRetryNotice);
+  aws.SetVerbosity(verbosity);
+  aws.SetClientEncPwd(password);
+  aws.SetClientEncPwdHint(hint);
+  SetTimerOption(timer == 1);
+  aws.SetQMaxThreads(static_cast<int32_t>(threads));
+  aws.SetEndPoint(endpoint);
+  aws.SetProxyServer(proxy);
+  aws.SetClientEncProgram(program, program_path, parms);
+  aws.SetProtocol(protocol);
+  aws.SetTimeout(static_cast<uint32_t>(timeout));
+  aws.SetDisableCertValidation(no_cert_check == 1);
+  aws.SetUseV4Sign(v4 == 1);
+  aws.SetUsePathStyle(path_style == 1);
+  aws.SetRegion(WideToUTF8(region));
+  LoadTuningValues(registry, aws);
+}
+
+void SaveOptions(AWS& aws) {
+  CCorvantisOptionsRegistry registry;
+  uint32_t retry = 0;
+  uint32_t retry_wait = 0;
+  aws.GetRetry(retry, retry_wait);
+  std::string program;
+  std::string program_path;
+  std::string parms;
+  aws.GetClientEncProgram(program, program_path, parms);
+  registry.BeginBatch();
+  registry[L"retry"].SetInt(static_cast<int>(retry));
+  registry[L"retrywait"].SetInt(static_cast<int>(retry_wait));
+  registry[L"verbosity"].SetIntAsString(aws.GetVerbosity());
+  WriteOptionValue(registry[L"clientencpwd"], aws.GetClientEncPwd());
+  WriteOptionValue(registry[L"clientencpwdhint"], aws.GetClientEncPwdHint());
+  registry[L"timer"].SetInt(GetTimerOption() ? 1 : 0);
+  WriteOptionValue(registry[L"endpoint"], UTF8ToWide(aws.GetEndPoint()));
+  registry[L"qmaxthreads"].SetInt(aws.GetQMaxThreads());
+  WriteOptionValue(registry[L"proxyserver"], UTF8ToWide(aws.GetProxyServer()));
+  WriteOptionValue(registry[L"protocol"], UTF8ToWide(aws.GetProtocol()));
+  registry[L"timeout"].SetInt(static_cast<int>(aws.GetTimeout()));
+  registry[L"disablecertvalidation"].SetIntAsString(aws.GetDisableCertValidation() ? 1 : 0);
+  registry[L"useV4sign"].SetIntAsString(aws.GetUseV4Sign() ? 1 : 0);
+  registry[L"usepathstyle"].SetIntAsString(aws.GetUsePathStyle() ? 1 : 0);
+  WriteOptionValue(registry[L"region"], UTF8ToWide(aws.GetRegion()));
+  WriteOptionValue(registry[L"clientencprogram"], UTF8ToWide(program));
+  WriteOptionValue(registry[L"clientencprogrampath"], UTF8ToWide(program_path));
+  WriteOptionValue(registry[L"clientencparms"], UTF8ToWide(parms));
+  registry.CommitBatch();
+}
+
+void ResetOptions(int32_t mask, AWS& aws) {
+  const auto has = [mask](int32_t bit) { return (mask & bit) != 0; };
+  if (has(kOptRetry)) aws.SetRetry(kDefaultRetry, kDefaultRetryWait, OnRetryNotice);
+  if (has(kOptVerbosity)) aws.SetVerbosity(kDefaultVerbosity);
+  if (has(kOptClientEncPwd)) aws.SetClientEncPwd(L"");
+  if (has(kOptClientEncPwdHint)) aws.SetClientEncPwdHint(L"");
+  if (has(kOptTimer)) SetTimerOption(false);
+  if (has(kOptEndPoint)) aws.SetEndPoint(kDefaultEndPoint);
+  if (has(kOptQMaxThreads)) aws.SetQMaxThreads(kDefaultOptQMaxThreads);
+  if (has(kOptProxyServer)) aws.SetProxyServer(kDefaultProxy);
+  if (has(kOptClientEncProgram)) {
+    aws.SetClientEncProgram(kDefaultEncProgram, kDefaultEncProgramPath, kDefaultEncParms);
+  }
+  if (has(kOptProtocol)) aws.SetProtocol(kDefaultProtocol);
+  if (has(kOptTimeout)) aws.SetTimeout(kDefaultTimeoutSeconds);
+  if (has(kOptDisableCertValidation)) aws.SetDisableCertValidation(false);
+  if (has(kOptUseV4Sign)) aws.SetUseV4Sign(true);
+  if (has(kOptUsePathStyle)) aws.SetUsePathStyle(false);
+  if (has(kOptRegion)) aws.SetRegion("");
+  SaveOptions(aws);
+}
+
+std::string GetLastRegion() {
+  CCorvantisOptionsRegistry registry;
+  CRegEntry& entry = registry[L"lastregion"];
+  const std::wstring region = entry.Exists() ? entry.GetString() : std::wstring();
+  return region.empty() ? std::string(kDefaultLastRegion) : WideToUTF8(region);
+}
+
+void SetLastRegion(const std::string& region) {
+  CCorvantisOptionsRegistry registry;
+  WriteOptionValue(registry[L"lastregion"], UTF8ToWide(region));
+}
+
+int OnRetryNotice(const AWS_RESULT_DATA& result, uint32_t retry_number, AWS& aws) {
+  if (aws.GetVerbosity() < 2) return 0;
+  PrintS3Error(result, "", true);
+  std::cout << "Retry " << retry_number << " ... \n";
+  std::cout.flush();
+  return 0;
+}

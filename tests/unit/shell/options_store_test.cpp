@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "platform/user_store.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/result_data.hpp"
+#include "shell/options_store.hpp"
+#include "shell/shell_state.hpp"
+#include "unit/test_support/temp_home.hpp"
+
+namespace {
+
+using platform::StoreValue;
+
+const platform::UserStore kOptions("Software\\Corvantis\\setopt");
+
+class OptionsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetShellState(); }
+  void TearDown() override { ResetShellState(); }
+  test_support::TempHome home_;
+  AWS aws_{"", "", ""};
+};
+
+TEST_F(OptionsStoreTest, AnEmptyKeyGivesTheDefaultsAndWritesNothing) {
+  LoadOptions(aws_);
+  uint32_t retry = 0;
+  uint32_t wait = 0;
+  aws_.GetRetry(retry, wait);
+  EXPECT_EQ(retry, 3u);
+  EXPECT_EQ(wait, 5u);
+  EXPECT_EQ(aws_.GetVerbosity(), 1);
+  EXPECT_FALSE(GetTimerOption());
+  EXPECT_EQ(aws_.GetQMaxThreads(), 20);
+  EXPECT_EQ(aws_.GetEndPoint(), "s3.amazonaws.com");
+  EXPECT_EQ(aws_.GetProxyServer(), "auto");
+  std::string name, path, parms;
+  aws_.GetClientEncProgram(name, path, parms);
+  EXPECT_EQ(name + "|" + path + "|" + parms,
+            "aescrypt|aescrypt.exe|-e -p <password> -o <output> <input>");
+  EXPECT_EQ(aws_.GetProtocol(), "https://");
+  EXPECT_EQ(aws_.GetTimeout(), 60u);
+  EXPECT_FALSE(aws_.GetDisableCertValidation());
+  EXPECT_TRUE(aws_.GetUseV4Sign());
+  EXPECT_FALSE(aws_.GetUsePathStyle());
+  EXPECT_EQ(aws_.GetRegion(), "");
+  EXPECT_EQ(aws_.GetClientEncPwd(), L"");
+  EXPECT_TRUE(aws_.GetRetryOnTimeout());
+  EXPECT_EQ(aws_.GetMaxSizeMD5ExistCheck(), 209715200u);
+  EXPECT_EQ(aws_.GetMaxSizeMD5Recalc(), 1073741824);
+  EXPECT_NE(aws_.GetRetryCallback(), nullptr);
+  std::vector<StoreValue> values;
+  EXPECT_TRUE(kOptions.Load(values));
+  EXPECT_TRUE(values.empty());
+}
+
+TEST_F(OptionsStoreTest, StoredValuesAreLimitedAndCleanedAtLoad) {
+  const StoreValue stored[] = {
+      StoreValue::String("verbosity", "7"),         StoreValue::Dword("qmaxthreads", 500),
+      StoreValue::Dword("timeout", 2000000),        StoreValue::String("protocol", "HTTP"),
+      StoreValue::String("endpoint", "   "),        StoreValue::String("region", " eu-central-1 "),
+      StoreValue::String("maxsizeMD5recalc", "-1"), StoreValue::Dword("timer", 2),
+      StoreValue::String("useV4sign", "0x1"),       StoreValue::String("retry", "abc"),
+      StoreValue::String("retryontimeout", "0"),
+  };
+  for (const StoreValue& value : stored) ASSERT_TRUE(kOptions.Set(value));
+  LoadOptions(aws_);
+  EXPECT_EQ(aws_.GetVerbosity(), 3);
+  EXPECT_EQ(aws_.GetQMaxThreads(), 100);
+  EXPECT_EQ(aws_.GetTimeout(), 1000000u);
+  EXPECT_EQ(aws_.GetProtocol(), "http://");
+  EXPECT_EQ(aws_.GetEndPoint(), "s3.amazonaws.com");
+  EXPECT_EQ(aws_.GetRegion(), "eu-central-1");
+  EXPECT_EQ(aws_.GetMaxSizeMD5Recalc(), 4294967295);
+  EXPECT_FALSE(GetTimerOption());
+  EXPECT_TRUE(aws_.GetUseV4Sign());
+  uint32_t retry = 9;
+  uint32_t wait = 0;
+  aws_.GetRetry(retry, wait);
+  EXPECT_EQ(retry, 0u);
+  EXPECT_FALSE(aws_.GetRetryOnTimeout());
+
+  const StoreValue second[] = {
+      StoreValue::String("verbosity", "0"), StoreValue::Dword("qmaxthreads", 0),
+      StoreValue::String("timeout", "-5"), StoreValue::String("protocol", "ftp://")};
+  for (const StoreValue& value : second) ASSERT_TRUE(kOptions.Set(value));
+  LoadOptions(aws_);
+  EXPECT_EQ(aws_.GetVerbosity(), 1);
+  EXPECT_EQ(aws_.GetQMaxThreads(), 0);
+  EXPECT_EQ(aws_.GetTimeout(), 0u);
+  EXPECT_EQ(aws_.GetProtocol(), "https://");
+}
+
+TEST_F(OptionsStoreTest, SaveWritesEighteenTypedValuesAndResetKeepsTheRest) {
+  LoadOptions(aws_);
+  aws_.SetClientEncPwd(L"PROTECTED");
+  aws_.SetClientEncPwdHint(L"hint");
+  SaveOptions(aws_);
+  std::vector<StoreValue> values;
+  ASSERT_TRUE(kOptions.Load(values));
+  ASSERT_EQ(values.size(), 18u);
+  int dwords = 0;
+  for (const StoreValue& value : values) {
+    if (value.type == platform::StoreType::kDword) ++dwords;
+  }
+  EXPECT_EQ(dwords, 5);
+  ResetOptions(kOptClientEncPwd, aws_);
+  EXPECT_EQ(aws_.GetClientEncPwd(), L"");
+  EXPECT_EQ(aws_.GetClientEncPwdHint(), L"hint");
+  AWS fresh("", "", "");
+  LoadOptions(fresh);
+  EXPECT_EQ(fresh.GetClientEncPwdHint(), L"hint");
+  EXPECT_EQ(fresh.GetClientEncPwd(), L"");
+}
+
+TEST_F(OptionsStoreTest, LastRegion) {
+  EXPECT_EQ(GetLastRegion(), "us-east-1");
+  SetLastRegion("ap-south-1");
+  EXPECT_EQ(GetLastRegion(), "ap-south-1");
+  SetLastRegion("");
+  EXPECT_EQ(GetLastRegion(), "us-east-1");
+}
+
+TEST_F(OptionsStoreTest, RetryNoticeOnlyFromVerbosityTwo) {
+  AWS_RESULT_DATA result;
+  result.SetInternalError(1, "boom");
+  aws_.SetVerbosity(1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(OnRetryNotice(result, 1, aws_), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  aws_.SetVerbosity(2);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(OnRetryNotice(result, 1, aws_), 0);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(said.rfind(": ", 0), 0u);
+  EXPECT_NE(said.find("\nRetry 1 ... \n"), std::string::npos);
+}
+
+}  // namespace
