@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Recalling a shortcut ("c3 +") leaves its line at the next prompt, editable.
+"""Recalling a shortcut ("c3 +") leaves its line at the next prompt, editable,
+and a typed line with a secret is kept nowhere.
 
 The program runs at a real terminal inside a private tmux server: the line
 is stored, recalled, extended by typing and run. Exits 77 (skipped) when tmux
@@ -53,7 +54,8 @@ def main():
         return SKIPPED
     home = tempfile.mkdtemp(prefix="corv-recall-home-")
     work = tempfile.mkdtemp(prefix="corv-recall-work-")
-    pane = Pane(os.path.join(home, "tmux.sock"), "recall")
+    sockets = tempfile.mkdtemp(prefix="corv-recall-tmux-")
+    pane = Pane(os.path.join(sockets, "tmux.sock"), "recall")
     try:
         pane.run("new-session", "-d", "-s", "recall", "-x", "150", "-y", "40", "-c", work,
                  "env", f"CORVANTIS_HOME={home}", "NO_COLOR=1", "TERM=xterm", binary)
@@ -66,7 +68,19 @@ def main():
         # The recalled line is editable: typing goes on after it.
         pane.keys(" -x")
         screen = pane.wait_for(lambda s: "/>pwd -x\n" + work in s, "the edited line run")
+        # A typed line with a secret is neither stored nor kept in the history.
+        pane.keys("c2 saveauth AKIAEXAMPLEKEYID SECRETKEY0123456789")
+        pane.wait_for(lambda s: "carries a secret" in s, "the refusal")
         pane.keys("q")
+        for _ in range(400):  # the session ends with the program
+            if pane.run("has-session", "-t", "recall").returncode != 0:
+                break
+            time.sleep(0.05)
+        for folder, _, names in os.walk(home):
+            for name in names:
+                with open(os.path.join(folder, name), "rb") as stored:
+                    if b"SECRETKEY0123456789" in stored.read():
+                        raise AssertionError(f"the secret was written to {name}")
         print(screen)
         return 0
     except AssertionError as failure:
@@ -76,6 +90,7 @@ def main():
         pane.run("kill-server")
         shutil.rmtree(home, ignore_errors=True)
         shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(sockets, ignore_errors=True)
 
 
 if __name__ == "__main__":
