@@ -5,7 +5,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <iostream>
 
-#include "commands/auth_commands.hpp"
+#include "shell/auth_commands.hpp"
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/mime_types.hpp"
 #include "foundation/passphrase_cipher.hpp"

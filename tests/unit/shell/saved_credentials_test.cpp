@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/auth_commands.hpp"
+#include "shell/auth_commands.hpp"
 #include "foundation/protected_strings.hpp"
 #include "foundation/unicode.hpp"
 #include "platform/user_store.hpp"

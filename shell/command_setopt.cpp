@@ -4,7 +4,7 @@
 #include <iostream>
 #include <optional>
 
-#include "commands/option_commands.hpp"
+#include "shell/option_commands.hpp"
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/protected_strings.hpp"
 #include "foundation/unicode.hpp"

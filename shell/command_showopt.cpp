@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "commands/option_commands.hpp"
+#include "shell/option_commands.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
 #include "shell/option_display.hpp"

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "commands/auth_commands.hpp"
+#include "shell/auth_commands.hpp"
 #include "foundation/unicode.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/help_title.hpp"

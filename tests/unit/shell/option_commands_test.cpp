@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/option_commands.hpp"
+#include "shell/option_commands.hpp"
 #include "foundation/protected_strings.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/options_store.hpp"

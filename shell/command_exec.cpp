@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "commands/script_commands.hpp"
+#include "shell/script_commands.hpp"
 #include "platform/console_print.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/help_title.hpp"

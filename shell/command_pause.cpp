@@ -2,7 +2,7 @@
 #include <iostream>
 #include <thread>
 
-#include "commands/script_commands.hpp"
+#include "shell/script_commands.hpp"
 #include "platform/key_reader.hpp"
 #include "shell/c_numbers.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "commands/script_commands.hpp"
+#include "shell/script_commands.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/script_file.hpp"
 #include "unit/test_support/temp_home.hpp"

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "commands/script_commands.hpp"
+#include "shell/script_commands.hpp"
 
 int Command_showerrorstatus(CommandArgs args, AWS&, int*) {
   if (args.size() != 1) {

@@ -1,7 +1,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <iostream>
 
-#include "commands/script_commands.hpp"
+#include "shell/script_commands.hpp"
 
 int Command_onerrorskip(CommandArgs args, AWS&, int*) {
   if (args.size() >= 2) {
