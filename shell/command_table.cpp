@@ -1,14 +1,13 @@
 #include "shell/command_table.hpp"
 
-#include "shell/auth_commands.hpp"
 #include "commands/getbktinfo.hpp"
 #include "commands/mkbkt.hpp"
-#include "shell/option_commands.hpp"
 #include "commands/rmbkt.hpp"
-#include "commands/script_commands.hpp"
+#include "shell/auth_commands.hpp"
 #include "shell/command_shortcuts.hpp"
-#include "shell/script_commands.hpp"
 #include "shell/help_command.hpp"
+#include "shell/option_commands.hpp"
+#include "shell/script_commands.hpp"
 #include "shell/utility_commands.hpp"
 
 std::map<std::string, CommandHandler>& CommandTable() {

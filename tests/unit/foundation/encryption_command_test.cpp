@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "commands/option_commands.hpp"
 #include "foundation/encryption_temp_files.hpp"
 #include "platform/child_process.hpp"
+#include "shell/option_commands.hpp"
 
 namespace {
 
