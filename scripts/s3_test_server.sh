@@ -137,6 +137,8 @@ public addr = 127.0.0.1
 
 [osd.0]
 osd data = $dir/osd0
+public addr = 127.0.0.1
+cluster addr = 127.0.0.1
 
 [client.rgw.a]
 rgw frontends = beast endpoint=127.0.0.1:${PORT}

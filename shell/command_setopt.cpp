@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "shell/option_commands.hpp"
+#include "foundation/encryption_command.hpp"
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/protected_strings.hpp"
 #include "foundation/unicode.hpp"
@@ -64,12 +65,9 @@ Refusal Refuse(const std::string& message, Refusal kind) {
 
 bool ReadEncryptionProgram(const std::string& value, EncryptionProgram& program,
                            std::string& error) {
-  if (value.empty() || boost::algorithm::iequals(value, "aescrypt")) {
-    program = {kDefaultEncProgram, kDefaultEncProgramPath, kDefaultEncParms};
-    return true;
-  }
-  if (boost::algorithm::iequals(value, "7zip")) {
-    program = {"7zip", "7z.exe", "a -y -p<password> <output> <input>"};
+  const EncryptionPreset* preset = FindEncryptionPreset(value.empty() ? "aescrypt" : value);
+  if (preset != nullptr) {
+    program = {preset->name, preset->program, preset->parameters};
     return true;
   }
   const size_t bar = value.find('|');

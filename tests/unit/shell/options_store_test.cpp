@@ -36,7 +36,7 @@ TEST_F(OptionsStoreTest, AnEmptyKeyGivesTheDefaultsAndWritesNothing) {
   std::string name, path, parms;
   aws_.GetClientEncProgram(name, path, parms);
   EXPECT_EQ(name + "|" + path + "|" + parms,
-            "aescrypt|aescrypt.exe|-e -p <password> -o <output> <input>");
+            "aescrypt|aescrypt|-e -p <password> -o <output> <input>");
   EXPECT_EQ(aws_.GetProtocol(), "https://");
   EXPECT_EQ(aws_.GetTimeout(), 60u);
   EXPECT_FALSE(aws_.GetDisableCertValidation());
