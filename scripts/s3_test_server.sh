@@ -19,7 +19,8 @@ set -euo pipefail
 
 PORT="${CORVANTIS_TEST_S3_PORT:-18480}"
 STATE="${CORVANTIS_TEST_S3_STATE:-${TMPDIR:-/tmp}/corvantis-s3-test-$(id -u).state}"
-START_TIMEOUT=60
+# A loaded machine (a parallel build, other test suites) can take minutes.
+START_TIMEOUT=150
 PORT_TRIES=100
 
 OWNER_KEY="CORVTESTOWNERKEY0001"
