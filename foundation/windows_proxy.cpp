@@ -46,11 +46,10 @@ void GetWindowsProxyInfo(WIN_PROXY_INFO& info) {
 }
 
 std::string ProxyForDisplay(const std::string& address) {
-  const size_t scheme = address.find("://");
-  const size_t start = (scheme == std::string::npos) ? 0 : scheme + 3;
-  const size_t at = address.find('@', start);
-  if (at == std::string::npos) return address;
-  const size_t colon = address.find(':', start);
-  if (colon == std::string::npos || colon > at) return address;
-  return address.substr(0, colon + 1) + "***" + address.substr(at);
+  const size_t scheme_end = address.find("://");
+  const size_t start = scheme_end == std::string::npos ? 0 : scheme_end + 3;
+  const size_t host_end = address.find('/', start);
+  const size_t at = address.rfind('@', host_end);
+  if (at == std::string::npos || at < start) return address;
+  return address.substr(0, start) + "***" + address.substr(at);
 }

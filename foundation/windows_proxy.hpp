@@ -24,6 +24,6 @@ struct WIN_PROXY_INFO {
 // HTTP_PROXY; enabled when there is one.
 void GetWindowsProxyInfo(WIN_PROXY_INFO& info);
 
-// A proxy address fit to print: a password in it ("user:password@") is
-// replaced by "***".
+// A proxy address fit to print: its user and password ("user:password@")
+// are replaced by "***".
 std::string ProxyForDisplay(const std::string& address);

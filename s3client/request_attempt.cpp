@@ -149,7 +149,7 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   const std::string proxy = ResolveProxy(bypass);
   if (!proxy.empty() && !boost::algorithm::iequals(proxy, "direct")) {
     if (verbosity_ >= 2) {
-      platform::ConsolePrintf("## Using Proxy Server: %s\n", MaskProxyCredentials(proxy).c_str());
+      platform::ConsolePrintf("## Using Proxy Server: %s\n", ProxyForDisplay(proxy).c_str());
     }
     handle.setOpt(new Proxy(proxy));
     if (!bypass.empty()) curl_easy_setopt(handle.getHandle(), CURLOPT_NOPROXY, bypass.c_str());

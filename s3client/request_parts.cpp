@@ -66,15 +66,6 @@ std::string BuildV2StringToSign(const std::string& method, const HeaderMap& requ
   return text + "/" + resource;
 }
 
-std::string MaskProxyCredentials(const std::string& proxy) {
-  const size_t scheme_end = proxy.find("://");
-  const size_t start = scheme_end == std::string::npos ? 0 : scheme_end + 3;
-  const size_t host_end = proxy.find('/', start);
-  const size_t at = proxy.rfind('@', host_end == std::string::npos ? std::string::npos : host_end);
-  if (at == std::string::npos || at < start) return proxy;
-  return proxy.substr(0, start) + "***" + proxy.substr(at);
-}
-
 std::string MaskSecretHeaderLine(const std::string& line) {
   if (boost::algorithm::istarts_with(line, "Proxy-Authorization:")) {
     return "Proxy-Authorization: ***";

@@ -99,10 +99,11 @@ TEST_F(ProxyEnvironment, NoProxyListIsKept) {
 }
 
 TEST(ProxyForDisplay, PasswordsAreMasked) {
-  EXPECT_EQ(ProxyForDisplay("http://user:secret@proxy:3128"), "http://user:***@proxy:3128");
-  EXPECT_EQ(ProxyForDisplay("user:secret@proxy:3128"), "user:***@proxy:3128");
-  EXPECT_EQ(ProxyForDisplay("http://user@proxy:3128"), "http://user@proxy:3128");
+  EXPECT_EQ(ProxyForDisplay("http://user:secret@proxy:3128"), "http://***@proxy:3128");
+  EXPECT_EQ(ProxyForDisplay("user:secret@proxy:3128"), "***@proxy:3128");
+  EXPECT_EQ(ProxyForDisplay("http://user@proxy:3128"), "http://***@proxy:3128");
   EXPECT_EQ(ProxyForDisplay("proxy:3128"), "proxy:3128");
+  EXPECT_EQ(ProxyForDisplay("http://proxy:3128/p@th"), "http://proxy:3128/p@th");
 }
 
 }  // namespace

@@ -60,17 +60,7 @@ TEST(RequestPartsTest, UrlPiecesForSigning) {
   }
 }
 
-TEST(RequestPartsTest, ProxyCredentialsAreNeverShown) {
-  const struct {
-    const char* proxy;
-    const char* shown;
-  } cases[] = {
-      {"http://user:pass@proxy:3128", "http://***@proxy:3128"},
-      {"user:pass@proxy:3128", "***@proxy:3128"},
-      {"http://proxy:3128", "http://proxy:3128"},
-      {"http://proxy:3128/p@th", "http://proxy:3128/p@th"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(MaskProxyCredentials(c.proxy), c.shown);
+TEST(RequestPartsTest, ProxyAuthorizationIsNeverShown) {
   EXPECT_EQ(MaskSecretHeaderLine("Proxy-Authorization: Basic dXNlcjpwYXNz\r\n"),
             "Proxy-Authorization: ***");
 }
