@@ -48,8 +48,9 @@ void GetWindowsProxyInfo(WIN_PROXY_INFO& info) {
 std::string ProxyForDisplay(const std::string& address) {
   const size_t scheme = address.find("://");
   const size_t start = (scheme == std::string::npos) ? 0 : scheme + 3;
-  const size_t at = address.find('@', start);
-  if (at == std::string::npos) return address;
+  // The last '@': a password typed without percent-encoding may hold one.
+  const size_t at = address.rfind('@');
+  if (at == std::string::npos || at < start) return address;
   const size_t colon = address.find(':', start);
   if (colon == std::string::npos || colon > at) return address;
   return address.substr(0, colon + 1) + "***" + address.substr(at);

@@ -103,6 +103,8 @@ TEST(ProxyForDisplay, PasswordsAreMasked) {
   EXPECT_EQ(ProxyForDisplay("user:secret@proxy:3128"), "user:***@proxy:3128");
   EXPECT_EQ(ProxyForDisplay("http://user@proxy:3128"), "http://user@proxy:3128");
   EXPECT_EQ(ProxyForDisplay("proxy:3128"), "proxy:3128");
+  EXPECT_EQ(ProxyForDisplay("http://user:p@ss@proxy:3128"), "http://user:***@proxy:3128");
+  EXPECT_EQ(ProxyForDisplay("user:a:b@proxy"), "user:***@proxy");
 }
 
 }  // namespace
