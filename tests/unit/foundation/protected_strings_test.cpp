@@ -31,6 +31,7 @@ TEST_F(ProtectedStrings, FormsAndRoundTrips) {
       {L"caf\x00e9 \x20ac", false, nullptr},           // Windows-1252 holds both
       {L"what?", false, L"EFE0E000OO"},                // a genuine "?" takes the Unicode form
       {L"\x0416\x4e2d\x1F600", false, L"EFE0E000OO"},  // not in Windows-1252
+      {L"e\x0301", false, L"EFE0E000OO"},  // the code page would compose it into one letter
       {L"wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY", true, L"XX-"},
       {std::wstring(100, L'k'), true, L"XX-"},
       {std::wstring(101, L'k'), true, nullptr},             // too long to bind to the machine
