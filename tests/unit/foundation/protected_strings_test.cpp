@@ -83,6 +83,12 @@ TEST(PassphraseCipher, KnownDigestsAndKeys) {
   // SHA-256 of the UTF-16LE bytes 61 00.
   EXPECT_EQ(SHA256HexUpper(L"a"),
             L"FFE9AAEAA2A2D5048174DF0B80599EF0197EC024C4B051BC9860CFF58EF7F9F3");
+  if (getenv(kProtectionKeyVariable) == nullptr) {
+    // SHA-256 of the SHA-256 digits of the default key text: stored secrets
+    // depend on this value never changing.
+    EXPECT_EQ(GetProtectionPassphrase(),
+              "75B3F3E14E2A17C7A5FF2519D2965D0A54C9170980BD9893B136A354CCA88F06");
+  }
   EXPECT_EQ(GetProtectionPassphrase().size(), 64u);
   const std::wstring encrypted = EncryptWithPassphrase("text", "one");
   EXPECT_EQ(DecryptWithPassphrase(encrypted, "one"), L"text");
