@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
 
 #include "platform/child_process.hpp"
@@ -113,25 +112,4 @@ int RunEncryptionCommand(const std::string& program, const std::string& paramete
   if (status == platform::kChildNotStarted) return kEncryptionNotStarted;
   if (status == platform::kChildAborted) return kEncryptionAborted;
   return status;
-}
-
-bool CheckEncryptionParms(const std::string& parameter_template, std::string* message) {
-  message->clear();
-  const std::string lower = boost::algorithm::to_lower_copy(parameter_template);
-  if (lower.find("<password>") == std::string::npos) {
-    *message =
-        "Missing <password> tag. This tag indicates where the password should be placed on the "
-        "client encryption program command line.";
-  }
-  if (lower.find("<output>") == std::string::npos) {
-    *message =
-        "Missing <output> tag. This tag indicates where the output file name should be placed on "
-        "the client encryption program command line.";
-  }
-  if (lower.find("<input>") == std::string::npos) {
-    *message =
-        "Missing <input> tag. This tag indicates where the input file name should be placed on "
-        "the client encryption program command line.";
-  }
-  return message->empty();
 }

@@ -40,7 +40,3 @@ std::vector<std::string> FillEncryptionTemplate(const std::string& parameter_tem
 int RunEncryptionCommand(const std::string& program, const std::string& parameter_template,
                          const std::string& password, const std::string& input_path,
                          const std::string& output_path, const std::atomic<bool>* abort = nullptr);
-
-// Checks that the template holds all three tags. On failure the message names
-// the last missing tag in the order password, output, input.
-bool CheckEncryptionParms(const std::string& parameter_template, std::string* message);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/endpoint_texts.hpp"
+#include "foundation/protected_strings.hpp"
 #include "s3client/trace_log.hpp"
 
 AWS::AWS(std::string access_key_id, std::string secret_access_key, std::string auth_name)
@@ -109,4 +110,18 @@ void AWS::NoteRequestStart() {
 }
 void AWS::NoteNetworkRetry() {
   statistics_.AddNetworkRetry(1);
+}
+
+std::wstring AWS::ProtectPassword(const std::wstring& clear_pwd) {
+  return ProtectStringW(clear_pwd, false);
+}
+
+std::wstring AWS::UnprotectPassword(const std::wstring& protected_pwd) {
+  return UnprotectStringW(protected_pwd);
+}
+
+std::wstring AWS::GetClientEncPwdClear() const {
+  const std::wstring clear = UnprotectPassword(client_enc_pwd_);
+  // A form made for another machine must never become the password itself.
+  return clear == kOtherMachineText ? std::wstring() : clear;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <mutex>
 #include <string>
 
@@ -61,6 +62,13 @@ class AWS : public AWSReplyReaders {
   // Holds the protected form; callers protect with ProtectPassword first.
   void SetClientEncPwd(std::wstring protected_pwd) { client_enc_pwd_ = std::move(protected_pwd); }
   std::wstring GetClientEncPwd() const { return client_enc_pwd_; }
+  // The password's protected form (passphrase layer only, so that a copied
+  // settings store still opens) and back.
+  static std::wstring ProtectPassword(const std::wstring& clear_pwd);
+  static std::wstring UnprotectPassword(const std::wstring& protected_pwd);
+  // The password in clear for the encryption program; empty when not set or
+  // when the stored form cannot be opened here.
+  std::wstring GetClientEncPwdClear() const;
   void SetClientEncPwdHint(std::wstring hint) { client_enc_pwd_hint_ = std::move(hint); }
   std::wstring GetClientEncPwdHint() const { return client_enc_pwd_hint_; }
   void SetQMaxThreads(int32_t threads) { qmax_threads_ = threads; }
@@ -147,6 +155,9 @@ class AWS : public AWSReplyReaders {
   // GetService, CreateBucket and DeleteBucket; GetBucketSubresource returns
   // the reply body (the service's error document on failure).
   void GetService(AWS_IO& request, HttpHandle* holder = nullptr);
+  // The account's buckets; on failure the list keeps its old content.
+  void ListBuckets(std::list<AWS_S3_Bucket>& buckets, AWS_RESULT_DATA& result,
+                   HttpHandle* holder = nullptr);
   std::string GetBucketSubresource(const std::string& bucket, size_t index, AWS_RESULT_DATA& result,
                                    HttpHandle* holder = nullptr);
   void CreateBucket(const std::string& bucket, const std::string& location, AWS_IO& request,
@@ -160,7 +171,7 @@ class AWS : public AWSReplyReaders {
                       const std::string& method, AWS_IO& request, curlpp::Easy& handle);
   void ApplyRecoveryRules(SendCall& call, AWS_IO& request);
   bool PrepareRetry(SendCall& call, AWS_IO& request);
-  std::string ResolveProxy() const;
+  std::string ResolveProxy(std::string& bypass) const;
   void NoteRequestStart();
   void NoteNetworkRetry();
 

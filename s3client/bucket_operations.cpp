@@ -20,6 +20,18 @@ void AWS::GetService(AWS_IO& request, HttpHandle* holder) {
   Send(protocol_ + endpoint_, "", "GET", request, holder);
 }
 
+void AWS::ListBuckets(std::list<AWS_S3_Bucket>& buckets, AWS_RESULT_DATA& result,
+                      HttpHandle* holder) {
+  std::ostringstream reply;
+  AWS_IO request(nullptr, &reply);
+  request.SetAbortFlagPtr(GetAbortFlag());
+  GetService(request, holder);
+  result = request.result_data;
+  if (!request.RequestSuccess()) return;
+  buckets.clear();
+  ParseListAllMyBucketsXML(buckets, reply.str());
+}
+
 std::string AWS::GetBucketSubresource(const std::string& bucket, size_t index,
                                       AWS_RESULT_DATA& result, HttpHandle* holder) {
   const std::string name = BucketSubresourceName(index);

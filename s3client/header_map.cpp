@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "foundation/time_texts.hpp"
+
 namespace {
 
 template <typename Map, typename It>
@@ -64,5 +66,13 @@ bool GetHeaderUInt64(const HeaderMap& headers, const std::string& name, uint64_t
   const unsigned long long parsed = std::strtoull(it->second.c_str(), &end, 0);
   if (end == it->second.c_str() || errno == ERANGE) return false;
   value = parsed;
+  return true;
+}
+
+bool GetHeaderTime(const HeaderMap& headers, const std::string& name,
+                   boost::posix_time::ptime& time) {
+  auto it = headers.find(name);
+  if (it == headers.end()) return false;
+  time = HTTP_Date_2_PTime(it->second);
   return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <boost/date_time/posix_time/ptime.hpp>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,3 +23,7 @@ bool GetHeaderInto(const HeaderMap& headers, const std::string& name, std::strin
 // Exact lookup; the number's base comes from its prefix (0x hexadecimal, a
 // leading 0 octal, else decimal).
 bool GetHeaderUInt64(const HeaderMap& headers, const std::string& name, uint64_t& value);
+// Exact lookup; the value read as an HTTP date (not-a-date when it does not
+// read).
+bool GetHeaderTime(const HeaderMap& headers, const std::string& name,
+                   boost::posix_time::ptime& time);

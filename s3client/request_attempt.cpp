@@ -5,6 +5,8 @@
 #include <curlpp/Options.hpp>
 #include <list>
 
+#include "foundation/unicode.hpp"
+#include "foundation/windows_proxy.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/request_services.hpp"
@@ -59,11 +61,18 @@ void CheckBucketCase(const std::string& resource) {
 
 }  // namespace
 
-std::string AWS::ResolveProxy() const {
+std::string AWS::ResolveProxy(std::string& bypass) const {
   std::string proxy = proxy_server_;
+  bypass.clear();
   if (boost::algorithm::iequals(proxy, "auto")) {
-    proxy = SystemHttpsProxy();
-    if (proxy.empty()) proxy = "direct";
+    WIN_PROXY_INFO info;
+    GetWindowsProxyInfo(info);
+    if (!info.enabled || info.https_proxy.empty()) {
+      proxy = "direct";
+    } else {
+      proxy = WideToUTF8(info.https_proxy);
+      bypass = WideToUTF8(info.bypass);
+    }
   }
   return proxy;
 }
@@ -136,12 +145,14 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   handle.setOpt(new HttpHeader(headers));
   handle.setOpt(new FollowLocation(true));
   handle.setOpt(new MaxRedirs(1));
-  const std::string proxy = ResolveProxy();
+  std::string bypass;
+  const std::string proxy = ResolveProxy(bypass);
   if (!proxy.empty() && !boost::algorithm::iequals(proxy, "direct")) {
     if (verbosity_ >= 2) {
       platform::ConsolePrintf("## Using Proxy Server: %s\n", MaskProxyCredentials(proxy).c_str());
     }
     handle.setOpt(new Proxy(proxy));
+    if (!bypass.empty()) curl_easy_setopt(handle.getHandle(), CURLOPT_NOPROXY, bypass.c_str());
     call.proxy_in_use = true;
   } else {
     // "direct" also keeps the environment's proxy variables out.

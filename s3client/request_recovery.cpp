@@ -55,7 +55,7 @@ void AWS::ApplyRecoveryRules(SendCall& call, AWS_IO& request) {
                               request_text.c_str());
     }
     if (measured && skew != 0) {
-      CorrectRequestClock(static_cast<int32_t>(skew));
+      CorrectRequestClock(static_cast<int32_t>(skew), call.clock_offset_used);
       call.free_retry = true;
       call.retry_wanted = true;
       if (verbosity_ >= 2) {

@@ -44,6 +44,7 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
   const RequestClock clock = RequestDateNow();
   request.request_date = clock.http_date;
   call.request_time = clock.seconds;
+  call.clock_offset_used = clock.offset_used;
   call.signature = CalculateSignature(request, resource, method, clock.seconds,
                                       call.url.signed_host, call.url.path_and_query);
   request.SetVerbose(verbosity_ >= 3);

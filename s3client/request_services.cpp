@@ -1,47 +1,32 @@
 #include "s3client/request_services.hpp"
 
-#include <atomic>
 #include <boost/date_time/posix_time/posix_time.hpp>
-#include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
-#include <boost/regex.hpp>
 #include <cstdlib>
-#include <ctime>
 #include <sstream>
 
+#include "foundation/clock_offset.hpp"
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/hashes.hpp"
 #include "foundation/time_texts.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/signature_v4.hpp"
+#include "s3client/xml_replies.hpp"
 
 namespace {
 
 // The client's own copy of the algorithm name it signs with.
 const std::string kSignatureAlgorithm = "AWS4-HMAC-SHA256";
 
-std::atomic<int32_t> g_clock_offset{0};
-
-std::string FormatUtc(int64_t seconds, const char* format) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm parts{};
-  gmtime_r(&t, &parts);
-  char buffer[256];
-  const size_t n = std::strftime(buffer, sizeof buffer, format, &parts);
-  return std::string(buffer, n);
-}
-
 }  // namespace
 
 RequestClock RequestDateNow() {
   RequestClock clock;
-  clock.seconds = static_cast<int64_t>(std::time(nullptr)) + g_clock_offset.load();
-  clock.http_date = FormatUtc(clock.seconds, "%a, %d %b %Y %H:%M:%S GMT");
+  clock.http_date = GetHTTPDateNow(&clock.seconds, &clock.offset_used);
   return clock;
 }
 
-void CorrectRequestClock(int32_t skew) {
-  g_clock_offset.fetch_sub(skew);
+void CorrectRequestClock(int32_t skew, std::optional<int32_t> dated_with) {
+  AdjustClockOffset(skew, dated_with);
 }
 
 bool MeasureClockSkew(const std::string& server_time, const std::string& request_time,
@@ -76,33 +61,13 @@ std::string V4AuthorizationLine(const V4SigningInput& input, std::string& canoni
 }
 
 void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body) {
-  const std::string code = ReplyValue(body, "Error.Code");
-  const std::string message = ReplyValue(body, "Error.Message");
-  const std::string resource = ReplyValue(body, "Error.Resource");
-  if (!code.empty()) result.s3_error_code = code;
-  if (!message.empty()) result.s3_error_message = message;
-  if (!resource.empty()) result.s3_error_resource = resource;
+  AWSReplyReaders::ParseErrorXML(result, body);
 }
 
 std::string ReplyValue(const std::string& body, const std::string& dotted_path) {
-  try {
-    std::istringstream in(body);
-    boost::property_tree::ptree tree;
-    boost::property_tree::read_xml(in, tree);
-    return tree.get<std::string>(dotted_path, "");
-  } catch (const std::exception&) {
-    return std::string();
-  }
+  return GetXMLValueByPath(body, dotted_path);
 }
 
 std::string RegionFromAuthError(const std::string& message) {
   return GetRegionFromAuthError(message);
-}
-
-std::string SystemHttpsProxy() {
-  for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return std::string();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,15 @@ struct AWS_RESULT_DATA;
 // What the request sender takes from the time, hash, signature and reply
 // helpers, in one place.
 struct RequestClock {
-  std::string http_date;  // Date header value, clock correction applied
-  int64_t seconds = 0;    // the same instant in calendar seconds
+  std::string http_date;    // Date header value, clock correction applied
+  int64_t seconds = 0;      // the same instant in calendar seconds
+  int32_t offset_used = 0;  // the clock correction the date carries
 };
 
 RequestClock RequestDateNow();
-// Moves the process-wide clock offset by -skew seconds.
-void CorrectRequestClock(int32_t skew);
+// Moves the process-wide clock offset by -skew seconds from the offset the
+// skewed request was dated with (so concurrent reports correct it once).
+void CorrectRequestClock(int32_t skew, std::optional<int32_t> dated_with = std::nullopt);
 // Request time minus server time in whole seconds; false when either text
 // does not read. The two times are also given as texts for diagnostics.
 bool MeasureClockSkew(const std::string& server_time, const std::string& request_time,
@@ -42,6 +45,3 @@ std::string V4AuthorizationLine(const V4SigningInput& input, std::string& canoni
 void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body);
 std::string ReplyValue(const std::string& body, const std::string& dotted_path);
 std::string RegionFromAuthError(const std::string& message);
-
-// The HTTPS proxy of the user's environment, or "" when none is set.
-std::string SystemHttpsProxy();

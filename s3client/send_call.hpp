@@ -22,6 +22,7 @@ struct SendCall {
   bool proxy_in_use = false;
   std::string signature;
   int64_t request_time = 0;
+  int32_t clock_offset_used = 0;
 
   void ResetAttempt() {
     retry_wanted = false;

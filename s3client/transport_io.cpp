@@ -177,7 +177,9 @@ size_t AWS_IO::HeaderCB(const char* data, size_t size, size_t count) {
   if (line == "\r\n") return n;
   const size_t colon = line.find(':');
   if (colon == std::string::npos) throw std::runtime_error(UnknownHeaderText(line));
-  std::string value = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string();
+  // The blank after the colon is optional in HTTP: skip any, never a value byte.
+  const size_t value_start = line.find_first_not_of(" \t", colon + 1);
+  std::string value = value_start == std::string::npos ? std::string() : line.substr(value_start);
   if (!value.empty() && value.back() == '\n') value.pop_back();
   if (!value.empty() && value.back() == '\r') value.pop_back();
   SetHeader(response_headers, line.substr(0, colon), value, false);

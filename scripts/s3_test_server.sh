@@ -39,6 +39,8 @@ print_env() {
   [ -n "$running" ] && PORT="$running"
   echo "CORVANTIS_TEST_S3_ENDPOINT=127.0.0.1:${PORT}"
   echo "CORVANTIS_TEST_S3_URL=http://127.0.0.1:${PORT}"
+  # The same server by host name, for virtual-host addressing (BUCKET.localhost).
+  echo "CORVANTIS_TEST_S3_VHOST_ENDPOINT=localhost:${PORT}"
   echo "CORVANTIS_TEST_S3_KEY=${OWNER_KEY}"
   echo "CORVANTIS_TEST_S3_SECRET=${OWNER_SECRET}"
   echo "CORVANTIS_TEST_S3_KEY2=${OTHER_KEY}"

@@ -12,7 +12,7 @@ PACKAGES=(
   libcrypto++-dev libpoco-dev libmuparserx-dev libutfcpp-dev
   libreadline-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  s3cmd 7zip tmux python3
+  s3cmd 7zip p7zip-full tmux python3
   radosgw ceph-mon ceph-osd
 )
 

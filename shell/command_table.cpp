@@ -1,12 +1,13 @@
 #include "shell/command_table.hpp"
 
-#include "shell/auth_commands.hpp"
 #include "commands/getbktinfo.hpp"
 #include "commands/mkbkt.hpp"
-#include "shell/option_commands.hpp"
 #include "commands/rmbkt.hpp"
-#include "shell/script_commands.hpp"
+#include "shell/auth_commands.hpp"
+#include "shell/command_shortcuts.hpp"
 #include "shell/help_command.hpp"
+#include "shell/option_commands.hpp"
+#include "shell/script_commands.hpp"
 #include "shell/utility_commands.hpp"
 
 std::map<std::string, CommandHandler>& CommandTable() {
@@ -29,8 +30,12 @@ void RegisterCommands() {
   table["md5"] = Command_md5;
   table["mimetype"] = Command_mimetype;
   table["pwd"] = Command_pwd;
+  table["showwinproxy"] = Command_showwinproxy;
   table["libversions"] = Command_libversions;
   table["checkupdates"] = Command_checkupdates;
+  for (const char* word : {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "cshow"}) {
+    table[word] = Command_cN;
+  }
   table["mkbkt"] = Command_mkbkt;
   table["rmbkt"] = Command_rmbkt;
   table["getbktinfo"] = Command_getbktinfo;
@@ -54,6 +59,9 @@ void RegisterHelp() {
   table["rmbkt"] = Help_rmbkt;
   table["getbktinfo"] = Help_getbktinfo;
   table["exec"] = Help_exec;
+  for (const char* word : {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "cshow"}) {
+    table[word] = Help_cN;
+  }
   table["setopt"] = Help_setopt;
   table["showopt"] = Help_showopt;
   table["saveauth"] = Help_saveauth;

@@ -167,7 +167,7 @@ bool CKeySender::RunDirective(const std::wstring& directive) {
   } else {
     TypeKeyValue(entry->key, 0, count);
   }
-  return true;
+  return count > 0;
 }
 
 bool CKeySender::SendKeys(const std::string& keys, bool wait) {

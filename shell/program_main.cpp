@@ -23,13 +23,15 @@
 #include "shell/help_command.hpp"
 #include "shell/options_store.hpp"
 #include "shell/program_options.hpp"
+#include "shell/secret_lines.hpp"
 #include "shell/shell_state.hpp"
 
 namespace {
 
-// Lines that carry a secret are never written to the prompt's history file.
+// Lines that carry a secret are never written to the prompt's history file,
+// also when a shortcut word comes first ("c3 saveauth ...").
 bool MayKeepInHistory(const std::string& line) {
-  return MaskSecretsInCommandLine(line) == line;
+  return MaskSecretsInCommandLine(line) == line && !LineCarriesSecret(line);
 }
 
 void QueueArguments(const std::vector<std::string>& arguments) {

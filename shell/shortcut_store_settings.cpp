@@ -1,18 +1,24 @@
 #include "shell/shortcut_store_settings.hpp"
 
+#include "foundation/registry_values.hpp"
+#include "foundation/unicode.hpp"
+
 namespace {
 
-// The settings store is not part of this build yet: nothing can be kept.
-bool ReadNothing(const std::string&, std::string*) {
-  return false;
+bool ReadFromSettings(const std::string& word, std::string* line) {
+  std::wstring text;
+  if (!ReadRegStringHKCU(UTF8ToWide(kShortcutKey), UTF8ToWide(word), text)) return false;
+  *line = WideToUTF8(text);
+  return true;
 }
-bool WriteNothing(const std::string&, const std::string&) {
-  return false;
+
+bool WriteToSettings(const std::string& word, const std::string& line) {
+  return WriteRegStringHKCU(UTF8ToWide(kShortcutKey), UTF8ToWide(word), UTF8ToWide(line));
 }
 
 }  // namespace
 
 const ShortcutStore& SettingsShortcutStore() {
-  static const ShortcutStore store{ReadNothing, WriteNothing};
+  static const ShortcutStore store{ReadFromSettings, WriteToSettings};
   return store;
 }

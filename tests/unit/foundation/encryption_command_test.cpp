@@ -12,6 +12,7 @@
 
 #include "foundation/encryption_temp_files.hpp"
 #include "platform/child_process.hpp"
+#include "shell/option_commands.hpp"
 
 namespace {
 
@@ -73,14 +74,14 @@ TEST(EncryptionTemplate, MissingTagsAreRefusedWithTheLastMissingTag) {
   };
   for (const auto& [parameters, expected] : cases) {
     std::string message = "old";
-    EXPECT_EQ(CheckEncryptionParms(parameters, &message), expected.empty()) << parameters;
+    EXPECT_EQ(CheckEncryptionParms(parameters, message), expected.empty()) << parameters;
     EXPECT_EQ(message, expected) << parameters;
   }
   for (const char* name : {"aescrypt", "7ZIP"}) {
     const EncryptionPreset* preset = FindEncryptionPreset(name);
     ASSERT_NE(preset, nullptr) << name;
     std::string message;
-    EXPECT_TRUE(CheckEncryptionParms(preset->parameters, &message)) << name;
+    EXPECT_TRUE(CheckEncryptionParms(preset->parameters, message)) << name;
   }
   EXPECT_STREQ(FindEncryptionPreset("7zip")->program, "7z");
   EXPECT_STREQ(FindEncryptionPreset("AESCrypt")->program, "aescrypt");

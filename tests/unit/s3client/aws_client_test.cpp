@@ -142,3 +142,11 @@ TEST(AwsClientTest, EndpointRegionComesBeforeTheFallback) {
   client.SetEndPoint("localhost:8000");
   EXPECT_EQ(client.GetEffectiveRegion(), "us-east-1");
 }
+
+TEST(AwsClientTest, EncryptionPasswordIsHeldProtected) {
+  AWS client("", "", "");
+  EXPECT_EQ(client.GetClientEncPwdClear(), L"");
+  client.SetClientEncPwd(AWS::ProtectPassword(L"s3cr\u00e9t"));
+  EXPECT_NE(client.GetClientEncPwd(), L"s3cr\u00e9t");
+  EXPECT_EQ(client.GetClientEncPwdClear(), L"s3cr\u00e9t");
+}

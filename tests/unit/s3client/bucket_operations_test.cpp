@@ -111,3 +111,22 @@ TEST(BucketUrl, DottedBucketsOverHttpsGoPathStyle) {
     EXPECT_EQ(client.GetBucketURL(c.bucket), c.url);
   }
 }
+
+TEST_F(BucketOps, BucketListIsReplacedOnlyOnSuccess) {
+  const std::string listing =
+      "<ListAllMyBucketsResult><Owner><ID>o</ID></Owner><Buckets>"
+      "<Bucket><Name>one</Name><CreationDate>2024-01-02T03:04:05.000Z</CreationDate></Bucket>"
+      "<Bucket><Name>two</Name><CreationDate>2024-01-02T03:04:05Z</CreationDate></Bucket>"
+      "</Buckets></ListAllMyBucketsResult>";
+  loopback::Server server({Fixed("200 OK", listing), Fixed("403 Forbidden", "<Error/>")});
+  client.SetEndPoint(server.Endpoint());
+  std::list<AWS_S3_Bucket> buckets(1);
+  AWS_RESULT_DATA result;
+  client.ListBuckets(buckets, result);
+  ASSERT_EQ(buckets.size(), 2u);
+  EXPECT_EQ(buckets.front().name, "one");
+  EXPECT_EQ(server.Requests()[0].target, "/");
+  client.ListBuckets(buckets, result);
+  EXPECT_EQ(result.status_code, 403);
+  EXPECT_EQ(buckets.size(), 2u);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
+
 TEST(HeaderMapTest, ExactAndCaseInsensitiveLookups) {
   HeaderMap headers{{"Content-Type", "text/plain"}, {"x-amz-meta-a", "1"}};
   EXPECT_EQ(GetHeaderValue(headers, "content-type", "none", false), "none");
@@ -46,4 +48,14 @@ TEST(HeaderMapTest, UInt64TakesTheBaseFromThePrefix) {
   }
   uint64_t value = 0;
   EXPECT_FALSE(GetHeaderUInt64(HeaderMap{{"content-length", "1"}}, "Content-Length", value));
+}
+
+TEST(HeaderMapTest, TimeIsReadAsAnHttpDate) {
+  const HeaderMap headers{{"Last-Modified", "Wed, 12 Oct 2009 17:50:00 GMT"}, {"Date", "junk"}};
+  boost::posix_time::ptime time;
+  EXPECT_TRUE(GetHeaderTime(headers, "Last-Modified", time));
+  EXPECT_EQ(boost::posix_time::to_iso_extended_string(time), "2009-10-12T17:50:00");
+  EXPECT_TRUE(GetHeaderTime(headers, "Date", time));
+  EXPECT_TRUE(time.is_not_a_date_time());
+  EXPECT_FALSE(GetHeaderTime(headers, "last-modified", time));
 }

@@ -47,11 +47,12 @@ TEST_F(ClientFixture, ServerErrorsAreRetriedUpToTheRetryCount) {
     size_t requests;
     int final_status;
     std::vector<uint32_t> callbacks;
+    uint32_t network_retries;  // every wanted retry counts, the refused last one too
   } cases[] = {
-      {{"503 Slow Down", "200 OK"}, 2, 2, 200, {1}},
-      {{"503 Slow Down", "500 Internal", "503 Slow Down"}, 2, 3, 503, {1, 2}},
-      {{"503 Slow Down", "200 OK"}, 0, 1, 503, {}},
-      {{"404 Not Found"}, 2, 1, 404, {}},
+      {{"503 Slow Down", "200 OK"}, 2, 2, 200, {1}, 1},
+      {{"503 Slow Down", "500 Internal", "503 Slow Down"}, 2, 3, 503, {1, 2}, 3},
+      {{"503 Slow Down", "200 OK"}, 0, 1, 503, {}, 1},
+      {{"404 Not Found"}, 2, 1, 404, {}, 0},
   };
   for (const auto& c : cases) {
     std::vector<loopback::Reply> script;
@@ -59,11 +60,13 @@ TEST_F(ClientFixture, ServerErrorsAreRetriedUpToTheRetryCount) {
     loopback::Server server(script);
     Point(server);
     g_retry_numbers.clear();
+    client.ResetStatistics();
     client.SetRetry(c.retries, 0, RecordRetry);
     AWS_IO io;
     EXPECT_EQ(Get("bucket", io).status_code, c.final_status) << c.statuses[0];
     EXPECT_EQ(server.Requests().size(), c.requests) << c.statuses[0];
     EXPECT_EQ(g_retry_numbers, c.callbacks) << c.statuses[0];
+    EXPECT_EQ(client.GetStatistics().network_retries, c.network_retries) << c.statuses[0];
   }
 }
 

@@ -28,6 +28,7 @@ TEST(TransportIoTest, StatusAndHeaderLines) {
     const char* value;
   } cases[] = {{"ETag: \"abc\"\r\n", "ETag", "\"abc\""},
                {"x-amz-empty:\r\n", "x-amz-empty", ""},
+               {"x-amz-tight:value\r\n", "x-amz-tight", "value"},
                {"x-amz-repeat: one\r\n", "x-amz-repeat", "one"},
                {"x-amz-repeat: two\r\n", "x-amz-repeat", "two"}};
   for (const auto& c : cases) {

@@ -68,6 +68,8 @@ TEST(KeySender, NotationTable) {
       {"{NUMLOCK}", "+90* -90*", true},
       {"{PLUS}", "+10 +BB -BB -10", true},
       {"{F5 x}", "", true},
+      {"+{F5 x}a", "+10 +41 -41 -10", true},
+      {"+{NOSUCH}a", "+10 +41 -41 -10", true},
       {"{DELAY=50}abc", "p50 +41 -41 p50 +42 -42 p50 +43 -43", true},
       {"{DELAY 200}ab", "p200 +41 -41 +42 -42", true},
       {"{BEEP 440}", "", true},

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Bucket commands next to a reference client on the test S3 server: a bucket
+# that s3cmd creates is read by getbktinfo, a bucket that mkbkt creates is
+# listed by s3cmd, and rmbkt of a bucket holding an object prints the
+# service's error and fails.
+#   s3_bucket_interop.sh PATH_TO_CORVANTIS
+set -euo pipefail
+: "${CORVANTIS_TEST_S3_ENDPOINT:?}" "${CORVANTIS_TEST_S3_KEY:?}" "${CORVANTIS_TEST_S3_SECRET:?}"
+corvantis="$1"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export CORVANTIS_HOME="$work/home" NO_COLOR=1
+mkdir -p "$CORVANTIS_HOME"
+cat >"$work/s3cfg" <<CFG
+[default]
+access_key = ${CORVANTIS_TEST_S3_KEY}
+secret_key = ${CORVANTIS_TEST_S3_SECRET}
+host_base = ${CORVANTIS_TEST_S3_ENDPOINT}
+host_bucket = ${CORVANTIS_TEST_S3_ENDPOINT}
+use_https = False
+CFG
+# Some environments point these at a bundle that plain-HTTP clients reject.
+unset REQUESTS_CA_BUNDLE AWS_CA_BUNDLE CURL_CA_BUNDLE SSL_CERT_FILE
+s3() { s3cmd -c "$work/s3cfg" "$@"; }
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+# Runs corvantis with the commands given; stdout to $work/out, status in $status.
+run() {
+  status=0
+  "$corvantis" -exit "$@" >"$work/out" 2>&1 </dev/null || status=$?
+}
+
+run "saveauth ${CORVANTIS_TEST_S3_KEY} ${CORVANTIS_TEST_S3_SECRET}" \
+  "setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT} -protocol:http -usepathstyle:on -proxyserver:direct"
+[ "$status" = 0 ] || fail "setup: $(cat "$work/out")"
+
+theirs="corv-bk-froms3cmd-$$"
+ours="corv-bk-fromcorv-$$"
+
+s3 mb "s3://$theirs" >/dev/null
+run "getbktinfo $theirs -acl -versioning"
+[ "$status" = 0 ] || fail "getbktinfo of the s3cmd bucket: $(cat "$work/out")"
+grep -q '"AccessControlPolicy"' "$work/out" || fail "no ACL shown: $(cat "$work/out")"
+run "rmbkt $theirs"
+[ "$status" = 0 ] || fail "rmbkt of the s3cmd bucket: $(cat "$work/out")"
+s3 ls | grep -q "s3://$theirs\$" && fail "s3cmd still lists $theirs"
+
+run "mkbkt $ours"
+grep -q "^Done. Bucket created: $ours\$" "$work/out" || fail "mkbkt: $(cat "$work/out")"
+s3 ls | grep -q "s3://$ours\$" || fail "s3cmd does not list $ours"
+
+echo "content" >"$work/object.txt"
+s3 put "$work/object.txt" "s3://$ours/object.txt" >/dev/null
+run "rmbkt $ours"
+[ "$status" = 1 ] || fail "rmbkt of a non-empty bucket returned $status"
+grep -q "^$ours: 409 - BucketNotEmpty" "$work/out" || fail "rmbkt error: $(cat "$work/out")"
+s3 del "s3://$ours/object.txt" >/dev/null
+run "rmbkt $ours"
+grep -q "^Done. Bucket removed: $ours\$" "$work/out" || fail "rmbkt after emptying: $(cat "$work/out")"
+echo "bucket interoperability passed"
