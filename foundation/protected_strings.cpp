@@ -61,7 +61,10 @@ std::wstring ProtectString(const std::wstring& text, bool machine) {
     return stored;
   }
   if (text.empty()) return {};
-  if (ansi.find('?') == std::string::npos) {
+  // The code page form only when it reads back as the very same text: it
+  // composes a letter and a combining mark into one character, which would
+  // hand back a different secret than the one stored.
+  if (ansi.find('?') == std::string::npos && AnsiToWide(ansi) == text) {
     return EncryptWithPassphrase(ansi, GetProtectionPassphrase());
   }
   return kUnicodeTag + EncryptWithPassphrase(TextToHexList(text), GetProtectionPassphrase());

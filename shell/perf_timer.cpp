@@ -27,8 +27,12 @@ void CPerfTimer::InitializeShared() {
   g_correction = difference < 0 ? difference : 0;
 }
 
-CPerfTimer::CPerfTimer(bool start) {
+void CPerfTimer::EnsureShared() {
   std::call_once(g_shared_once, InitializeShared);
+}
+
+CPerfTimer::CPerfTimer(bool start) {
+  EnsureShared();
   count_ = 0;
   if (start) Start(true);
 }
@@ -65,14 +69,18 @@ double CPerfTimer::GetElapsedMilliseconds() const {
 }
 
 bool CPerfTimer::IsHighResolution() {
+  EnsureShared();
   return g_frequency > 1;
 }
 double CPerfTimer::GetSecondsPerTick() {
+  EnsureShared();
   return 1.0 / static_cast<double>(g_frequency);
 }
 double CPerfTimer::GetMillisecondsPerTick() {
+  EnsureShared();
   return 1000.0 / static_cast<double>(g_frequency);
 }
 double CPerfTimer::GetMicrosecondsPerTick() {
+  EnsureShared();
   return 1000000.0 / static_cast<double>(g_frequency);
 }

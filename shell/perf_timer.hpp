@@ -30,6 +30,10 @@ class CPerfTimer {
  private:
   static int64_t CounterValue();
   static void InitializeShared();
+  // The frequency and correction are read once, by whichever comes first: a
+  // timer being made or a question about the counter (the command timer asks
+  // before its first start).
+  static void EnsureShared();
 
   // 0: new or reset; above 0: the start tick while running; 0 or below: minus
   // the elapsed ticks when stopped.

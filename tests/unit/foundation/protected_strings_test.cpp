@@ -31,6 +31,7 @@ TEST_F(ProtectedStrings, FormsAndRoundTrips) {
       {L"caf\x00e9 \x20ac", false, nullptr},           // Windows-1252 holds both
       {L"what?", false, L"EFE0E000OO"},                // a genuine "?" takes the Unicode form
       {L"\x0416\x4e2d\x1F600", false, L"EFE0E000OO"},  // not in Windows-1252
+      {L"e\x0301", false, L"EFE0E000OO"},  // the code page would compose it into one letter
       {L"wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY", true, L"XX-"},
       {std::wstring(100, L'k'), true, L"XX-"},
       {std::wstring(101, L'k'), true, nullptr},             // too long to bind to the machine
@@ -82,6 +83,12 @@ TEST(PassphraseCipher, KnownDigestsAndKeys) {
   // SHA-256 of the UTF-16LE bytes 61 00.
   EXPECT_EQ(SHA256HexUpper(L"a"),
             L"FFE9AAEAA2A2D5048174DF0B80599EF0197EC024C4B051BC9860CFF58EF7F9F3");
+  if (getenv(kProtectionKeyVariable) == nullptr) {
+    // SHA-256 of the SHA-256 digits of the default key text: stored secrets
+    // depend on this value never changing.
+    EXPECT_EQ(GetProtectionPassphrase(),
+              "75B3F3E14E2A17C7A5FF2519D2965D0A54C9170980BD9893B136A354CCA88F06");
+  }
   EXPECT_EQ(GetProtectionPassphrase().size(), 64u);
   const std::wstring encrypted = EncryptWithPassphrase("text", "one");
   EXPECT_EQ(DecryptWithPassphrase(encrypted, "one"), L"text");

@@ -104,6 +104,8 @@ TEST(ProxyForDisplay, PasswordsAreMasked) {
   EXPECT_EQ(ProxyForDisplay("http://user@proxy:3128"), "http://***@proxy:3128");
   EXPECT_EQ(ProxyForDisplay("proxy:3128"), "proxy:3128");
   EXPECT_EQ(ProxyForDisplay("http://proxy:3128/p@th"), "http://proxy:3128/p@th");
+  EXPECT_EQ(ProxyForDisplay("http://user:p@ss@proxy:3128"), "http://***@proxy:3128");
+  EXPECT_EQ(ProxyForDisplay("user:a:b@proxy"), "***@proxy");
 }
 
 }  // namespace

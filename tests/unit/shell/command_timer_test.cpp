@@ -28,6 +28,13 @@ TEST(CommandTimer, ElapsedTimeFormat) {
   }
 }
 
+// The loop asks whether the counter is usable before the command timer has
+// ever been made; a "no" there left the first timed command unmeasured.
+TEST(PerfTimer, CounterFactsAreKnownBeforeAnyTimerIsMade) {
+  EXPECT_TRUE(CPerfTimer::IsHighResolution());
+  EXPECT_DOUBLE_EQ(CPerfTimer::GetMillisecondsPerTick(), 0.000001);
+}
+
 TEST(PerfTimer, StoppedTimerKeepsItsTimeAndContinues) {
   CPerfTimer timer(true);
   EXPECT_TRUE(CPerfTimer::IsHighResolution());
