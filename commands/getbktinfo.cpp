@@ -7,7 +7,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "commands/help_title.hpp"
+#include "shell/help_title.hpp"
 #include "platform/console_color.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_subresources.hpp"

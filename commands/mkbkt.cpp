@@ -1,6 +1,6 @@
 #include "commands/mkbkt.hpp"
 
-#include "commands/help_title.hpp"
+#include "shell/help_title.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/transport_io.hpp"
