@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -35,8 +36,15 @@ bool PrintWholeFileDigest(const std::string& file) {
   return true;
 }
 
+// A folder opens for reading here but holds no content to digest, so it is
+// refused like a file that cannot be opened.
 int OpenForReading(const std::string& file) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+    close(fd);
+    fd = -1;
+  }
   if (fd < 0) platform::ConsolePrintf("Error opening \"%S\".\n", file.c_str());
   return fd;
 }
@@ -47,16 +55,20 @@ bool PrintTestForm(const std::string& file) {
   const int fd = OpenForReading(file);
   if (fd < 0) return false;
   unsigned char digest[kMaxDigestLength];
-  std::size_t length = CalculateHash(digest, nullptr, 0, fd, false);
-  PrintDigestPair("MD5: ", digest, length);
   std::ifstream stream(file, std::ios::binary);
-  length = CalculateHash(digest, &stream, kFirstPartLimit, kNoFile, false);
-  PrintDigestPair("MD5 (first 5MB): ", digest, length);
-  lseek(fd, 0, SEEK_SET);
-  length = CalculateHash(digest, nullptr, kFirstPartLimit, fd, false);
-  PrintDigestPair("MD5 (first 5MB): ", digest, length);
+  // A read that fails half-way gives no digest: nothing empty is printed.
+  std::size_t length = CalculateHash(digest, nullptr, 0, fd, false);
+  if (length != 0) PrintDigestPair("MD5: ", digest, length);
+  if (length != 0) length = CalculateHash(digest, &stream, kFirstPartLimit, kNoFile, false);
+  if (length != 0) PrintDigestPair("MD5 (first 5MB): ", digest, length);
+  if (length != 0 && lseek(fd, 0, SEEK_SET) == 0) {
+    length = CalculateHash(digest, nullptr, kFirstPartLimit, fd, false);
+  } else {
+    length = 0;
+  }
+  if (length != 0) PrintDigestPair("MD5 (first 5MB): ", digest, length);
   close(fd);
-  return true;
+  return length != 0;
 }
 
 // The leading decimal number of the flag's value; 0 when there is none.

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+// The texts that the upload engine reports when a file cannot be encrypted
+// before it leaves the machine.
+
+// GetTempFolder gave an empty folder.
+inline constexpr const char* kEncryptionTempFolderFailed =
+    "Failed to retrieve the path of the directory designated for temporary encrypted files using "
+    "'GetTempPath' function";
+
+// GetEncryptionTempFileName found no free name.
+inline constexpr const char* kEncryptionTempNameFailed = "Unable to create encryption file name.";
+
+// The line for a RunEncryptionCommand result that is not success: a program
+// that could not be started is named with the system's text for error_number
+// (errno read right after the run); any other non-zero status is the
+// program's own exit code. Empty for 0 and for an aborted run, which is not
+// the tool's failure.
+std::string EncryptionFailureText(int status, const std::string& program, int error_number);
