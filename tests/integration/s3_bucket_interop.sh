@@ -12,17 +12,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export CORVANTIS_HOME="$work/home" NO_COLOR=1
 mkdir -p "$CORVANTIS_HOME"
-cat >"$work/s3cfg" <<CFG
-[default]
-access_key = ${CORVANTIS_TEST_S3_KEY}
-secret_key = ${CORVANTIS_TEST_S3_SECRET}
-host_base = ${CORVANTIS_TEST_S3_ENDPOINT}
-host_bucket = ${CORVANTIS_TEST_S3_ENDPOINT}
-use_https = False
-CFG
-# Some environments point these at a bundle that plain-HTTP clients reject.
-unset REQUESTS_CA_BUNDLE AWS_CA_BUNDLE CURL_CA_BUNDLE SSL_CERT_FILE
-s3() { s3cmd -c "$work/s3cfg" "$@"; }
+source "$(dirname "$0")/s3cmd_config.sh"
 fail() {
   echo "FAILED: $*" >&2
   exit 1

@@ -6,19 +6,10 @@ set -euo pipefail
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cat >"$work/s3cfg" <<CFG
-[default]
-access_key = ${CORVANTIS_TEST_S3_KEY}
-secret_key = ${CORVANTIS_TEST_S3_SECRET}
-host_base = ${CORVANTIS_TEST_S3_ENDPOINT}
-host_bucket = ${CORVANTIS_TEST_S3_ENDPOINT}
-use_https = False
-CFG
-# Some environments point these at a bundle that plain-HTTP clients reject.
-unset REQUESTS_CA_BUNDLE AWS_CA_BUNDLE CURL_CA_BUNDLE SSL_CERT_FILE
+source "$(dirname "$0")/s3cmd_config.sh"
 
 bucket="corv-server-check-$$"
-s3cmd -c "$work/s3cfg" mb "s3://$bucket"
-s3cmd -c "$work/s3cfg" ls | grep -q "s3://$bucket\$"
-s3cmd -c "$work/s3cfg" rb "s3://$bucket"
+s3 mb "s3://$bucket"
+s3 ls | grep -q "s3://$bucket\$"
+s3 rb "s3://$bucket"
 echo "S3 server check passed"
