@@ -20,7 +20,7 @@ set -euo pipefail
 PORT="${CORVANTIS_TEST_S3_PORT:-18480}"
 STATE="${CORVANTIS_TEST_S3_STATE:-${TMPDIR:-/tmp}/corvantis-s3-test-$(id -u).state}"
 # A loaded machine (a parallel build, other test suites) can take minutes.
-START_TIMEOUT=150
+START_TIMEOUT=75
 PORT_TRIES=100
 
 OWNER_KEY="CORVTESTOWNERKEY0001"
@@ -154,7 +154,7 @@ create_user() {
     --access-key="$key" --secret-key="$secret" >/dev/null
 }
 
-start_server() {
+start_attempt() {
   stop_server
   choose_ports
   local dir fsid conf
@@ -173,12 +173,16 @@ start_server() {
     ceph-mon -c "$conf" -i a
     # Every later command must reach this cluster's monitor, never another's.
     [ "$(ceph -c "$conf" --connect-timeout 20 fsid)" = "$fsid" ]
-    ceph -c "$conf" osd create
-    ceph-osd -c "$conf" -i 0 --mkfs
-    ceph-osd -c "$conf" -i 0
+    # The storage daemon is registered under one id, made with the same id,
+    # and placed in the map before it starts, so that its own start-up
+    # requests never race ours.
+    osd_uuid="$(cat /proc/sys/kernel/random/uuid)"
+    ceph -c "$conf" osd create "$osd_uuid"
+    ceph-osd -c "$conf" -i 0 --mkfs --osd-uuid "$osd_uuid"
     ceph -c "$conf" osd crush add-bucket localhost host
     ceph -c "$conf" osd crush move localhost root=default
     ceph -c "$conf" osd crush add osd.0 1.0 host=localhost
+    ceph-osd -c "$conf" -i 0
     radosgw -c "$conf" -n client.rgw.a
   ); then
     log "cluster start failed; see below"
@@ -189,6 +193,11 @@ start_server() {
 
   local waited=0
   until port_answers; do
+    if grep -qs "wrong fsid" "$dir/log/osd.0.log"; then
+      log "the storage daemon was refused by the monitor"
+      stop_server
+      return 1
+    fi
     if [ "$waited" -ge $((START_TIMEOUT * 2)) ]; then
       log "no answer on port ${PORT} after ${START_TIMEOUT} s"
       tail -n 20 "$dir"/log/*.log >&2 || true
@@ -202,6 +211,16 @@ start_server() {
   create_user "$conf" corvantis-owner "Corvantis Test Owner" "$OWNER_KEY" "$OWNER_SECRET"
   create_user "$conf" corvantis-other "Corvantis Test Other" "$OTHER_KEY" "$OTHER_SECRET"
   log "S3 server ready on http://127.0.0.1:${PORT} (folder $dir)"
+}
+
+# A start that fails on a busy machine is tried again from scratch.
+start_server() {
+  local attempt
+  for attempt in 1 2 3; do
+    if start_attempt; then return 0; fi
+    log "start attempt ${attempt} failed"
+  done
+  return 1
 }
 
 case "${1:-}" in
