@@ -350,3 +350,38 @@ TEST_F(ClientFixture, OneTimeSwitchesAndTheirDiagnostics) {
     }
   }
 }
+
+TEST_F(ClientFixture, CertificateSettingsAreAnnouncedAtVerbosityTwo) {
+  const struct {
+    bool disable_validation;
+    std::string certificate_file;
+    std::string line;  // empty: neither line
+  } cases[] = {
+      {true, "", "## SSL certificate validation disabled in Corvantis options."},
+      {true, "/etc/ssl/certs/ca-certificates.crt",
+       "## SSL certificate validation disabled in Corvantis options."},
+      {false, "/etc/ssl/certs/ca-certificates.crt",
+       "## Using certificate file : /etc/ssl/certs/ca-certificates.crt"},
+      {false, "", ""},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK")});
+    Point(server);
+    client.SetDisableCertValidation(c.disable_validation);
+    client.SetCertificateFile(c.certificate_file);
+    client.SetVerbosity(2);
+    testing::internal::CaptureStdout();
+    AWS_IO io;
+    Get("bucket", io);
+    const std::string out = testing::internal::GetCapturedStdout();
+    client.SetVerbosity(0);
+    const bool disabled_line = out.find(
+                                   "\n## SSL certificate validation disabled in Corvantis "
+                                   "options.\n") != std::string::npos;
+    const bool file_line = out.find("\n## Using certificate file : ") != std::string::npos;
+    EXPECT_EQ(disabled_line || file_line, !c.line.empty()) << out;
+    if (!c.line.empty()) {
+      EXPECT_NE(out.find("\n" + c.line + "\n"), std::string::npos) << out;
+    }
+  }
+}
