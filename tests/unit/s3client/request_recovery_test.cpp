@@ -143,7 +143,19 @@ TEST_F(ClientFixture, ClockSkewIsCorrectedOnceFromTheServerTime) {
   Point(server);
   const int64_t before = RequestDateNow().seconds;
   AWS_IO io;
+  client.SetVerbosity(2);
+  testing::internal::CaptureStdout();
   EXPECT_EQ(Get("bucket", io).status_code, 403);
+  const std::string out = testing::internal::GetCapturedStdout();
+  client.SetVerbosity(0);
+  const size_t adjust = out.find("\n## Will adjust request time by -");
+  ASSERT_NE(adjust, std::string::npos) << out;
+  const size_t adjust_end = out.find('\n', adjust + 1);
+  const std::string adjust_line = out.substr(adjust + 1, adjust_end - adjust - 1);
+  EXPECT_NE(adjust_line.find(" seconds to match the S3 server time of 20"), std::string::npos);
+  EXPECT_EQ(adjust_line.substr(adjust_line.size() - 16), "Z' and retry ...") << adjust_line;
+  EXPECT_NE(out.find("\n## S3 server time 20"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n## local time 20"), std::string::npos) << out;
   // Corrected once: a second skewed reply in the same call is not corrected again.
   EXPECT_EQ(server.Requests().size(), 2u);
   const int64_t moved = before - RequestDateNow().seconds;
