@@ -50,9 +50,11 @@ void AWS::ApplyRecoveryRules(SendCall& call, AWS_IO& request) {
     const bool measured =
         !server_time.empty() && !request_time.empty() &&
         MeasureClockSkew(server_time, request_time, skew, server_text, request_text);
-    if (measured && verbosity_ >= 2) {
-      platform::ConsolePrintf("## S3 server time %s\n## local time %s\n", server_text.c_str(),
-                              request_text.c_str());
+    if (verbosity_ >= 2 && !server_text.empty()) {
+      platform::ConsolePrintf("## S3 server time %s\n", server_text.c_str());
+    }
+    if (verbosity_ >= 2 && !request_text.empty()) {
+      platform::ConsolePrintf("## local time %s\n", request_text.c_str());
     }
     if (measured && skew != 0) {
       CorrectRequestClock(static_cast<int32_t>(skew), call.clock_offset_used);

@@ -33,9 +33,9 @@ bool MeasureClockSkew(const std::string& server_time, const std::string& request
                       int64_t& skew, std::string& server_text, std::string& request_text) {
   const boost::posix_time::ptime server = ISO8601Z_2_PTime(server_time);
   const boost::posix_time::ptime request = HTTP_Date_2_PTime(request_time);
+  if (!server.is_not_a_date_time()) server_text = boost::posix_time::to_simple_string(server);
+  if (!request.is_not_a_date_time()) request_text = boost::posix_time::to_simple_string(request);
   if (server.is_not_a_date_time() || request.is_not_a_date_time()) return false;
-  server_text = boost::posix_time::to_simple_string(server);
-  request_text = boost::posix_time::to_simple_string(request);
   skew = (request - server).total_seconds();
   return true;
 }

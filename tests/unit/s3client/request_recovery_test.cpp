@@ -143,7 +143,19 @@ TEST_F(ClientFixture, ClockSkewIsCorrectedOnceFromTheServerTime) {
   Point(server);
   const int64_t before = RequestDateNow().seconds;
   AWS_IO io;
+  client.SetVerbosity(2);
+  testing::internal::CaptureStdout();
   EXPECT_EQ(Get("bucket", io).status_code, 403);
+  const std::string out = testing::internal::GetCapturedStdout();
+  client.SetVerbosity(0);
+  const size_t adjust = out.find("\n## Will adjust request time by -");
+  ASSERT_NE(adjust, std::string::npos) << out;
+  const size_t adjust_end = out.find('\n', adjust + 1);
+  const std::string adjust_line = out.substr(adjust + 1, adjust_end - adjust - 1);
+  EXPECT_NE(adjust_line.find(" seconds to match the S3 server time of 20"), std::string::npos);
+  EXPECT_EQ(adjust_line.substr(adjust_line.size() - 16), "Z' and retry ...") << adjust_line;
+  EXPECT_NE(out.find("\n## S3 server time 20"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n## local time 20"), std::string::npos) << out;
   // Corrected once: a second skewed reply in the same call is not corrected again.
   EXPECT_EQ(server.Requests().size(), 2u);
   const int64_t moved = before - RequestDateNow().seconds;
@@ -253,4 +265,135 @@ TEST_F(ClientFixture, DiagnosticsNeverShowASecret) {
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].target, "http://s3.example.com/bucket/");
   EXPECT_EQ(requests[0].headers.at("proxy-authorization"), "Basic cHJveHl1c2VyOnByb3h5cGFzcw==");
+}
+
+TEST_F(ClientFixture, OneTimeSwitchesAndTheirDiagnostics) {
+  const auto reply = [](const std::string& code, const std::string& message,
+                        const std::string& extra = "") {
+    return "<Error><Code>" + code + "</Code><Message>" + message + "</Message>" + extra +
+           "</Error>";
+  };
+  const std::string v4_demand = reply("InvalidRequest", "Please use AWS4-HMAC-SHA256.");
+  const struct {
+    const char* name;
+    std::vector<loopback::Reply> script;
+    bool retry_on_timeout;
+    size_t requests;
+    std::string region_after;
+    std::vector<std::string> lines;  // printed at verbosity 2, each a whole line
+  } cases[] = {
+      {"v4 demand",
+       {Fixed("400 Bad Request", v4_demand), Fixed("200 OK")},
+       false,
+       2,
+       "eu-central-1",
+       {"## Will switch to V4 signature and retry ...",
+        "## Using V4 signature for region "
+        "'eu-central-1' ...",
+        "## URI: bucket/", "## Method: GET", "## No Proxy Server", "## Sending request ...",
+        "## Done ..."}},
+      {"v4 demand twice",
+       {Fixed("400 Bad Request", v4_demand), Fixed("400 Bad Request", v4_demand)},
+       false,
+       2,
+       "eu-central-1",
+       {"## Will switch to V4 signature and retry ..."}},
+      {"other invalid request",
+       {Fixed("400 Bad Request", reply("InvalidRequest", "no")), Fixed("200 OK")},
+       false,
+       1,
+       "",
+       {}},
+      {"region named",
+       {Fixed("400 Bad Request",
+              reply("AuthorizationHeaderMalformed", "m", "<Region>eu-west-1</Region>")),
+        Fixed("200 OK")},
+       false,
+       2,
+       "eu-west-1",
+       {"## Will switch region to 'eu-west-1' and retry ..."}},
+      {"request time-out, retry off",
+       {Fixed("400 Bad Request", reply("RequestTimeout", "m")), Fixed("200 OK")},
+       false,
+       1,
+       "",
+       {}},
+      {"request time-out, retry on",
+       {Fixed("400 Bad Request", reply("RequestTimeout", "m")), Fixed("200 OK")},
+       true,
+       2,
+       "",
+       {}},
+      {"skew with an unreadable server time",
+       {Fixed("403 Forbidden", reply("RequestTimeTooSkewed", "m",
+                                     "<RequestTime>Mon, 14 Dec 2026 10:00:00 GMT</RequestTime>"
+                                     "<ServerTime>yesterday</ServerTime>")),
+        Fixed("200 OK")},
+       false,
+       1,
+       "",
+       {"## local time 2026-Dec-14 10:00:00",
+        "## Error adjusting request time to S3 server "
+        "time ..."}},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server(c.script);
+    Point(server);
+    client.SetRegion("");
+    client.SetRetry(c.retry_on_timeout ? 1 : 0, 0, nullptr);
+    client.SetRetryOnTimeout(c.retry_on_timeout);
+    client.SetVerbosity(2);
+    testing::internal::CaptureStdout();
+    AWS_IO io;
+    Get("bucket", io);
+    const std::string out = testing::internal::GetCapturedStdout();
+    client.SetVerbosity(0);
+    EXPECT_EQ(server.Requests().size(), c.requests) << c.name;
+    EXPECT_EQ(client.GetRegion(), c.region_after) << c.name;
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(("\n" + out).find("\n" + line + "\n"), std::string::npos) << c.name << out;
+    }
+    if (c.requests == 2 && !c.region_after.empty()) {
+      EXPECT_NE(server.Requests()[1]
+                    .headers.at("authorization")
+                    .find("/" + c.region_after + "/s3/aws4_request"),
+                std::string::npos)
+          << c.name;
+    }
+  }
+}
+
+TEST_F(ClientFixture, CertificateSettingsAreAnnouncedAtVerbosityTwo) {
+  const struct {
+    bool disable_validation;
+    std::string certificate_file;
+    std::string line;  // empty: neither line
+  } cases[] = {
+      {true, "", "## SSL certificate validation disabled in Corvantis options."},
+      {true, "/etc/ssl/certs/ca-certificates.crt",
+       "## SSL certificate validation disabled in Corvantis options."},
+      {false, "/etc/ssl/certs/ca-certificates.crt",
+       "## Using certificate file : /etc/ssl/certs/ca-certificates.crt"},
+      {false, "", ""},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK")});
+    Point(server);
+    client.SetDisableCertValidation(c.disable_validation);
+    client.SetCertificateFile(c.certificate_file);
+    client.SetVerbosity(2);
+    testing::internal::CaptureStdout();
+    AWS_IO io;
+    Get("bucket", io);
+    const std::string out = testing::internal::GetCapturedStdout();
+    client.SetVerbosity(0);
+    const bool disabled_line = out.find(
+                                   "\n## SSL certificate validation disabled in Corvantis "
+                                   "options.\n") != std::string::npos;
+    const bool file_line = out.find("\n## Using certificate file : ") != std::string::npos;
+    EXPECT_EQ(disabled_line || file_line, !c.line.empty()) << out;
+    if (!c.line.empty()) {
+      EXPECT_NE(out.find("\n" + c.line + "\n"), std::string::npos) << out;
+    }
+  }
 }
