@@ -64,22 +64,25 @@ void CKeySender::Pause() {
   next_delay_ = 0;
 }
 
-void CKeySender::KeyDown(int key, char32_t character) {
+namespace {
+
+KeyEvent MakeKeyEvent(KeyEvent::Kind kind, int key, char32_t character) {
   KeyEvent event;
-  event.kind = KeyEvent::Kind::kDown;
+  event.kind = kind;
   event.key = key;
   event.character = character;
   event.extended = IsExtendedKey(key) || key == vk::kNumLock;
-  Emit(event);
+  return event;
+}
+
+}  // namespace
+
+void CKeySender::KeyDown(int key, char32_t character) {
+  Emit(MakeKeyEvent(KeyEvent::Kind::kDown, key, character));
 }
 
 void CKeySender::KeyUp(int key, char32_t character) {
-  KeyEvent event;
-  event.kind = KeyEvent::Kind::kUp;
-  event.key = key;
-  event.character = character;
-  event.extended = IsExtendedKey(key) || key == vk::kNumLock;
-  Emit(event);
+  Emit(MakeKeyEvent(KeyEvent::Kind::kUp, key, character));
 }
 
 void CKeySender::PressKey(int key, char32_t character, int count, bool release, bool pause) {
