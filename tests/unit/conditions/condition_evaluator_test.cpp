@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "conditions/header_variable_names.hpp"
 #include "conditions/parser_s3.hpp"
 #include "foundation/time_texts.hpp"
@@ -221,6 +223,48 @@ TEST(ConditionEvaluator, NameConversions) {
   }
   EXPECT_EQ(VariableToHeaderNames("x_amz_server_side_encryption"), "x-amz-server-side-encryption");
   EXPECT_EQ(VariableToHeaderNames("x_amz_meta_my_key = 1"), "x-amz-meta-my-key = 1");
+}
+
+}  // namespace
+
+namespace {
+
+// Random token soup: whatever the text, the evaluator answers with a result
+// or an error text and never lets anything escape.
+TEST(ConditionEvaluator, RandomTextsNeverEscape) {
+  const char* tokens[] = {"s3_size",  "s3_name",     "x-amz-meta-a",
+                          "s3_acl_x", "expiry_days", "(",
+                          ")",        "{",           "}",
+                          "[",        "]",           ",",
+                          "\"a\"",    "\"",          "\\",
+                          "and",      "or",          "xor",
+                          "=",        "<>",          "%",
+                          "+=",       "?",           ":",
+                          "1",        "0",           "-",
+                          "matches",  "isoneof",     "pad(",
+                          "mid(",     "\t",          "\n",
+                          "ä",        "true",        "//"};
+  std::mt19937 random(12345);
+  const AWS_S3_Object object = MakeObject("dir/a.jpg", 7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string condition;
+    const int length = 1 + static_cast<int>(random() % 9);
+    for (int i = 0; i < length; ++i) {
+      condition += tokens[random() % (sizeof(tokens) / sizeof(tokens[0]))];
+      condition += ' ';
+    }
+    CParserS3 parser;
+    parser.SetCondition(condition);
+    parser.ResetVariables();
+    parser.SetS3ObjectVariables(object, nullptr, true);
+    bool value = false;
+    std::string text;
+    if (!parser.EvaluateCondition(value)) {
+      EXPECT_FALSE(parser.GetLastErrorText().empty()) << condition;
+    }
+    parser.EvaluateToText(text);
+    parser.GetVariablesText();
+  }
 }
 
 }  // namespace

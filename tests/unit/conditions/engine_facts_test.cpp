@@ -50,6 +50,8 @@ TEST(EngineFacts, TypesAndVersion) {
   static_assert(std::is_same_v<mup::string_type, std::string>);
   static_assert(std::is_same_v<mup::int_type, int64_t>);
   static_assert(!std::is_base_of_v<std::exception, mup::ParserError>);
+  // Value(int) is ambiguous: integers go in as mup::int_type.
+  static_assert(!std::is_constructible_v<mup::Value, int>);
   static_assert(mup::prRELATIONAL1 == 7 && mup::prLOGIC_OR == 1);
   EXPECT_EQ(mup::ParserXBase::GetVersion().substr(0, 6), "4.0.11");
   EXPECT_EQ(mup::Value(mup::int_type{3221225472}).GetInteger(), 3221225472);
@@ -118,6 +120,13 @@ TEST(EngineFacts, UsedVariablesAndMessages) {
   EXPECT_EQ(undefined.error_code, mup::ecUNASSIGNABLE_TOKEN);
   EXPECT_EQ(undefined.error, "Undefined token \"foo\" found at position 0.");
   EXPECT_EQ(RunEngine(engine, "").error, "Expression is empty!");
+  EXPECT_EQ(RunEngine(engine, std::string(10000, '1')).error,
+            "Expression longer than 10000 characters!");
+  // An operator's name is read before a name that starts with it; with the
+  // engine's short-circuit "or" that trips an internal check, which is raised
+  // as an engine error, not an abort.
+  EXPECT_EQ(RunEngine(engine, "order_x").error,
+            "Assertion \"m_nStackPos >= 0\" failed: ./parser/mpRPN.cpp line 74.");
   // A string shows in double quotes in the engine's text form.
   EXPECT_EQ(mup::Value(std::string("a")).ToString(), "\"a\"");
 }
