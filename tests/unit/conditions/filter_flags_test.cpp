@@ -169,6 +169,32 @@ TEST(FilterFlags, BuiltConditionsSelect) {
   }
 }
 
+TEST(FilterFlags, WhatTheListingFetches) {
+  struct Case {
+    const char* flag;
+    bool headers;
+    bool acl;
+  };
+  const Case cases[] = {
+      {"-inclenc", true, false},
+      {"-exclle", true, false},
+      {"-inclrr", false, false},
+      {"-onlyprev", false, false},
+      {"-include:*.jpg", false, false},
+      {"-cond:s3_size > 1000", false, false},
+      {"-cond:content-type = 'a'", true, false},
+      {"-cond:s3_acl_is_public_read", false, true},
+  };
+  for (const Case& c : cases) {
+    const Parsed parsed = Parse({"ls", c.flag});
+    ASSERT_EQ(parsed.result, 0) << parsed.output;
+    CParserS3 parser;
+    ASSERT_TRUE(parser.SetCondition(parsed.filter.cond)) << c.flag;
+    EXPECT_EQ(parser.UsesHeaderVariables(), c.headers) << c.flag;
+    EXPECT_EQ(parser.UsesAclVariables(), c.acl) << c.flag;
+  }
+}
+
 TEST(CheckCondition, GroupsAndModes) {
   std::string variables = "untouched";
   std::string error = "untouched";
