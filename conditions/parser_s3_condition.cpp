@@ -2,12 +2,12 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/trim.hpp>
-#include <sstream>
 
 #include "conditions/expression_scanner.hpp"
 #include "conditions/header_variable_names.hpp"
 #include "conditions/package_s3.hpp"
 #include "conditions/parser_s3.hpp"
+#include "conditions/value_text.hpp"
 #include "foundation/text_helpers.hpp"
 #include "foundation/unicode.hpp"
 
@@ -167,26 +167,8 @@ bool CParserS3base::EvaluateToText(std::string& text) {
   try {
     SetRewrittenExpr(engine_text_);
     const mup::IValue& result = Eval();
-    switch (result.GetType()) {
-      case 'b':
-        text = result.GetBool() ? "true" : "false";
-        break;
-      case 'i':
-      case 'f': {
-        std::ostringstream number;
-        number << result.GetFloat();
-        text = number.str();
-        break;
-      }
-      case 's':
-        text = result.GetString();
-        break;
-      case 'v':
-        text = "void";
-        break;
-      default:
-        break;
-    }
+    // Arrays and complex numbers have no text here.
+    if (result.GetType() != 'm' && result.GetType() != 'c') text = ValueToText(result);
     return true;
   } catch (const mup::ParserError& error) {
     last_error_ = EngineErrorText(error);
