@@ -25,9 +25,11 @@ std::string Repeated(const std::string& piece, size_t times) {
   return text;
 }
 
-// Deep nesting that a count of "/>" takes for closed elements.
+// Deep nesting that a count of "/>" takes for closed elements; the last one
+// is deep enough to overflow any ordinary stack, and still under 1 MiB.
 const std::string kNestedSlashes = "<Error>" + Repeated("<a>/>", 50000);
 const std::string kNestedAttributes = "<Error>" + Repeated("<a x=\"/>\">", 50000);
+const std::string kDeeperSlashes = "<Error>" + Repeated("<a>/>", 200000);
 
 const char kBucketList[] =
     "<ListAllMyBucketsResult><Owner><ID>o</ID></Owner><Buckets>"
@@ -60,7 +62,7 @@ loopback::Reply LineFeedOnly(const std::string& status, const std::string& body)
 }  // namespace
 
 TEST_F(HostileReplies, DeeplyNestedErrorReplyIsNotRead) {
-  for (const std::string& body : {kNestedSlashes, kNestedAttributes}) {
+  for (const std::string& body : {kNestedSlashes, kNestedAttributes, kDeeperSlashes}) {
     loopback::Server server({Fixed("400 Bad Request", body)});
     AWS_IO io;
     const AWS_RESULT_DATA result = Get(server, io);
@@ -103,6 +105,7 @@ TEST_F(HostileReplies, UnreadableBucketListIsAnError) {
   } cases[] = {
       {kNestedSlashes, "its elements nest deeper than 256 levels"},
       {kNestedAttributes, "its elements nest deeper than 256 levels"},
+      {"<r>" + Repeated("<a>/>", 2000000), "its elements nest deeper than 256 levels"},
       {"<ListAllMyBucketsResult><Buckets>" + Repeated("<Bucket/>", 300000) +
            "</Buckets></ListAllMyBucketsResult>",
        "it holds more than 250000 elements and texts"},
