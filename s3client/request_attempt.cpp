@@ -161,6 +161,7 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   }
   request.response_body.str(std::string());
   request.response_body.clear();
+  request.response_body_truncated = false;
   request.response_etag.clear();
   request.result_data.Reset();
   if (verbosity_ >= 3) platform::ConsolePrintf("## Setting timeout to %u ms ... \n", timeout_ms_);

@@ -1,3 +1,4 @@
+#include <curl/curl.h>
 #include <chrono>
 #include <curlpp/Easy.hpp>
 #include <curlpp/Exception.hpp>
@@ -69,7 +70,8 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
   try {
     PerformAttempt(call, url, resource, method, request, *handle);
     if (request.result_data.IsHTTPError()) {
-      ReadErrorReply(request.result_data, request.response_body.str());
+      ReadErrorReply(request.result_data, request.response_body.str(),
+                     request.response_body_truncated);
       if (verbosity_ >= 3) {
         platform::ConsolePrintf("## Error Response: %s\n", request.response_body.str().c_str());
       }
@@ -90,6 +92,11 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     result.transport_error = true;
     result.transport_error_code = code;
     result.transport_error_text = e.what();
+    // The library leaves its own message empty for some failures (an
+    // oversized reply header): its text for the code stands in.
+    if (result.transport_error_text.empty()) {
+      result.transport_error_text = curl_easy_strerror(e.whatCode());
+    }
     bool retry =
         code != kCurlAbortedByCallback && code != kCurlSslCaCert && code != kCurlSslCaCertBadFile;
     if (call.proxy_in_use && result.status_code == 407) {

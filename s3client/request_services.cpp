@@ -8,6 +8,7 @@
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/hashes.hpp"
 #include "foundation/time_texts.hpp"
+#include "s3client/reply_limits.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/signature_v4.hpp"
 #include "s3client/xml_replies.hpp"
@@ -60,7 +61,14 @@ std::string V4AuthorizationLine(const V4SigningInput& input, std::string& canoni
                                            input.payload_hash, &canonical_request, &string_to_sign);
 }
 
-void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body) {
+void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body, bool truncated) {
+  const std::string refused =
+      truncated ? "it is larger than " + std::to_string(kMaxErrorReplyBytes >> 20) + " MiB"
+                : ReplyFaultText(CheckXmlReply(body));
+  if (!refused.empty()) {
+    result.extra_info = "The error reply was not read: " + refused + ".";
+    return;
+  }
   AWSReplyReaders::ParseErrorXML(result, body);
 }
 

@@ -42,6 +42,9 @@ struct V4SigningInput {
 std::string V4AuthorizationLine(const V4SigningInput& input, std::string& canonical_request,
                                 std::string& string_to_sign);
 
-void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body);
+// Reads the S3 error reply into the result. A reply that was cut (`truncated`)
+// or is past the bounds of a reply is not read; the extra information of the
+// result then says why.
+void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body, bool truncated);
 std::string ReplyValue(const std::string& body, const std::string& dotted_path);
 std::string RegionFromAuthError(const std::string& message);
