@@ -140,12 +140,6 @@ void RunHandler(CommandHandler handler, CommandArgs& tokens, const NextLine& lin
   SetLastCommandLine(line.text);
 }
 
-std::string LowerAscii(std::string word) {
-  std::transform(word.begin(), word.end(), word.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return word;
-}
-
 }  // namespace
 
 LoopEnd RunCommandLoop(AWS& aws, bool exit_when_queue_empty) {
