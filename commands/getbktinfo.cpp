@@ -7,12 +7,12 @@
 #include <iostream>
 #include <sstream>
 
-#include "shell/help_title.hpp"
 #include "platform/console_color.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_subresources.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/handler_toolkit.hpp"
+#include "shell/help_title.hpp"
 #include "shell/key_watcher.hpp"
 
 namespace {
@@ -94,11 +94,12 @@ int Command_getbktinfo(CommandArgs args, AWS& aws, int*) {
   const std::string bucket = args[0];
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
-  HttpHandle handle;
   int status = kStatusSuccess;
   for (size_t i = 0; i < selected.size(); ++i) {
     if (!all && !selected[i]) continue;
-    if (PrintBucketSubResource(S3_BUCKET_SUBRESOURCES[i], aws, bucket, i, result, &handle, raw)) {
+    // No holder: the client's kept handle serves these requests, on the
+    // connection the previous command left open.
+    if (PrintBucketSubResource(S3_BUCKET_SUBRESOURCES[i], aws, bucket, i, result, nullptr, raw)) {
       status = kStatusFailure;
     }
     if (result.transport_error_code == kCurlAbortedByCallback) break;

@@ -5,8 +5,9 @@
 #include <string>
 
 // Digests (MD5, SHA-256, HMAC) over memory, streams and open files, and their
-// hexadecimal text. Every function is reentrant and keeps no state; failure is
-// a result length of 0, never a partial digest.
+// hexadecimal text. Every function is reentrant: the only state kept is each
+// thread's own reusable library context. Failure is a result length of 0,
+// never a partial digest.
 
 // Room a digest buffer needs for the longest digest (SHA-256).
 inline constexpr std::size_t kMaxDigestLength = 32;

@@ -1,3 +1,4 @@
+#include <curl/curl.h>
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
 #include <cstdio>
@@ -19,6 +20,12 @@ namespace {
 
 constexpr const char* kEmptyBodySha256 =
     "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+// TLS 1.3 key exchange: OpenSSL sends a key share for the first group only.
+// P-256 is the one group every TLS 1.3 server must support, so its share is
+// taken at once and no HelloRetryRequest round trip is needed; the others
+// remain on offer.
+constexpr const char* kKeyExchangeGroups = "P-256:X25519:P-384:P-521";
 
 // The library's own trace at verbosity 3, on standard error, with the proxy's
 // credentials left out.
@@ -132,6 +139,10 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
     handle.setOpt(new Verbose(true));
     handle.setOpt(new DebugFunction(TraceWithoutSecrets));
   }
+  // The option exists from libcurl 7.73 on; a TLS library without it ignores it.
+#if LIBCURL_VERSION_NUM >= 0x074900
+  curl_easy_setopt(handle.getHandle(), CURLOPT_SSL_EC_CURVES, kKeyExchangeGroups);
+#endif
   if (disable_cert_validation_) {
     handle.setOpt(new SslVerifyPeer(false));
     if (verbosity_ >= 2)
