@@ -123,11 +123,33 @@ void BytesToHex(const unsigned char* bytes, std::size_t length, std::string& tex
   }
 }
 
+DigestBuilder::DigestBuilder(bool sha256) : context_(EVP_MD_CTX_new()), sha256_(sha256) {
+  Start();
+}
+
+DigestBuilder::~DigestBuilder() {
+  EVP_MD_CTX_free(context_);
+}
+
+void DigestBuilder::Start() {
+  ok_ = context_ != nullptr && EVP_DigestInit_ex2(context_, DigestOf(sha256_), nullptr) == 1;
+}
+
+void DigestBuilder::Add(const void* bytes, std::size_t length) {
+  if (ok_) ok_ = EVP_DigestUpdate(context_, bytes, length) == 1;
+}
+
+std::size_t DigestBuilder::Finish(unsigned char* digest) {
+  unsigned int length = 0;
+  const bool made = ok_ && EVP_DigestFinal_ex(context_, digest, &length) == 1;
+  Start();
+  return made ? length : 0;
+}
+
 std::size_t CalculateHash(unsigned char* digest, std::istream* stream, std::uint64_t limit, int fd,
                           bool sha256) {
   if (fd == kNoFile && stream == nullptr) return 0;
-  DigestContext context(EVP_MD_CTX_new());
-  if (!context || EVP_DigestInit_ex(context.get(), DigestOf(sha256), nullptr) != 1) return 0;
+  DigestBuilder builder(sha256);
   std::vector<char> block(kHashReadBlock);
   std::uint64_t total = 0;
   while (limit == 0 || total < limit) {
@@ -137,14 +159,10 @@ std::size_t CalculateHash(unsigned char* digest, std::istream* stream, std::uint
     const long got = ReadSome(stream, fd, block.data(), wanted);
     if (got < 0) return 0;
     if (got == 0) break;
-    if (EVP_DigestUpdate(context.get(), block.data(), static_cast<std::size_t>(got)) != 1) {
-      return 0;
-    }
+    builder.Add(block.data(), static_cast<std::size_t>(got));
     total += static_cast<std::uint64_t>(got);
   }
-  unsigned int length = 0;
-  if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return 0;
-  return length;
+  return builder.Finish(digest);
 }
 
 std::size_t CalculateMD5(unsigned char* digest, const void* bytes, std::size_t length) {
