@@ -29,6 +29,8 @@ bool ReadSome(int fd, std::string& buffer, const std::atomic<bool>& stop) {
   return false;
 }
 
+}  // namespace
+
 bool ReadRequest(int fd, Request& request, const std::atomic<bool>& stop) {
   std::string data;
   size_t header_end;
@@ -74,6 +76,8 @@ void WriteAll(int fd, const std::string& text) {
     sent += static_cast<size_t>(n);
   }
 }
+
+namespace {
 
 // Waits until the client gives up on a request that is never answered.
 void WaitForClientToLeave(int fd, const std::atomic<bool>& stop) {

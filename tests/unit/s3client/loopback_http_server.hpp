@@ -23,6 +23,11 @@ struct Request {
 using Reply = std::function<std::string(const Request&)>;
 inline const std::string kStall = "<stall>";
 
+// Reads one request (head and Content-Length body) from the connection;
+// false when it closes first or `stop` is raised.
+bool ReadRequest(int fd, Request& request, const std::atomic<bool>& stop);
+void WriteAll(int fd, const std::string& text);
+
 // A reply with this status line, extra header lines and body.
 Reply Fixed(const std::string& status, const std::string& body = "",
             const std::string& extra_headers = "");
