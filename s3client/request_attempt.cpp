@@ -59,6 +59,15 @@ int TraceWithoutSecrets(curl_infotype type, char* data, size_t size) {
   return 0;
 }
 
+// A kept connection may turn out closed by the server once a request is on
+// its way; the library then sends the request again on a new connection and
+// needs the body from its first byte.
+int RewindUploadCB(void* request, curl_off_t offset, int origin) {
+  if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+  static_cast<AWS_IO*>(request)->RewindUpload();
+  return CURL_SEEKFUNC_OK;
+}
+
 void CheckBucketCase(const std::string& resource) {
   const std::string bucket = BucketOfResource(resource);
   if (bucket != boost::algorithm::to_lower_copy(bucket)) {
@@ -119,6 +128,8 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   } else if (method == "PUT") {
     handle.setOpt(new Upload(true));
     handle.setOpt(new ReadFunction(ReadDataCB{&request}));
+    curl_easy_setopt(handle.getHandle(), CURLOPT_SEEKFUNCTION, RewindUploadCB);
+    curl_easy_setopt(handle.getHandle(), CURLOPT_SEEKDATA, &request);
     handle.setOpt(new InfileSizeLarge(static_cast<curl_off_t>(request.upload_length)));
     if (request.upload_length == 0) headers.push_back("Expect:");
   } else if (method == "HEAD") {

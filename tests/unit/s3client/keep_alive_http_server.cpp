@@ -10,7 +10,8 @@
 
 namespace loopback {
 
-KeepAliveServer::KeepAliveServer() {
+KeepAliveServer::KeepAliveServer(int answers_per_connection)
+    : answers_per_connection_(answers_per_connection) {
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -44,7 +45,9 @@ void KeepAliveServer::Accept() {
 
 void KeepAliveServer::Serve(int connection) {
   Request request;
-  while (ReadRequest(connection, request, stop_)) {
+  for (int answered = 0;; ++answered) {
+    const bool last = answers_per_connection_ != 0 && answered == answers_per_connection_;
+    if (!ReadRequest(connection, request, stop_, !last) || last) break;
     ++requests_;
     WriteAll(connection, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
     request = Request();

@@ -6,6 +6,7 @@
 #include "keep_alive_http_server.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/result_data.hpp"
+#include "s3client/transport_io.hpp"
 
 namespace {
 
@@ -75,6 +76,27 @@ TEST_F(KeptConnection, ChangedSettingsStartAFreshConnection) {
     ASSERT_TRUE(Request()) << c.change;
     EXPECT_EQ(fresh.Connections(), 2) << c.change;
   }
+}
+
+// The server ends the kept connection as the next request arrives: the
+// request is sent again on a new connection, its body from the start, with
+// no retry of the client's own.
+TEST(KeptConnectionClosedByServer, RequestWithABodyIsSentAgainOnANewConnection) {
+  loopback::KeepAliveServer server(1);
+  AWS client("AKIDEXAMPLE", "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY", "test");
+  client.SetProtocol("http://");
+  client.SetEndPoint(server.Endpoint());
+  client.SetUsePathStyle(true);
+  client.SetProxyServer("direct");
+  client.SetRegion("us-east-1");
+  client.SetRetry(0, 0, nullptr);
+  for (int i = 0; i < 2; ++i) {
+    AWS_IO request;
+    client.CreateBucket("kept-bucket", "eu-west-1", request);
+    EXPECT_TRUE(request.RequestSuccess()) << i << " " << request.result_data.GetErrorText();
+  }
+  EXPECT_EQ(server.Requests(), 2);
+  EXPECT_EQ(server.Connections(), 2);
 }
 
 TEST_F(KeptConnection, OtherThreadsNeverUseTheKeptHandle) {
