@@ -98,11 +98,12 @@ int Command_getbktinfo(CommandArgs args, AWS& aws, int*) {
   const std::string bucket = args[0];
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
-  HttpHandle handle;
   int status = kStatusSuccess;
   for (size_t i = 0; i < selected.size(); ++i) {
     if (!all && !selected[i]) continue;
-    if (PrintBucketSubResource(S3_BUCKET_SUBRESOURCES[i], aws, bucket, i, result, &handle, raw)) {
+    // No holder: the client's kept handle serves these requests, on the
+    // connection the previous command left open.
+    if (PrintBucketSubResource(S3_BUCKET_SUBRESOURCES[i], aws, bucket, i, result, nullptr, raw)) {
       status = kStatusFailure;
     }
     if (result.transport_error_code == kCurlAbortedByCallback) break;

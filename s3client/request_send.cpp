@@ -1,3 +1,4 @@
+#include <atomic>
 #include <curl/curl.h>
 #include <chrono>
 #include <curlpp/Easy.hpp>
@@ -17,6 +18,10 @@ namespace {
 constexpr int kCurlAbortedByCallback = 42;  // CURLE_ABORTED_BY_CALLBACK
 constexpr int kCurlSslCaCert = 60;          // CURLE_SSL_CACERT / CURLE_PEER_FAILED_VERIFICATION
 constexpr int kCurlSslCaCertBadFile = 77;   // CURLE_SSL_CACERT_BADFILE
+
+bool Raised(const std::atomic<bool>* flag) {
+  return flag != nullptr && flag->load();
+}
 
 std::string WithoutQuotes(std::string text) {
   std::erase(text, '"');
@@ -54,18 +59,14 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
                             resource.c_str(), method.c_str());
   }
   HttpHandle own_handle;
-  curlpp::Easy* handle = nullptr;
-  if (holder != nullptr) {
-    if (*holder) {
-      (*holder)->reset();
-    } else {
-      *holder = std::make_unique<curlpp::Easy>();
-    }
-    handle = holder->get();
+  HttpHandle* slot = holder != nullptr ? holder : kept_handle_.SlotFor(connection_generation_);
+  if (slot == nullptr) slot = &own_handle;
+  if (*slot) {
+    (*slot)->reset();  // the options go, the open connection stays
   } else {
-    own_handle = std::make_unique<curlpp::Easy>();
-    handle = own_handle.get();
+    *slot = std::make_unique<curlpp::Easy>();
   }
+  curlpp::Easy* handle = slot->get();
   NoteRequestStart();
   try {
     PerformAttempt(call, url, resource, method, request, *handle);
@@ -124,8 +125,16 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     request.result_data.transport_error_text = e.what();
     call.retry_wanted = true;
   }
+  // A connection cut off mid-transfer, or one of a stopped command, is never
+  // offered to the next request.
+  if (ConnectionSpoiled(call, request)) slot->reset();
   ApplyRecoveryRules(call, request);
   request.EndRequest();
+}
+
+bool AWS::ConnectionSpoiled(const SendCall& call, const AWS_IO& request) const {
+  return request.result_data.transport_error || call.stopped_by_callback || IsAborted() ||
+         Raised(request.GetAbortFlagPtr());
 }
 
 bool AWS::PrepareRetry(SendCall& call, AWS_IO& request) {

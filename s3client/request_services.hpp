@@ -5,6 +5,7 @@
 #include <vector>
 
 struct AWS_RESULT_DATA;
+class SigningKeyCache;
 
 // What the request sender takes from the time, hash, signature and reply
 // helpers, in one place.
@@ -36,6 +37,8 @@ struct V4SigningInput {
   std::string path_and_query;
   std::vector<std::string> header_lines;
   std::string payload_hash;
+  // Where the signing key is kept between requests; none derives it each time.
+  SigningKeyCache* key_cache = nullptr;
 };
 // The complete "Authorization: ..." line, with the canonical request and the
 // string to sign for diagnostics.
