@@ -29,6 +29,15 @@ bool ReadSome(int fd, std::string& buffer, const std::atomic<bool>& stop) {
   return false;
 }
 
+void WriteAll(int fd, const std::string& text) {
+  size_t sent = 0;
+  while (sent < text.size()) {
+    const ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
+}
+
 bool ReadRequest(int fd, Request& request, const std::atomic<bool>& stop) {
   std::string data;
   size_t header_end;
@@ -57,6 +66,11 @@ bool ReadRequest(int fd, Request& request, const std::atomic<bool>& stop) {
     request.headers[name] = value;
   }
   request.body = data.substr(header_end + 4);
+  // A client that asks before it sends its body is told to go on at once.
+  const auto expect = request.headers.find("expect");
+  if (expect != request.headers.end() && expect->second == "100-continue") {
+    WriteAll(fd, "HTTP/1.1 100 Continue\r\n\r\n");
+  }
   const auto length = request.headers.find("content-length");
   const size_t wanted =
       length == request.headers.end() ? 0 : std::strtoul(length->second.c_str(), nullptr, 10);
@@ -64,15 +78,6 @@ bool ReadRequest(int fd, Request& request, const std::atomic<bool>& stop) {
     if (!ReadSome(fd, request.body, stop)) return false;
   }
   return true;
-}
-
-void WriteAll(int fd, const std::string& text) {
-  size_t sent = 0;
-  while (sent < text.size()) {
-    const ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    sent += static_cast<size_t>(n);
-  }
 }
 
 // Waits until the client gives up on a request that is never answered.
@@ -90,14 +95,16 @@ Reply Fixed(const std::string& status, const std::string& body, const std::strin
   };
 }
 
-Server::Server(std::vector<Reply> script) : script_(std::move(script)) {
+Server::Server(std::vector<Reply> script, Reply fallback)
+    : script_(std::move(script)), fallback_(std::move(fallback)) {
   listener_ = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(listener_, 16);
+  // Room for every worker thread of a queue connecting at once.
+  listen(listener_, 64);
   socklen_t size = sizeof address;
   getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
   port_ = ntohs(address.sin_port);
@@ -133,8 +140,12 @@ void Server::Serve(int connection) {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back(request);
   }
-  const std::string reply =
-      next_ < script_.size() ? script_[next_](request) : Fixed("500 Script Ended")(request);
+  std::string reply;
+  if (next_ < script_.size()) {
+    reply = script_[next_](request);
+  } else {
+    reply = fallback_ ? fallback_(request) : Fixed("500 Script Ended")(request);
+  }
   ++next_;
   if (reply == kStall) {
     WaitForClientToLeave(connection, stop_);
