@@ -5,6 +5,7 @@
 #include "s3client/listing_condition.hpp"
 #include "s3client/listing_entry_pass.hpp"
 #include "s3client/listing_indexes.hpp"
+#include "s3client/page_marker.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/xml_tree.hpp"
 
@@ -13,20 +14,6 @@
 // and fills the totals and indexes.
 
 namespace {
-
-// Where the next page starts: a key marker and, when listing versions, a
-// version-id marker.
-struct PageMarker {
-  std::string key;
-  std::string version_id;
-
-  // A page must move the listing forward, or the same page would come again
-  // for ever: keys come in byte order, and versions of one key differ by id.
-  bool Advances(const PageMarker& previous, bool versions) const {
-    if (key > previous.key) return true;
-    return versions && key == previous.key && version_id != previous.version_id;
-  }
-};
 
 // The listing's settings as the driver reads them from the flags.
 struct ListingShape {
@@ -88,7 +75,7 @@ class ListingRun {
     PageMarker marker;
     for (bool first = true;; first = false) {
       client_.ListObjectsPage(bucket_.name, prefix, delimiter, max_keys, shape_.versions,
-                              marker.key, marker.version_id, request_, holder);
+                              marker.key, marker.id, request_, holder);
       result_ = request_.result_data;
       if (request_.RequestFailure()) return false;
       XmlTree page;
@@ -101,10 +88,7 @@ class ListingRun {
       if (first_page_only || !AWS::ParseIsTruncatedXML(page)) return true;
       PageMarker next = NextMarker(page, greatest);
       if (!next.Advances(marker, shape_.versions)) {
-        result_.SetInternalError(kInternalErrorInternal,
-                                 "The service sent a truncated listing page that does not move "
-                                 "past '" +
-                                     next.key + "'.");
+        SetNotAdvancing(result_, next.key);
         return false;
       }
       marker = std::move(next);
@@ -150,8 +134,8 @@ class ListingRun {
     next.key = AWS::ParseNextMarkerXML(page, shape_.versions);
     if (next.key.empty()) next.key = greatest;
     if (shape_.versions) {
-      next.version_id = AWS::ParseNextVersionIdMarkerXML(page);
-      if (next.version_id.empty()) next.version_id = "null";
+      next.id = AWS::ParseNextVersionIdMarkerXML(page);
+      if (next.id.empty()) next.id = "null";
     }
     return next;
   }

@@ -1,18 +1,15 @@
 #include <sstream>
 
-#include "foundation/base64.hpp"
-#include "foundation/hashes.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/body_digest.hpp"
 #include "s3client/object_requests.hpp"
+#include "s3client/page_marker.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/xml_tree.hpp"
 #include "upload/upload_part_request.hpp"
 
 namespace {
-
-constexpr const char* kNotAdvancing =
-    "The service sent a truncated listing page that does not move past '";
 
 std::string CompletionBody(const std::vector<UPLOAD_PART>& parts) {
   std::string body = "<CompleteMultipartUpload>";
@@ -23,30 +20,14 @@ std::string CompletionBody(const std::vector<UPLOAD_PART>& parts) {
   return body + "</CompleteMultipartUpload>";
 }
 
-std::string Base64MD5(const std::string& body) {
-  unsigned char digest[kMD5Length];
-  CalculateMD5(digest, body.data(), body.size());
-  return Base64Encode(digest, kMD5Length);
-}
-
-// Where the next page of an uploads listing starts.
-struct UploadsMarker {
-  std::string key;
-  std::string upload_id;
-
-  bool Advances(const UploadsMarker& previous) const {
-    return key > previous.key || (key == previous.key && upload_id != previous.upload_id);
-  }
-};
-
 std::string UploadsQuery(const std::string& prefix, const std::string& delimiter, int32_t max_keys,
-                         const UploadsMarker& marker) {
+                         const PageMarker& marker) {
   std::string query = "?uploads";
   if (!prefix.empty()) query += "&prefix=" + URLEncode(prefix);
   if (!delimiter.empty()) query += "&delimiter=" + delimiter;
   if (max_keys != 0) query += "&max-uploads=" + std::to_string(max_keys);
   if (!marker.key.empty()) query += "&key-marker=" + URLEncode(marker.key);
-  if (!marker.upload_id.empty()) query += "&upload-id-marker=" + URLEncode(marker.upload_id);
+  if (!marker.id.empty()) query += "&upload-id-marker=" + URLEncode(marker.id);
   return query;
 }
 
@@ -114,7 +95,7 @@ void AWS::ListParts(const std::string& bucket, const std::string& key, const std
     if (!ParseIsTruncatedXML(page)) break;
     const std::string next = ParseNextPartNumberMarkerXML(page);
     if (XmlInt64(next) <= XmlInt64(marker)) {
-      request.result_data.SetInternalError(kInternalErrorInternal, kNotAdvancing + next + "'.");
+      SetNotAdvancing(request.result_data, next);
       break;
     }
     marker = next;
@@ -128,7 +109,7 @@ void AWS::ListMultipartUploads(const std::string& bucket, const std::string& pre
                                AWS_RESULT_DATA& result, HttpHandle* holder) {
   CReplyBodyIO request;
   request.SetAbortFlagPtr(GetAbortFlag());
-  UploadsMarker position{marker, ""};
+  PageMarker position{marker, ""};
   for (;;) {
     Send(GetBucketURL(bucket) + UploadsQuery(prefix, delimiter, max_keys, position),
          bucket + "/?uploads", "GET", request, holder);
@@ -138,9 +119,9 @@ void AWS::ListMultipartUploads(const std::string& bucket, const std::string& pre
     ParseXmlTree(request.TakeBody(), page);
     ParseListMultipartUploadsXML(uploads, page);
     if (!ParseIsTruncatedXML(page)) return;
-    UploadsMarker next{ParseNextMarkerXML(page, true), ParseNextUploadIdMarkerXML(page)};
-    if (!next.Advances(position)) {
-      result.SetInternalError(kInternalErrorInternal, kNotAdvancing + next.key + "'.");
+    PageMarker next{ParseNextMarkerXML(page, true), ParseNextUploadIdMarkerXML(page)};
+    if (!next.Advances(position, true)) {
+      SetNotAdvancing(result, next.key);
       return;
     }
     position = std::move(next);

@@ -1,6 +1,5 @@
-#include "foundation/base64.hpp"
-#include "foundation/hashes.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/body_digest.hpp"
 #include "s3client/multi_object_listing.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/request_services.hpp"
@@ -17,12 +16,6 @@ std::string RestoreRequestBody(int32_t days, const std::string& tier) {
   if (!tier.empty())
     body += "<GlacierJobParameters><Tier>" + tier + "</Tier></GlacierJobParameters>";
   return body + "</RestoreRequest>";
-}
-
-std::string Base64MD5(const std::string& body) {
-  unsigned char digest[kMD5Length];
-  CalculateMD5(digest, body.data(), body.size());
-  return Base64Encode(digest, kMD5Length);
 }
 
 }  // namespace

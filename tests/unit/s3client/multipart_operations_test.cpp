@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "foundation/base64.hpp"
-#include "foundation/hashes.hpp"
 #include "loopback_client.hpp"
+#include "s3client/body_digest.hpp"
 #include "s3client/transport_io.hpp"
 
 namespace {
 
 using loopback::Fixed;
-
-std::string Base64MD5Of(const std::string& text) {
-  unsigned char digest[kMD5Length];
-  CalculateMD5(digest, text.data(), text.size());
-  return Base64Encode(digest, kMD5Length);
-}
 
 // Uploads first..last of a page, "u<n>" for key "k<n>".
 std::string UploadsPage(int first, int last, bool truncated) {
@@ -74,7 +67,7 @@ TEST_F(Multipart, CompletionDocumentByteForByte) {
     EXPECT_EQ(request.target, "/b/a%20b?uploadId=U1");
     EXPECT_EQ(request.body, c.body);
     EXPECT_EQ(request.headers.at("content-type"), "text/plain");
-    EXPECT_EQ(request.headers.at("content-md5"), Base64MD5Of(c.body));
+    EXPECT_EQ(request.headers.at("content-md5"), Base64MD5(c.body));
     EXPECT_EQ(request.headers.count("x-amz-content-sha256"), c.v4 ? 1u : 0u);
     if (c.v4) {
       EXPECT_EQ(request.headers.at("x-amz-content-sha256"), Sha256OfText(c.body));

@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "foundation/base64.hpp"
-#include "foundation/hashes.hpp"
 #include "loopback_client.hpp"
+#include "s3client/body_digest.hpp"
 
 namespace {
 
 using loopback::Fixed;
-
-std::string Base64MD5Of(const std::string& text) {
-  unsigned char digest[kMD5Length];
-  CalculateMD5(digest, text.data(), text.size());
-  return Base64Encode(digest, kMD5Length);
-}
 
 int Collect(const AWS_S3_Object* entry, const AWS_S3_Bucket&, const AWS_RESULT_DATA* result,
             uint64_t index, uint64_t total, void* data) {
@@ -55,7 +48,7 @@ TEST_F(ObjectRestore, RequestBodyAndDigestHeaders) {
       EXPECT_EQ(request.headers.at("x-amz-content-sha256"), Sha256OfText(c.body));
       EXPECT_EQ(request.headers.count("content-md5"), 0u);
     } else {
-      EXPECT_EQ(request.headers.at("content-md5"), Base64MD5Of(c.body));
+      EXPECT_EQ(request.headers.at("content-md5"), Base64MD5(c.body));
       EXPECT_EQ(request.headers.count("x-amz-content-sha256"), 0u);
     }
   }
