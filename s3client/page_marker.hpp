@@ -13,6 +13,7 @@ struct PageMarker {
   // come again for ever: keys come in byte order, and the entries of one
   // key differ by their second marker.
   bool Advances(const PageMarker& previous, bool with_id) const {
+    if (key.empty()) return false;  // no marker starts from the top again
     if (key > previous.key) return true;
     return with_id && key == previous.key && id != previous.id;
   }

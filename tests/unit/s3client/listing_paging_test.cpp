@@ -105,6 +105,8 @@ TEST_F(Listing, PagesThatDoNotAdvanceEndInAnError) {
       {ListPage({"a"}, {}, true, "a"), 0},
       // Nothing to continue after.
       {ListPage({}, {}, true), 0},
+      // Nothing to continue after in a versions listing either.
+      {"<ListVersionsResult><IsTruncated>true</IsTruncated></ListVersionsResult>", LIST_VERSIONS},
       // The same key and version-id markers again.
       {kVersionsHead + "<NextVersionIdMarker>v1</NextVersionIdMarker></ListVersionsResult>",
        LIST_VERSIONS},
