@@ -50,6 +50,10 @@ void CGetObjectMetaACLWorkQueue::ProcessItem(AWS_S3_Object* entry, std::size_t t
     AWS_RESULT_DATA failed;
     failed.SetInternalError(kInternalErrorInternal, error.what());
     SetResult(failed);
+  } catch (...) {
+    AWS_RESULT_DATA failed;
+    failed.SetInternalError(kInternalErrorInternal, "The request failed unexpectedly.");
+    SetResult(failed);
   }
   // A failure ends the pass at this entry: what is still queued is not sent.
   if (!done) Stop();

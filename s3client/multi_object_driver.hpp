@@ -46,6 +46,8 @@ class CObjectOperationWorkQueue : public CS3WorkQueue<AWS_S3_Object*> {
       operation_(Client(), bucket_, *entry, outcome, HandleSlot(thread_index));
     } catch (const std::exception& error) {
       outcome.SetInternalError(kInternalErrorInternal, error.what());
+    } catch (...) {
+      outcome.SetInternalError(kInternalErrorInternal, "The request failed unexpectedly.");
     }
     *entry->result = outcome;
     signal_.Publish(*entry, outcome.RequestFailure() ? QUEUE_ERROR : QUEUE_DONE);

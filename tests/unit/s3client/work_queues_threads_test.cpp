@@ -38,6 +38,22 @@ class CFakeQueue : public CObjectOperationWorkQueue<FakeOperation> {
                                                  FakeOperation{calls}) {}
 };
 
+// Throws for every third entry, as a request that meets the unexpected.
+struct ThrowingOperation {
+  void operator()(AWS&, const std::string&, const AWS_S3_Object& entry, AWS_RESULT_DATA& result,
+                  HttpHandle*) const {
+    if (std::stoi(entry.Key) % 3 == 0) throw std::runtime_error("lost");
+    result.status_code = 204;
+  }
+};
+
+class CThrowingQueue : public CObjectOperationWorkQueue<ThrowingOperation> {
+ public:
+  CThrowingQueue(std::size_t threads, bool start_now, AWS* client, std::string bucket)
+      : CObjectOperationWorkQueue<ThrowingOperation>(threads, start_now, client, std::move(bucket),
+                                                     {}) {}
+};
+
 struct Order {
   std::vector<std::string> keys;
   std::vector<uint64_t> numbers;
@@ -162,4 +178,17 @@ TEST_F(WorkQueueThreads, DeletesAndRestoresByEightThreads) {
     for (int i = 0; i < 60; ++i) EXPECT_EQ(order.keys[i], "k" + std::to_string(i));
     EXPECT_EQ(order.failures, 0);
   }
+}
+
+TEST_F(WorkQueueThreads, RequestThatThrowsStillEndsFinal) {
+  client.SetQMaxThreads(4);
+  AWS_S3_Bucket listing = Numbered(30);
+  MultiObjectReport report;
+  report.callback = Track;
+  report.callback_data = &order;
+  EXPECT_EQ(
+      ApplyInListOrder<CThrowingQueue>(client, listing, listing.entries, result, false, report),
+      30u);
+  EXPECT_EQ(order.keys.size(), 30u);
+  EXPECT_EQ(order.failures, 10);
 }
