@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "foundation/url_encoding.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/body_digest.hpp"
 #include "s3client/object_requests.hpp"

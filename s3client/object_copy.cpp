@@ -1,3 +1,4 @@
+#include "foundation/url_encoding.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/reply_body_io.hpp"
