@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "conditions/listing_condition_adapter.hpp"
 #include "rgw_fixture.hpp"
 
 namespace {
@@ -83,5 +84,28 @@ TEST_F(RgwMultiObject, RestoreIsRefusedPerEntry) {
   for (const std::string& failure : reported_.failures) {
     EXPECT_NE(failure.find("NotImplemented"), std::string::npos) << failure;
   }
+  rgw::S3cmd("rb --recursive --force s3://" + bucket);
+}
+
+TEST_F(RgwMultiObject, MetadataConditionSelectsWhatIsDeleted) {
+  InstallConditionEngine();
+  auto client = rgw::MakeClient(server_, true);
+  const std::string bucket = rgw::BucketName("cond");
+  rgw::S3cmd("mb s3://" + bucket);
+  const std::string file = rgw::WorkFolder() + "/colored";
+  std::ofstream(file) << "paint";
+  for (int i = 0; i < 6; ++i) {
+    const char* color = i % 2 == 0 ? "red" : "blue";
+    rgw::S3cmd("put -q --add-header=x-amz-meta-color:" + std::string(color) + " " +
+               rgw::Quoted(file) + " s3://" + bucket + "/c" + std::to_string(i));
+  }
+  AWS_RESULT_DATA result;
+  EXPECT_EQ(client->DeleteObjectMulti(bucket, "", "", result, false, false, false, false,
+                                      "x_amz_meta_color = \"red\"", Record, &reported_, nullptr, 0,
+                                      nullptr, nullptr),
+            3u);
+  EXPECT_FALSE(result.RequestFailure()) << result.GetErrorText();
+  EXPECT_EQ(reported_.keys, (std::vector<std::string>{"c0", "c2", "c4"}));
+  EXPECT_EQ(rgw::S3cmdKeys(bucket), (std::vector<std::string>{"c1", "c3", "c5"}));
   rgw::S3cmd("rb --recursive --force s3://" + bucket);
 }
