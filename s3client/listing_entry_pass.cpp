@@ -1,8 +1,5 @@
 #include "s3client/listing_entry_pass.hpp"
 
-#include <memory>
-#include <optional>
-
 #include "s3client/meta_acl_work_queue.hpp"
 
 namespace {
