@@ -37,8 +37,6 @@ class CObjectOperationWorkQueue : public CS3WorkQueue<AWS_S3_Object*> {
     return signal_.WaitFor(entry, IsFinalWorkState);
   }
 
-  const std::string& Bucket() const { return bucket_; }
-
  protected:
   void ProcessItem(AWS_S3_Object* entry, std::size_t thread_index) override {
     AWS_RESULT_DATA outcome;
