@@ -133,3 +133,10 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
     EXPECT_TRUE(copy.Key.empty());
   }
 }
+
+TEST(ObjectHeaders, RemoveHeaderListTakesExactTrimmedNames) {
+  AWS_S3_Object object;
+  object.headers = {{"ETag", "1"}, {"etag", "2"}, {"Content-Length", "3"}, {"X", "4"}};
+  object.RemoveHeaderList(" ETag | Content-Length||");
+  EXPECT_EQ(object.headers, (HeaderMap{{"X", "4"}, {"etag", "2"}}));
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "loopback_client.hpp"
 #include "s3client/body_digest.hpp"
 
@@ -91,4 +94,35 @@ TEST_F(ObjectRestore, RefusedConfirmationSendsNothing) {
             0u);
   EXPECT_EQ(result.internal_error_text, "Restore operation canceled.");
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(ObjectRestore, EscAfterTheThirdReportCancels) {
+  client.SetQMaxThreads(1);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 12; ++i) keys.push_back("k" + std::to_string(i));
+  loopback::Server server({Fixed("200 OK", ListPage(keys))}, [](const loopback::Request& request) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return Fixed("202 Accepted")(request);
+  });
+  Use(server);
+  struct Esc {
+    AWS* client;
+    int reports = 0;
+  } esc{&client};
+  AWS_RESULT_DATA result;
+  EXPECT_EQ(client.RestoreObjectMulti(
+                "b", "", "", result, 1, "", false, false, false, false, "",
+                [](const AWS_S3_Object*, const AWS_S3_Bucket&, const AWS_RESULT_DATA*, uint64_t,
+                   uint64_t, void* data) {
+                  auto& esc = *static_cast<Esc*>(data);
+                  if (++esc.reports == 3) esc.client->SetAbortFlag(true);
+                  return 0;
+                },
+                &esc, nullptr, 0),
+            12u);
+  client.SetAbortFlag(false);
+  EXPECT_EQ(result.internal_error_code, kInternalErrorCanceled);
+  EXPECT_EQ(result.internal_error_text, "Restore operation canceled.");
+  EXPECT_LT(server.Requests().size(), 13u);
+  EXPECT_EQ(static_cast<size_t>(esc.reports), server.Requests().size() - 1);
 }
