@@ -69,39 +69,25 @@ bool RunProgram(const std::string& home, const std::string& command) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void BM_StartWithShowopt(benchmark::State& state) {
-  const StoreHome home(state.range(0));
-  for (auto _ : state) {
-    if (!RunProgram(home.Path(), "showopt")) state.SkipWithError("the program failed");
-  }
-  state.counters["values"] = static_cast<double>(state.range(0));
-}
-
-// One option changed per run, so that every run saves.
-void BM_StartWithSetopt(benchmark::State& state) {
+// A start, one command and exit. With save, each run changes one option, so
+// that every run also saves.
+void BM_Start(benchmark::State& state, bool save) {
   const StoreHome home(state.range(0));
   int round = 0;
   for (auto _ : state) {
-    const std::string command = "setopt -retry:" + std::to_string(++round % 7);
+    const std::string command = save ? "setopt -retry:" + std::to_string(++round % 7) : "showopt";
     if (!RunProgram(home.Path(), command)) state.SkipWithError("the program failed");
   }
   state.counters["values"] = static_cast<double>(state.range(0));
 }
 
-BENCHMARK(BM_StartWithShowopt)
-    ->Arg(0)
-    ->Arg(1000)
-    ->Arg(20000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_StartWithSetopt)
-    ->Arg(0)
-    ->Arg(1000)
-    ->Arg(20000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+void StoreSizes(benchmark::internal::Benchmark* runs) {
+  for (const int values : {0, 1000, 20000, 100000}) runs->Arg(values);
+  runs->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK_CAPTURE(BM_Start, showopt, false)->Apply(StoreSizes);
+BENCHMARK_CAPTURE(BM_Start, setopt, true)->Apply(StoreSizes);
 
 }  // namespace
 

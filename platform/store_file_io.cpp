@@ -101,23 +101,20 @@ bool FileIdentity::operator==(const FileIdentity& other) const {
          SameTime(modified, other.modified) && SameTime(changed, other.changed);
 }
 
-StoreLock::StoreLock(const std::string& path, Mode mode) {
+StoreLock::StoreLock(const std::string& store_path, Mode mode) {
   const bool exclusive = mode == Mode::kExclusive;
+  const std::string path = store_path + ".lock";
   fd_ = exclusive ? open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)
                   : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) {
-    error_number_ = errno;
-    return;
+  if (fd_ >= 0 && exclusive) fchmod(fd_, 0600);
+  while (fd_ >= 0 && flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+    if (errno == EINTR) continue;
+    const int error_number = errno;
+    close(fd_);
+    fd_ = -1;
+    errno = error_number;
   }
-  if (exclusive) fchmod(fd_, 0600);
-  while (flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
-    if (errno != EINTR) {
-      error_number_ = errno;
-      close(fd_);
-      fd_ = -1;
-      return;
-    }
-  }
+  if (fd_ < 0 && exclusive) SetStoreErrno(store_path, errno);
 }
 
 StoreLock::~StoreLock() {

@@ -29,23 +29,22 @@ struct FileIdentity {
   bool operator==(const FileIdentity& other) const;
 };
 
-// Holds a flock on the key's lock file for its lifetime. Writers hold it
-// exclusively; readers share it, opening the lock file read-only so that a
-// store that can be read but not written is still read. flock locks belong
-// to the open file, so they also order threads of one process.
+// Holds a flock on the lock file of a store file (its path + ".lock") for its
+// lifetime. Writers hold it exclusively; readers share it, opening the lock
+// file read-only so that a store that can be read but not written is still
+// read. flock locks belong to the open file, so they also order threads of one
+// process. An exclusive lock that cannot be had sets the store error.
 class StoreLock {
  public:
   enum class Mode { kShared, kExclusive };
-  StoreLock(const std::string& path, Mode mode);
+  StoreLock(const std::string& store_path, Mode mode);
   ~StoreLock();
   StoreLock(const StoreLock&) = delete;
   StoreLock& operator=(const StoreLock&) = delete;
   bool Held() const { return fd_ >= 0; }
-  int ErrorNumber() const { return error_number_; }
 
  private:
   int fd_ = -1;
-  int error_number_ = 0;
 };
 
 enum class StoreRead { kRead, kMissing, kFailed };

@@ -102,7 +102,7 @@ std::shared_ptr<const StoreSnapshot> UserStore::Snapshot() const {
   }
   // Shared and best effort: writers replace the file atomically, so even a
   // reader that cannot open the lock file never sees half a file.
-  const StoreLock lock(path + ".lock", StoreLock::Mode::kShared);
+  const StoreLock lock(path, StoreLock::Mode::kShared);
   auto snapshot = std::make_shared<StoreSnapshot>();
   std::vector<StoreValue> values;
   const StoreRead state = ReadStoreFile(path, values, snapshot->identity);
@@ -139,11 +139,8 @@ bool UserStore::Apply(const StoreChange& change, bool create, int* removed) cons
   const std::string folder = StoreFolder();
   if (folder.empty()) return false;
   const std::string path = folder + "/" + file_name_;
-  const StoreLock lock(path + ".lock", StoreLock::Mode::kExclusive);
-  if (!lock.Held()) {
-    SetStoreErrno(path, lock.ErrorNumber());
-    return false;
-  }
+  const StoreLock lock(path, StoreLock::Mode::kExclusive);
+  if (!lock.Held()) return false;
   // Re-read under the lock: what other processes stored since stays.
   std::vector<StoreValue> values;
   auto snapshot = std::make_shared<StoreSnapshot>();
@@ -199,11 +196,8 @@ bool UserStore::RemoveKey() const {
   const std::string folder = StoreFolder();
   if (folder.empty()) return false;
   const std::string path = folder + "/" + file_name_;
-  const StoreLock lock(path + ".lock", StoreLock::Mode::kExclusive);
-  if (!lock.Held()) {
-    SetStoreErrno(path, lock.ErrorNumber());
-    return false;
-  }
+  const StoreLock lock(path, StoreLock::Mode::kExclusive);
+  if (!lock.Held()) return false;
   ForgetSnapshots(path);
   bool ok = true;
   if (unlink(path.c_str()) != 0 && errno != ENOENT) {
