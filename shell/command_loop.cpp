@@ -108,7 +108,7 @@ bool ResolveTextVariables(CommandArgs& tokens) {
   if (converted) {
     std::string joined;
     for (const std::string& token : tokens) joined += (joined.empty() ? "" : " ") + token;
-    platform::ConsolePrintf("Converted to : %S\n", joined.c_str());
+    platform::ConsolePrintf("Converted to : %S\n", MaskSecretsInCommandLine(joined).c_str());
   }
   return true;
 }
@@ -160,6 +160,8 @@ LoopEnd RunCommandLoop(AWS& aws, bool exit_when_queue_empty) {
     if (found == CommandTable().end()) {
       if (tokens[0] == "quit" || tokens[0] == "q" || tokens[0] == "exit") return LoopEnd::kNormal;
       platform::ConsoleErrPrintf("Did not understand command \"%S\"\n", tokens[0].c_str());
+      // A typo in a script must never end as success.
+      SetLastStatus(kStatusFailure);
       continue;
     }
     try {

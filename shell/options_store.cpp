@@ -11,6 +11,7 @@
 #include "shell/console_colors.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/shell_state.hpp"
+#include "shell/stored_proxy.hpp"
 
 namespace {
 
@@ -81,7 +82,8 @@ void LoadOptions(AWS& aws) {
   uint32_t threads = ReadUnsigned(registry, L"qmaxthreads", kDefaultOptQMaxThreads);
   if (threads > static_cast<uint32_t>(kMaxQMaxThreads)) threads = kMaxQMaxThreads;
   const std::string endpoint = ReadTrimmedOrDefault(registry, L"endpoint", kDefaultEndPoint);
-  const std::string proxy = ReadTrimmedOrDefault(registry, L"proxyserver", kDefaultProxy);
+  const std::string proxy =
+      ProxyFromStore(ReadTrimmedOrDefault(registry, L"proxyserver", kDefaultProxy));
   const std::string program =
       ReadTrimmedOrDefault(registry, L"clientencprogram", kDefaultEncProgram);
   const std::string program_path =
@@ -131,7 +133,7 @@ void SaveOptions(AWS& aws) {
   registry[L"timer"].SetInt(GetTimerOption() ? 1 : 0);
   WriteOptionValue(registry[L"endpoint"], UTF8ToWide(aws.GetEndPoint()));
   registry[L"qmaxthreads"].SetInt(aws.GetQMaxThreads());
-  WriteOptionValue(registry[L"proxyserver"], UTF8ToWide(aws.GetProxyServer()));
+  WriteOptionValue(registry[L"proxyserver"], ProxyForStore(aws.GetProxyServer()));
   WriteOptionValue(registry[L"protocol"], UTF8ToWide(aws.GetProtocol()));
   registry[L"timeout"].SetInt(static_cast<int>(aws.GetTimeout()));
   registry[L"disablecertvalidation"].SetIntAsString(aws.GetDisableCertValidation() ? 1 : 0);

@@ -5,7 +5,6 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <iostream>
 
-#include "shell/auth_commands.hpp"
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/mime_types.hpp"
 #include "foundation/passphrase_cipher.hpp"
@@ -14,6 +13,7 @@
 #include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
+#include "shell/auth_commands.hpp"
 #include "shell/certificate_bundle.hpp"
 #include "shell/command_line_masking.hpp"
 #include "shell/command_loop.hpp"
@@ -23,7 +23,6 @@
 #include "shell/help_command.hpp"
 #include "shell/options_store.hpp"
 #include "shell/program_options.hpp"
-#include "shell/secret_lines.hpp"
 #include "shell/shell_state.hpp"
 
 namespace {
@@ -31,7 +30,7 @@ namespace {
 // Lines that carry a secret are never written to the prompt's history file,
 // also when a shortcut word comes first ("c3 saveauth ...").
 bool MayKeepInHistory(const std::string& line) {
-  return MaskSecretsInCommandLine(line) == line && !LineCarriesSecret(line);
+  return !LineCarriesSecret(line);
 }
 
 void QueueArguments(const std::vector<std::string>& arguments) {
@@ -108,9 +107,10 @@ int ProgramMain(const std::vector<std::string>& arguments) {
   aws.SetProtocol("https://");
   // Stored secrets can be read only once the passphrase is known.
   InitProtectionPassphrase();
-  SetUpCertificateBundle(aws);
   SetFirstSettings(aws);
   LoadOptions(aws);
+  // After the options: whether a missing bundle is mentioned depends on the verbosity.
+  SetUpCertificateBundle(aws);
   SetLastStatus(0);
   PrintStartLines();
   Command_loadauth({"loadauth", "<lastused>"}, aws, nullptr);
