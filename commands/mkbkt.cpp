@@ -24,6 +24,9 @@ int Command_mkbkt(CommandArgs args, AWS& aws, int*) {
   }
   const std::string& bucket = args[1];
   AWS_IO io;
+  // No Esc watcher runs here, but Ctrl-C and a request to end the program
+  // set the abort flag: a hanging request must not hold them up.
+  io.SetAbortFlagPtr(aws.GetAbortFlag());
   aws.CreateBucket(bucket, region, io);
   if (io.RequestFailure()) {
     PrintS3Error(io.result_data, bucket, true);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/console_print.hpp"
+#include "platform/interrupt_signals.hpp"
 #include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/command_line_masking.hpp"
@@ -60,6 +61,8 @@ NextLine TakeQueuedLine() {
 
 NextLine TakeNextLine(bool exit_when_queue_empty) {
   NextLine next;
+  // SIGTERM or SIGHUP: the run ends here, the normal way.
+  if (platform::EndRequested()) return next;
   std::string pending = TakePendingCommand();
   if (!pending.empty()) {
     platform::ConsolePrintf("%S\n", MaskSecretsInCommandLine(pending).c_str());
@@ -120,7 +123,11 @@ void RunHandler(CommandHandler handler, CommandArgs& tokens, const NextLine& lin
     redirection.RedirectOutput(tokens, line.text);
     if (!redirection.RedirectFailed()) {
       if (GetTimerOption()) RestartCommandTimer();
-      SetLastStatus(handler(tokens, aws, nullptr));
+      {
+        // Ctrl-C during the command stops it as Esc does.
+        const platform::AbortFlagsOnInterrupt interrupts({aws.GetAbortFlag()});
+        SetLastStatus(handler(tokens, aws, nullptr));
+      }
       if (line.typed && !IsStatusCommand(tokens[0])) {
         SetBatchMode(false);
         SetBatchError(0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/auto_reset_event.hpp"
+#include "platform/interrupt_signals.hpp"
 
 // Lets the user stop a long command with Esc. While it exists a thread polls
 // the keyboard every 200 ms: Esc sets the abort flag and the further flags;
@@ -31,6 +32,8 @@ class CKeyWatcher {
   std::atomic<bool> stop_{false};
   std::atomic<int> last_key_{0};
   std::vector<std::atomic<bool>*> further_flags_;
+  // Ctrl-C sets every flag that Esc sets.
+  platform::AbortFlagsOnInterrupt interrupts_;
   platform::AutoResetEvent key_event_;
   std::thread thread_;
 };

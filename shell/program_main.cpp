@@ -10,6 +10,7 @@
 #include "foundation/passphrase_cipher.hpp"
 #include "foundation/time_texts.hpp"
 #include "platform/console_print.hpp"
+#include "platform/interrupt_signals.hpp"
 #include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
@@ -92,6 +93,8 @@ void LogToConsole(const std::string& text, int) {
 
 int ProgramMain(const std::vector<std::string>& arguments) {
   SetLogSink(LogToConsole);
+  // From here on Ctrl-C, SIGTERM and SIGHUP never end the program abruptly.
+  platform::InstallInterruptHandlers();
   // Sockets need no start-up here, and OpenSSL 3 locks its own state for
   // threads, so neither socket start-up nor OpenSSL lock callbacks exist.
   curlpp::initialize(CURL_GLOBAL_ALL);
