@@ -1,10 +1,10 @@
 #include "commands/mkbkt.hpp"
 
-#include "shell/help_title.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/transport_io.hpp"
 #include "shell/handler_toolkit.hpp"
+#include "shell/help_title.hpp"
 
 void Help_mkbkt() {
   PrintCommandHelp("mkbkt", "  (create new bucket)",

@@ -1,10 +1,10 @@
 #include "commands/rmbkt.hpp"
 
-#include "shell/help_title.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/transport_io.hpp"
 #include "shell/handler_toolkit.hpp"
+#include "shell/help_title.hpp"
 
 void Help_rmbkt() {
   PrintCommandHelp("rmbkt", "  (remove bucket. Bucket must be empty)",
