@@ -38,9 +38,18 @@ void AWS::SetProtocol(std::string protocol) {
 }
 
 void AWS::SetEndPoint(std::string endpoint) {
-  if (endpoint != endpoint_) RenewConnections();
-  endpoint_ = std::move(endpoint);
+  {
+    std::lock_guard<std::mutex> lock(endpoint_mutex_);
+    if (endpoint == endpoint_) return;
+    endpoint_ = std::move(endpoint);
+  }
+  RenewConnections();
   UpdateBackblazeFlag();
+}
+
+std::string AWS::GetEndPoint() const {
+  std::lock_guard<std::mutex> lock(endpoint_mutex_);
+  return endpoint_;
 }
 
 void AWS::SetProxyServer(std::string proxy) {
@@ -109,18 +118,19 @@ std::string AWS::GetEffectiveRegion() const {
 
 std::string AWS::GetEndPointRegion() const {
   // The labels of an IP address ("127.0.0.1:9000" gives "0") are no region.
-  if (IsIpAddressEndPoint(endpoint_)) return default_region_;
-  std::string region = GetRegionFromEndPoint(endpoint_);
+  const std::string endpoint = GetEndPoint();
+  if (IsIpAddressEndPoint(endpoint)) return default_region_;
+  std::string region = GetRegionFromEndPoint(endpoint);
   return region.empty() ? default_region_ : region;
 }
 
 void AWS::UpdateBackblazeFlag() {
-  backblaze_ = boost::algorithm::iends_with(endpoint_, kBackblazeEndPointSuffix);
+  backblaze_ = boost::algorithm::iends_with(GetEndPoint(), kBackblazeEndPointSuffix);
 }
 
 void AWS::EnableAccelerate() {
   if (IsAccelerateOn()) return;
-  saved_endpoint_ = endpoint_;
+  saved_endpoint_ = GetEndPoint();
   SetEndPoint(kAccelerateEndPoint);
 }
 

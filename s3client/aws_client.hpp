@@ -9,11 +9,11 @@
 #include "foundation/bandwidth_throttle.hpp"
 #include "s3client/http_handle.hpp"
 #include "s3client/kept_http_handle.hpp"
-#include "s3client/signing_key_cache.hpp"
 #include "s3client/listing_flags.hpp"
 #include "s3client/metadata_list.hpp"
 #include "s3client/object_callbacks.hpp"
 #include "s3client/s3_grants.hpp"
+#include "s3client/signing_key_cache.hpp"
 #include "s3client/transfer_statistics.hpp"
 #include "s3client/xml_replies.hpp"
 
@@ -61,7 +61,9 @@ class AWS : public AWSReplyReaders {
   void SetProtocol(std::string protocol);
   std::string GetProtocol() const { return protocol_; }
   void SetEndPoint(std::string endpoint);
-  std::string GetEndPoint() const { return endpoint_; }
+  // The endpoint may be switched (acceleration off) while upload threads
+  // build requests: it is read and written under its own lock.
+  std::string GetEndPoint() const;
   void SetRegion(std::string region);
   std::string GetRegion() const;
   void SetDefaultRegion(std::string region) { default_region_ = std::move(region); }
@@ -310,6 +312,15 @@ class AWS : public AWSReplyReaders {
                             AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
   void AbortMultipartUpload(const std::string& bucket, const AWS_S3_Upload& upload,
                             AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+  // One upload of a put command's transfer slot (defined by the upload
+  // engine): opens the file (or sends an empty body), makes the request of
+  // PutObjectInternal and books the outcome in the client's statistics.
+  void PutObject(const std::string& bucket, const std::string& key, const std::string& canned_acl,
+                 const std::string& encryption, const std::string& storage_class,
+                 const MetadataList& metadata, const std::string& local_path, bool empty_body,
+                 UPLOAD_PART_REQUEST& part, MD5_INDEX* md5_index, std::string& duplicated_from,
+                 const std::string& condition, bool* skipped, AWS_IO& request,
+                 HttpHandle* holder = nullptr);
   // One upload request on the caller's transport object (defined by the
   // upload engine).
   void PutObjectInternal(const std::string& bucket, const std::string& key,
@@ -380,6 +391,7 @@ class AWS : public AWSReplyReaders {
   CDelayer throttle_;
   std::string saved_endpoint_;
   mutable std::mutex region_mutex_;
+  mutable std::mutex endpoint_mutex_;
   SigningKeyCache signing_keys_;
   KeptHttpHandle kept_handle_;
   std::atomic<std::uint64_t> connection_generation_{0};

@@ -18,7 +18,7 @@ std::string BucketCreationBody(const std::string& location) {
 }
 
 void AWS::GetService(AWS_IO& request, HttpHandle* holder) {
-  Send(protocol_ + endpoint_, "", "GET", request, holder);
+  Send(protocol_ + GetEndPoint(), "", "GET", request, holder);
 }
 
 void AWS::ListBuckets(std::list<AWS_S3_Bucket>& buckets, AWS_RESULT_DATA& result,

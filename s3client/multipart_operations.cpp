@@ -32,6 +32,23 @@ std::string UploadsQuery(const std::string& prefix, const std::string& delimiter
   return query;
 }
 
+// The service may fail a completion after it has answered 200 (the reply
+// then holds an Error document); a success names the object's ETag.
+void ReadCompletionReply(const std::string& body, AWS_IO& request) {
+  XmlTree reply;
+  if (ParseXmlTree(body, reply) && reply.get_child_optional("Error")) {
+    AWS_RESULT_DATA failure;
+    AWS::ParseErrorXML(failure, body);
+    request.result_data.SetInternalError(
+        kInternalErrorInternal, "The upload could not be completed: " + failure.s3_error_code +
+                                    " - " + failure.s3_error_message);
+    return;
+  }
+  std::string etag = GetXMLValueByPath(body, "CompleteMultipartUploadResult.ETag");
+  std::erase(etag, '"');
+  request.response_etag = etag;
+}
+
 }  // namespace
 
 std::string AWS::InitiateMultipartUpload(
@@ -75,6 +92,8 @@ void AWS::CompleteMultipartUpload(const std::string& bucket, const std::string& 
   const ObjectTarget target = TargetOf(*this, bucket, key, "?uploadId=" + upload_id);
   Send(target.url, target.resource, "POST", request, holder);
   request.SetDownloadSink(nullptr);
+  if (request.RequestFailure()) return;
+  ReadCompletionReply(reply.str(), request);
 }
 
 void AWS::ListParts(const std::string& bucket, const std::string& key, const std::string& upload_id,

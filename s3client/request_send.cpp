@@ -1,5 +1,5 @@
-#include <atomic>
 #include <curl/curl.h>
+#include <atomic>
 #include <chrono>
 #include <curlpp/Easy.hpp>
 #include <curlpp/Exception.hpp>
@@ -36,7 +36,7 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
   SendCall call;
   call.retries_left = retry_count_;
   call.url = SplitRequestUrl(url);
-  if (!UsesPathStyleUrls()) call.dotted_bucket = IsDottedBucketHost(call.url.host, endpoint_);
+  if (!UsesPathStyleUrls()) call.dotted_bucket = IsDottedBucketHost(call.url.host, GetEndPoint());
   for (;;) {
     SendAttempt(call, url, resource, method, request, holder);
     if (!PrepareRetry(call, request)) return;

@@ -19,12 +19,15 @@ std::string AWS::GetBucketURL(const std::string& bucket) const {
   // A dotted bucket name as a host label would not match the service's
   // wildcard certificate; path style keeps certificate checks whole.
   const bool dotted_over_https = protocol_ == "https://" && bucket.find('.') != std::string::npos;
-  if (UsesPathStyleUrls() || dotted_over_https) return protocol_ + endpoint_ + "/" + bucket + "/";
-  return protocol_ + bucket + "." + endpoint_ + "/";
+  const std::string endpoint = GetEndPoint();
+  if (use_path_style_ || IsIpAddressEndPoint(endpoint) || dotted_over_https) {
+    return protocol_ + endpoint + "/" + bucket + "/";
+  }
+  return protocol_ + bucket + "." + endpoint + "/";
 }
 
 bool AWS::UsesPathStyleUrls() const {
-  return use_path_style_ || IsIpAddressEndPoint(endpoint_);
+  return use_path_style_ || IsIpAddressEndPoint(GetEndPoint());
 }
 
 std::string AWS::CalculateSignature(AWS_IO& request, const std::string& resource,

@@ -102,9 +102,14 @@ bool AWS_IO::ReadUpload(char* buffer, size_t wanted, size_t& got, int& error_cod
   error_code = 0;
   got = 0;
   if (file_handle >= 0) {
+    // Positioned reads from the range's start: the descriptor's own position
+    // plays no part, so a rewind for a retry is only the count going back.
+    const uint64_t left = upload_length > bytes_sent ? upload_length - bytes_sent : 0;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(wanted, left));
+    if (n == 0) return true;
     ssize_t r;
     do {
-      r = ::read(file_handle, buffer, wanted);
+      r = ::pread(file_handle, buffer, n, static_cast<off_t>(upload_start + bytes_sent));
     } while (r < 0 && errno == EINTR);
     if (r < 0) {
       error_code = errno;
@@ -124,9 +129,7 @@ void AWS_IO::CountSentBytes(uint64_t n) {
 }
 
 void AWS_IO::RewindUpload() {
-  if (file_handle >= 0) {
-    ::lseek(file_handle, static_cast<off_t>(upload_start), SEEK_SET);
-  } else if (upload_source_ != nullptr) {
+  if (file_handle < 0 && upload_source_ != nullptr) {
     upload_source_->clear();
     upload_source_->seekg(static_cast<std::streamoff>(upload_start));
   }

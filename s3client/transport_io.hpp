@@ -80,7 +80,8 @@ class AWS_IO {
   uint64_t upload_length = 0;
   uint64_t bytes_sent = 0;
   uint64_t upload_start = 0;
-  // Open file descriptor to read the upload from instead of the stream; -1 = none.
+  // Open file descriptor to read the upload from instead of the stream, with
+  // positioned reads of upload_length bytes from upload_start; -1 = none.
   int file_handle = -1;
 
  private:

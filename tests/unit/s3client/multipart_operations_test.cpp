@@ -169,14 +169,16 @@ TEST_F(Multipart, InitiationPostsTheObjectsSettings) {
   EXPECT_EQ(request.headers.at("content-type"), "x/y");
 }
 
-TEST_F(Multipart, InitiationWithAConditionIsRefusedNotIgnored) {
+TEST_F(Multipart, InitiationWithAFalseConditionSendsNothing) {
   loopback::Server server({});
   Use(server);
   AWS_IO io;
   std::string duplicated;
+  bool skipped = false;
   const std::string id = client.InitiateMultipartUpload(
-      "b", "k", "", "", "", {}, "/tmp/none", nullptr, duplicated, "size > 1", nullptr, io);
+      "b", "k", "", "", "", {}, "/tmp/none", nullptr, duplicated, "size > 1", &skipped, io);
   EXPECT_TRUE(id.empty());
-  EXPECT_TRUE(io.RequestFailure());
+  EXPECT_TRUE(skipped);
+  EXPECT_FALSE(io.RequestFailure());
   EXPECT_TRUE(server.Requests().empty());
 }

@@ -1,0 +1,56 @@
+#include "upload/local_source.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "foundation/local_paths.hpp"
+#include "foundation/wildcards.hpp"
+#include "foundation/win32_error_text.hpp"
+#include "platform/system_error_codes.hpp"
+
+std::string CurrentLocalFolder() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+std::string LocalErrorText(int error_number, const std::string& path) {
+  return GetWin32ErrorText(platform::Win32ErrorForPath(error_number, path));
+}
+
+bool ResolveLocalSource(const std::string& source, bool subfolders, bool regex, LocalSource& out,
+                        std::string& error_path, std::string& error_text) {
+  out = LocalSource();
+  const std::string path =
+      AppendLocalPathAndResolve(CurrentLocalFolder(), regex ? std::string("*") : source);
+  const size_t slash = path.rfind('/');
+  out.folder = path.substr(0, slash + 1);
+  out.pattern = path.substr(slash + 1);
+  if (out.pattern.empty() || out.pattern == ".") out.pattern = "*";
+  out.wildcard = !regex && HasWildcards(out.pattern);
+  if (out.wildcard || regex) return true;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    out.folder = path.back() == '/' ? path : path + "/";
+    out.pattern = "*";
+    out.wildcard = true;
+    return true;
+  }
+  if (subfolders) {
+    out.named_in_tree = true;
+    return true;
+  }
+  if (::stat(path.c_str(), &info) != 0) {
+    error_path = path;
+    error_text = LocalErrorText(errno, path);
+    return false;
+  }
+  out.single_file = true;
+  return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+// What the LOCAL_FILES argument of put names, as a folder to look in and a
+// rule for the names there. Local paths follow POSIX rules: only '/'
+// separates; '\' and ':' are ordinary characters of a name.
+struct LocalSource {
+  std::string folder;          // absolute, ends with '/': the base of the relative paths
+  std::string pattern;         // the name pattern, "*" for a whole folder
+  bool wildcard = false;       // the pattern has '*' or '?' (case-insensitive match)
+  bool named_in_tree = false;  // -s with a plain name: files of exactly that name in the tree
+  bool single_file = false;    // one named file: no folder is read
+};
+
+// Resolves the source against the current folder. With -r the source is a
+// regular expression for names in the current folder. A plain name that
+// does not exist is an error (with -s it is a name to look for in the tree
+// instead). False with the path and the reason.
+bool ResolveLocalSource(const std::string& source, bool subfolders, bool regex, LocalSource& out,
+                        std::string& error_path, std::string& error_text);
+
+// The current folder, "/" when it cannot be read.
+std::string CurrentLocalFolder();
+
+// The system's text for an errno, from the program's table of error texts.
+std::string LocalErrorText(int error_number, const std::string& path);

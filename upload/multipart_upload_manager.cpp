@@ -1,0 +1,149 @@
+#include "upload/multipart_upload_manager.hpp"
+
+#include "s3client/aws_client.hpp"
+#include "s3client/trace_log.hpp"
+#include "s3client/transport_io.hpp"
+#include "upload/multipart_parts.hpp"
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+MULTIPART_UPLOAD_INFO* CMultiPartUploadManager::Find(const std::string& upload_id) {
+  const auto found = uploads_.find(upload_id);
+  return found == uploads_.end() ? nullptr : &found->second;
+}
+
+const MULTIPART_UPLOAD_INFO* CMultiPartUploadManager::Find(const std::string& upload_id) const {
+  const auto found = uploads_.find(upload_id);
+  return found == uploads_.end() ? nullptr : &found->second;
+}
+
+void CMultiPartUploadManager::StoreUpload(const std::string& upload_id,
+                                          const std::string& local_path,
+                                          MULTIPART_UPLOAD_INFO info) {
+  Guard guard(lock_);
+  uploads_[upload_id] = std::move(info);
+  ids_by_path_[local_path] = upload_id;
+}
+
+std::string CMultiPartUploadManager::GetUploadIDFromPath(const std::string& local_path) const {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::GetUploadIDFromPath(283)");
+  const auto found = ids_by_path_.find(local_path);
+  return found == ids_by_path_.end() ? std::string() : found->second;
+}
+
+bool CMultiPartUploadManager::GetNextPart(UPLOAD_PART_REQUEST& part) {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::GetNextPart(296)");
+  MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
+  return info != nullptr && TakeNextPart(*info, part);
+}
+
+namespace {
+
+UPLOAD_PART* PartOf(MULTIPART_UPLOAD_INFO& info, uint32_t number) {
+  if (number == 0 || number > info.Parts.size()) return nullptr;
+  return &info.Parts[number - 1];
+}
+
+}  // namespace
+
+bool CMultiPartUploadManager::CommitPart(const UPLOAD_PART_REQUEST& part) {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::CommitPart(344)");
+  MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
+  UPLOAD_PART* entry = info == nullptr ? nullptr : PartOf(*info, part.PartNumber);
+  if (entry == nullptr) return false;
+  entry->ETag = part.ETag;
+  entry->State = kPartDone;
+  return true;
+}
+
+bool CMultiPartUploadManager::UndoPart(const UPLOAD_PART_REQUEST& part) {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::UndoPart(362)");
+  MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
+  UPLOAD_PART* entry = info == nullptr ? nullptr : PartOf(*info, part.PartNumber);
+  if (entry == nullptr) return false;
+  entry->ETag.clear();
+  entry->State = kPartToDo;
+  return true;
+}
+
+uint32_t CMultiPartUploadManager::CheckPartsDone(const UPLOAD_PART_REQUEST& part) const {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::CheckPartsDone(395)");
+  const MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
+  if (info == nullptr) return 0;
+  uint32_t done = 0;
+  for (const UPLOAD_PART& entry : info->Parts) done += entry.State == kPartDone ? 1 : 0;
+  return done;
+}
+
+bool CMultiPartUploadManager::AreAllPartsDone(const UPLOAD_PART_REQUEST& part) const {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::AreAllPartsDone(381)");
+  const MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
+  return info != nullptr && CheckPartsDone(part) == info->Parts.size();
+}
+
+uint32_t CMultiPartUploadManager::GetTotalPartsToDo(const std::string& upload_id) const {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::GetTotalPartsToDo(414)");
+  const MULTIPART_UPLOAD_INFO* info = Find(upload_id);
+  return info == nullptr ? 0 : static_cast<uint32_t>(info->Parts.size());
+}
+
+void CMultiPartUploadManager::CompleteMultiPartUpload(AWS& client, const UPLOAD_PART_REQUEST& part,
+                                                      AWS_IO& request, HttpHandle* holder) {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::CompleteMultiPartUpload(427)");
+  const MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
+  if (info == nullptr) return;
+  client.CompleteMultipartUpload(info->Bucket, info->Key, part.UploadId, info->Parts, request,
+                                 holder);
+  if (request.RequestFailure() || request.response_etag.empty()) return;
+  if (request.response_etag != MultipartETagOfParts(info->Parts)) {
+    request.result_data.Reset();
+    request.result_data.transport_error = true;
+    request.result_data.transport_error_text = "MD5 mismatch";
+  }
+}
+
+void CMultiPartUploadManager::SetPartUploadError(const UPLOAD_PART_REQUEST& part, bool error) {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::SetPartUploadError(439)");
+  MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
+  if (info != nullptr) info->PartError = error;
+}
+
+bool CMultiPartUploadManager::IsPartUploadError(const UPLOAD_PART_REQUEST& part) const {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::IsPartUploadError(450)");
+  const MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
+  return info != nullptr && info->PartError;
+}
+
+bool CMultiPartUploadManager::IsCopiedNotUploaded(const UPLOAD_PART_REQUEST& part) const {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::IsCopiedNotUploaded(463)");
+  const MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
+  return info != nullptr && info->Copied;
+}
+
+bool CMultiPartUploadManager::IsSkippedBecauseOfCondition(const UPLOAD_PART_REQUEST& part) const {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::IsSkippedBecauseOfCondition(476)");
+  const MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
+  return info != nullptr && info->Skipped;
+}
+
+bool CMultiPartUploadManager::IsCopiedNotUploadedOneIterationDone(const UPLOAD_PART_REQUEST& part) {
+  Guard guard(lock_);
+  CFunctionTrace trace("CMultiPartUploadManager::IsCopiedNotUploadedOneIterationDone(489)");
+  MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
+  if (info == nullptr) return false;
+  if (info->CopiedPassDone) return true;
+  info->CopiedPassDone = true;
+  return false;
+}

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "s3client/http_handle.hpp"
+#include "s3client/metadata_list.hpp"
+#include "s3client/s3_upload.hpp"
+#include "upload/multipart_upload_info.hpp"
+#include "upload/upload_part_request.hpp"
+
+class AWS;
+class AWS_IO;
+struct MD5_INDEX;
+
+// The multipart uploads of one put command: for each file it continues an
+// unfinished upload of the same key or starts a new one, cuts the file into
+// parts, hands the parts out one at a time (several slots may send parts of
+// one file at once), records which are done and completes the upload. What
+// an interrupted upload has sent lives on the server only: a later command
+// finds it there and checks each listed part against the local bytes. Every
+// method holds the manager's lock for its whole body; the main thread of the
+// command calls them.
+class CMultiPartUploadManager {
+ public:
+  CMultiPartUploadManager() = default;
+  CMultiPartUploadManager(const CMultiPartUploadManager&) = delete;
+  CMultiPartUploadManager& operator=(const CMultiPartUploadManager&) = delete;
+
+  // Sets up the upload of one file and returns its id: a resumed or new
+  // upload, a pseudo id for a file skipped by the upload-time condition or
+  // copied on the server, or "" on failure (the error is in the request's
+  // result and recorded once in the client's statistics). part_size 0 means
+  // the default. A file that would need more parts than S3 allows is refused
+  // before anything is sent.
+  std::string InitNew(AWS& client, const std::string& local_path, uint64_t part_size,
+                      const std::string& bucket, const std::string& key,
+                      const std::string& canned_acl, const std::string& encryption,
+                      const std::string& storage_class, const MetadataList& metadata,
+                      MD5_INDEX* md5_index, std::string& duplicated_from,
+                      const std::string& condition, bool& skipped, MULTIPART_INIT_FLAGS& flags,
+                      AWS_IO& request, HttpHandle* holder);
+
+  std::string GetUploadIDFromPath(const std::string& local_path) const;
+  bool GetNextPart(UPLOAD_PART_REQUEST& part);
+  bool CommitPart(const UPLOAD_PART_REQUEST& part);
+  bool UndoPart(const UPLOAD_PART_REQUEST& part);
+  uint32_t CheckPartsDone(const UPLOAD_PART_REQUEST& part) const;
+  bool AreAllPartsDone(const UPLOAD_PART_REQUEST& part) const;
+  uint32_t GetTotalPartsToDo(const std::string& upload_id) const;
+  // Sends the completion with every part in number order. The reply's ETag,
+  // when the server gives one, must be the one these parts make: otherwise
+  // the result is a transport error "MD5 mismatch".
+  void CompleteMultiPartUpload(AWS& client, const UPLOAD_PART_REQUEST& part, AWS_IO& request,
+                               HttpHandle* holder);
+  void SetPartUploadError(const UPLOAD_PART_REQUEST& part, bool error);
+  bool IsPartUploadError(const UPLOAD_PART_REQUEST& part) const;
+  bool IsCopiedNotUploaded(const UPLOAD_PART_REQUEST& part) const;
+  bool IsSkippedBecauseOfCondition(const UPLOAD_PART_REQUEST& part) const;
+  // The first call for a pseudo upload lets one slot take it; the next ones
+  // say that the file is finished.
+  bool IsCopiedNotUploadedOneIterationDone(const UPLOAD_PART_REQUEST& part);
+
+  // Keeps a set-up upload under its id and maps the file to it.
+  void StoreUpload(const std::string& upload_id, const std::string& local_path,
+                   MULTIPART_UPLOAD_INFO info);
+
+ private:
+  MULTIPART_UPLOAD_INFO* Find(const std::string& upload_id);
+  const MULTIPART_UPLOAD_INFO* Find(const std::string& upload_id) const;
+  // Reads the bucket's unfinished uploads once per command (again after a
+  // failure); false with the error in the request.
+  bool ReadInProgressListing(AWS& client, const std::string& bucket, AWS_IO& request,
+                             HttpHandle* holder);
+  // Looks for an unfinished upload of the key to continue and aborts the
+  // others; false when a request failed. On success upload_id is the
+  // resumed id or empty, and listed holds its parts.
+  bool ResumeOrDiscard(AWS& client, const std::string& bucket, const std::string& key,
+                       MULTIPART_INIT_FLAGS& flags, std::string& upload_id,
+                       std::vector<UPLOAD_PART>& listed, AWS_IO& request, HttpHandle* holder);
+
+  std::map<std::string, MULTIPART_UPLOAD_INFO> uploads_;
+  std::map<std::string, std::string> ids_by_path_;
+  mutable std::recursive_mutex lock_;
+  AWS_S3_Uploads in_progress_;
+  bool listing_read_ = false;
+};

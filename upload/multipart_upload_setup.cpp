@@ -1,0 +1,198 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "foundation/size_format.hpp"
+#include "foundation/win32_error_text.hpp"
+#include "platform/system_error_codes.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/trace_log.hpp"
+#include "s3client/transport_io.hpp"
+#include "upload/file_handle_holder.hpp"
+#include "upload/multipart_parts.hpp"
+#include "upload/multipart_upload_manager.hpp"
+#include "upload/pseudo_upload_id.hpp"
+#include "upload/upload_file_open.hpp"
+
+// Setting up the multipart upload of one file: refuse what cannot work,
+// continue an unfinished upload of the key when it is newer than the object,
+// or start a new one.
+
+namespace {
+
+constexpr int32_t kStatusNotFound = 404;
+
+// Records a failure of the set-up in the result and the statistics; the
+// caller then returns an empty id.
+void RecordFailure(AWS& client, const std::string& local_path, int64_t file_size, AWS_IO& request,
+                   const std::string& extra_info) {
+  if (!extra_info.empty()) request.result_data.extra_info = extra_info;
+  client.AddError(local_path, static_cast<uint64_t>(std::max<int64_t>(0, file_size)),
+                  request.result_data.GetErrorText(), 0, 0);
+}
+
+void RecordFileError(AWS& client, const std::string& local_path, int64_t file_size, AWS_IO& request,
+                     const std::string& text, int error_number) {
+  const uint32_t code = platform::Win32ErrorForPath(error_number, local_path);
+  request.result_data.SetInternalError(static_cast<int32_t>(code), text + GetWin32ErrorText(code));
+  RecordFailure(client, local_path, file_size, request, "");
+}
+
+bool ReadFileSize(const std::string& local_path, int64_t& size, int& error_number) {
+  struct stat info {};
+  if (::stat(local_path.c_str(), &info) != 0) {
+    error_number = errno;
+    return false;
+  }
+  size = static_cast<int64_t>(info.st_size);
+  return true;
+}
+
+std::string TooManyPartsText(uint64_t parts, uint64_t part_size) {
+  return "The file needs " + std::to_string(parts) + " parts of " +
+         FormatSize(static_cast<int64_t>(part_size)) + ", more than the " +
+         std::to_string(kMaxPartCount) + " parts S3 allows. Choose a larger part size with -mul.";
+}
+
+}  // namespace
+
+bool CMultiPartUploadManager::ReadInProgressListing(AWS& client, const std::string& bucket,
+                                                    AWS_IO& request, HttpHandle* holder) {
+  if (listing_read_) return true;
+  AWS_S3_Uploads uploads;
+  client.ListMultipartUploads(bucket, "", "", 0, "", uploads, request.result_data, holder);
+  if (request.result_data.RequestFailure()) return false;
+  in_progress_ = std::move(uploads);
+  listing_read_ = true;
+  return true;
+}
+
+bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bucket,
+                                              const std::string& key, MULTIPART_INIT_FLAGS& flags,
+                                              std::string& upload_id,
+                                              std::vector<UPLOAD_PART>& listed, AWS_IO& request,
+                                              HttpHandle* holder) {
+  const AWS_S3_Upload* candidate = FindResumeCandidate(in_progress_, key);
+  if (candidate == nullptr) return true;
+  AWS_RESULT_DATA& result = request.result_data;
+  const AWS_S3_Object object = client.HeadObject(bucket, key, "", nullptr, result, holder);
+  bool resumable = false;
+  if (result.RequestSuccess()) {
+    resumable = candidate->Initiated > object.LastModified;
+  } else if (result.status_code == kStatusNotFound && !result.IsTransportError() &&
+             !result.HasInternalError()) {
+    resumable = true;
+  } else {
+    result.extra_info = "Failed to retrieve timestamp of existing file";
+    return false;
+  }
+  result.Reset();
+  if (resumable) {
+    AWS_IO parts_request;
+    parts_request.SetAbortFlagPtr(request.GetAbortFlagPtr());
+    client.ListParts(bucket, key, candidate->UploadId, listed, parts_request, holder);
+    if (parts_request.RequestFailure()) {
+      result = parts_request.result_data;
+      result.extra_info = "Failed to retrieve list of already uploaded parts";
+      return false;
+    }
+    upload_id = candidate->UploadId;
+    flags.Resumed = true;
+  } else {
+    flags.Discarded = true;
+  }
+  // Every other unfinished upload of the key is dropped on the server; what
+  // they hold would never be completed.
+  for (auto it = in_progress_.begin(); it != in_progress_.end();) {
+    if (it->Key != key || it->UploadId == upload_id) {
+      ++it;
+      continue;
+    }
+    AWS_RESULT_DATA abort_result;
+    client.AbortMultipartUpload(bucket, *it, abort_result, holder);
+    it = in_progress_.erase(it);
+  }
+  return true;
+}
+
+std::string CMultiPartUploadManager::InitNew(
+    AWS& client, const std::string& local_path, uint64_t part_size, const std::string& bucket,
+    const std::string& key, const std::string& canned_acl, const std::string& encryption,
+    const std::string& storage_class, const MetadataList& metadata, MD5_INDEX* md5_index,
+    std::string& duplicated_from, const std::string& condition, bool& skipped,
+    MULTIPART_INIT_FLAGS& flags, AWS_IO& request, HttpHandle* holder) {
+  CFunctionTrace trace("CMultiPartUploadManager::InitNew(93)");
+  flags.Clear();
+  skipped = false;
+  duplicated_from.clear();
+  HttpHandle own_handle;
+  if (holder == nullptr) holder = &own_handle;
+
+  int64_t file_size = 0;
+  int error_number = 0;
+  if (!ReadFileSize(local_path, file_size, error_number)) {
+    RecordFileError(client, local_path, 0, request,
+                    "Could not read attributes of file: ", error_number);
+    return "";
+  }
+  part_size = EffectivePartSize(part_size);
+  const uint64_t part_count = CountParts(file_size, part_size);
+  if (part_count > kMaxPartCount) {
+    request.result_data.SetInternalError(kInternalErrorInternal,
+                                         TooManyPartsText(part_count, part_size));
+    RecordFailure(client, local_path, file_size, request, "");
+    return "";
+  }
+  {
+    const CFileHandleHolder file(OpenFileForUpload(local_path, error_number));
+    if (!file.IsValid()) {
+      RecordFileError(client, local_path, file_size, request,
+                      "Could not open file : ", error_number);
+      return "";
+    }
+  }
+
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  if (!ReadInProgressListing(client, bucket, request, holder)) {
+    RecordFailure(client, local_path, file_size, request,
+                  "Failed to retrieve list of active multipart uploads");
+    return "";
+  }
+  std::string upload_id;
+  std::vector<UPLOAD_PART> listed;
+  if (!ResumeOrDiscard(client, bucket, key, flags, upload_id, listed, request, holder)) {
+    RecordFailure(client, local_path, file_size, request, "");
+    return "";
+  }
+  if (upload_id.empty()) {
+    upload_id = client.InitiateMultipartUpload(bucket, key, canned_acl, encryption, storage_class,
+                                               metadata, local_path, md5_index, duplicated_from,
+                                               condition, &skipped, request, holder);
+  }
+  MULTIPART_UPLOAD_INFO info;
+  info.Bucket = bucket;
+  info.Key = key;
+  info.FileSize = file_size;
+  info.PartSize = part_size;
+  if (upload_id.empty()) {
+    const uint64_t size = static_cast<uint64_t>(file_size);
+    if (skipped) {
+      client.AddSkipped(local_path, size);
+      info.Skipped = true;
+      upload_id = SkippedUploadID();
+    } else if (!duplicated_from.empty()) {
+      client.AddTransferredBytes(size);
+      client.AddDuplicated(key, size);
+      client.AddCompleted(0);
+      info.Copied = true;
+      upload_id = CopiedUploadID();
+    } else {
+      RecordFailure(client, local_path, file_size, request, "Failed to initialize new upload");
+      return "";
+    }
+  } else {
+    BuildPartTable(info, listed);
+  }
+  StoreUpload(upload_id, local_path, std::move(info));
+  return upload_id;
+}

@@ -1,0 +1,101 @@
+#include <sstream>
+
+#include "foundation/win32_error_text.hpp"
+#include "platform/system_error_codes.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/trace_log.hpp"
+#include "s3client/transfer_statistics.hpp"
+#include "s3client/transport_io.hpp"
+#include "upload/file_handle_holder.hpp"
+#include "upload/md5_index.hpp"
+#include "upload/upload_file_open.hpp"
+#include "upload/upload_part_request.hpp"
+
+namespace {
+
+void AddToIndex(MD5_INDEX& index, const std::string& etag, const std::string& key) {
+  LockMD5IndexForWrite(index);
+  index.index.emplace(etag, key);  // the first key of an ETag stays
+  UnlockMD5IndexForWrite(index);
+}
+
+void BookFailure(AWS_Statistics& statistics, bool part_upload, const std::string& local_path,
+                 int64_t file_size, const AWS_IO& request) {
+  // A part's failure is recorded once for its whole file when the job is
+  // completed; here only the part is counted.
+  if (part_upload) {
+    statistics.AddPartsFailed(1);
+  } else {
+    statistics.AddError(local_path, static_cast<uint64_t>(file_size),
+                        request.result_data.GetErrorText(), 0, 0);
+  }
+  statistics.AddRequestFailed();
+}
+
+}  // namespace
+
+void AWS::PutObject(const std::string& bucket, const std::string& key,
+                    const std::string& canned_acl, const std::string& encryption,
+                    const std::string& storage_class, const MetadataList& metadata,
+                    const std::string& local_path, bool empty_body, UPLOAD_PART_REQUEST& part,
+                    MD5_INDEX* md5_index, std::string& duplicated_from,
+                    const std::string& condition, bool* skipped, AWS_IO& request,
+                    HttpHandle* holder) {
+  CFunctionTrace trace("AWS::PutObject(320)");
+  const bool part_upload = !part.UploadId.empty();
+  AWS_Statistics& statistics = *GetStatisticsRecord();
+  request.SetStatistics(&statistics);
+  request.SetDelayer(GetDelayer());
+  duplicated_from.clear();
+  std::istringstream empty;
+  CFileHandleHolder file;
+  int64_t file_size = 0;
+  if (empty_body) {
+    request.SetUploadSource(&empty);
+  } else {
+    int error_number = 0;
+    file.Reset(OpenFileForUpload(local_path, error_number));
+    if (!file.IsValid()) {
+      const uint32_t code = platform::Win32ErrorForPath(error_number, local_path);
+      request.result_data.SetInternalError(static_cast<int32_t>(code),
+                                           "Could not open file: " + GetWin32ErrorText(code));
+      BookFailure(statistics, part_upload, local_path, 0, request);
+      return;
+    }
+    file_size = std::max<int64_t>(0, OpenFileSize(file.Get()));
+    request.file_handle = file.Get();
+    request.upload_file_name = local_path;
+  }
+  bool was_skipped = false;
+  int64_t bytes = 0;
+  PutObjectInternal(bucket, key, canned_acl, encryption, storage_class, metadata, local_path, false,
+                    part, md5_index, duplicated_from, bytes, condition, &was_skipped, request,
+                    holder);
+  if (skipped != nullptr) *skipped = was_skipped;
+  const uint64_t counted = static_cast<uint64_t>(std::max<int64_t>(0, bytes));
+  if (request.RequestFailure()) {
+    LogMessage(TraceText("io.RequestFailure() is TRUE", "AWS::PutObject(385)"), kLogLevelTrace);
+    BookFailure(statistics, part_upload, local_path, file_size, request);
+  } else {
+    LogMessage(TraceText("io.RequestFailure() is FALSE", "AWS::PutObject(359)"), kLogLevelTrace);
+    if (part_upload) {
+      statistics.AddPartsCompleted(1);
+    } else {
+      if (!duplicated_from.empty()) {
+        statistics.AddTransferredBytes(counted);
+        statistics.AddDuplicated(key, counted);
+      }
+      if (was_skipped) {
+        statistics.AddSkipped(local_path, counted);
+      } else {
+        statistics.AddCompleted(0);
+      }
+      if (!was_skipped && duplicated_from.empty() && md5_index != nullptr) {
+        AddToIndex(*md5_index, request.response_etag, key);
+      }
+    }
+    statistics.AddRequestSucceeded();
+  }
+  request.SetUploadSource(nullptr);
+  request.file_handle = -1;
+}

@@ -1,0 +1,29 @@
+#include "upload/upload_file_open.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+int OpenFileForUpload(const std::string& path, int& error_number) {
+  error_number = 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error_number = errno;
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error_number = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int64_t OpenFileSize(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
