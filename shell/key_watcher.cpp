@@ -46,6 +46,13 @@ int CKeyWatcher::TakeKey() {
 }
 void CKeyWatcher::SignalKey() {
   key_event_.Signal();
+  std::lock_guard<std::mutex> lock(listener_mutex_);
+  if (listener_) listener_();
+}
+
+void CKeyWatcher::SetKeyListener(std::function<void()> listener) {
+  std::lock_guard<std::mutex> lock(listener_mutex_);
+  listener_ = std::move(listener);
 }
 
 void CKeyWatcher::ThreadProc() {

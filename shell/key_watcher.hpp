@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,6 +30,9 @@ class CKeyWatcher {
   int TakeKey();
   void SignalKey();
   platform::AutoResetEvent& GetKeyEvent() { return key_event_; }
+  // Called (on the watcher's thread) after each stored key, besides the key
+  // event, so that a command waiting on something else hears of keys too.
+  void SetKeyListener(std::function<void()> listener);
   // True when a thread reads the keyboard (a terminal is open).
   bool IsWatching() const { return thread_.joinable(); }
 
@@ -42,5 +47,7 @@ class CKeyWatcher {
   platform::AutoResetEvent key_event_;
   platform::KeyReaderSession session_;
   platform::WakePipe stop_;
+  std::mutex listener_mutex_;
+  std::function<void()> listener_;
   std::thread thread_;
 };

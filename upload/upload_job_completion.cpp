@@ -1,0 +1,251 @@
+#include "upload/upload_job_completion.hpp"
+
+#include "foundation/clock_offset.hpp"
+#include "foundation/file_sizes.hpp"
+#include "foundation/size_format.hpp"
+#include "platform/console_color.hpp"
+#include "platform/console_print.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/trace_log.hpp"
+#include "shell/handler_toolkit.hpp"
+#include "upload/kept_metadata.hpp"
+#include "upload/md5_index.hpp"
+#include "upload/upload_reports.hpp"
+#include "upload/upload_status.hpp"
+
+namespace {
+
+constexpr int kColorBrightCyan = 11;
+
+std::string SizeSuffix(int64_t size) {
+  return size >= 0 ? " (" + FormatSize(size) + ")" : std::string();
+}
+
+void PrintOriginal(const UPLOAD_THREAD_PARMS& job) {
+  if (job.PlainPath.empty()) return;
+  platform::ConsolePrintf("Original: %S%S\n", job.PlainPath.c_str(),
+                          SizeSuffix(job.PlainSize).c_str());
+}
+
+void PrintCopyNote(const UPLOAD_THREAD_PARMS& job) {
+  if (job.DuplicatedFrom.empty()) return;
+  platform::ConsolePrintf(
+      "This file was not uploaded, instead a copy was made of the identical file '%S' that was "
+      "already on S3.\n",
+      job.DuplicatedFrom.c_str());
+}
+
+}  // namespace
+
+bool CUploadJobCompleter::Multipart() const {
+  return context_.settings.multipart && !context_.settings.folder_mode;
+}
+
+void CUploadJobCompleter::Warn(const std::string& text) {
+  platform::ConsolePrintf("%S\n", text.c_str());
+  context_.client.AddWarning(text);
+}
+
+void CUploadJobCompleter::CompletePartFailure(UPLOAD_THREAD_PARMS& job) {
+  CMultiPartUploadManager& manager = context_.manager;
+  manager.UndoPart(job.Part);
+  if (!manager.IsPartUploadError(job.Part)) {
+    context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath,
+                             GetFileSizeOrZero(job.LocalPath),
+                             job.IO->result_data.GetErrorText(), manager.CheckPartsDone(job.Part),
+                             manager.GetTotalPartsToDo(job.Part.UploadId));
+    manager.SetPartUploadError(job.Part, true);
+  }
+  PrintS3Error(job.IO->result_data, GetInProgressDescription(job), true);
+}
+
+void CUploadJobCompleter::PrintFileFinished(const UPLOAD_THREAD_PARMS& job, bool skipped,
+                                            bool copied) {
+  if (!context_.per_file_output) return;
+  PrintSeparatorLine();
+  platform::SetConsoleColor(kColorBrightCyan);
+  if (skipped) {
+    platform::ConsolePrintf("Skipped: %S", job.LocalPath.c_str());
+  } else {
+    platform::ConsolePrintf("Finished: %S (All Parts)%S", job.LocalPath.c_str(),
+                            SizeSuffix(job.LocalSize).c_str());
+  }
+  platform::SetConsoleColor(platform::kColorWhite);
+  platform::ConsolePrintf("\n");
+  PrintOriginal(job);
+  if (!copied && !skipped) platform::ConsolePrintf("Finalizing upload\n");
+  if (copied) PrintCopyNote(job);
+}
+
+void CUploadJobCompleter::CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome& outcome) {
+  CMultiPartUploadManager& manager = context_.manager;
+  const bool copied = manager.IsCopiedNotUploaded(job.Part);
+  const bool skipped = manager.IsSkippedBecauseOfCondition(job.Part);
+  if (!copied && !skipped) {
+    manager.CommitPart(job.Part);
+    if (context_.per_file_output) {
+      PrintSeparatorLine();
+      platform::ConsolePrintf("%s%S\n", job.Part.AlreadyUploaded ? "Already uploaded: " : "Finished: ",
+                              GetInProgressDescription(job).c_str());
+    }
+  }
+  if (!skipped && !copied && !manager.AreAllPartsDone(job.Part)) return;
+  PrintFileFinished(job, skipped, copied);
+  if (copied) outcome.success = true;
+  if (!job.Skipped) outcome.file_done = true;
+  if (!copied && !skipped) outcome.success = CompleteUpload(job);
+}
+
+bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job, HttpHandle* connection,
+                                         bool& recalculated, std::string& etag) {
+  AWS& client = context_.client;
+  recalculated = false;
+  const bool too_big = job.LocalSize > client.GetMaxSizeMD5Recalc();
+  if (too_big) {
+    LogMessage("Skipping MD5 recalculation, file size > " +
+                   std::to_string(client.GetMaxSizeMD5Recalc()) +
+                   ". You can set this value via the Windows Registry.",
+               kLogLevelProgress);
+  }
+  if (context_.settings.no_mul_md5 || too_big) return true;
+  // The copy goes to the plain endpoint: acceleration stays off from here on.
+  if (context_.settings.accelerate) client.DisableAccelerate();
+  LogMessage("Recalculating MD5...", kLogLevelProgress);
+  const MetadataList list{"x-amz-meta-corvants-md5recalc:" + GetHTTPDateNow()};
+  if (client.IsBackblazeEndPoint()) LogMessage("Backblaze endpoint detected...", kLogLevelProgress);
+  AWS_RESULT_DATA& result = job.IO->result_data;
+  const AWS_S3_Object copy = client.SetObjectMetadata(job.Bucket, job.Key, list, false,
+                                                      !client.IsBackblazeEndPoint(), result,
+                                                      connection);
+  if (result.RequestFailure()) {
+    client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
+                    "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
+    platform::ConsolePrintf("Error recalculating MD5 for file : %S\n", job.Key.c_str());
+    PrintS3Error(result, job.Key, true);
+    return false;
+  }
+  recalculated = true;
+  etag = copy.ETag;
+  return true;
+}
+
+bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
+  AWS& client = context_.client;
+  HttpHandle own;
+  HttpHandle* connection = context_.CommandConnection(own);
+  // A request of its own: the part's headers stay out of the completion.
+  AWS_IO request;
+  context_.manager.CompleteMultiPartUpload(client, job.Part, request, connection);
+  job.IO->result_data = request.result_data;
+  LogMessage(TraceText("Checking result_data...", "Command_s3put(1132)"), kLogLevelTrace);
+  bool success = false;
+  if (request.RequestFailure()) {
+    const std::string text = "Error finalizing upload:" + request.result_data.GetErrorText();
+    client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath,
+                    static_cast<uint64_t>(std::max<int64_t>(0, job.LocalSize)), text, 0, 0);
+    platform::ConsolePrintf("Error finalizing upload for file : %S\n", job.Key.c_str());
+    PrintS3Error(request.result_data, job.Key, true);
+  } else {
+    bool recalculated = false;
+    std::string etag;
+    if (RecalculateMD5(job, connection, recalculated, etag)) {
+      client.AddCompleted(0);
+      success = true;
+      if (job.DuplicatedFrom.empty() && context_.md5_index != nullptr && recalculated &&
+          !etag.empty()) {
+        LogMessage("Adding new MD5 to map...", kLogLevelProgress);
+        LockMD5IndexForWrite(*context_.md5_index);
+        context_.md5_index->index.emplace(etag, job.Key);
+        UnlockMD5IndexForWrite(*context_.md5_index);
+      }
+    }
+  }
+  LogMessage(TraceText("Deleting connection...", "Command_s3put(1186)"), kLogLevelTrace);
+  return success;
+}
+
+void CUploadJobCompleter::CompleteSingle(UPLOAD_THREAD_PARMS& job, Outcome& outcome) {
+  outcome.file_done = true;
+  if (job.IO->RequestFailure()) {
+    PrintS3Error(job.IO->result_data, GetInProgressDescription(job), true);
+    return;
+  }
+  outcome.success = true;
+  if (!context_.per_file_output) return;
+  PrintSeparatorLine();
+  platform::SetConsoleColor(kColorBrightCyan);
+  platform::ConsolePrintf("%s%S%S", job.Skipped ? "Skipped: " : "Finished: ",
+                          GetInProgressDescription(job).c_str(), SizeSuffix(job.LocalSize).c_str());
+  platform::SetConsoleColor(platform::kColorWhite);
+  platform::ConsolePrintf("\n");
+  PrintOriginal(job);
+  PrintCopyNote(job);
+}
+
+void CUploadJobCompleter::RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job) {
+  if (job.PlainPath.empty()) return;
+  const std::string copy = context_.encrypted.CopyOf(job.PlainPath);
+  const std::string error = context_.encrypted.Remove(job.PlainPath);
+  if (!error.empty()) {
+    Warn("WARNING - Could not delete temporary file: " + copy + " - " + error);
+  }
+}
+
+void CUploadJobCompleter::PutBackKeptData(const UPLOAD_THREAD_PARMS& job) {
+  const AWS_S3_Object& kept = job.KeptObject;
+  const PUT_SETTINGS& s = context_.settings;
+  if (job.IO->RequestFailure() || !(s.keep_acl || s.keep_meta) || kept.Key.empty()) return;
+  HttpHandle own;
+  HttpHandle* connection = context_.CommandConnection(own);
+  AWS_RESULT_DATA result;
+  if (s.keep_meta) {
+    if (context_.per_file_output) platform::ConsolePrintf("Re-applying original metadata ...\n");
+    // The ACL the upload set (-cacl, or the kept one below) stays.
+    context_.client.SetObjectMetadata(kept.Bucket, kept.Key, KeptMetadataList(kept.headers), false,
+                                      true, result, connection);
+    if (result.RequestFailure()) {
+      Warn("WARNING - Error re-applying existing metadata to " + kept.Bucket + "/" + kept.Key);
+      return;
+    }
+  }
+  if (s.keep_acl) {
+    if (context_.per_file_output) platform::ConsolePrintf("Re-applying original ACL ...\n");
+    context_.client.SetObjectACL(kept.Bucket, kept.Key, kept.ACL.ACL, nullptr, result, connection);
+    if (result.RequestFailure()) {
+      Warn("WARNING - Error re-applying existing ACL to " + kept.Bucket + "/" + kept.Key);
+    }
+  }
+}
+
+void CUploadJobCompleter::MoveFile(const UPLOAD_THREAD_PARMS& job) {
+  ++context_.move_candidates;
+  platform::ConsolePrintf("Deleting after successful upload (-move)...\n");
+  DeleteLocalFile(job.PlainPath.empty() ? job.LocalPath : job.PlainPath,
+                  context_.move_statistics);
+  platform::ConsolePrintf("\n");
+}
+
+void CUploadJobCompleter::Complete(UPLOAD_THREAD_PARMS& job) {
+  CWriteLockGuard console(context_.console_lock);
+  Outcome outcome;
+  if (!Multipart()) {
+    CompleteSingle(job, outcome);
+  } else if (!job.NoTransfer && job.IO->RequestFailure()) {
+    CompletePartFailure(job);
+  } else {
+    CompletePartSuccess(job, outcome);
+  }
+  const bool last_job_of_file =
+      job.PlainPath.empty() || context_.encrypted.JobEnded(job.PlainPath);
+  if (outcome.file_done) {
+    RemoveEncryptedCopy(job);
+    PutBackKeptData(job);
+  } else if (last_job_of_file && Multipart() && context_.manager.IsPartUploadError(job.Part)) {
+    // The file was given up: its encrypted copy has no further use.
+    RemoveEncryptedCopy(job);
+  }
+  if (context_.settings.move && outcome.success && !job.Skipped &&
+      !context_.client.IsAborted()) {
+    MoveFile(job);
+  }
+}

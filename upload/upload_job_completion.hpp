@@ -1,0 +1,37 @@
+#pragma once
+#include "upload/upload_phase.hpp"
+#include "upload/upload_thread_parms.hpp"
+
+// Completes one ended job of a put on the main thread: reports the file or
+// part, keeps the multipart bookkeeping, completes a multipart upload when
+// its last part is in (a file counts as uploaded only after a successful
+// completion request), has S3 recalculate the MD5 of the completed object,
+// removes the temporary encrypted copy, puts back the kept metadata and ACL
+// and deletes the local file for -move.
+class CUploadJobCompleter {
+ public:
+  explicit CUploadJobCompleter(UploadPhaseContext& context) : context_(context) {}
+
+  void Complete(UPLOAD_THREAD_PARMS& job);
+
+ private:
+  struct Outcome {
+    bool file_done = false;
+    bool success = false;
+  };
+
+  void CompletePartFailure(UPLOAD_THREAD_PARMS& job);
+  void CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
+  void PrintFileFinished(const UPLOAD_THREAD_PARMS& job, bool skipped, bool copied);
+  bool CompleteUpload(UPLOAD_THREAD_PARMS& job);
+  bool RecalculateMD5(UPLOAD_THREAD_PARMS& job, HttpHandle* connection, bool& recalculated,
+                      std::string& etag);
+  void CompleteSingle(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
+  void RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job);
+  void PutBackKeptData(const UPLOAD_THREAD_PARMS& job);
+  void Warn(const std::string& text);
+  void MoveFile(const UPLOAD_THREAD_PARMS& job);
+  bool Multipart() const;
+
+  UploadPhaseContext& context_;
+};
