@@ -2,6 +2,8 @@
 
 #include "commands/getbktinfo.hpp"
 #include "commands/mkbkt.hpp"
+#include "commands/mkfol.hpp"
+#include "commands/put.hpp"
 #include "commands/rmbkt.hpp"
 #include "shell/auth_commands.hpp"
 #include "shell/command_shortcuts.hpp"
@@ -39,6 +41,8 @@ void RegisterCommands() {
   table["mkbkt"] = Command_mkbkt;
   table["rmbkt"] = Command_rmbkt;
   table["getbktinfo"] = Command_getbktinfo;
+  table["put"] = Command_s3put;
+  table["mkfol"] = Command_mkfol;
   table["exec"] = Command_exec;
   table["setopt"] = Command_setopt;
   table["showopt"] = Command_showopt;
@@ -58,6 +62,8 @@ void RegisterHelp() {
   table["mkbkt"] = Help_mkbkt;
   table["rmbkt"] = Help_rmbkt;
   table["getbktinfo"] = Help_getbktinfo;
+  table["put"] = Help_put;
+  table["mkfol"] = Help_mkfol;
   table["exec"] = Help_exec;
   for (const char* word : {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "cshow"}) {
     table[word] = Help_cN;

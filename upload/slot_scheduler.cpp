@@ -3,7 +3,9 @@
 #include <system_error>
 
 CSlotScheduler::CSlotScheduler(SlotSchedulerSettings settings, SlotSchedulerHooks hooks)
-    : settings_(settings), hooks_(std::move(hooks)), slots_(settings.slots == 0 ? 1 : settings.slots) {}
+    : settings_(settings),
+      hooks_(std::move(hooks)),
+      slots_(settings.slots == 0 ? 1 : settings.slots) {}
 
 CSlotScheduler::~CSlotScheduler() {
   JoinAll();

@@ -51,8 +51,8 @@ void CUploadJobCompleter::CompletePartFailure(UPLOAD_THREAD_PARMS& job) {
   manager.UndoPart(job.Part);
   if (!manager.IsPartUploadError(job.Part)) {
     context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath,
-                             GetFileSizeOrZero(job.LocalPath),
-                             job.IO->result_data.GetErrorText(), manager.CheckPartsDone(job.Part),
+                             GetFileSizeOrZero(job.LocalPath), job.IO->result_data.GetErrorText(),
+                             manager.CheckPartsDone(job.Part),
                              manager.GetTotalPartsToDo(job.Part.UploadId));
     manager.SetPartUploadError(job.Part, true);
   }
@@ -85,7 +85,8 @@ void CUploadJobCompleter::CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome&
     manager.CommitPart(job.Part);
     if (context_.per_file_output) {
       PrintSeparatorLine();
-      platform::ConsolePrintf("%s%S\n", job.Part.AlreadyUploaded ? "Already uploaded: " : "Finished: ",
+      platform::ConsolePrintf("%s%S\n",
+                              job.Part.AlreadyUploaded ? "Already uploaded: " : "Finished: ",
                               GetInProgressDescription(job).c_str());
     }
   }
@@ -114,9 +115,8 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job, HttpHandle* c
   const MetadataList list{"x-amz-meta-corvants-md5recalc:" + GetHTTPDateNow()};
   if (client.IsBackblazeEndPoint()) LogMessage("Backblaze endpoint detected...", kLogLevelProgress);
   AWS_RESULT_DATA& result = job.IO->result_data;
-  const AWS_S3_Object copy = client.SetObjectMetadata(job.Bucket, job.Key, list, false,
-                                                      !client.IsBackblazeEndPoint(), result,
-                                                      connection);
+  const AWS_S3_Object copy = client.SetObjectMetadata(
+      job.Bucket, job.Key, list, false, !client.IsBackblazeEndPoint(), result, connection);
   if (result.RequestFailure()) {
     client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                     "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
@@ -220,8 +220,7 @@ void CUploadJobCompleter::PutBackKeptData(const UPLOAD_THREAD_PARMS& job) {
 void CUploadJobCompleter::MoveFile(const UPLOAD_THREAD_PARMS& job) {
   ++context_.move_candidates;
   platform::ConsolePrintf("Deleting after successful upload (-move)...\n");
-  DeleteLocalFile(job.PlainPath.empty() ? job.LocalPath : job.PlainPath,
-                  context_.move_statistics);
+  DeleteLocalFile(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, context_.move_statistics);
   platform::ConsolePrintf("\n");
 }
 
@@ -235,8 +234,7 @@ void CUploadJobCompleter::Complete(UPLOAD_THREAD_PARMS& job) {
   } else {
     CompletePartSuccess(job, outcome);
   }
-  const bool last_job_of_file =
-      job.PlainPath.empty() || context_.encrypted.JobEnded(job.PlainPath);
+  const bool last_job_of_file = job.PlainPath.empty() || context_.encrypted.JobEnded(job.PlainPath);
   if (outcome.file_done) {
     RemoveEncryptedCopy(job);
     PutBackKeptData(job);
@@ -244,8 +242,7 @@ void CUploadJobCompleter::Complete(UPLOAD_THREAD_PARMS& job) {
     // The file was given up: its encrypted copy has no further use.
     RemoveEncryptedCopy(job);
   }
-  if (context_.settings.move && outcome.success && !job.Skipped &&
-      !context_.client.IsAborted()) {
+  if (context_.settings.move && outcome.success && !job.Skipped && !context_.client.IsAborted()) {
     MoveFile(job);
   }
 }

@@ -177,8 +177,8 @@ CUploadJobPreparer::Step CUploadJobPreparer::Encrypt(const std::string& path) {
   int error_number = 0;
   if (!PlainFileMD5(path, md5, error_number)) {
     ::unlink(temp.c_str());
-    const std::string text = "Error calculating MD5 of '" + path +
-                             "' : " + GetWin32ErrorText(platform::Win32ErrorFromErrno(error_number));
+    const std::string text = "Error calculating MD5 of '" + path + "' : " +
+                             GetWin32ErrorText(platform::Win32ErrorFromErrno(error_number));
     platform::ConsolePrintf("%S\n", text.c_str());
     return RecordFileError(path, text, Step::kNextFile);
   }
@@ -235,9 +235,9 @@ void CUploadJobPreparer::SetFileHeaders(UPLOAD_THREAD_PARMS& job) {
   const std::string type = mime.empty() ? GetMimeType(job.LocalPath) : mime;
   if (!type.empty()) SetHeader(headers, "Content-Type", type, false);
   const std::string& dated = job.PlainPath.empty() ? job.LocalPath : job.PlainPath;
-  const boost::posix_time::ptime written =
-      context_.settings.folder_mode ? boost::posix_time::second_clock::universal_time()
-                                    : LastWriteTime(dated);
+  const boost::posix_time::ptime written = context_.settings.folder_mode
+                                               ? boost::posix_time::second_clock::universal_time()
+                                               : LastWriteTime(dated);
   SetHeader(headers, "x-amz-meta-corvants-modified-time-iso",
             boost::posix_time::to_iso_string(written), false);
   SetHeader(headers, "x-amz-meta-corvants-modified-time", PTime_2_HTTP_Date(written), false);
@@ -248,11 +248,11 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareMultipart(UPLOAD_THREAD_PARM
   std::string upload_id = manager.GetUploadIDFromPath(job.LocalPath);
   if (upload_id.empty()) {
     HttpHandle own;
-    upload_id = manager.InitNew(
-        context_.client, job.LocalPath, context_.settings.PartSizeBytes(), job.Bucket, job.Key,
-        job.CannedACL, job.Encryption, job.StorageClass, job.Metadata, job.MD5Index,
-        job.DuplicatedFrom, job.Condition, job.Skipped, init_flags_, *job.IO,
-        context_.CommandConnection(own));
+    upload_id =
+        manager.InitNew(context_.client, job.LocalPath, context_.settings.PartSizeBytes(),
+                        job.Bucket, job.Key, job.CannedACL, job.Encryption, job.StorageClass,
+                        job.Metadata, job.MD5Index, job.DuplicatedFrom, job.Condition, job.Skipped,
+                        init_flags_, *job.IO, context_.CommandConnection(own));
     if (upload_id.empty()) {
       platform::ConsolePrintf("Error initializing upload for file : %S\n", job.LocalPath.c_str());
       PrintS3Error(job.IO->result_data, job.LocalPath, true);

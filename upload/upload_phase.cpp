@@ -100,7 +100,8 @@ SlotSchedulerHooks PutHooks(UploadPhaseContext& context, CUploadJobPreparer& pre
   };
   hooks.run = [](UPLOAD_THREAD_PARMS& job) { PutObjectMulti(job); };
   hooks.complete = [&](size_t, UPLOAD_THREAD_PARMS& job) {
-    if (context.auto_status && platform::GetTickCount32() - context.last_status_tick > kStatusIntervalMs) {
+    if (context.auto_status &&
+        platform::GetTickCount32() - context.last_status_tick > kStatusIntervalMs) {
       PrintStatusNow(context);
     }
     completer.Complete(job);
@@ -201,8 +202,9 @@ bool RunUploadPhase(UploadPhaseContext& context) {
     CSlotScheduler scheduler(settings,
                              PutHooks(context, preparer, completer, watcher, scheduler_view));
     scheduler_view = &scheduler;
-    watcher.SetKeyListener(
-        [&scheduler] { scheduler.Queue().Post({CompletionEvent::Kind::kKey, 0}); });
+    watcher.SetKeyListener([&scheduler] {
+      scheduler.Queue().Post({CompletionEvent::Kind::kKey, 0});
+    });
     scheduler.Run();
     watcher.SetKeyListener(nullptr);
   }

@@ -69,8 +69,7 @@ void PrintUploadErrors(const AWS_StatisticsData& s) {
 }
 
 void PrintUploadDuplicated(const AWS_StatisticsData& s) {
-  PrintNameList(kColorYellow, "Files that were duplicated instead of uploaded",
-                s.duplicated_names);
+  PrintNameList(kColorYellow, "Files that were duplicated instead of uploaded", s.duplicated_names);
 }
 
 void PrintUploadSkipped(const AWS_StatisticsData& s) {
@@ -88,9 +87,9 @@ void PrintPurgeReport(const AWS_StatisticsData& s) {
   platform::ConsolePrintf("\n");
   if (s.failed_files != 0) {
     platform::ConsolePrintf("Delete errors: ");
-    PrintCount(platform::kColorBrightRed,
-               std::to_string(s.failed_files) + " (" +
-                   FormatSize(static_cast<int64_t>(s.failed_bytes)) + ")");
+    PrintCount(platform::kColorBrightRed, std::to_string(s.failed_files) + " (" +
+                                              FormatSize(static_cast<int64_t>(s.failed_bytes)) +
+                                              ")");
     platform::ConsolePrintf("\n");
   }
 }

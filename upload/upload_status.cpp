@@ -22,9 +22,9 @@ uint64_t RemainingBytes(const AWS_StatisticsData& s) {
 
 void PrintTransferLine(const AWS_StatisticsData& s, uint32_t now) {
   const uint32_t elapsed = s.start_tick == 0 ? 0 : now - s.start_tick;
-  std::string line = "Threads: " + std::to_string(s.running_threads) +
-                     " - Transf.: " + Size(static_cast<uint64_t>(std::max<int64_t>(0, s.bytes_sent))) +
-                     " (" + Size(s.average_rate) + "/sec) ET: " + FormatElapsedTime(elapsed);
+  std::string line = "Threads: " + std::to_string(s.running_threads) + " - Transf.: " +
+                     Size(static_cast<uint64_t>(std::max<int64_t>(0, s.bytes_sent))) + " (" +
+                     Size(s.average_rate) + "/sec) ET: " + FormatElapsedTime(elapsed);
   if (s.average_rate > 0) {
     const uint64_t seconds = RemainingBytes(s) / s.average_rate;
     line += " (" + FormatElapsedTime(static_cast<uint32_t>(seconds * 1000)) + " left)";
@@ -53,8 +53,8 @@ void PrintFilesLine(const AWS_StatisticsData& s) {
   platform::ConsolePrintf(" (%s of %s)", Size(s.transferred_bytes).c_str(),
                           Size(s.bytes_to_do).c_str());
   if (s.bytes_to_do > 0) {
-    platform::ConsolePrintf(" (%llu%%)", static_cast<unsigned long long>(
-                                             s.transferred_bytes * 100 / s.bytes_to_do));
+    platform::ConsolePrintf(
+        " (%llu%%)", static_cast<unsigned long long>(s.transferred_bytes * 100 / s.bytes_to_do));
   }
   platform::ConsolePrintf(" - Skip: %u", s.skipped_files);
   if (s.skipped_bytes > 0) platform::ConsolePrintf(" (%s)", Size(s.skipped_bytes).c_str());
