@@ -243,11 +243,16 @@ class LocalFileSelector {
   }
 
   bool Select(const LocalWalkEntry& entry) {
-    const std::string relative = SubtractPath(entry.path, source_.folder);
-    if (!utf8::is_valid(relative.begin(), relative.end())) {
-      ExcludeBadName(entry.path, relative);
+    // A name that is not UTF-8 cannot make a key (and the text conversions
+    // would turn its bytes into others): it is looked at before anything else.
+    const std::string raw_relative = entry.path.substr(
+        entry.path.compare(0, source_.folder.size(), source_.folder) == 0 ? source_.folder.size()
+                                                                          : 0);
+    if (!utf8::is_valid(raw_relative.begin(), raw_relative.end())) {
+      ExcludeBadName(entry.path, raw_relative);
       return false;
     }
+    const std::string relative = SubtractPath(entry.path, source_.folder);
     FileVerdict verdict;
     verdict.name_ok = NameMatches(entry.name);
     if (verdict.name_ok && condition_) EvaluateCondition(entry.path, relative, verdict);

@@ -96,6 +96,11 @@ SlotSchedulerHooks PutHooks(UploadPhaseContext& context, CUploadJobPreparer& pre
     if (!job.PlainPath.empty()) context.encrypted.JobEnded(job.PlainPath);
     job.IO->result_data.SetInternalError(kInternalErrorInternal,
                                          "The upload thread could not be started: " + reason);
+    // A whole-file job records its failure itself when it runs; this one never ran.
+    if (job.Part.UploadId.empty()) {
+      client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath,
+                      GetFileSizeOrZero(job.LocalPath), job.IO->result_data.GetErrorText(), 0, 0);
+    }
     completer.Complete(job);
   };
   hooks.run = [](UPLOAD_THREAD_PARMS& job) { PutObjectMulti(job); };

@@ -1,0 +1,224 @@
+#include "upload/multipart_upload_manager.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "s3client/transport_io.hpp"
+#include "unit/s3client/loopback_client.hpp"
+#include "upload/multipart_parts.hpp"
+
+namespace {
+
+using loopback::Fixed;
+
+constexpr uint64_t kPart = 5242880;
+
+// A file of the given size (sparse, so that huge sizes cost nothing).
+struct SizedFile {
+  std::string path;
+  explicit SizedFile(uint64_t size) {
+    char name[] = "/tmp/corvantis-mpu-XXXXXX";
+    const int fd = mkstemp(name);
+    path = name;
+    if (ftruncate(fd, static_cast<off_t>(size)) != 0) path.clear();
+    close(fd);
+  }
+  ~SizedFile() { unlink(path.c_str()); }
+};
+
+std::string UploadsReply(const std::string& entries) {
+  return "<ListMultipartUploadsResult><IsTruncated>false</IsTruncated>" + entries +
+         "</ListMultipartUploadsResult>";
+}
+
+std::string UploadEntry(const std::string& key, const std::string& id, const std::string& time) {
+  return "<Upload><Key>" + key + "</Key><UploadId>" + id + "</UploadId><Initiated>" + time +
+         "</Initiated></Upload>";
+}
+
+std::string PartsReply(int count, uint64_t size) {
+  std::string xml = "<ListPartsResult><IsTruncated>false</IsTruncated>";
+  for (int i = 1; i <= count; ++i) {
+    xml += "<Part><PartNumber>" + std::to_string(i) + "</PartNumber><ETag>\"e" + std::to_string(i) +
+           "\"</ETag><Size>" + std::to_string(size) + "</Size></Part>";
+  }
+  return xml + "</ListPartsResult>";
+}
+
+const char* kInitiated =
+    "<InitiateMultipartUploadResult><UploadId>NEW</UploadId></InitiateMultipartUploadResult>";
+
+struct ManagerFixture : LoopbackClient {
+  CMultiPartUploadManager manager;
+  MULTIPART_INIT_FLAGS flags;
+  std::string duplicated;
+  bool skipped = false;
+
+  std::string InitNew(const std::string& path, const std::string& key, AWS_IO& io,
+                      const std::string& condition = "") {
+    return manager.InitNew(client, path, 0, "b", key, "", "", "", {}, nullptr, duplicated,
+                           condition, skipped, flags, io, nullptr);
+  }
+};
+
+}  // namespace
+
+TEST_F(ManagerFixture, NewUploadWhenNothingIsInProgress) {
+  SizedFile file(2 * kPart + 1);
+  loopback::Server server({Fixed("200 OK", UploadsReply("")), Fixed("200 OK", kInitiated)});
+  Use(server);
+  AWS_IO io;
+  EXPECT_EQ(InitNew(file.path, "k", io), "NEW");
+  EXPECT_FALSE(flags.Resumed);
+  EXPECT_FALSE(flags.Discarded);
+  EXPECT_EQ(manager.GetTotalPartsToDo("NEW"), 3u);
+  EXPECT_EQ(manager.GetUploadIDFromPath(file.path), "NEW");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].target, "/b/k?uploads");
+}
+
+TEST_F(ManagerFixture, LatestUnfinishedUploadOfAMissingObjectIsResumedAndTheOtherAborted) {
+  SizedFile file(2 * kPart);
+  loopback::Server server({
+      Fixed("200 OK", UploadsReply(UploadEntry("k", "old", "2024-01-01T00:00:00.000Z") +
+                                   UploadEntry("k", "new", "2024-02-01T00:00:00.000Z") +
+                                   UploadEntry("other", "x", "2024-03-01T00:00:00.000Z"))),
+      Fixed("404 Not Found"),
+      Fixed("200 OK", PartsReply(2, kPart)),
+      Fixed("204 No Content"),
+  });
+  Use(server);
+  AWS_IO io;
+  EXPECT_EQ(InitNew(file.path, "k", io), "new");
+  EXPECT_TRUE(flags.Resumed);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[1].method, "HEAD");
+  EXPECT_EQ(requests[2].target, "/b/k?uploadId=new");
+  EXPECT_EQ(requests[3].method, "DELETE");
+  EXPECT_EQ(requests[3].target, "/b/k?uploadId=old");
+  UPLOAD_PART_REQUEST part;
+  part.UploadId = "new";
+  ASSERT_TRUE(manager.GetNextPart(part));
+  EXPECT_EQ(part.ETag, "e1");
+}
+
+TEST_F(ManagerFixture, UploadOlderThanTheObjectIsDiscardedAndTheListingReadOnce) {
+  SizedFile first(1);
+  SizedFile second(1);
+  loopback::Server server({
+      Fixed("200 OK", UploadsReply(UploadEntry("k", "old", "2024-01-01T00:00:00.000Z"))),
+      Fixed("200 OK", "", "Last-Modified: Thu, 01 Feb 2024 00:00:00 GMT\r\n"),
+      Fixed("204 No Content"),
+      Fixed("200 OK", kInitiated),
+      Fixed("200 OK", kInitiated),
+  });
+  Use(server);
+  AWS_IO io;
+  EXPECT_EQ(InitNew(first.path, "k", io), "NEW");
+  EXPECT_TRUE(flags.Discarded);
+  EXPECT_FALSE(flags.Resumed);
+  AWS_IO io2;
+  EXPECT_EQ(InitNew(second.path, "k2", io2), "NEW");
+  EXPECT_EQ(server.Requests().size(), 5u);  // no second listing
+}
+
+TEST_F(ManagerFixture, FileNeedingTooManyPartsIsRefusedBeforeAnyRequest) {
+  SizedFile file(kMaxPartCount * kPart + 1);
+  ASSERT_FALSE(file.path.empty());
+  loopback::Server server({});
+  Use(server);
+  client.ResetStatistics();
+  AWS_IO io;
+  EXPECT_EQ(InitNew(file.path, "k", io), "");
+  EXPECT_TRUE(io.RequestFailure());
+  EXPECT_NE(io.result_data.internal_error_text.find("10000"), std::string::npos);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_EQ(client.GetStatistics().failed_files, 1u);
+}
+
+TEST_F(ManagerFixture, FileSkippedByItsConditionGetsAPseudoUpload) {
+  SizedFile file(10);
+  loopback::Server server({Fixed("200 OK", UploadsReply(""))});
+  Use(server);
+  client.ResetStatistics();
+  AWS_IO io;
+  const std::string id = InitNew(file.path, "k", io, "size > 100");
+  EXPECT_NE(id.find("_SkippedBecauseOfCondition:"), std::string::npos);
+  UPLOAD_PART_REQUEST part;
+  part.UploadId = id;
+  EXPECT_TRUE(manager.IsSkippedBecauseOfCondition(part));
+  EXPECT_TRUE(manager.AreAllPartsDone(part));
+  EXPECT_EQ(manager.GetTotalPartsToDo(id), 0u);
+  EXPECT_FALSE(manager.IsCopiedNotUploadedOneIterationDone(part));
+  EXPECT_TRUE(manager.IsCopiedNotUploadedOneIterationDone(part));
+  EXPECT_EQ(client.GetStatistics().skipped_files, 1u);
+}
+
+TEST_F(ManagerFixture, PartsAreCommittedUndoneAndCounted) {
+  MULTIPART_UPLOAD_INFO info;
+  info.FileSize = 2 * kPart;
+  info.PartSize = kPart;
+  BuildPartTable(info, {});
+  manager.StoreUpload("U", "/f", info);
+  UPLOAD_PART_REQUEST one;
+  UPLOAD_PART_REQUEST two;
+  one.UploadId = two.UploadId = "U";
+  ASSERT_TRUE(manager.GetNextPart(one));
+  ASSERT_TRUE(manager.GetNextPart(two));
+  UPLOAD_PART_REQUEST none;
+  none.UploadId = "U";
+  EXPECT_FALSE(manager.GetNextPart(none));
+  one.ETag = "a";
+  EXPECT_TRUE(manager.CommitPart(one));
+  EXPECT_TRUE(manager.UndoPart(two));
+  EXPECT_EQ(manager.CheckPartsDone(one), 1u);
+  EXPECT_FALSE(manager.AreAllPartsDone(one));
+  manager.SetPartUploadError(two, true);
+  EXPECT_FALSE(manager.GetNextPart(none));  // part 2 is to do, but the file was given up
+  UPLOAD_PART_REQUEST unknown;
+  unknown.UploadId = "nope";
+  EXPECT_FALSE(manager.CommitPart(unknown));
+  EXPECT_FALSE(manager.AreAllPartsDone(unknown));
+}
+
+TEST_F(ManagerFixture, CompletionReplyETagMustBeThatOfTheParts) {
+  MULTIPART_UPLOAD_INFO info;
+  info.FileSize = 1;
+  info.PartSize = kPart;
+  info.Bucket = "b";
+  info.Key = "k";
+  BuildPartTable(info, {});
+  info.Parts[0].ETag = "0cc175b9c0f1b6a831c399e269772661";
+  info.Parts[0].State = kPartDone;
+  manager.StoreUpload("U", "/f", info);
+  const std::string good = MultipartETagOfParts(info.Parts);
+  const struct {
+    std::string body;
+    bool failed;
+    const char* transport_text;
+  } cases[] = {
+      {"<CompleteMultipartUploadResult><ETag>\"" + good +
+           "\"</ETag></CompleteMultipartUploadResult>",
+       false, ""},
+      {"<CompleteMultipartUploadResult><ETag></ETag></CompleteMultipartUploadResult>", false, ""},
+      {"<CompleteMultipartUploadResult><ETag>\"abc-1\"</ETag></CompleteMultipartUploadResult>",
+       true, "MD5 mismatch"},
+      {"<Error><Code>InternalError</Code><Message>m</Message></Error>", true, ""},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK", c.body)});
+    Use(server);
+    UPLOAD_PART_REQUEST part;
+    part.UploadId = "U";
+    AWS_IO io;
+    manager.CompleteMultiPartUpload(client, part, io, nullptr);
+    EXPECT_EQ(io.RequestFailure(), c.failed) << c.body;
+    EXPECT_EQ(io.result_data.transport_error_text, c.transport_text) << c.body;
+  }
+}
