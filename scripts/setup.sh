@@ -21,7 +21,7 @@ RUN_PACKAGES=(
 
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 tmux curl clang-format
-  s3cmd radosgw ceph-mon ceph-osd
+  s3cmd awscli radosgw ceph-mon ceph-osd
 )
 
 wanted=("${RUN_PACKAGES[@]}")

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# What put deletes on the test S3 server, and when it must not: -move deletes
+# only files whose upload succeeded (a storage class the server refuses
+# fails the upload, keeps the file and makes the status 1); -purge deletes
+# exactly the objects without a local file, but never past its limit;
+# -localdelete deletes the local files its condition selects; mkfol makes a
+# folder object and leaves a local file of the same name alone.
+#   put_cleanup_rgw.sh PATH_TO_CORVANTIS
+set -euo pipefail
+source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-del
+
+dir="$work/p"
+mkdir -p "$dir"
+
+# A failed upload never looks like success, and -move keeps its file.
+printf 'refused' >"$dir/ia.txt"
+run "put $dir/ia.txt $bucket/ia/ -ia -move"
+expect_status 1
+expect_line "Errors (1):"
+expect_no_line "Deleting after successful upload (-move)..."
+[ -f "$dir/ia.txt" ] || fail "-move deleted a file that was not uploaded"
+rm "$dir/ia.txt"
+
+printf 'moved' >"$work/moved.txt"
+run "put $work/moved.txt $bucket/mv/ -move"
+expect_status 0
+expect_line "Deleting after successful upload (-move)..."
+expect_line "Deleted successfully uploaded files (-move): 1 (5B) of 1"
+[ ! -e "$work/moved.txt" ] || fail "-move kept an uploaded file"
+[ "$(keys_under mv/)" = "mv/moved.txt" ] || fail "the moved file is not on the server"
+
+# Purge: objects without a local file go, unless they are all that is there.
+for name in keep1 keep2 gone1 gone2; do printf '%s' "$name" >"$dir/$name"; done
+run "put $dir/ $bucket/p/ -t:4"
+expect_status 0
+rm "$dir/gone1" "$dir/gone2"
+mkdir -p "$work/empty"
+printf 'new' >"$work/empty/new"
+run "put $work/empty/ $bucket/p/ -purge"
+expect_status 1
+expect_line "Selected Files to Delete from S3 (-purge): 4 (20B) - Use [-showdelete] to list S3 files to delete."
+expect_line "Purge was aborted. Purge would have deleted 4 S3 file(s) out of 4 found in bucket. Purge limit was set to: all. Aborting operation. You can control purge limit with flag -purgeabort."
+expect_line "Finished: $work/empty/new (3B)"
+[ "$(keys_under p/)" = "$(printf '%s\n' p/gone1 p/gone2 p/keep1 p/keep2 p/new)" ] ||
+  fail "a purge over its limit deleted: $(keys_under p/)"
+run "put $dir/ $bucket/p/ -purge -purgeabort:1 -sim -showdelete"
+expect_status 1
+expect_line "Purge would delete 3 S3 file(s) out of 5 found in bucket. Purge limit was set to: 1. Aborting operation. You can control purge limit with flag -purgeabort."
+run "put $dir/ $bucket/p/ -purge -purgeabort:never -onlydiff"
+expect_status 0
+expect_line "Purge S3 Files: Yes (never abort)"
+expect_line "Deleted files from S3 (-purge): 3 (13B)"
+[ "$(keys_under p/)" = "$(printf '%s\n' p/keep1 p/keep2)" ] ||
+  fail "-purgeabort:never left: $(keys_under p/)"
+
+# Local delete: the files whose object is already equal.
+printf 'changed' >"$dir/keep2"
+run "put $dir/ $bucket/p/ -onlydiff -localdelete:\"size < 6\""
+expect_status 0
+expect_line "Selected *Local* Files to Delete (-localdelete): 1 (5B) - Use [-showlocaldelete] to list local files to delete."
+expect_line "Deleted *local* files (-localdelete): 1 (5B) of 1"
+[ ! -e "$dir/keep1" ] || fail "-localdelete kept keep1"
+[ -f "$dir/keep2" ] || fail "-localdelete deleted a file that was uploaded"
+expect_same_object p/keep2 "$dir/keep2"
+
+# mkfol: "a//" makes "a/"; a local file named like the folder stays as it is.
+printf 'local a' >"$work/a"
+(cd "$work" && "$corvantis" -exit "mkfol a// $bucket/" >"$work/out" 2>&1) || fail "mkfol failed"
+expect_line "Creating folder on S3: $bucket/a"
+[ "$(keys_under a)" = "a/" ] || fail "mkfol made: $(keys_under a)"
+[ "$(cat "$work/a")" = "local a" ] || fail "mkfol touched the local file"
+(cd "$work" && "$corvantis" -exit "mkfol ../a $bucket/f/" >"$work/out" 2>&1) || fail "mkfol ../a"
+[ "$(keys_under f/)" = "f/../a/" ] || fail "mkfol ../a made: $(keys_under f/)"
+[ "$(cat "$work/a")" = "local a" ] || fail "mkfol ../a touched the local file"
+echo "put cleanup checks passed"

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Multipart uploads on the test S3 server: files of exactly two parts, two
+# parts and one byte, and no byte arrive byte for byte with the multipart
+# ETag of their parts (or the plain MD5 where the server recalculates it),
+# the MD5 recalculation marks the object unless -nomulmd5 is given, and the
+# bandwidth limit holds.
+#   put_multipart_rgw.sh PATH_TO_CORVANTIS
+set -euo pipefail
+source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-mul
+
+part=5242880
+dir="$work/m"
+mkdir -p "$dir"
+head -c $((2 * part)) /dev/urandom >"$dir/two"
+head -c $((2 * part + 1)) /dev/urandom >"$dir/two-and-one"
+: >"$dir/none"
+
+# The ETag of a file uploaded in parts of 5 MiB, and its plain MD5.
+multipart_etag() {
+  python3 - "$1" <<'PY'
+import hashlib, sys
+data = open(sys.argv[1], "rb").read()
+size = 5242880
+parts = [data[i:i + size] for i in range(0, len(data), size)] or [b""]
+digest = hashlib.md5(b"".join(hashlib.md5(p).digest() for p in parts)).hexdigest()
+print(f"{digest}-{len(parts)}")
+PY
+}
+
+run "put $dir/ $bucket/m/ -mul -t:4"
+expect_status 0
+expect_line "Using MULTIPART UPLOADS"
+expect_line "Finished: $dir/two (All Parts) (10MB)"
+expect_line "Finalizing upload"
+for name in two two-and-one none; do
+  expect_same_object "m/$name" "$dir/$name"
+  etag="$(head_field "m/$name" "h['ETag'].strip('\"')")"
+  if [ "$etag" != "$(multipart_etag "$dir/$name")" ] &&
+    [ "$etag" != "$(md5sum <"$dir/$name" | cut -d' ' -f1)" ]; then
+    fail "ETag of $name: $etag"
+  fi
+  [ -n "$(head_field "m/$name" "h['Metadata'].get('corvants-md5recalc', '')")" ] ||
+    fail "no md5recalc mark on $name"
+done
+[ -z "$(unfinished_uploads)" ] || fail "unfinished uploads left: $(unfinished_uploads)"
+
+run "put $dir/two $bucket/n/ -mul -nomulmd5"
+expect_status 0
+expect_line "Using MULTIPART UPLOADS (no MD5 recalc)"
+expect_same_object n/two "$dir/two"
+[ -z "$(head_field n/two "h['Metadata'].get('corvants-md5recalc', '')")" ] ||
+  fail "md5recalc mark despite -nomulmd5"
+
+# The same part size again: every part is found equal on the server by
+# -onlydiff, so nothing is sent.
+run "put $dir/ $bucket/m/ -mul -onlydiff"
+expect_status 0
+expect_line "Selected Files to Upload: 0 (0B)"
+
+# 4 MiB at 1024 KB per second take at least 3 seconds.
+head -c $((4 * 1048576)) /dev/urandom >"$work/four"
+start=$(date +%s.%N)
+run "put $work/four $bucket/slow/ -maxb:1024"
+end=$(date +%s.%N)
+expect_status 0
+expect_line "Max. Bandwidth: 1024KB/sec"
+python3 -c "import sys; sys.exit(0 if $end - $start >= 3 else 1)" ||
+  fail "4 MiB at 1024KB/sec took $(echo "$end - $start" | bc) s"
+expect_same_object slow/four "$work/four"
+echo "put multipart checks passed"

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# put of a local tree on the test S3 server: every regular file arrives byte
+# for byte under its key (names with blanks, '\', ':' and UTF-8, a dot-file,
+# an empty file, a link to a file) while a link loop, a FIFO and a name that
+# is not UTF-8 are not followed, opened or sent; the name patterns, the
+# regular expression, conditions and filters select exactly the expected
+# keys; a simulation sends nothing; the metadata is that of the files.
+#   put_tree_rgw.sh PATH_TO_CORVANTIS
+set -euo pipefail
+source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-tree
+
+tree="$work/tree"
+mkdir -p "$tree/sub/deeper"
+printf 'alpha' >"$tree/a.txt"
+printf 'bravo!' >"$tree/B.TXT"
+printf 'with blank' >"$tree/with blank.txt"
+printf 'back and colon' >"$tree/back\\slash:colon.dat"
+printf 'utf8' >"$tree/$(printf 'caf\xc3\xa9.txt')"
+printf 'dot' >"$tree/.hidden"
+: >"$tree/empty"
+printf '<p>page</p>' >"$tree/sub/page.html"
+head -c 100000 /dev/urandom >"$tree/sub/deeper/random.bin"
+printf 'x' >"$tree/xa.txt"
+ln -s "$tree/a.txt" "$tree/sub/link-to-a"
+ln -s "$tree" "$tree/sub/loop"
+mkfifo "$tree/sub/fifo"
+printf 'not utf-8' >"$tree/$(printf 'bad\xffname')"
+
+expected_keys() {
+  printf '%s\n' "$1.hidden" "$1B.TXT" "$1a.txt" "$1back\\slash:colon.dat" "$1empty" \
+    "$1sub/deeper/random.bin" "$1sub/link-to-a" "$1sub/page.html" "$1with blank.txt" \
+    "$1xa.txt" "$1$(printf 'caf\xc3\xa9.txt')" | LC_ALL=C sort
+}
+
+# The whole tree with subfolders on 8 slots.
+run "put $tree/ $bucket/f/ -s -t:8"
+expect_status 0
+expect_line 'Excl: bad\xFFname (Error: The file name is not valid UTF-8.)'
+[ "$(keys_under f/)" = "$(expected_keys f/)" ] || fail "keys: $(keys_under f/)"
+while IFS= read -r key; do
+  local_path="$tree/${key#f/}"
+  expect_same_object "$key" "$local_path"
+done < <(expected_keys f/)
+
+# Metadata: the file's modification time in both forms (UTC), the type by
+# extension, the -meta items and the canned ACL.
+touch -d '2021-03-04 05:06:07 UTC' "$tree/a.txt"
+run "put $tree/a.txt $bucket/meta/ -cacl:public-read -meta:x-amz-meta-color:blue"
+expect_status 0
+[ "$(head_field meta/a.txt "h['Metadata']['corvants-modified-time']")" = \
+  "Thu, 04 Mar 2021 05:06:07 GMT" ] || fail "modified time"
+[ "$(head_field meta/a.txt "h['Metadata']['corvants-modified-time-iso']")" = \
+  "20210304T050607" ] || fail "modified time (iso)"
+[ "$(head_field meta/a.txt "h['Metadata']['color']")" = blue ] || fail "-meta"
+[ "$(head_field meta/a.txt "h['ContentType']")" = text/plain ] || fail "type of .txt"
+aws_cli s3api get-object-acl --bucket "$bucket" --key meta/a.txt --output text >"$work/acl"
+grep -q "AllUsers" "$work/acl" || fail "-cacl:public-read: $(cat "$work/acl")"
+[ "$(head_field f/sub/page.html "h['ContentType']")" = text/html ] || fail "type of .html"
+run "put $tree/empty $bucket/meta/ -mime:application/x-thing"
+[ "$(head_field meta/empty "h['ContentType']")" = application/x-thing ] || fail "-mime"
+
+# A simulation lists and sends nothing.
+run "put $tree/ $bucket/sim/ -s -sim -showfiles"
+expect_status 0
+expect_line "[SIMULATION]"
+expect_line ":: $tree/a.txt (5B)"
+[ -z "$(keys_under sim/)" ] || fail "a simulation uploaded"
+
+# Wildcards match without regard to case, the last name only.
+run "put $tree/*.TXT $bucket/w/"
+expect_status 0
+[ "$(keys_under w/)" = "$(printf '%s\n' w/B.TXT w/a.txt "w/with blank.txt" w/xa.txt \
+  "w/$(printf 'caf\xc3\xa9.txt')" | LC_ALL=C sort)" ] || fail "*.TXT: $(keys_under w/)"
+
+# A regular expression must match the whole name.
+(cd "$tree" && "$corvantis" -exit "put [ab]\\.txt $bucket/r/ -r" >"$work/out" 2>&1) ||
+  fail "-r run failed"
+[ "$(keys_under r/)" = "r/a.txt" ] || fail "-r: $(keys_under r/)"
+
+# A condition and the name filters.
+run "put $tree/ $bucket/c/ -s -cond:\"size > 5\" -exclude:*.bin"
+expect_status 0
+expect_line "Condition: (size > 5) and (name isnotoneof {\"*.bin\"})"
+[ "$(keys_under c/)" = "$(printf '%s\n' c/B.TXT "c/back\\slash:colon.dat" c/sub/page.html \
+  "c/with blank.txt" | LC_ALL=C sort)" ] || fail "-cond/-exclude: $(keys_under c/)"
+run "put $tree/ $bucket/i/ -include:*.txt|*.html -rexclude:x.*"
+[ "$(keys_under i/)" = "$(printf '%s\n' i/B.TXT i/a.txt "i/with blank.txt" \
+  "i/$(printf 'caf\xc3\xa9.txt')" | LC_ALL=C sort)" ] || fail "-include/-rexclude: $(keys_under i/)"
+
+# A remote name gives the single file its key.
+run "put $tree/a.txt $bucket/named/other.name"
+expect_status 0
+expect_same_object named/other.name "$tree/a.txt"
+echo "put tree checks passed"
