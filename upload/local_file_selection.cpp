@@ -197,7 +197,10 @@ class LocalFileSelector {
 
   void EvaluateCondition(const std::string& path, const std::string& relative,
                          FileVerdict& verdict) {
-    const std::string key = request_.s3_folder + relative;
+    // A file given a name of its own is stored under that name: its
+    // counterpart (and what the purge must keep) is the object of that name.
+    const std::string key =
+        request_.s3_folder + (request_.s3_name.empty() ? relative : request_.s3_name);
     const auto found = listing_.keyIndex.find(key);
     if (found != listing_.keyIndex.end()) {
       verdict.has_counterpart = true;

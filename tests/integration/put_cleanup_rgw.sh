@@ -63,6 +63,29 @@ expect_line "Deleted *local* files (-localdelete): 1 (5B) of 1"
 [ -f "$dir/keep2" ] || fail "-localdelete deleted a file that was uploaded"
 expect_same_object p/keep2 "$dir/keep2"
 
+# -keep puts back the object's own metadata and ACL, but never an old
+# modified time; -keep:meta leaves the ACL the upload set.
+printf 'v1' >"$work/kept.txt"
+touch -d '2020-01-01 00:00:00 UTC' "$work/kept.txt"
+run "put $work/kept.txt $bucket/keep/ -meta:x-amz-meta-color:red -cacl:public-read"
+expect_status 0
+printf 'v2' >"$work/kept.txt"
+run "put $work/kept.txt $bucket/keep/ -keep"
+expect_status 0
+expect_line "Re-applying original metadata ..."
+expect_line "Re-applying original ACL ..."
+expect_same_object keep/kept.txt "$work/kept.txt"
+[ "$(head_field keep/kept.txt "h['Metadata']['color']")" = red ] || fail "-keep lost the metadata"
+[ "$(head_field keep/kept.txt "h['Metadata']['corvants-modified-time-iso']")" != \
+  "20200101T000000" ] || fail "-keep put back the old modified time"
+aws_cli s3api get-object-acl --bucket "$bucket" --key keep/kept.txt --output text >"$work/acl"
+grep -q AllUsers "$work/acl" || fail "-keep lost the ACL"
+run "put $work/kept.txt $bucket/keep/ -keep:meta -cacl:private"
+expect_status 0
+[ "$(head_field keep/kept.txt "h['Metadata']['color']")" = red ] || fail "-keep:meta"
+aws_cli s3api get-object-acl --bucket "$bucket" --key keep/kept.txt --output text >"$work/acl"
+! grep -q AllUsers "$work/acl" || fail "-keep:meta put the old ACL back"
+
 # mkfol: "a//" makes "a/"; a local file named like the folder stays as it is.
 printf 'local a' >"$work/a"
 (cd "$work" && "$corvantis" -exit "mkfol a// $bucket/" >"$work/out" 2>&1) || fail "mkfol failed"

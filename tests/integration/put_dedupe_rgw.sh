@@ -61,4 +61,12 @@ expect_status 0
 expect_line "No MD5 Existence Check: Yes"
 expect_no_line "instead a copy was made"
 expect_same_object d/one-more.txt "$dir/one.txt"
+# A file given its own name is compared with (and kept as) that object.
+run "put $dir/one.txt $bucket/named/other.txt"
+expect_status 0
+run "put $dir/one.txt $bucket/named/other.txt -onlydiff -purge -purgeabort:never"
+expect_status 0
+expect_line "Selected Files to Upload: 0 (0B)"
+expect_line "Selected Files to Delete from S3 (-purge): 0 (0B)"
+expect_same_object named/other.txt "$dir/one.txt"
 echo "put dedupe checks passed"
