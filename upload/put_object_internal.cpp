@@ -159,6 +159,49 @@ bool FileSkippedByCondition(AWS& client, const std::string& bucket, const std::s
   return true;
 }
 
+// The byte range a PUT sends: the part's, or the whole file. False with the
+// reason in the result when there is no file or the range is reversed.
+bool SetBodyRange(const BodySource& body, const UPLOAD_PART_REQUEST& part, bool part_upload,
+                  AWS_IO& request, uint64_t& start, uint64_t& length) {
+  if (body.fd < 0 && body.stream == nullptr) {
+    const uint32_t code = platform::Win32ErrorFromErrno(body.open_error);
+    request.result_data.SetInternalError(static_cast<int32_t>(code),
+                                         "Could not open file: " + GetWin32ErrorText(code));
+    return false;
+  }
+  const int64_t file_size = body.size;
+  const int64_t end = (part_upload && part.End != 0) ? part.End : file_size;
+  const int64_t first = part_upload ? static_cast<int64_t>(part.Start) : 0;
+  // Files of every size are read the same way, with 64-bit positions.
+  Trace(file_size >= kLargeFileSize ? "File to upload > 2GB." : "File to upload < 2GB.",
+        "AWS::PutObjectInternal(189)");
+  if (end < first) {
+    Trace("Error End Of File < Start Of File...", "AWS::PutObjectInternal(193)");
+    request.result_data.SetInternalError(kErrorBadLength, "Error End Of File < Start Of File: " +
+                                                              GetWin32ErrorText(kErrorBadLength));
+    return false;
+  }
+  start = static_cast<uint64_t>(first);
+  length = static_cast<uint64_t>(end - first);
+  request.upload_start = start;
+  request.upload_length = length;
+  request.bytes_sent = 0;
+  LogMessage("File Size: " + std::to_string(file_size) + " - Start: " + std::to_string(first) +
+                 " - End: " + std::to_string(end) + " - Bytes To Put: " + std::to_string(length),
+             kLogLevelProgress);
+  return true;
+}
+
+// A PUT that succeeded must have stored the bytes whose MD5 was sent.
+void CheckResponseETag(AWS_IO& request, UPLOAD_PART_REQUEST& part, const std::string& md5_hex) {
+  if (request.RequestFailure()) return;
+  part.ETag = request.response_etag;
+  if (request.response_etag == md5_hex) return;
+  request.result_data.Reset();
+  request.result_data.transport_error = true;
+  request.result_data.transport_error_text = "MD5 mismatch";
+}
+
 void MarkPartAlreadyUploaded(UPLOAD_PART_REQUEST& part, uint64_t length, AWS_IO& request) {
   request.result_data.Reset();
   request.result_data.status_code = 200;
@@ -216,36 +259,11 @@ void AWS::PutObjectInternal(const std::string& bucket, const std::string& key,
   }
 
   LogMessage("Calculating MD5 ...", kLogLevelProgress);
-  if (body.fd < 0 && body.stream == nullptr) {
-    const uint32_t code = platform::Win32ErrorFromErrno(body.open_error);
-    request.result_data.SetInternalError(static_cast<int32_t>(code),
-                                         "Could not open file: " + GetWin32ErrorText(code));
-    return;
-  }
-  const int64_t file_size = body.size;
-  const int64_t end = (part_upload && part.End != 0) ? part.End : file_size;
-  const int64_t start = part_upload ? static_cast<int64_t>(part.Start) : 0;
-  Trace(file_size >= kLargeFileSize ? "File to upload > 2GB." : "File to upload < 2GB.",
-        "AWS::PutObjectInternal(189)");
-  if (end < start) {
-    Trace("Error End Of File < Start Of File...", "AWS::PutObjectInternal(193)");
-    request.result_data.SetInternalError(kErrorBadLength, "Error End Of File < Start Of File: " +
-                                                              GetWin32ErrorText(kErrorBadLength));
-    return;
-  }
-  const uint64_t length = static_cast<uint64_t>(end - start);
-  request.upload_start = static_cast<uint64_t>(start);
-  request.upload_length = length;
-  request.bytes_sent = 0;
-  LogMessage("File Size: " + std::to_string(file_size) + " - Start: " + std::to_string(start) +
-                 " - End: " + std::to_string(end) + " - Bytes To Put: " + std::to_string(length),
-             kLogLevelProgress);
-
+  uint64_t start = 0;
+  uint64_t length = 0;
+  if (!SetBodyRange(body, part, part_upload, request, start, length)) return;
   Trace("Setting file pointer...", "AWS::PutObjectInternal(221)");
-  if (!digest_made &&
-      !DigestBody(body, static_cast<uint64_t>(start), length, v4, request, digest)) {
-    return;
-  }
+  if (!digest_made && !DigestBody(body, start, length, v4, request, digest)) return;
   SetUploadContentHeaders(request.request_headers, digest.md5_base64, digest.sha256_hex);
   LogMessage("MD5/ETag: " + digest.md5_hex, kLogLevelProgress);
   if (v4) {
@@ -265,11 +283,5 @@ void AWS::PutObjectInternal(const std::string& bucket, const std::string& key,
   request.file_handle = body.fd;
   Send(target.url, target.resource, UploadRequestMethod(kind), request, holder);
   request.file_handle = saved_handle;
-  if (request.RequestFailure()) return;
-  part.ETag = request.response_etag;
-  if (request.response_etag != digest.md5_hex) {
-    request.result_data.Reset();
-    request.result_data.transport_error = true;
-    request.result_data.transport_error_text = "MD5 mismatch";
-  }
+  CheckResponseETag(request, part, digest.md5_hex);
 }
