@@ -3,6 +3,7 @@
 #include "commands/getbktinfo.hpp"
 #include "commands/mkbkt.hpp"
 #include "commands/rmbkt.hpp"
+#include "selftest/command_test.hpp"
 #include "shell/auth_commands.hpp"
 #include "shell/command_shortcuts.hpp"
 #include "shell/help_command.hpp"
@@ -50,6 +51,8 @@ void RegisterCommands() {
   table["reseterrorstatus"] = Command_reseterrorstatus;
   table["showerrorstatus"] = Command_showerrorstatus;
   table["pause"] = Command_pause;
+  // The self-tests have no help entry.
+  table["test"] = Command_test;
   RegisterHelp();
 }
 
