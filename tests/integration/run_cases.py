@@ -19,14 +19,20 @@ temporary CORVANTIS_HOME and a temporary working folder:
     --- exit                     expected exit code (default 0)
     --- file FILE                exact expected content of a file afterwards
     --- home-lacks               no line may appear in any file under CORVANTIS_HOME
+    --- home-unchanged           every file under CORVANTIS_HOME is byte-identical
+                                 to what it was before this run (none added or gone)
+    --- empty FOLDER             the folder holds nothing at all afterwards
+    --- no-files FOLDER          no file anywhere below the folder (folders may stay)
 
 Expected texts may use placeholders: {{TIME}} a local date and time,
-{{ANY}} any text within one line, {{HOME}} and {{WORK}} the two folders,
+{{ANY}} any text within one line, {{HOME}} and {{WORK}} the two folders
+and {{TEMP}} a third, empty one (for TMPDIR, for example),
 {{BANNER}} the start banner, {{START}} every line that a first start prints
 before its first command (certificate warning to last region), and
 {{ENV:NAME}} the value of an environment variable of the test run (the S3
 server's address, for example). Placeholders
-{{HOME}}, {{WORK}} and {{ENV:NAME}} also work in args, env and created files.
+{{HOME}}, {{WORK}}, {{TEMP}} and {{ENV:NAME}} also work in args, env, created
+files and folder arguments.
 """
 import argparse
 import os
@@ -108,7 +114,8 @@ def parse_case(path):
 
 
 def substitute(text, folders):
-    text = text.replace("{{HOME}}", folders["HOME"]).replace("{{WORK}}", folders["WORK"])
+    for name in ("HOME", "WORK", "TEMP"):
+        text = text.replace("{{" + name + "}}", folders[name])
     return re.sub(r"\{\{ENV:(\w+)\}\}", lambda m: os.environ.get(m.group(1), ""), text)
 
 
@@ -140,8 +147,20 @@ def home_files_text(home):
     return "\n".join(chunks)
 
 
+def folder_snapshot(folder):
+    """Every file below the folder (relative name -> bytes)."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as handle:
+                files[os.path.relpath(path, folder)] = handle.read()
+    return files
+
+
 def check_run(binary, run, folders, label):
     failures = []
+    home_before = folder_snapshot(folders["HOME"])
     for kind, argument, lines in run.creates:
         target = os.path.join(folders["WORK"], substitute(argument, folders))
         os.makedirs(os.path.dirname(target), exist_ok=True)
@@ -179,6 +198,20 @@ def check_run(binary, run, folders, label):
             for line in lines:
                 if substitute(line, folders) in stored:
                     failures.append(f"{label}: a file under CORVANTIS_HOME holds {line!r}")
+        elif kind == "home-unchanged":
+            home_after = folder_snapshot(folders["HOME"])
+            if home_after != home_before:
+                changed = sorted(name for name in set(home_before) | set(home_after)
+                                 if home_before.get(name) != home_after.get(name))
+                failures.append(f"{label}: files under CORVANTIS_HOME changed: {changed}")
+        elif kind == "empty":
+            folder = substitute(argument, folders)
+            if os.listdir(folder):
+                failures.append(f"{label}: {argument} is not empty: {sorted(os.listdir(folder))}")
+        elif kind == "no-files":
+            left = sorted(folder_snapshot(substitute(argument, folders)))
+            if left:
+                failures.append(f"{label}: files left below {argument}: {left}")
         elif kind == "exit":
             expected_exit = int(text.strip())
         elif kind == "file":
@@ -198,15 +231,16 @@ def check_run(binary, run, folders, label):
 
 def run_case(binary, path):
     folders = {"HOME": tempfile.mkdtemp(prefix="corv-home-"),
-               "WORK": tempfile.mkdtemp(prefix="corv-work-")}
+               "WORK": tempfile.mkdtemp(prefix="corv-work-"),
+               "TEMP": tempfile.mkdtemp(prefix="corv-temp-")}
     try:
         failures = []
         for index, run in enumerate(parse_case(path), start=1):
             failures += check_run(binary, run, folders, f"{os.path.basename(path)} run {index}")
         return failures
     finally:
-        shutil.rmtree(folders["HOME"], ignore_errors=True)
-        shutil.rmtree(folders["WORK"], ignore_errors=True)
+        for folder in folders.values():
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
