@@ -1,7 +1,8 @@
 #include "foundation/s3_paths.hpp"
-#include "selftest/path_tables.hpp"
 
 #include <gtest/gtest.h>
+
+#include "selftest/path_tables.hpp"
 
 namespace {
 
