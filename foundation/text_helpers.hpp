@@ -3,3 +3,7 @@
 
 // The last n characters (bytes) of text, or the whole text when it is shorter.
 std::string RightString(const std::string& text, std::size_t n);
+
+// The text with the letters A-Z turned into a-z; every other byte (UTF-8
+// sequences included) unchanged.
+std::string LowerAscii(std::string text);

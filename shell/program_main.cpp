@@ -5,7 +5,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <iostream>
 
-#include "shell/auth_commands.hpp"
+#include "conditions/listing_condition_adapter.hpp"
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/mime_types.hpp"
 #include "foundation/passphrase_cipher.hpp"
@@ -14,6 +14,7 @@
 #include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
+#include "shell/auth_commands.hpp"
 #include "shell/certificate_bundle.hpp"
 #include "shell/command_line_masking.hpp"
 #include "shell/command_loop.hpp"
@@ -97,6 +98,7 @@ int ProgramMain(const std::vector<std::string>& arguments) {
   // threads, so neither socket start-up nor OpenSSL lock callbacks exist.
   curlpp::initialize(CURL_GLOBAL_ALL);
   FillMimeTypeMap();
+  InstallConditionEngine();
   RegisterCommands();
   platform::SetHistoryFilter(MayKeepInHistory);
   QueueArguments(arguments);

@@ -1,0 +1,14 @@
+#pragma once
+#include <muparserx/mpParserBase.h>
+
+// The registrations that both packages of the condition language share, in
+// the order the language defines them.
+
+// The brace-list reader and the functions file_exists, folder_exists,
+// running_process_exists, get_env, to_lower and ip_address_matches.
+void AddListReaderAndMachineFunctions(mup::ParserXBase& parser);
+
+// contains, starts_with, ends_with, matches, then the given "regex_matches",
+// then %, isoneof, isnotoneof, "=" (in place of the engine's assignment) and
+// "<>".
+void AddPatternOperators(mup::ParserXBase& parser, mup::IOprtBin* regex_matches);

@@ -1,0 +1,125 @@
+#pragma once
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "conditions/language_parser.hpp"
+
+class AWS_S3_Object;
+
+// The condition evaluator: compiles one condition and evaluates it against
+// the variables of one S3 object or one local file at a time. Conditions are
+// UTF-8 and case-insensitive outside their string literals and brace lists;
+// header names ("content-type", "x-amz-meta-color") stand for their
+// variables. Variables are engine constants, set anew for every item.
+//
+// Use: SetCondition once; ask the usage tests what to fetch; then per item
+// ResetVariables, the setters, EvaluateCondition or EvaluateToText. An
+// evaluator serves one thread at a time; no engine error leaves it.
+class CParserS3base : public mup::LanguageParserX {
+ public:
+  CParserS3base();
+  ~CParserS3base() override;
+  CParserS3base(const CParserS3base&) = default;
+  CParserS3base& operator=(const CParserS3base&) = default;
+
+  // True when the condition compiles (an empty one is "true"); false with
+  // the error text. A condition that failed stays failed: evaluations then
+  // fail with its error.
+  bool SetCondition(const std::string& condition);
+  // Removes the variables of the previous item.
+  void ResetVariables();
+  // True with the boolean result; false with the error text when the
+  // condition fails or gives no boolean. A fresh evaluator gives true.
+  bool EvaluateCondition(bool& value);
+  // True with the result as text (numbers as a stream prints a double).
+  bool EvaluateToText(std::string& text);
+
+  // Define or replace one variable; false (variable skipped, the reason kept
+  // for SetS3ObjectVariables) when the engine refuses the name.
+  bool SetIntVariable(const std::string& name, int64_t value);
+  bool SetStringVariable(const std::string& name, const std::string& value);
+  bool SetBoolVariable(const std::string& name, bool value);
+
+  // The object's headers (HEAD) must be fetched.
+  bool UsesHeaderVariables() const;
+  // The object's access-control list must be fetched.
+  bool UsesAclVariables() const;
+  // The condition needs the S3 object at all.
+  bool UsesS3Variables() const;
+
+  // At most 250 characters (then "..."), variables shown as header names.
+  std::string GetLastErrorText() const;
+  // The variables the condition uses with their values, for messages.
+  std::string GetVariablesText() const;
+  std::string ListVariables() const;
+
+  // The variables of one S3 object. With all false only those the condition
+  // uses are defined, so that object data the condition cannot name never
+  // stops it; with all true every variable is. False, naming the variables
+  // the engine refused, when any could not be defined.
+  bool SetS3ObjectVariables(const AWS_S3_Object& object, std::string* error_text, bool all);
+
+  // The variables of one local file (the date group without prefix in UTC).
+  // etag_wanted: the file has an S3 counterpart, so a used etag is computed;
+  // part_size: not 0 for the multipart ETag of that part size. False, with
+  // "MD5 calculation error for file " and the path, when the digest cannot
+  // be made.
+  bool SetLocalFileVariables(const std::string& path, bool etag_wanted, uint64_t part_size,
+                             std::string* error_text);
+  // The date group under prefix of the time (the current local time when
+  // none).
+  void SetDateVariables(const std::string& prefix,
+                        std::optional<boost::posix_time::ptime> time = std::nullopt);
+  // The age group under prefix: prefix + age_months ... age_secs with
+  // age_names, else prefix + months ... secs; future counts the time to come.
+  void SetAgeVariables(const std::string& prefix, const boost::posix_time::ptime& time, bool future,
+                       bool age_names);
+
+ protected:
+  void ScanOnDemandVariables();
+
+ private:
+  bool DefineVariable(const std::string& name, const mup::Value& value);
+  bool Wanted(const std::string& name) const;
+  bool GroupWanted(const std::string& prefix) const;
+  void DefineIntIfWanted(const std::string& name, int64_t value);
+  void DefineStringIfWanted(const std::string& name, const std::string& value);
+  void DefineBoolIfWanted(const std::string& name, bool value);
+  void TakeUsedNames();
+  bool UsesName(const std::string& name) const { return used_names_.count(name) != 0; }
+  void SetMainObjectVariables(const AWS_S3_Object& object);
+  void SetExpiryVariables(const std::string& header_value, const std::string& prefix);
+  void SetHeaderObjectVariables(const AWS_S3_Object& object);
+  void SetMetadataVariables(const AWS_S3_Object& object);
+  void SetAclVariables(const AWS_S3_Object& object);
+  std::string FileDigestText(const std::string& path, bool compute, uint64_t part_size,
+                             bool& failed) const;
+
+  std::string condition_text_;  // as given, trimmed
+  std::string compiled_text_;   // lower-cased, header names converted, literals kept
+  std::string engine_text_;     // compiled_text_ as the engine is given it
+  std::string last_error_;
+  std::string compile_error_;  // kept while a failed condition stays set
+  bool compile_failed_ = false;
+  std::set<std::string> used_names_;  // names the condition uses that it does not define
+  bool needs_extra_data_ = false;
+  bool uses_metadata_ = false;
+  bool uses_acl_ = false;
+  bool uses_expiry_ = false;
+  bool define_all_ = false;
+  std::string refused_variables_;  // why names were refused since the last object
+};
+
+class CParserS3 : public CParserS3base {
+ public:
+  CParserS3() = default;
+  ~CParserS3() override = default;
+  CParserS3(const CParserS3&) = default;
+  CParserS3& operator=(const CParserS3&) = default;
+};
+
+// "message (Error Code: n)" of an engine error.
+std::string EngineErrorText(const mup::ParserError& error);

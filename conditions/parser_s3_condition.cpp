@@ -1,0 +1,216 @@
+#include <muparserx/mpError.h>
+
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/algorithm/string/trim.hpp>
+
+#include "conditions/expression_scanner.hpp"
+#include "conditions/header_variable_names.hpp"
+#include "conditions/package_s3.hpp"
+#include "conditions/parser_s3.hpp"
+#include "conditions/value_text.hpp"
+#include "foundation/text_helpers.hpp"
+#include "foundation/unicode.hpp"
+
+namespace {
+
+const char kNotBoolean[] = "Expression does not evaluate to 'true' or 'false'";
+constexpr std::size_t kMaxErrorCharacters = 250;
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  return boost::algorithm::istarts_with(text, prefix);
+}
+
+bool IsExpiryName(const std::string& name) {
+  return StartsWithNoCase(name, "restore_expiry_") || StartsWithNoCase(name, "expiry_");
+}
+
+bool IsExpiryTextName(const std::string& name) {
+  return boost::algorithm::iends_with(name, "expiry_date") ||
+         boost::algorithm::iends_with(name, "expiry_endofmonth") ||
+         boost::algorithm::iends_with(name, "expiry_time");
+}
+
+// Literals and brace lists keep the text the user wrote.
+std::string CompiledForm(const std::string& condition) {
+  std::string compiled = HeaderToVariableNames(LowerAscii(condition));
+  for (const ExpressionPiece& piece : ScanExpression(compiled)) {
+    if (piece.kind == ExpressionPieceKind::kLiteral ||
+        piece.kind == ExpressionPieceKind::kBraceList) {
+      compiled.replace(piece.start, piece.length, condition, piece.start, piece.length);
+    }
+  }
+  return compiled;
+}
+
+}  // namespace
+
+std::string EngineErrorText(const mup::ParserError& error) {
+  return error.GetMsg() + " (Error Code: " + std::to_string(error.GetCode()) + ")";
+}
+
+CParserS3base::CParserS3base() {
+  AddPackage(PackageS3::Instance());
+  // The engine's own constants (pi, e) would vanish with the first reset;
+  // none exist from the start, so every item sees the same names.
+  ClearConst();
+}
+
+CParserS3base::~CParserS3base() = default;
+
+bool CParserS3base::SetCondition(const std::string& condition) {
+  used_names_.clear();
+  last_error_.clear();
+  compile_error_.clear();
+  compile_failed_ = false;
+  needs_extra_data_ = uses_metadata_ = uses_acl_ = uses_expiry_ = false;
+  condition_text_ = boost::algorithm::trim_copy(condition);
+  if (condition_text_.empty()) condition_text_ = "true";
+  compiled_text_ = CompiledForm(condition_text_);
+  engine_text_ = RewriteForEngine(compiled_text_);
+  try {
+    ClearConst();
+    TakeUsedNames();
+    ScanOnDemandVariables();
+    return true;
+  } catch (const mup::ParserError& error) {
+    compile_error_ = EngineErrorText(error);
+  } catch (const std::exception& error) {
+    compile_error_ = error.what();
+  }
+  condition_text_.clear();
+  compiled_text_.clear();
+  engine_text_.clear();
+  compile_failed_ = true;
+  last_error_ = compile_error_;
+  return false;
+}
+
+void CParserS3base::TakeUsedNames() {
+  SetRewrittenExpr(engine_text_);
+  used_names_.clear();
+  for (const auto& entry : GetExprVar()) used_names_.insert(entry.first);
+}
+
+void CParserS3base::ScanOnDemandVariables() {
+  uses_metadata_ = uses_acl_ = uses_expiry_ = false;
+  for (const std::string& name : used_names_) {
+    if (StartsWithNoCase(name, "x_amz_meta_")) {
+      SetStringVariable(name, "");
+      uses_metadata_ = true;
+    } else if (StartsWithNoCase(name, "s3_acl_")) {
+      SetStringVariable(name, "");
+      uses_acl_ = true;
+    } else if (IsExpiryName(name)) {
+      if (IsExpiryTextName(name)) {
+        SetStringVariable(name, "");
+      } else {
+        SetIntVariable(name, 0);
+      }
+      uses_expiry_ = true;
+    } else if (boost::algorithm::iequals(name, "s3_acl")) {
+      // The grants' text needs the access-control list as much as its parts.
+      uses_acl_ = true;
+    }
+  }
+  needs_extra_data_ = uses_metadata_ || uses_acl_ || uses_expiry_;
+}
+
+void CParserS3base::ResetVariables() {
+  if (compile_failed_ || engine_text_.empty()) return;
+  try {
+    ClearConst();
+    SetRewrittenExpr(engine_text_);
+    if (needs_extra_data_) {
+      TakeUsedNames();
+      ScanOnDemandVariables();
+    }
+  } catch (const mup::ParserError& error) {
+    last_error_ = EngineErrorText(error);
+  }
+}
+
+bool CParserS3base::EvaluateCondition(bool& value) {
+  last_error_.clear();
+  value = false;
+  if (compile_failed_) {
+    last_error_ = compile_error_;
+    return false;
+  }
+  if (engine_text_.empty()) {
+    value = true;
+    return true;
+  }
+  try {
+    SetRewrittenExpr(engine_text_);
+    const mup::IValue& result = Eval();
+    if (result.GetType() == 'b') {
+      value = result.GetBool();
+      return true;
+    }
+    last_error_ = kNotBoolean;
+  } catch (const mup::ParserError& error) {
+    last_error_ = EngineErrorText(error);
+  } catch (const std::exception& error) {
+    last_error_ = error.what();
+  }
+  return false;
+}
+
+bool CParserS3base::EvaluateToText(std::string& text) {
+  last_error_.clear();
+  text.clear();
+  if (compile_failed_) {
+    last_error_ = compile_error_;
+    return false;
+  }
+  if (engine_text_.empty()) return true;
+  try {
+    SetRewrittenExpr(engine_text_);
+    const mup::IValue& result = Eval();
+    // Arrays and complex numbers have no text here.
+    if (result.GetType() != 'm' && result.GetType() != 'c') text = ValueToText(result);
+    return true;
+  } catch (const mup::ParserError& error) {
+    last_error_ = EngineErrorText(error);
+  } catch (const std::exception& error) {
+    last_error_ = error.what();
+  }
+  return false;
+}
+
+bool CParserS3base::UsesHeaderVariables() const {
+  static const char* const kHeaderNames[] = {"cache_control",
+                                             "s3_object_max_age",
+                                             "content_type",
+                                             "x_amz_server_side_encryption",
+                                             "x_amz_website_redirect_location",
+                                             "x_amz_expiration",
+                                             "s3_object_expires",
+                                             "x_amz_version_id",
+                                             "x_amz_restore",
+                                             "restore_ongoing_request",
+                                             "glacier_restored"};
+  if (uses_metadata_ || uses_expiry_) return true;
+  for (const char* name : kHeaderNames) {
+    if (UsesName(name)) return true;
+  }
+  return false;
+}
+
+bool CParserS3base::UsesAclVariables() const {
+  return uses_acl_;
+}
+
+bool CParserS3base::UsesS3Variables() const {
+  if (UsesHeaderVariables() || UsesAclVariables()) return true;
+  for (const std::string& name : used_names_) {
+    if (StartsWithNoCase(name, "s3_")) return true;
+  }
+  return false;
+}
+
+std::string CParserS3base::GetLastErrorText() const {
+  std::wstring text = UTF8ToWide(last_error_);
+  if (text.size() > kMaxErrorCharacters) text = text.substr(0, kMaxErrorCharacters) + L"...";
+  return VariableToHeaderNames(WideToUTF8(text));
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+// Wildcard and regular-expression matching of the condition language. Texts
+// are UTF-8; matching runs on their wide form, so that "." is one character
+// and case folding covers letters beyond ASCII. A pattern that does not
+// compile matches nothing; no error leaves these functions.
+
+// A backslash before every character of ^ . $ | ( ) [ ] * + ? / \ (braces
+// keep their regular-expression meaning).
+std::wstring EscapeRegexChars(const std::wstring& text);
+
+// Whether the whole text matches the regular expression (Perl syntax).
+bool RegexMatchNoCase(const std::string& text, const std::string& pattern);
+bool RegexMatchSensitive(const std::string& text, const std::string& pattern);
+
+// Whole-text, case-insensitive match of a prepared wildcard pattern, in which
+// "<***>" stands for any run of characters.
+bool RegexWildcardMatch(const std::string& text, const std::string& pattern);
+
+// "*" stands for any run of characters (also none), "?" is an ordinary
+// character, letters match without regard to case.
+bool WildcardContains(const std::string& text, const std::string& pattern);
+bool WildcardStartsWith(const std::string& text, const std::string& pattern);
+bool WildcardEndsWith(const std::string& text, const std::string& pattern);
+// a matches the pattern b, or else b matches the pattern a.
+bool WildcardMatchEither(const std::string& a, const std::string& b);
+
+bool StrRegexMatches(const std::string& text, const std::string& pattern);
+
+// Whether a wildcard pattern or a regular expression compiles; false with
+// the library's reason.
+bool WildcardPatternCompiles(const std::string& pattern, std::string& reason);
+bool RegexCompiles(const std::string& pattern, std::string& reason);
+
+// Searches the text (not anchored) for the regular expression; true with the
+// text of capture group 1 (empty when the group took no part) on a match.
+bool RegexSearchFirstGroup(const std::string& text, const std::string& pattern, bool no_case,
+                           std::string& group);
