@@ -1,11 +1,16 @@
 #include "selftest/expression_testers.hpp"
 
-#include "platform/console_print.hpp"
+#include "selftest/parser_tester_s3.hpp"
+#include "selftest/parser_tester_tamb.hpp"
 
-// PLACE OF THE EXPRESSION TESTERS: the testers need the condition engine
-// (its test parser and the S3 condition parser), which this build does not
-// have yet. Until then the run says so and claims no result.
 ExpressionTestOutcome RunExpressionTesters() {
-  platform::ConsolePrintf("Skipped: the condition engine is not part of this build.\n");
-  return ExpressionTestOutcome::kPassed;
+  try {
+    CParserTesterTamb tamb;
+    int errors = tamb.Run();
+    CParserTesterS3 s3;
+    errors += s3.Run();
+    return errors == 0 ? ExpressionTestOutcome::kPassed : ExpressionTestOutcome::kFailed;
+  } catch (const ExpressionTesterAborted&) {
+    return ExpressionTestOutcome::kInternalError;
+  }
 }
