@@ -68,7 +68,7 @@ void PrintSummary() {
 }  // namespace
 
 int Command_test(CommandArgs args, AWS& aws, int*) {
-  // Only the exact "-nc" right after the command word turns the S3 part off.
+  // Only the exact "-nc" right after the command word leaves the work queues out.
   const bool connection_tests = !(args.size() >= 2 && args[1] == "-nc");
   std::string bucket;
   if (HasOption(args, "bucket", &bucket) && bucket.empty()) {

@@ -36,7 +36,8 @@ void RunS3Half(AWS&, const std::string& bucket) {
         "NAME).\n");
     return;
   }
-  // The S3 runs need the per-object metadata and ACL queue of the client.
+  // PLACE OF THE S3 RUNS: they need the client's queue that fetches the
+  // metadata and ACL of listed objects, which this build does not have yet.
   platform::ConsolePrintf("Skipped: the S3 work queue is not part of this build.\n");
 }
 
