@@ -3,16 +3,17 @@
 #include <array>
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
 #include <iostream>
 #include <sstream>
 
-#include "shell/help_title.hpp"
 #include "platform/console_color.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_subresources.hpp"
+#include "s3client/reply_limits.hpp"
+#include "s3client/xml_tree.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/handler_toolkit.hpp"
+#include "shell/help_title.hpp"
 #include "shell/key_watcher.hpp"
 
 namespace {
@@ -32,12 +33,15 @@ void Help_getbktinfo() {
 
 bool PrettyPrintSubResource(const std::string& body, bool is_json, std::string& out) {
   try {
-    std::istringstream in(body);
-    boost::property_tree::ptree tree;
+    XmlTree tree;
     if (is_json) {
+      // The parser recurses once per nesting level: a reply nested too deep
+      // (or too large) is printed as it came.
+      if (CheckJsonReply(body) != ReplyFault::kNone) return false;
+      std::istringstream in(body);
       boost::property_tree::read_json(in, tree);
-    } else {
-      boost::property_tree::read_xml(in, tree);
+    } else if (!ParseXmlTree(body, tree)) {
+      return false;
     }
     std::ostringstream printed;
     boost::property_tree::write_json(printed, tree, true);
@@ -94,11 +98,12 @@ int Command_getbktinfo(CommandArgs args, AWS& aws, int*) {
   const std::string bucket = args[0];
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
-  HttpHandle handle;
   int status = kStatusSuccess;
   for (size_t i = 0; i < selected.size(); ++i) {
     if (!all && !selected[i]) continue;
-    if (PrintBucketSubResource(S3_BUCKET_SUBRESOURCES[i], aws, bucket, i, result, &handle, raw)) {
+    // No holder: the client's kept handle serves these requests, on the
+    // connection the previous command left open.
+    if (PrintBucketSubResource(S3_BUCKET_SUBRESOURCES[i], aws, bucket, i, result, nullptr, raw)) {
       status = kStatusFailure;
     }
     if (result.transport_error_code == kCurlAbortedByCallback) break;

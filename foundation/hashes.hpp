@@ -4,9 +4,12 @@
 #include <istream>
 #include <string>
 
+struct evp_md_ctx_st;  // the library's digest context
+
 // Digests (MD5, SHA-256, HMAC) over memory, streams and open files, and their
-// hexadecimal text. Every function is reentrant and keeps no state; failure is
-// a result length of 0, never a partial digest.
+// hexadecimal text. Every function is reentrant: the only state kept is each
+// thread's own reusable library context. Failure is a result length of 0,
+// never a partial digest.
 
 // Room a digest buffer needs for the longest digest (SHA-256).
 inline constexpr std::size_t kMaxDigestLength = 32;
@@ -19,6 +22,28 @@ inline constexpr std::size_t kHashReadBlock = 16384;
 
 // "No open file" for the file-descriptor arguments below.
 inline constexpr int kNoFile = -1;
+
+// An MD5 (or SHA-256) digest fed piece by piece, for one reading to serve
+// several digests. Once failed it stays failed until Finish.
+class DigestBuilder {
+ public:
+  explicit DigestBuilder(bool sha256);
+  ~DigestBuilder();
+  DigestBuilder(const DigestBuilder&) = delete;
+  DigestBuilder& operator=(const DigestBuilder&) = delete;
+
+  void Add(const void* bytes, std::size_t length);
+  // Writes the digest of everything added and starts again; returns its
+  // length, 0 when the library failed on the way.
+  std::size_t Finish(unsigned char* digest);
+
+ private:
+  void Start();
+
+  struct evp_md_ctx_st* context_;
+  bool sha256_;
+  bool ok_ = false;
+};
 
 // Lower-case hexadecimal, two digits per byte.
 std::string Hash2String(const unsigned char* bytes, std::size_t length);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,11 +10,12 @@
 // of `partSize` bytes (the last one holds the rest; an empty file is one empty
 // part) and writes the MD5 of the concatenated part MD5s into `digest`.
 // Returns 16 with the number of parts in `partCount`, or 0 with `partCount` 0
-// when the part size is 0 or the file cannot be read to its end.
+// when the part size is 0 or the file cannot be read to its end. With
+// `wholeDigest` the MD5 of all the bytes comes from the same single reading.
 std::size_t CalculateMultipartMD5(unsigned char* digest, int fd, std::uint64_t partSize,
-                                  std::uint64_t& partCount);
+                                  std::uint64_t& partCount, unsigned char* wholeDigest = nullptr);
 
 // True with `etag` = hex digest + "-" + part count; false with an empty text
 // when no digest could be made.
 bool CalculateMultipartETag(int fd, std::uint64_t partSize, std::string& etag,
-                            std::uint64_t& partCount);
+                            std::uint64_t& partCount, unsigned char* wholeDigest = nullptr);

@@ -11,3 +11,17 @@ std::string LowerAscii(std::string text) {
   }
   return text;
 }
+
+std::string ShowZeroBytes(const std::string& text) {
+  if (text.find('\0') == std::string::npos) return text;
+  std::string shown;
+  shown.reserve(text.size() + 8);
+  for (const char c : text) {
+    if (c == '\0') {
+      shown += "\\0";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}

@@ -5,10 +5,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+
+#include "platform/wake_pipe.hpp"
 
 namespace platform {
 namespace {
@@ -124,6 +127,26 @@ bool KeyReader::KeyAvailable() {
   std::lock_guard<std::mutex> lock(g_mutex);
   FillPending();
   return !g_pending.empty();
+}
+
+bool KeyReader::WaitForKey(const WakePipe& wake) {
+  if (!wake.IsValid()) return false;
+  int terminal = -1;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_pending.empty()) return true;
+    terminal = g_fd;
+  }
+  struct pollfd fds[2] = {{wake.ReadFd(), POLLIN, 0}, {terminal, POLLIN, 0}};
+  for (;;) {
+    // A negative descriptor is skipped by poll: a terminal that is gone (or
+    // was never there) leaves the pipe alone to end the wait.
+    const int ready = poll(fds, 2, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 || (fds[0].revents & POLLIN) != 0) return false;
+    if ((fds[1].revents & POLLIN) != 0) return true;
+    if (fds[1].revents != 0) fds[1].fd = -1;  // hung up: read it no more
+  }
 }
 
 int KeyReader::ReadKey() {

@@ -6,6 +6,8 @@
 // nothing.
 namespace platform {
 
+class WakePipe;
+
 inline constexpr int kKeyEscape = 27;
 // Prefix code of a function or arrow key, followed by the key's own code.
 inline constexpr int kKeyExtendedPrefix = 224;
@@ -19,6 +21,10 @@ class KeyReader {
 
   // True when a key code is waiting (never blocks).
   static bool KeyAvailable();
+  // Blocks, with no time limit, until a key code may be waiting (true) or
+  // the pipe is woken (false; at once for a pipe that is not valid). Without
+  // an open terminal only the pipe ends the wait.
+  static bool WaitForKey(const WakePipe& wake);
   // Takes the next key code: a character, 27 for a lone Esc, or 224 followed
   // by a code for arrow and function keys. Returns -1 when none is waiting.
   static int ReadKey();

@@ -16,6 +16,7 @@ void AWS::SetAuth(std::string access_key_id, std::string secret_access_key, std:
   access_key_id_ = std::move(access_key_id);
   secret_access_key_ = std::move(secret_access_key);
   auth_name_ = std::move(auth_name);
+  signing_keys_.Clear();
 }
 
 void AWS::GetAuth(std::string& access_key_id, std::string& secret_access_key,
@@ -31,12 +32,35 @@ void AWS::SetVerbosity(int verbosity) {
 }
 
 void AWS::SetProtocol(std::string protocol) {
-  protocol_ = NormalizeProtocol(protocol);
+  protocol = NormalizeProtocol(protocol);
+  if (protocol != protocol_) RenewConnections();
+  protocol_ = std::move(protocol);
 }
 
 void AWS::SetEndPoint(std::string endpoint) {
+  if (endpoint != endpoint_) RenewConnections();
   endpoint_ = std::move(endpoint);
   UpdateBackblazeFlag();
+}
+
+void AWS::SetProxyServer(std::string proxy) {
+  if (proxy != proxy_server_) RenewConnections();
+  proxy_server_ = std::move(proxy);
+}
+
+void AWS::SetCertificateFile(std::string path) {
+  if (path != certificate_file_) RenewConnections();
+  certificate_file_ = std::move(path);
+}
+
+void AWS::SetDisableCertValidation(bool on) {
+  if (on != disable_cert_validation_) RenewConnections();
+  disable_cert_validation_ = on;
+}
+
+void AWS::SetAbortFlag(bool value) {
+  // Clearing a raised flag: a transfer may have been cut off mid-way.
+  if (abort_flag_.exchange(value) && !value) RenewConnections();
 }
 
 void AWS::SetRegion(std::string region) {

@@ -7,6 +7,8 @@
 
 #include "foundation/bandwidth_throttle.hpp"
 #include "s3client/http_handle.hpp"
+#include "s3client/kept_http_handle.hpp"
+#include "s3client/signing_key_cache.hpp"
 #include "s3client/transfer_statistics.hpp"
 #include "s3client/xml_replies.hpp"
 
@@ -41,6 +43,8 @@ class AWS : public AWSReplyReaders {
   void SetAuth(std::string access_key_id, std::string secret_access_key, std::string auth_name);
   void GetAuth(std::string& access_key_id, std::string& secret_access_key,
                std::string& auth_name) const;
+  // Signature V4 keys kept for the current credentials (none after SetAuth).
+  std::size_t CachedSigningKeys() const { return signing_keys_.Size(); }
 
   void SetVerbosity(int verbosity);
   int GetVerbosity() const { return verbosity_; }
@@ -55,9 +59,9 @@ class AWS : public AWSReplyReaders {
   bool GetUseV4Sign() const { return use_v4_sign_; }
   void SetUsePathStyle(bool on) { use_path_style_ = on; }
   bool GetUsePathStyle() const { return use_path_style_; }
-  void SetCertificateFile(std::string path) { certificate_file_ = std::move(path); }
+  void SetCertificateFile(std::string path);
   std::string GetCertificateFile() const { return certificate_file_; }
-  void SetDisableCertValidation(bool on) { disable_cert_validation_ = on; }
+  void SetDisableCertValidation(bool on);
   bool GetDisableCertValidation() const { return disable_cert_validation_; }
   // Holds the protected form; callers protect with ProtectPassword first.
   void SetClientEncPwd(std::wstring protected_pwd) { client_enc_pwd_ = std::move(protected_pwd); }
@@ -73,7 +77,7 @@ class AWS : public AWSReplyReaders {
   std::wstring GetClientEncPwdHint() const { return client_enc_pwd_hint_; }
   void SetQMaxThreads(int32_t threads) { qmax_threads_ = threads; }
   int32_t GetQMaxThreads() const { return qmax_threads_; }
-  void SetProxyServer(std::string proxy) { proxy_server_ = std::move(proxy); }
+  void SetProxyServer(std::string proxy);
   std::string GetProxyServer() const { return proxy_server_; }
   void SetRetryOnTimeout(bool on) { retry_on_timeout_ = on; }
   bool GetRetryOnTimeout() const { return retry_on_timeout_; }
@@ -103,9 +107,17 @@ class AWS : public AWSReplyReaders {
 
   // The abort flag is set by the Esc watcher and read by every transfer and
   // listing loop on other threads; the command loop clears it after a command.
+  // Connections of a stopped command are not reused.
   std::atomic<bool>* GetAbortFlag() { return &abort_flag_; }
   bool IsAborted() const { return abort_flag_.load(); }
-  void SetAbortFlag(bool value) { abort_flag_.store(value); }
+  void SetAbortFlag(bool value);
+
+  // Requests sent without a holder on the thread that made the client share
+  // one kept handle, so that its connection serves command after command. A
+  // change of endpoint, protocol, proxy or certificate settings, a transport
+  // error and a raised abort flag make it start afresh. CloseConnections
+  // closes it (on that thread, before the HTTP library is shut down).
+  void CloseConnections() { kept_handle_.Drop(); }
 
   // Bandwidth throttle of uploads, shared by all upload threads.
   void ResetBandwidth() { throttle_.Reset(true); }
@@ -171,7 +183,10 @@ class AWS : public AWSReplyReaders {
                       const std::string& method, AWS_IO& request, curlpp::Easy& handle);
   void ApplyRecoveryRules(SendCall& call, AWS_IO& request);
   bool PrepareRetry(SendCall& call, AWS_IO& request);
+  bool ConnectionSpoiled(const SendCall& call, const AWS_IO& request) const;
   std::string ResolveProxy(std::string& bypass) const;
+  // No connection made before this call is used again.
+  void RenewConnections() { ++connection_generation_; }
   void NoteRequestStart();
   void NoteNetworkRetry();
 
@@ -207,6 +222,9 @@ class AWS : public AWSReplyReaders {
   CDelayer throttle_;
   std::string saved_endpoint_;
   mutable std::mutex region_mutex_;
+  SigningKeyCache signing_keys_;
+  KeptHttpHandle kept_handle_;
+  std::atomic<std::uint64_t> connection_generation_{0};
 };
 
 // The body of a bucket creation that names a location.

@@ -2,6 +2,7 @@
 
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_subresources.hpp"
+#include "s3client/reply_buffer.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/transport_io.hpp"
 
@@ -22,25 +23,28 @@ void AWS::GetService(AWS_IO& request, HttpHandle* holder) {
 
 void AWS::ListBuckets(std::list<AWS_S3_Bucket>& buckets, AWS_RESULT_DATA& result,
                       HttpHandle* holder) {
-  std::ostringstream reply;
+  ReplyBuffer reply;
   AWS_IO request(nullptr, &reply);
   request.SetAbortFlagPtr(GetAbortFlag());
   GetService(request, holder);
   result = request.result_data;
-  if (!request.RequestSuccess()) return;
+  if (!request.RequestSuccess() || RefuseUnreadableReply(reply, result)) return;
   buckets.clear();
-  ParseListAllMyBucketsXML(buckets, reply.str());
+  ParseListAllMyBucketsXML(buckets, reply.Text());
 }
 
 std::string AWS::GetBucketSubresource(const std::string& bucket, size_t index,
                                       AWS_RESULT_DATA& result, HttpHandle* holder) {
   const std::string name = BucketSubresourceName(index);
-  std::ostringstream reply;
+  ReplyBuffer reply;
   AWS_IO request(nullptr, &reply);
   request.SetAbortFlagPtr(GetAbortFlag());
   Send(GetBucketURL(bucket) + "?" + name, bucket + "/?" + name, "GET", request, holder);
   result = request.result_data;
-  return reply.str();
+  if (request.RequestSuccess() && reply.Overflowed()) {
+    SetUnreadableReplyError(result, ReplyFault::kTooLarge);
+  }
+  return reply.Text();
 }
 
 void AWS::CreateBucket(const std::string& bucket, const std::string& location, AWS_IO& request,

@@ -1,3 +1,4 @@
+#include <curl/curl.h>
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
 #include <cstdio>
@@ -19,6 +20,12 @@ namespace {
 
 constexpr const char* kEmptyBodySha256 =
     "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+// TLS 1.3 key exchange: OpenSSL sends a key share for the first group only.
+// P-256 is the one group every TLS 1.3 server must support, so its share is
+// taken at once and no HelloRetryRequest round trip is needed; the others
+// remain on offer.
+constexpr const char* kKeyExchangeGroups = "P-256:X25519:P-384:P-521";
 
 // The library's own trace at verbosity 3, on standard error, with the proxy's
 // credentials left out.
@@ -50,6 +57,15 @@ int TraceWithoutSecrets(curl_infotype type, char* data, size_t size) {
   }
   std::fprintf(stderr, "%s%s", prefix, text.c_str());
   return 0;
+}
+
+// A kept connection may turn out closed by the server once a request is on
+// its way; the library then sends the request again on a new connection and
+// needs the body from its first byte.
+int RewindUploadCB(void* request, curl_off_t offset, int origin) {
+  if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+  static_cast<AWS_IO*>(request)->RewindUpload();
+  return CURL_SEEKFUNC_OK;
 }
 
 void CheckBucketCase(const std::string& resource) {
@@ -112,6 +128,8 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   } else if (method == "PUT") {
     handle.setOpt(new Upload(true));
     handle.setOpt(new ReadFunction(ReadDataCB{&request}));
+    curl_easy_setopt(handle.getHandle(), CURLOPT_SEEKFUNCTION, RewindUploadCB);
+    curl_easy_setopt(handle.getHandle(), CURLOPT_SEEKDATA, &request);
     handle.setOpt(new InfileSizeLarge(static_cast<curl_off_t>(request.upload_length)));
     if (request.upload_length == 0) headers.push_back("Expect:");
   } else if (method == "HEAD") {
@@ -132,6 +150,10 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
     handle.setOpt(new Verbose(true));
     handle.setOpt(new DebugFunction(TraceWithoutSecrets));
   }
+  // The option exists from libcurl 7.73 on; a TLS library without it ignores it.
+#if LIBCURL_VERSION_NUM >= 0x074900
+  curl_easy_setopt(handle.getHandle(), CURLOPT_SSL_EC_CURVES, kKeyExchangeGroups);
+#endif
   if (disable_cert_validation_) {
     handle.setOpt(new SslVerifyPeer(false));
     if (verbosity_ >= 2)
@@ -161,6 +183,7 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   }
   request.response_body.str(std::string());
   request.response_body.clear();
+  request.response_body_truncated = false;
   request.response_etag.clear();
   request.result_data.Reset();
   if (verbosity_ >= 3) platform::ConsolePrintf("## Setting timeout to %u ms ... \n", timeout_ms_);

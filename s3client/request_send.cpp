@@ -1,3 +1,5 @@
+#include <atomic>
+#include <curl/curl.h>
 #include <chrono>
 #include <curlpp/Easy.hpp>
 #include <curlpp/Exception.hpp>
@@ -16,6 +18,10 @@ namespace {
 constexpr int kCurlAbortedByCallback = 42;  // CURLE_ABORTED_BY_CALLBACK
 constexpr int kCurlSslCaCert = 60;          // CURLE_SSL_CACERT / CURLE_PEER_FAILED_VERIFICATION
 constexpr int kCurlSslCaCertBadFile = 77;   // CURLE_SSL_CACERT_BADFILE
+
+bool Raised(const std::atomic<bool>* flag) {
+  return flag != nullptr && flag->load();
+}
 
 std::string WithoutQuotes(std::string text) {
   std::erase(text, '"');
@@ -53,23 +59,20 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
                             resource.c_str(), method.c_str());
   }
   HttpHandle own_handle;
-  curlpp::Easy* handle = nullptr;
-  if (holder != nullptr) {
-    if (*holder) {
-      (*holder)->reset();
-    } else {
-      *holder = std::make_unique<curlpp::Easy>();
-    }
-    handle = holder->get();
+  HttpHandle* slot = holder != nullptr ? holder : kept_handle_.SlotFor(connection_generation_);
+  if (slot == nullptr) slot = &own_handle;
+  if (*slot) {
+    (*slot)->reset();  // the options go, the open connection stays
   } else {
-    own_handle = std::make_unique<curlpp::Easy>();
-    handle = own_handle.get();
+    *slot = std::make_unique<curlpp::Easy>();
   }
+  curlpp::Easy* handle = slot->get();
   NoteRequestStart();
   try {
     PerformAttempt(call, url, resource, method, request, *handle);
     if (request.result_data.IsHTTPError()) {
-      ReadErrorReply(request.result_data, request.response_body.str());
+      ReadErrorReply(request.result_data, request.response_body.str(),
+                     request.response_body_truncated);
       if (verbosity_ >= 3) {
         platform::ConsolePrintf("## Error Response: %s\n", request.response_body.str().c_str());
       }
@@ -90,6 +93,11 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     result.transport_error = true;
     result.transport_error_code = code;
     result.transport_error_text = e.what();
+    // The library leaves its own message empty for some failures (an
+    // oversized reply header): its text for the code stands in.
+    if (result.transport_error_text.empty()) {
+      result.transport_error_text = curl_easy_strerror(e.whatCode());
+    }
     bool retry =
         code != kCurlAbortedByCallback && code != kCurlSslCaCert && code != kCurlSslCaCertBadFile;
     if (call.proxy_in_use && result.status_code == 407) {
@@ -117,8 +125,16 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     request.result_data.transport_error_text = e.what();
     call.retry_wanted = true;
   }
+  // A connection cut off mid-transfer, or one of a stopped command, is never
+  // offered to the next request.
+  if (ConnectionSpoiled(call, request)) slot->reset();
   ApplyRecoveryRules(call, request);
   request.EndRequest();
+}
+
+bool AWS::ConnectionSpoiled(const SendCall& call, const AWS_IO& request) const {
+  return request.result_data.transport_error || call.stopped_by_callback || IsAborted() ||
+         Raised(request.GetAbortFlagPtr());
 }
 
 bool AWS::PrepareRetry(SendCall& call, AWS_IO& request) {

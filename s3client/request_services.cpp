@@ -8,14 +8,17 @@
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/hashes.hpp"
 #include "foundation/time_texts.hpp"
+#include "s3client/reply_limits.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/signature_v4.hpp"
+#include "s3client/signing_key_cache.hpp"
 #include "s3client/xml_replies.hpp"
 
 namespace {
 
 // The client's own copy of the algorithm name it signs with.
 const std::string kSignatureAlgorithm = "AWS4-HMAC-SHA256";
+const std::string kService = "s3";
 
 }  // namespace
 
@@ -54,13 +57,24 @@ std::string Sha256Hex(const std::string& data) {
 
 std::string V4AuthorizationLine(const V4SigningInput& input, std::string& canonical_request,
                                 std::string& string_to_sign) {
-  return AWSV4::calculate_signature_header(input.seconds, input.secret, input.access_key_id,
-                                           input.region, "s3", kSignatureAlgorithm, input.method,
-                                           input.path_and_query, input.header_lines, std::string(),
-                                           input.payload_hash, &canonical_request, &string_to_sign);
+  AWSV4::SigningKey key;
+  const bool cached =
+      input.key_cache != nullptr &&
+      input.key_cache->Get(input.seconds, input.secret, input.region, kService, key);
+  return AWSV4::calculate_signature_header(
+      input.seconds, input.secret, input.access_key_id, input.region, kService, kSignatureAlgorithm,
+      input.method, input.path_and_query, input.header_lines, std::string(), input.payload_hash,
+      &canonical_request, &string_to_sign, cached ? &key : nullptr);
 }
 
-void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body) {
+void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body, bool truncated) {
+  const std::string refused =
+      truncated ? "it is larger than " + std::to_string(kMaxErrorReplyBytes >> 20) + " MiB"
+                : ReplyFaultText(CheckXmlReply(body));
+  if (!refused.empty()) {
+    result.extra_info = "The error reply was not read: " + refused + ".";
+    return;
+  }
   AWSReplyReaders::ParseErrorXML(result, body);
 }
 

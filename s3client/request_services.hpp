@@ -5,6 +5,7 @@
 #include <vector>
 
 struct AWS_RESULT_DATA;
+class SigningKeyCache;
 
 // What the request sender takes from the time, hash, signature and reply
 // helpers, in one place.
@@ -36,12 +37,17 @@ struct V4SigningInput {
   std::string path_and_query;
   std::vector<std::string> header_lines;
   std::string payload_hash;
+  // Where the signing key is kept between requests; none derives it each time.
+  SigningKeyCache* key_cache = nullptr;
 };
 // The complete "Authorization: ..." line, with the canonical request and the
 // string to sign for diagnostics.
 std::string V4AuthorizationLine(const V4SigningInput& input, std::string& canonical_request,
                                 std::string& string_to_sign);
 
-void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body);
+// Reads the S3 error reply into the result. A reply that was cut (`truncated`)
+// or is past the bounds of a reply is not read; the extra information of the
+// result then says why.
+void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body, bool truncated);
 std::string ReplyValue(const std::string& body, const std::string& dotted_path);
 std::string RegionFromAuthError(const std::string& message);

@@ -31,6 +31,7 @@ std::string AWS::CalculateSignature(AWS_IO& request, const std::string& resource
     input.secret = secret_access_key_;
     input.access_key_id = access_key_id_;
     input.region = GetEffectiveRegion();
+    input.key_cache = &signing_keys_;
     input.method = method;
     input.path_and_query = path_and_query;
     input.header_lines.push_back("Date:" + request.request_date);

@@ -29,7 +29,7 @@ const std::string kQueryReserved = "!\"#$%&'()*+,/:;<=>?@[\\]^`{|}";
 const char* const kWhiteSpace = " \t\n\v\f\r";
 
 bool IsWhiteSpace(char c) {
-  return c != '\0' && std::strchr(kWhiteSpace, c) != nullptr;
+  return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 std::string Trim(const std::string& text) {
@@ -240,20 +240,32 @@ std::string utc_yyyymmdd(const RequestTime& requestDate) {
   return FormatUtc(requestDate, "%Y%m%d");
 }
 
-std::string calculate_signature(const RequestTime& requestDate, const std::string& secret,
-                                const std::string& region, const std::string& service,
-                                const std::string& stringToSign) {
-  unsigned char key[kMaxDigestLength];
-  unsigned int length = sizeof key;
-  if (!hmac_sha256(kKeyPrefix + secret, utc_yyyymmdd(requestDate), key, length)) return "";
+bool signing_key(const RequestTime& requestDate, const std::string& secret,
+                 const std::string& region, const std::string& service, SigningKey& key) {
+  unsigned int length = key.size();
+  if (!hmac_sha256(kKeyPrefix + secret, utc_yyyymmdd(requestDate), key.data(), length)) {
+    return false;
+  }
   for (const std::string* data : {&region, &service, &kScopeTerminator}) {
     unsigned char next[kMaxDigestLength];
     unsigned int nextLength = sizeof next;
-    if (!hmac_sha256(key, length, *data, next, nextLength)) return "";
-    std::copy(next, next + nextLength, key);
+    if (!hmac_sha256(key.data(), length, *data, next, nextLength)) return false;
+    std::copy(next, next + nextLength, key.data());
     length = nextLength;
   }
-  return hmac_sha256_base16(key, length, stringToSign);
+  return length == key.size();
+}
+
+std::string signature_with_key(const SigningKey& key, const std::string& stringToSign) {
+  return hmac_sha256_base16(key.data(), key.size(), stringToSign);
+}
+
+std::string calculate_signature(const RequestTime& requestDate, const std::string& secret,
+                                const std::string& region, const std::string& service,
+                                const std::string& stringToSign) {
+  SigningKey key;
+  if (!signing_key(requestDate, secret, region, service, key)) return "";
+  return signature_with_key(key, stringToSign);
 }
 
 std::string calculate_signature_header(const RequestTime& requestDate, const std::string& secret,
@@ -262,7 +274,8 @@ std::string calculate_signature_header(const RequestTime& requestDate, const std
                                        const std::string& method, const std::string& uri,
                                        const std::vector<std::string>& headers,
                                        const std::string& payload, const std::string& payloadHash,
-                                       std::string* canonicalRequest, std::string* stringToSign) {
+                                       std::string* canonicalRequest, std::string* stringToSign,
+                                       const SigningKey* signingKey) {
   std::string canonicalUri, canonicalQuery;
   try {
     Poco::URI parsed = ParseRequestUri(uri);
@@ -283,7 +296,9 @@ std::string calculate_signature_header(const RequestTime& requestDate, const std
       signedHeaders, payloadHash.empty() ? sha256_base16(payload) : payloadHash);
   const std::string scope = credential_scope(requestDate, region, service);
   const std::string toSign = string_to_sign(algorithm, requestDate, scope, sha256_base16(request));
-  const std::string signature = calculate_signature(requestDate, secret, region, service, toSign);
+  const std::string signature =
+      signingKey != nullptr ? signature_with_key(*signingKey, toSign)
+                            : calculate_signature(requestDate, secret, region, service, toSign);
   if (canonicalRequest != nullptr) *canonicalRequest = request;
   if (stringToSign != nullptr) *stringToSign = toSign;
   return "Authorization: " + algorithm + " Credential=" + accesskeyID + "/" + scope +

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -67,6 +68,15 @@ std::string credential_scope(const RequestTime& requestDate, const std::string& 
 std::string ISO8601_date(const RequestTime& requestDate);
 std::string utc_yyyymmdd(const RequestTime& requestDate);
 
+// The signing key of a day, region and service: the HMAC-SHA256 chain over
+// "AWS4" + secret. False when a step of the chain fails.
+using SigningKey = std::array<unsigned char, 32>;
+bool signing_key(const RequestTime& requestDate, const std::string& secret,
+                 const std::string& region, const std::string& service, SigningKey& key);
+// The signature of `stringToSign` under a signing key: 64 hexadecimal digits,
+// "" when the library fails.
+std::string signature_with_key(const SigningKey& key, const std::string& stringToSign);
+
 // 64 hexadecimal digits; "" when a step of the key chain fails.
 std::string calculate_signature(const RequestTime& requestDate, const std::string& secret,
                                 const std::string& region, const std::string& service,
@@ -78,12 +88,14 @@ std::string calculate_signature(const RequestTime& requestDate, const std::strin
 // "../"); other services sign it with dot segments and empty segments removed.
 // An empty `payloadHash` means the SHA-256 of `payload`. A uri that cannot be
 // parsed gives the parser's message instead of a header line, an empty header
-// list "request headers are malformed"; nothing is thrown.
+// list "request headers are malformed"; nothing is thrown. A `signingKey`
+// given (made for this date, region and service) saves deriving it again.
 std::string calculate_signature_header(
     const RequestTime& requestDate, const std::string& secret, const std::string& accesskeyID,
     const std::string& region, const std::string& service, const std::string& algorithm,
     const std::string& method, const std::string& uri, const std::vector<std::string>& headers,
     const std::string& payload, const std::string& payloadHash = std::string(),
-    std::string* canonicalRequest = nullptr, std::string* stringToSign = nullptr);
+    std::string* canonicalRequest = nullptr, std::string* stringToSign = nullptr,
+    const SigningKey* signingKey = nullptr);
 
 }  // namespace AWSV4

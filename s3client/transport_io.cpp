@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "platform/console_print.hpp"
 #include "platform/tick_count.hpp"
+#include "s3client/reply_limits.hpp"
 #include "s3client/transport_accounting.hpp"
 
 int64_t LatestActivityTick(uint32_t now, int64_t last_receive_tick, int64_t last_send_tick) {
@@ -43,6 +45,7 @@ void AWS_IO::Init(std::istream* upload_source, std::ostream* download_sink) {
   request_headers.clear();
   response_headers.clear();
   response_body.clear();
+  response_body_truncated = false;
   response_etag.clear();
   request_date.clear();
   result_data.Reset();
@@ -80,10 +83,19 @@ size_t AWS_IO::WriteDataCB(const char* data, size_t size, size_t count) {
   last_receive_tick_ = Now();
   const size_t n = size * count;
   if (download_sink_ != nullptr) download_sink_->write(data, static_cast<std::streamsize>(n));
-  // An error reply also goes to the response body for the error reader.
-  if (result_data.IsHTTPError()) response_body.write(data, static_cast<std::streamsize>(n));
+  if (result_data.IsHTTPError()) KeepErrorReplyBytes(data, n);
   bytes_received += n;
   return n;
+}
+
+// An error reply also goes to the response body for the error reader, up to
+// a bound: a server may send one without end.
+void AWS_IO::KeepErrorReplyBytes(const char* data, size_t n) {
+  const std::streamoff position = response_body.tellp();
+  const size_t kept = position > 0 ? static_cast<size_t>(position) : 0;
+  const size_t room = kept < kMaxErrorReplyBytes ? kMaxErrorReplyBytes - kept : 0;
+  if (n > room) response_body_truncated = true;
+  response_body.write(data, static_cast<std::streamsize>(std::min(n, room)));
 }
 
 bool AWS_IO::ReadUpload(char* buffer, size_t wanted, size_t& got, int& error_code) {
@@ -174,7 +186,8 @@ size_t AWS_IO::HeaderCB(const char* data, size_t size, size_t count) {
     result_data.status_code = std::atoi(result_data.status_text.c_str());
     return n;
   }
-  if (line == "\r\n") return n;
+  // The blank line that ends the headers; some servers end lines with LF alone.
+  if (line == "\r\n" || line == "\n") return n;
   const size_t colon = line.find(':');
   if (colon == std::string::npos) throw std::runtime_error(UnknownHeaderText(line));
   // The blank after the colon is optional in HTTP: skip any, never a value byte.

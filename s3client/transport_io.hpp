@@ -69,7 +69,10 @@ class AWS_IO {
   AWS_RESULT_DATA result_data;
   HeaderMap response_headers;
   std::string response_etag;
+  // The body of an error reply, up to kMaxErrorReplyBytes; the flag tells
+  // that more was sent (and dropped).
   std::stringstream response_body;
+  bool response_body_truncated = false;
   std::string post_body;
   std::string upload_file_name;
   uint64_t bytes_received = 0;
@@ -80,6 +83,7 @@ class AWS_IO {
   int file_handle = -1;
 
  private:
+  void KeepErrorReplyBytes(const char* data, size_t n);
   bool ReadUpload(char* buffer, size_t wanted, size_t& got, int& error_code);
   void CountSentBytes(uint64_t n);
   int64_t Now() const;

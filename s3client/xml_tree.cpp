@@ -8,42 +8,19 @@
 
 #include "s3client/xml_replies.hpp"
 
-namespace {
-
-// Replies nest a few levels deep. The parser descends recursively, so a
-// reply nested without end would exhaust the stack: such a reply is refused
-// before it is parsed. The count is rough (it ignores that "<" may sit in a
-// comment or CDATA) but never undercounts a real element.
-constexpr int kMaxNesting = 256;
-
-bool NestingWithinLimit(const std::string& xml) {
-  int depth = 0;
-  for (std::size_t i = 0; i + 1 < xml.size(); ++i) {
-    if (xml[i] == '<') {
-      const char next = xml[i + 1];
-      if (next == '/') {
-        --depth;
-      } else if (next != '?' && next != '!' && ++depth > kMaxNesting) {
-        return false;
-      }
-    } else if (xml[i] == '/' && xml[i + 1] == '>') {
-      --depth;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-bool ParseXmlTree(const std::string& xml, XmlTree& tree) {
+bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault) {
   tree.clear();
-  if (!NestingWithinLimit(xml)) return false;
+  // The parser recurses once per open element: the text is measured first.
+  const ReplyFault shape = CheckXmlReply(xml);
+  if (fault != nullptr) *fault = shape;
+  if (shape != ReplyFault::kNone) return false;
   try {
     std::istringstream stream(xml);
     boost::property_tree::read_xml(stream, tree);
     return true;
   } catch (const std::exception&) {
     tree.clear();
+    if (fault != nullptr) *fault = ReplyFault::kMalformed;
     return false;
   }
 }

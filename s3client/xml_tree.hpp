@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <string>
 
+#include "s3client/reply_limits.hpp"
+
 // The parsed form of a reply that the XML readers walk. Element names are the
 // keys (attributes sit under "<xmlattr>"), element text is the data, white
 // space inside it kept.
 using XmlTree = boost::property_tree::ptree;
 
-// False (with an empty tree) when the text is not well-formed XML.
-bool ParseXmlTree(const std::string& xml, XmlTree& tree);
+// False (with an empty tree) when the text is not well-formed XML or is past
+// the bounds of a reply (too large, too deep, too many nodes); the fault, when
+// asked for, tells which.
+bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault = nullptr);
 
 // The child at a dotted path, or null.
 const XmlTree* XmlChild(const XmlTree& node, const std::string& path);

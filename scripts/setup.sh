@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Corvantis need.
+# Installs every Debian package that building, running and testing Corvantis need,
+# and the extra packages named as arguments (tools of one script only).
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   s3cmd 7zip p7zip-full tmux python3
   radosgw ceph-mon ceph-osd
+  "$@"
 )
 
 missing=()

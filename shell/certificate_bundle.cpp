@@ -12,6 +12,11 @@
 #include "platform/program_path.hpp"
 #include "s3client/aws_client.hpp"
 
+#ifndef CORVANTIS_CA_BUNDLE_MD5
+#define CORVANTIS_CA_BUNDLE_MD5 ""
+#endif
+const char* const kCertificateBundleMD5 = CORVANTIS_CA_BUNDLE_MD5;
+
 namespace {
 
 bool IsFile(const std::string& path) {

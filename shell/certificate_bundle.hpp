@@ -5,10 +5,10 @@ class AWS;
 
 // The certificate-authority bundle that belongs to this build.
 inline constexpr const char* kCertificateBundleName = "Corvantis.crt";
-// The MD5 digest (lower-case hex) the bundle must have. No bundle is shipped
-// with this build: without a matching bundle, requests use the system's CA
-// store.
-inline constexpr const char* kCertificateBundleMD5 = "";
+// The MD5 digest (lower-case hex) the bundle must have: that of the bundle a
+// build ships (CMake option CORVANTIS_CA_BUNDLE), empty when it ships none.
+// Without a matching bundle, requests use the system's CA store.
+extern const char* const kCertificateBundleMD5;
 
 // The bundle's path: the program's folder, then the current folder, then
 // each folder of PATH; empty when it is in none of them.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/text_helpers.hpp"
 #include "platform/console_print.hpp"
 #include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
@@ -45,7 +46,7 @@ NextLine TakeQueuedLine() {
   NextLine next;
   next.text = CommandQueue().front();
   CommandQueue().pop_front();
-  platform::ConsolePrintf("%S\n", MaskSecretsInCommandLine(next.text).c_str());
+  platform::ConsolePrintf("%S\n", ShowZeroBytes(MaskSecretsInCommandLine(next.text)).c_str());
   SetBatchMode(true);
   MarkBatchErrorIfFailed();
   if (GetLastStatus() == 1 && GetOnErrorSkip() && !IsSkipExemptCommand(next.text)) {
@@ -62,7 +63,7 @@ NextLine TakeNextLine(bool exit_when_queue_empty) {
   NextLine next;
   std::string pending = TakePendingCommand();
   if (!pending.empty()) {
-    platform::ConsolePrintf("%S\n", MaskSecretsInCommandLine(pending).c_str());
+    platform::ConsolePrintf("%S\n", ShowZeroBytes(MaskSecretsInCommandLine(pending)).c_str());
     next.kind = NextLine::Kind::kLine;
     next.text = pending;
     return next;
@@ -108,7 +109,7 @@ bool ResolveTextVariables(CommandArgs& tokens) {
   if (converted) {
     std::string joined;
     for (const std::string& token : tokens) joined += (joined.empty() ? "" : " ") + token;
-    platform::ConsolePrintf("Converted to : %S\n", joined.c_str());
+    platform::ConsolePrintf("Converted to : %S\n", ShowZeroBytes(joined).c_str());
   }
   return true;
 }
@@ -139,12 +140,6 @@ void RunHandler(CommandHandler handler, CommandArgs& tokens, const NextLine& lin
   SetLastCommandLine(line.text);
 }
 
-std::string LowerAscii(std::string word) {
-  std::transform(word.begin(), word.end(), word.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return word;
-}
-
 }  // namespace
 
 LoopEnd RunCommandLoop(AWS& aws, bool exit_when_queue_empty) {
@@ -159,7 +154,8 @@ LoopEnd RunCommandLoop(AWS& aws, bool exit_when_queue_empty) {
     const auto found = CommandTable().find(tokens[0]);
     if (found == CommandTable().end()) {
       if (tokens[0] == "quit" || tokens[0] == "q" || tokens[0] == "exit") return LoopEnd::kNormal;
-      platform::ConsoleErrPrintf("Did not understand command \"%S\"\n", tokens[0].c_str());
+      platform::ConsoleErrPrintf("Did not understand command \"%S\"\n",
+                                 ShowZeroBytes(tokens[0]).c_str());
       continue;
     }
     try {

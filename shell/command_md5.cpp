@@ -38,14 +38,23 @@ bool PrintWholeFileDigest(const std::string& file) {
 
 // A folder opens for reading here but holds no content to digest, so it is
 // refused like a file that cannot be opened.
-int OpenForReading(const std::string& file) {
+int OpenFile(const std::string& file) {
   int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
     close(fd);
     fd = -1;
   }
-  if (fd < 0) platform::ConsolePrintf("Error opening \"%S\".\n", file.c_str());
+  return fd;
+}
+
+void PrintOpenError(const std::string& file) {
+  platform::ConsolePrintf("Error opening \"%S\".\n", file.c_str());
+}
+
+int OpenForReading(const std::string& file) {
+  const int fd = OpenFile(file);
+  if (fd < 0) PrintOpenError(file);
   return fd;
 }
 
@@ -85,10 +94,19 @@ long PartMegabytes(const std::string& value) {
   return number > kMaxPartMegabytes ? kMaxPartMegabytes : number;
 }
 
-bool PrintMultipartForm(const std::string& file, const std::string& value) {
-  const long megabytes = PartMegabytes(value);
+void PrintMultipartHeader(long megabytes) {
   platform::ConsolePrintf("\nMultipart MD5 calculation....\n");
   platform::ConsolePrintf("Part size: %ldMB\n", megabytes);
+}
+
+void PrintMultipartETag(long megabytes, std::uint64_t parts, const std::string& etag) {
+  platform::ConsolePrintf("Multipart MD5 (part size=%ldMB, parts=%llu): \"%S\"\n", megabytes,
+                          static_cast<unsigned long long>(parts), etag.c_str());
+}
+
+bool PrintMultipartForm(const std::string& file, const std::string& value) {
+  const long megabytes = PartMegabytes(value);
+  PrintMultipartHeader(megabytes);
   const int fd = OpenForReading(file);
   if (fd < 0) return false;
   std::string etag;
@@ -100,9 +118,33 @@ bool PrintMultipartForm(const std::string& file, const std::string& value) {
     platform::ConsolePrintf("Multipart MD5 error.\n");
     return false;
   }
-  platform::ConsolePrintf("Multipart MD5 (part size=%ldMB, parts=%llu): \"%S\"\n", megabytes,
-                          static_cast<unsigned long long>(parts), etag.c_str());
+  PrintMultipartETag(megabytes, parts, etag);
   return true;
+}
+
+// The whole-file digest and the multipart form from one reading of the file,
+// printed as the two separate forms are.
+int PrintWholeAndMultipart(const std::string& file, const std::string& value) {
+  const long megabytes = PartMegabytes(value);
+  const int fd = OpenFile(file);
+  unsigned char whole[kMaxDigestLength];
+  std::string etag;
+  std::uint64_t parts = 0;
+  const bool made =
+      fd >= 0 && CalculateMultipartETag(fd, static_cast<std::uint64_t>(megabytes) * kMegabyte, etag,
+                                        parts, whole);
+  if (fd >= 0) close(fd);
+  if (made) PrintDigestPair("MD5: ", whole, kMD5Length);
+  if (!made) platform::ConsolePrintf("\"%S\" not found.\n", file.c_str());
+  PrintMultipartHeader(megabytes);
+  if (fd < 0) {
+    PrintOpenError(file);
+  } else if (!made) {
+    platform::ConsolePrintf("Multipart MD5 error.\n");
+  } else {
+    PrintMultipartETag(megabytes, parts, etag);
+  }
+  return made ? kStatusSuccess : kStatusFailure;
 }
 
 }  // namespace
@@ -110,16 +152,17 @@ bool PrintMultipartForm(const std::string& file, const std::string& value) {
 int Command_md5(CommandArgs args, AWS&, int*) {
   if (args.size() < 2) return kStatusFailure;
   const std::string file = args[1];
+  const bool test_form = args.size() > 2 && args[2] == "test";
+  std::string value;
+  const bool multipart = args.size() > 2 && HasOption(args, "mul", &value);
+  if (multipart && !test_form) return PrintWholeAndMultipart(file, value);
   int status = kStatusSuccess;
   if (!PrintWholeFileDigest(file)) {
     platform::ConsolePrintf("\"%S\" not found.\n", file.c_str());
     // A file that cannot be read is a failure, also for scripts that test it.
     status = kStatusFailure;
   }
-  if (args.size() > 2 && args[2] == "test" && !PrintTestForm(file)) return kStatusFailure;
-  std::string value;
-  if (args.size() > 2 && HasOption(args, "mul", &value) && !PrintMultipartForm(file, value)) {
-    return kStatusFailure;
-  }
+  if (test_form && !PrintTestForm(file)) return kStatusFailure;
+  if (multipart && !PrintMultipartForm(file, value)) return kStatusFailure;
   return status;
 }

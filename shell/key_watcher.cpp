@@ -1,13 +1,6 @@
 #include "shell/key_watcher.hpp"
 
-#include <chrono>
 #include <iostream>
-
-#include "platform/key_reader.hpp"
-
-namespace {
-constexpr auto kPollPeriod = std::chrono::milliseconds(200);
-}
 
 CKeyWatcher::CKeyWatcher(std::atomic<bool>* abort_flag,
                          const std::vector<std::atomic<bool>*>& further_flags)
@@ -16,11 +9,11 @@ CKeyWatcher::CKeyWatcher(std::atomic<bool>* abort_flag,
   SetFlags(false);
   std::cout << "Press 'Esc' to stop ...\n";
   std::cout.flush();
-  thread_ = std::thread(&CKeyWatcher::ThreadProc, this);
+  if (session_.IsOpen() && stop_.IsValid()) thread_ = std::thread(&CKeyWatcher::ThreadProc, this);
 }
 
 CKeyWatcher::~CKeyWatcher() {
-  stop_.store(true);
+  stop_.Wake();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -44,12 +37,7 @@ void CKeyWatcher::SignalKey() {
 }
 
 void CKeyWatcher::ThreadProc() {
-  platform::KeyReaderSession session;
-  while (!stop_.load()) {
-    if (!session.IsOpen() || !platform::KeyReader::KeyAvailable()) {
-      std::this_thread::sleep_for(kPollPeriod);
-      continue;
-    }
+  while (platform::KeyReader::WaitForKey(stop_)) {
     const int key = platform::KeyReader::ReadKey();
     if (key == platform::kKeyEscape) {
       OnEscape();

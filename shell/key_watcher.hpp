@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "platform/auto_reset_event.hpp"
+#include "platform/key_reader.hpp"
+#include "platform/wake_pipe.hpp"
 
-// Lets the user stop a long command with Esc. While it exists a thread polls
-// the keyboard every 200 ms: Esc sets the abort flag and the further flags;
-// any other key is stored and announced through the key event.
+// Lets the user stop a long command with Esc. While it exists and a terminal
+// is there to read, a thread waits for keys: Esc sets the abort flag and the
+// further flags; any other key is stored and announced through the key event.
+// The thread sleeps in the wait until a key comes or the watcher ends, which
+// wakes it at once; without a terminal no thread runs at all.
 class CKeyWatcher {
  public:
   explicit CKeyWatcher(std::atomic<bool>* abort_flag,
@@ -23,14 +27,17 @@ class CKeyWatcher {
   int TakeKey();
   void SignalKey();
   platform::AutoResetEvent& GetKeyEvent() { return key_event_; }
+  // True when a thread reads the keyboard (a terminal is open).
+  bool IsWatching() const { return thread_.joinable(); }
 
  private:
   void ThreadProc();
 
   std::atomic<bool>* abort_flag_;
-  std::atomic<bool> stop_{false};
   std::atomic<int> last_key_{0};
   std::vector<std::atomic<bool>*> further_flags_;
   platform::AutoResetEvent key_event_;
+  platform::KeyReaderSession session_;
+  platform::WakePipe stop_;
   std::thread thread_;
 };

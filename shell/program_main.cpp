@@ -128,6 +128,8 @@ int ProgramMain(const std::vector<std::string>& arguments) {
 
   PrintEndLine();
   SetLastRegion(aws.GetEffectiveRegion());
+  // The kept connection closes while the HTTP library is still up.
+  aws.CloseConnections();
   curlpp::terminate();
   return GetExitStatus();
 }

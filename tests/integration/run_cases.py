@@ -16,6 +16,8 @@ temporary CORVANTIS_HOME and a temporary working folder:
     --- stdout-contains          each line must appear somewhere in stdout
     --- stdout-lacks             no line may appear in stdout
     --- stderr                   exact expected standard error
+    --- stderr-contains          each line must appear somewhere in stderr
+    --- stderr-count N           each line must appear exactly N times in stderr
     --- exit                     expected exit code (default 0)
     --- file FILE                exact expected content of a file afterwards
     --- home-lacks               no line may appear in any file under CORVANTIS_HOME
@@ -189,6 +191,16 @@ def check_run(binary, run, folders, label):
             for line in lines:
                 if not expected_regex(line, folders).search(out):
                     failures.append(f"{label}: stdout lacks {line!r}\n--- got\n{out}")
+        elif kind == "stderr-contains":
+            for line in lines:
+                if not expected_regex(line, folders).search(err):
+                    failures.append(f"{label}: stderr lacks {line!r}\n--- got\n{err}")
+        elif kind == "stderr-count":
+            for line in lines:
+                found = len(expected_regex(line, folders).findall(err))
+                if found != int(argument):
+                    failures.append(f"{label}: stderr holds {line!r} {found} times, expected "
+                                    f"{argument}\n--- got\n{err}")
         elif kind == "stdout-lacks":
             for line in lines:
                 if substitute(line, folders) in out:

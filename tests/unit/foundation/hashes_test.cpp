@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "selftest/hash_signature_tables.hpp"
 
@@ -43,6 +46,18 @@ TEST(Hashes, BufferDigestsMatchStreamDigests) {
   EXPECT_EQ(Hash2String(digest, kMD5Length), HashOfText("abc", false));
   ASSERT_EQ(CalculateSHA256(digest, "abc", 3), kSHA256Length);
   EXPECT_EQ(Hash2String(digest, kSHA256Length), HashOfText("abc", true));
+}
+
+TEST(Hashes, DigestBuiltInPiecesStartsAgainAfterFinish) {
+  DigestBuilder builder(true);
+  builder.Add("a", 1);
+  builder.Add("", 0);
+  builder.Add("bc", 2);
+  unsigned char digest[kMaxDigestLength];
+  ASSERT_EQ(builder.Finish(digest), kSHA256Length);
+  EXPECT_EQ(Hash2String(digest, kSHA256Length), HashOfText("abc", true));
+  ASSERT_EQ(builder.Finish(digest), kSHA256Length);
+  EXPECT_EQ(Hash2String(digest, kSHA256Length), HashOfText("", true));
 }
 
 TEST(Hashes, UnreadableSourceGivesNoDigest) {
@@ -122,6 +137,34 @@ TEST(Hmac, PublishedValues) {
         CalculateHMAC(digest, c.key.data(), c.key.size(), c.data.data(), c.data.size(), c.sha256);
     EXPECT_EQ(Hash2String(digest, length), c.expected) << c.data;
   }
+}
+
+// Every thread keeps its own contexts: threads that interleave keys and
+// digests all get the published values.
+TEST(Hmac, ThreadsHashingAtOnceAgree) {
+  const std::string key(20, '\x0b');
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        unsigned char digest[kMaxDigestLength];
+        const bool sha256 = i % 2 == 0;
+        const std::size_t length =
+            CalculateHMAC(digest, key.data(), key.size(), "Hi There", 8, sha256);
+        const std::string expected =
+            sha256 ? "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"
+                   : "b617318655057264e28bc0b6fb378c8ef146be00";
+        if (Hash2String(digest, length) != expected) ++wrong;
+        if (CalculateMD5(digest, "abc", 3) != kMD5Length ||
+            Hash2String(digest, kMD5Length) != "900150983cd24fb0d6963f7d28e17f72") {
+          ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(Hmac, Sha1InBase64) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/hashes.hpp"
+
 namespace {
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
@@ -54,6 +56,39 @@ TEST_F(PartedFile, KnownETags) {
     ::close(fd_);
     fd_ = -1;
   }
+}
+
+// One reading gives the whole-file MD5 and the parts, also when the part
+// size does not line up with the reading blocks; both agree with digests made
+// separately, part by part.
+TEST_F(PartedFile, WholeDigestAndPartsFromOneReading) {
+  const std::uint64_t part = 3 * kMiB + 7;
+  const std::size_t size = 7 * kMiB + 123;
+  const off_t start = 1000;
+  Write(size);
+  std::string expectedParts;
+  std::uint64_t expectedCount = 0;
+  for (std::uint64_t at = start; at < size; at += part, ++expectedCount) {
+    ::lseek(fd_, static_cast<off_t>(at), SEEK_SET);
+    unsigned char digest[kMaxDigestLength];
+    ASSERT_EQ(CalculateHash(digest, nullptr, part, fd_, false), kMD5Length);
+    expectedParts.append(reinterpret_cast<const char*>(digest), kMD5Length);
+  }
+  unsigned char expected[kMaxDigestLength];
+  ASSERT_EQ(CalculateMD5(expected, expectedParts.data(), expectedParts.size()), kMD5Length);
+  unsigned char expectedWhole[kMaxDigestLength];
+  ::lseek(fd_, start, SEEK_SET);
+  ASSERT_EQ(CalculateHash(expectedWhole, nullptr, 0, fd_, false), kMD5Length);
+
+  ::lseek(fd_, start, SEEK_SET);
+  std::string etag;
+  std::uint64_t parts = 0;
+  unsigned char whole[kMaxDigestLength];
+  ASSERT_TRUE(CalculateMultipartETag(fd_, part, etag, parts, whole));
+  EXPECT_EQ(etag, Hash2String(expected, kMD5Length) + "-" + std::to_string(expectedCount));
+  EXPECT_EQ(parts, expectedCount);
+  EXPECT_EQ(Hash2String(whole, kMD5Length), Hash2String(expectedWhole, kMD5Length));
+  EXPECT_EQ(::lseek(fd_, 0, SEEK_CUR), static_cast<off_t>(size));  // left at the end
 }
 
 TEST_F(PartedFile, NoDigestWithoutAPartSizeOrAFile) {

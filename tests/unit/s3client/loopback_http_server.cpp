@@ -29,7 +29,9 @@ bool ReadSome(int fd, std::string& buffer, const std::atomic<bool>& stop) {
   return false;
 }
 
-bool ReadRequest(int fd, Request& request, const std::atomic<bool>& stop) {
+}  // namespace
+
+bool ReadRequest(int fd, Request& request, const std::atomic<bool>& stop, bool allow_continue) {
   std::string data;
   size_t header_end;
   while ((header_end = data.find("\r\n\r\n")) == std::string::npos) {
@@ -60,6 +62,12 @@ bool ReadRequest(int fd, Request& request, const std::atomic<bool>& stop) {
   const auto length = request.headers.find("content-length");
   const size_t wanted =
       length == request.headers.end() ? 0 : std::strtoul(length->second.c_str(), nullptr, 10);
+  // A client that waits for leave to send its body gets it at once.
+  const auto expect = request.headers.find("expect");
+  if (allow_continue && expect != request.headers.end() && expect->second == "100-continue" &&
+      request.body.size() < wanted) {
+    WriteAll(fd, "HTTP/1.1 100 Continue\r\n\r\n");
+  }
   while (request.body.size() < wanted) {
     if (!ReadSome(fd, request.body, stop)) return false;
   }
@@ -74,6 +82,8 @@ void WriteAll(int fd, const std::string& text) {
     sent += static_cast<size_t>(n);
   }
 }
+
+namespace {
 
 // Waits until the client gives up on a request that is never answered.
 void WaitForClientToLeave(int fd, const std::atomic<bool>& stop) {

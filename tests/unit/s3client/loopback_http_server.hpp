@@ -23,6 +23,14 @@ struct Request {
 using Reply = std::function<std::string(const Request&)>;
 inline const std::string kStall = "<stall>";
 
+// Reads one request (head and Content-Length body) from the connection;
+// false when it closes first or `stop` is raised. A client that asks leave
+// to send its body ("Expect: 100-continue") gets it unless not allowed (it
+// then sends the body after its own wait).
+bool ReadRequest(int fd, Request& request, const std::atomic<bool>& stop,
+                 bool allow_continue = true);
+void WriteAll(int fd, const std::string& text);
+
 // A reply with this status line, extra header lines and body.
 Reply Fixed(const std::string& status, const std::string& body = "",
             const std::string& extra_headers = "");

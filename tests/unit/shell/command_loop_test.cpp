@@ -95,6 +95,12 @@ TEST_F(CommandLoopTest, UnknownWordLeavesStatusAlone) {
   EXPECT_EQ(GetLastStatus(), 1);
 }
 
+TEST_F(CommandLoopTest, ZeroByteInALineIsShownNotCut) {
+  Run({std::string("ls\0x -a", 7)});
+  EXPECT_EQ(out_, "\n/>ls\\0x -a\n\n/>");
+  EXPECT_EQ(err_, "Did not understand command \"ls\\0x\"\n");
+}
+
 TEST_F(CommandLoopTest, CommandWordIsLowerCasedAndTokensPassed) {
   Run({"OK \"a b\" c"});
   ASSERT_EQ(g_calls.size(), 1u);

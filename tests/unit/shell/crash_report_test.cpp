@@ -145,6 +145,9 @@ CrashRun CrashProgram(const fs::path& program, const fs::path& home, int signal_
 class CrashProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#if defined(CORVANTIS_SANITIZE)
+    GTEST_SKIP() << "in a sanitizer build the sanitizer owns the fatal signals";
+#endif
     char pattern[] = "/tmp/corv-crash-XXXXXX";
     root_ = mkdtemp(pattern);
     program_ = root_ / "bin" / "corvantis-under-test";
@@ -152,7 +155,9 @@ class CrashProgramTest : public ::testing::Test {
     fs::copy_file(CORVANTIS_PROGRAM_PATH, program_);
     fs::permissions(program_, fs::perms::owner_all);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
 
   fs::path root_;
   fs::path program_;

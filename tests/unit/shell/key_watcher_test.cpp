@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <thread>
+
+#include "unit/test_support/new_session.hpp"
 
 namespace {
 
@@ -52,6 +57,54 @@ TEST(KeyWatcher, StopsWithinOnePollPeriod) {
   const auto took = std::chrono::steady_clock::now() - start;
   // Generous bound: it must not wait for anything like the old 10 s limit.
   EXPECT_LT(took, std::chrono::seconds(2));
+}
+
+// Without a terminal there is nothing to read: no thread runs and nothing
+// polls; the watcher still clears the flags.
+TEST(KeyWatcher, NoThreadWithoutATerminal) {
+  const int result = test_support::RunInNewSession(false, [](int) {
+    std::atomic<bool> abort{true};
+    CKeyWatcher watcher(&abort);
+    return (watcher.IsWatching() ? 1 : 0) + (abort.load() ? 2 : 0);
+  });
+  EXPECT_EQ(result, 0);
+}
+
+// On a terminal the thread waits for keys with no time limit, so the end of
+// a watcher that saw no key (a join that returns at all) is its wake-up.
+TEST(KeyWatcher, OnATerminalStopWakesTheWaitingThread) {
+  const int result = test_support::RunInNewSession(true, [](int) {
+    std::atomic<bool> abort{false};
+    {
+      CKeyWatcher watcher(&abort);
+      if (!watcher.IsWatching()) return 1;
+    }
+    return abort.load() ? 2 : 0;
+  });
+  EXPECT_EQ(result, 0);
+}
+
+// Esc typed on the terminal stops the command; other keys (an arrow key
+// included) are announced and kept.
+TEST(KeyWatcher, OnATerminalEscapeAbortsAndOtherKeysAreAnnounced) {
+  const int result = test_support::RunInNewSession(true, [](int keyboard) {
+    std::atomic<bool> abort{false};
+    std::atomic<bool> extra{false};
+    CKeyWatcher watcher(&abort, {&extra});
+    if (!watcher.IsWatching()) return 1;
+    if (write(keyboard, "p", 1) != 1) return 11;
+    if (!watcher.GetKeyEvent().Wait(std::chrono::seconds(30))) return 2;
+    if (watcher.TakeKey() != 'p' || abort.load()) return 3;
+    if (write(keyboard, "\x1b[B", 3) != 3) return 11;
+    if (!watcher.GetKeyEvent().Wait(std::chrono::seconds(30))) return 4;
+    if (abort.load()) return 5;
+    if (write(keyboard, "\x1b", 1) != 1) return 11;
+    for (int i = 0; i < 3000 && !abort.load(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return (abort.load() && extra.load()) ? 0 : 6;
+  });
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "keep_alive_http_server.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "loopback_http_server.hpp"
+
+namespace loopback {
+
+KeepAliveServer::KeepAliveServer(int answers_per_connection)
+    : answers_per_connection_(answers_per_connection) {
+  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(listener_, 64);
+  socklen_t size = sizeof address;
+  getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+  port_ = ntohs(address.sin_port);
+  acceptor_ = std::thread([this] { Accept(); });
+}
+
+KeepAliveServer::~KeepAliveServer() {
+  stop_ = true;
+  acceptor_.join();
+  for (std::thread& server : servers_) server.join();
+  close(listener_);
+}
+
+void KeepAliveServer::Accept() {
+  while (!stop_.load()) {
+    pollfd p{listener_, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) continue;
+    ++connections_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    servers_.emplace_back([this, connection] { Serve(connection); });
+  }
+}
+
+void KeepAliveServer::Serve(int connection) {
+  Request request;
+  for (int answered = 0;; ++answered) {
+    const bool last = answers_per_connection_ != 0 && answered == answers_per_connection_;
+    if (!ReadRequest(connection, request, stop_, !last) || last) break;
+    ++requests_;
+    WriteAll(connection, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    request = Request();
+  }
+  close(connection);
+}
+
+}  // namespace loopback

@@ -1,0 +1,43 @@
+#pragma once
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A small HTTP/1.1 server on 127.0.0.1 that keeps connections open: every
+// connection gets its own thread and may carry any number of requests, each
+// answered "200 OK" with an empty body. It counts the connections it
+// accepted, so that tests see whether the client reused one. With a limit of
+// answers per connection, the request after the last answer is read and the
+// connection closed without a reply, as a server does whose idle time-out
+// ends a kept connection just as the client sends on it.
+namespace loopback {
+
+class KeepAliveServer {
+ public:
+  explicit KeepAliveServer(int answers_per_connection = 0);
+  ~KeepAliveServer();
+  KeepAliveServer(const KeepAliveServer&) = delete;
+  KeepAliveServer& operator=(const KeepAliveServer&) = delete;
+
+  std::string Endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
+  int Connections() const { return connections_.load(); }
+  int Requests() const { return requests_.load(); }
+
+ private:
+  void Accept();
+  void Serve(int connection);
+
+  int answers_per_connection_ = 0;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::atomic<int> requests_{0};
+  std::mutex mutex_;
+  std::vector<std::thread> servers_;
+  std::thread acceptor_;
+};
+
+}  // namespace loopback
