@@ -1,7 +1,5 @@
 #include "foundation/registry_values.hpp"
 
-#include <vector>
-
 #include "foundation/unicode.hpp"
 #include "platform/user_store.hpp"
 
@@ -9,16 +7,12 @@ namespace {
 
 bool FindValue(const std::wstring& sub_key, const std::wstring& value_name,
                platform::StoreValue& found) {
-  std::vector<platform::StoreValue> values;
-  if (!platform::UserStore(WideToUTF8(sub_key)).Load(values)) return false;
-  const std::string name = WideToUTF8(value_name);
-  for (const platform::StoreValue& value : values) {
-    if (platform::SameValueName(value.name, name)) {
-      found = value;
-      return true;
-    }
-  }
-  return false;
+  const auto snapshot = platform::UserStore(WideToUTF8(sub_key)).Snapshot();
+  if (snapshot == nullptr) return false;
+  const platform::StoreValue* value = snapshot->values.Find(WideToUTF8(value_name));
+  if (value == nullptr) return false;
+  found = *value;
+  return true;
 }
 
 // The text of a value of any type, as a text reader sees its data.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "platform/console_print.hpp"
 
@@ -241,6 +242,8 @@ bool ParseStoreFile(const std::string& content, std::vector<StoreValue>& values,
     error = "the file is truncated (no line end at its end)";
     return false;
   }
+  // Folded names seen so far: a repeated name is found in constant time.
+  std::unordered_set<std::string> names;
   size_t start = 0;
   int number = 0;
   while (start < content.size()) {
@@ -256,13 +259,11 @@ bool ParseStoreFile(const std::string& content, std::vector<StoreValue>& values,
       values.clear();
       return false;
     }
-    for (const StoreValue& known : values) {
-      if (SameValueName(known.name, value.name)) {
-        error = "line " + std::to_string(number) + ": value \"" + Escape(value.name) +
-                "\" appears twice";
-        values.clear();
-        return false;
-      }
+    if (!names.insert(FoldValueName(value.name)).second) {
+      error =
+          "line " + std::to_string(number) + ": value \"" + Escape(value.name) + "\" appears twice";
+      values.clear();
+      return false;
     }
     values.push_back(std::move(value));
   }

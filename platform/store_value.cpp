@@ -19,8 +19,19 @@ StoreValue StoreValue::Dword(const std::string& name, uint32_t number) {
 }
 
 bool operator==(const StoreValue& a, const StoreValue& b) {
-  return a.name == b.name && a.type == b.type && a.text == b.text && a.strings == b.strings &&
-         a.bytes == b.bytes && a.number == b.number;
+  return a.name == b.name && SameValueData(a, b);
+}
+
+bool SameValueData(const StoreValue& a, const StoreValue& b) {
+  return a.type == b.type && a.text == b.text && a.strings == b.strings && a.bytes == b.bytes &&
+         a.number == b.number;
+}
+
+std::string FoldValueName(std::string name) {
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
 }
 
 bool SameValueName(const std::string& a, const std::string& b) {

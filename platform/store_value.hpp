@@ -34,4 +34,11 @@ bool operator==(const StoreValue& a, const StoreValue& b);
 // ASCII-only case folding, as value names were always compared.
 bool SameValueName(const std::string& a, const std::string& b);
 
+// The name with A-Z folded to a-z: equal keys for names that SameValueName
+// takes as the same.
+std::string FoldValueName(std::string name);
+
+// The same data (type and value), whatever the case of the names.
+bool SameValueData(const StoreValue& a, const StoreValue& b);
+
 }  // namespace platform

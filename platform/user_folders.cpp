@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
+
+#include "platform/console_print.hpp"
 
 namespace platform {
 namespace {
@@ -18,11 +21,33 @@ std::string EnvValue(const char* name) {
   return (value != nullptr) ? std::string(value) : std::string();
 }
 
-bool MakeOneFolder(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) == 0) return true;
+// An existing folder is the user's: its mode is never changed, but a folder
+// that other users can read or write is pointed out once per run.
+bool UseExistingFolder(const std::string& path, const struct stat& info) {
+  if (!S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  if ((info.st_mode & 0066) != 0) {
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (warned.insert(path).second) {
+      ConsoleErrPrintf(
+          "WARNING: Other users can access the settings folder %S (mode %03o). \"chmod 700\" "
+          "makes it private.\n",
+          path.c_str(), static_cast<unsigned>(info.st_mode & 0777));
+    }
+  }
+  return true;
+}
+
+// A folder this program makes is private from the start: 0700 whatever the umask.
+bool MakePrivateFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) == 0) return chmod(path.c_str(), 0700) == 0;
   if (errno != EEXIST) return false;
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  struct stat info {};  // made by someone else at the same moment
+  return stat(path.c_str(), &info) == 0 && UseExistingFolder(path, info);
 }
 
 // The folder of the innermost ScopedConfigFolder, if one lives.
@@ -76,13 +101,15 @@ std::string ConfigFolderPath() {
 
 bool EnsurePrivateFolder(const std::string& path) {
   if (path.empty()) return false;
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) return UseExistingFolder(path, info);
+  if (errno != ENOENT) return false;
   // Parents are created with the usual permissions; only the last folder is ours.
   for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
     const std::string parent = path.substr(0, pos);
     if (mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST) return false;
   }
-  if (!MakeOneFolder(path)) return false;
-  return chmod(path.c_str(), 0700) == 0;
+  return MakePrivateFolder(path);
 }
 
 std::string EnsureConfigFolder() {

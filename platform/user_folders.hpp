@@ -25,8 +25,10 @@ class ScopedConfigFolder {
   std::string previous_;
 };
 
-// Creates the folder (and its parents) when missing and makes it 0700.
-// Returns false when it cannot be created or is not a folder.
+// Creates the folder (and its parents) when missing, the folder itself 0700.
+// An existing folder keeps its mode; when other users can read or write it,
+// a warning says so once per run. Returns false (errno set) when it cannot
+// be created or is not a folder.
 bool EnsurePrivateFolder(const std::string& path);
 
 // The config folder, created on demand; empty when it cannot be created.

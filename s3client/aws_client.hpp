@@ -4,11 +4,16 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "foundation/bandwidth_throttle.hpp"
 #include "s3client/http_handle.hpp"
 #include "s3client/kept_http_handle.hpp"
 #include "s3client/signing_key_cache.hpp"
+#include "s3client/listing_flags.hpp"
+#include "s3client/metadata_list.hpp"
+#include "s3client/object_callbacks.hpp"
+#include "s3client/s3_grants.hpp"
 #include "s3client/transfer_statistics.hpp"
 #include "s3client/xml_replies.hpp"
 
@@ -16,6 +21,11 @@ struct AWS_RESULT_DATA;
 class AWS;
 class AWS_IO;
 struct SendCall;
+struct MD5_INDEX;
+struct UPLOAD_PART_REQUEST;
+
+// Wildcard patterns that select header names or grantees (any one matches).
+using WildcardList = std::vector<std::string>;
 
 // Called before each retry with the failed attempt's result, the number of the
 // retry about to be made (1 for the first) and the client; non-zero stops.
@@ -175,6 +185,148 @@ class AWS : public AWSReplyReaders {
   void CreateBucket(const std::string& bucket, const std::string& location, AWS_IO& request,
                     HttpHandle* holder = nullptr);
   void DeleteBucket(const std::string& bucket, AWS_IO& request, HttpHandle* holder = nullptr);
+
+  // Access-control lists of single objects; an empty key means the bucket's
+  // own list. The version id is sent unencoded.
+  AWS_S3_Object GetObjectACL(const std::string& bucket, const std::string& key,
+                             const std::string& version_id, const WildcardList* grantee_filter,
+                             AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+  void SetObjectCannedACL(const std::string& bucket, const std::string& key,
+                          const std::string& canned_acl, AWS_RESULT_DATA& result,
+                          HttpHandle* holder = nullptr);
+  // A non-empty document is sent as it is (grants ignored); otherwise one
+  // x-amz-grant-* header per non-empty grant list.
+  void SetObjectACL(const std::string& bucket, const std::string& key,
+                    const std::string& acl_document, const AWS_S3_Grants* grants,
+                    AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+
+  // Listings. One page request on the caller's transport object.
+  void ListObjectsPage(const std::string& bucket, const std::string& prefix,
+                       const std::string& delimiter, int32_t max_keys, bool versions,
+                       const std::string& marker, const std::string& version_id_marker,
+                       AWS_IO& request, HttpHandle* holder = nullptr);
+  // Pages through a folder into bucket.entries (see listing_driver.cpp).
+  void ListObjects(AWS_S3_Bucket& bucket, AWS_RESULT_DATA& result, const std::string& prefix,
+                   const std::string& delimiter, const std::string& pattern, uint32_t flags,
+                   uint64_t* total_bytes, int32_t* excluded_count, uint64_t* excluded_bytes,
+                   const WildcardList* header_filter, const WildcardList* grantee_filter,
+                   const std::string& condition, int32_t max_keys, MD5_INDEX* md5_index,
+                   HttpHandle* holder, S3ObjectCallback object_callback, void* user_data,
+                   S3PageCallback page_callback, S3ProgressCallback progress_callback);
+  // Removes the entries from start on that the pattern or the kind selection
+  // drops; true when any was removed.
+  static bool FilterListedObjects(std::list<AWS_S3_Object>& entries, const std::string& pattern,
+                                  std::list<AWS_S3_Object>::iterator start, bool folders_only,
+                                  bool files_only, bool regex, uint64_t* kept_objects,
+                                  uint64_t* kept_folders, int32_t* excluded_count,
+                                  uint64_t* excluded_bytes);
+  // Appends a folder entry to folders for each new parent folder of the keys
+  // from start on; returns how many were appended.
+  static uint64_t AddFolderEntriesFromKeys(const std::list<AWS_S3_Object>& entries,
+                                           std::list<AWS_S3_Object>::const_iterator start,
+                                           std::list<AWS_S3_Object>& folders);
+
+  // Single objects: headers, server-side copies, metadata changes.
+  AWS_S3_Object HeadObject(const std::string& bucket, const std::string& key,
+                           const std::string& version_id, const WildcardList* header_filter,
+                           AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+  // copy_metadata: "COPY" the source's metadata, else "REPLACE" it.
+  AWS_S3_Object CopyObject(const std::string& source_bucket, const std::string& source_key,
+                           const std::string& target_bucket, const std::string& target_key,
+                           bool copy_metadata, const std::string& canned_acl,
+                           const std::string& encryption, const std::string& storage_class,
+                           const MetadataList* metadata, AWS_RESULT_DATA& result,
+                           HttpHandle* holder = nullptr);
+  AWS_S3_Object CopyObjectWithACL(const std::string& source_bucket, const std::string& source_key,
+                                  const std::string& target_bucket, const std::string& target_key,
+                                  bool copy_metadata, bool keep_acl, const std::string& canned_acl,
+                                  const std::string& encryption, const std::string& storage_class,
+                                  const MetadataList* metadata, AWS_RESULT_DATA& result,
+                                  HttpHandle* holder = nullptr);
+  AWS_S3_Object SetObjectMetadata(const std::string& bucket, const std::string& key,
+                                  const MetadataList& metadata, bool replace, bool keep_acl,
+                                  AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+
+  // Deletion of one object, and of a listing or a given list on worker
+  // threads, reported in list order; returns the number of non-folder
+  // entries. objects: a list to delete instead of listing the folder.
+  void DeleteObject(const std::string& bucket, const std::string& key,
+                    const std::string& version_id, bool head_first, AWS_RESULT_DATA& result,
+                    HttpHandle* holder = nullptr);
+  uint64_t DeleteObjectMulti(const std::string& bucket, const std::string& prefix,
+                             const std::string& pattern, AWS_RESULT_DATA& result, bool recursive,
+                             bool regex, bool simulate, bool versions, const std::string& condition,
+                             S3ObjectCallback callback, void* callback_data,
+                             S3ConfirmCallback confirm, uint64_t threshold,
+                             std::list<AWS_S3_Object>* objects, AWS_Statistics* statistics,
+                             HttpHandle* holder = nullptr);
+  uint64_t DeleteObjectList(const std::string& bucket, std::list<AWS_S3_Object>& objects,
+                            AWS_RESULT_DATA& result, bool simulate, S3ObjectCallback callback,
+                            void* callback_data, S3ConfirmCallback confirm, uint64_t threshold,
+                            AWS_Statistics* statistics, HttpHandle* holder = nullptr);
+
+  // ACL and metadata changes over a listing, one object after the other;
+  // return the number of non-folder entries. When any object failed, the
+  // result ends holding the first failure.
+  uint64_t SetObjectACLMulti(const std::string& bucket, const std::string& prefix,
+                             const std::string& pattern, const std::string& canned_acl,
+                             const AWS_S3_Grants* grants, AWS_RESULT_DATA& result, bool recursive,
+                             bool regex, bool simulate, const std::string& condition,
+                             S3ObjectCallback callback, void* callback_data,
+                             HttpHandle* holder = nullptr);
+  uint64_t SetObjectMetadataMulti(const std::string& bucket, const std::string& prefix,
+                                  const std::string& pattern, const MetadataList& metadata,
+                                  bool replace, AWS_RESULT_DATA& result, bool recursive, bool regex,
+                                  bool simulate, const std::string& condition,
+                                  S3ObjectCallback callback, void* callback_data,
+                                  HttpHandle* holder = nullptr);
+
+  // Multipart uploads. Initiate, complete and list parts leave their outcome
+  // in the caller's transport object.
+  std::string InitiateMultipartUpload(const std::string& bucket, const std::string& key,
+                                      const std::string& canned_acl, const std::string& encryption,
+                                      const std::string& storage_class,
+                                      const MetadataList& metadata, const std::string& local_path,
+                                      MD5_INDEX* md5_index, std::string& duplicated_from,
+                                      const std::string& condition, bool* skipped, AWS_IO& request,
+                                      HttpHandle* holder = nullptr);
+  void CompleteMultipartUpload(const std::string& bucket, const std::string& key,
+                               const std::string& upload_id, const std::vector<UPLOAD_PART>& parts,
+                               AWS_IO& request, HttpHandle* holder = nullptr);
+  // Appends every part of the upload, following truncated replies.
+  void ListParts(const std::string& bucket, const std::string& key, const std::string& upload_id,
+                 std::vector<UPLOAD_PART>& parts, AWS_IO& request, HttpHandle* holder = nullptr);
+  // Adds every upload in progress, following truncated replies; the marker
+  // starts the listing after that key.
+  void ListMultipartUploads(const std::string& bucket, const std::string& prefix,
+                            const std::string& delimiter, int32_t max_keys,
+                            const std::string& marker, AWS_S3_Uploads& uploads,
+                            AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+  void AbortMultipartUpload(const std::string& bucket, const AWS_S3_Upload& upload,
+                            AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+  // One upload request on the caller's transport object (defined by the
+  // upload engine).
+  void PutObjectInternal(const std::string& bucket, const std::string& key,
+                         const std::string& canned_acl, const std::string& encryption,
+                         const std::string& storage_class, const MetadataList& metadata,
+                         const std::string& local_path, bool initiate, UPLOAD_PART_REQUEST& part,
+                         MD5_INDEX* md5_index, std::string& duplicated_from, int64_t& bytes,
+                         const std::string& condition, bool* skipped, AWS_IO& request,
+                         HttpHandle* holder = nullptr);
+
+  // Restore of archived objects: one, or a listing on worker threads as
+  // deletion does.
+  void RestoreObject(const std::string& bucket, const std::string& key,
+                     const std::string& version_id, bool head_first, int32_t days,
+                     const std::string& tier, AWS_RESULT_DATA& result,
+                     HttpHandle* holder = nullptr);
+  uint64_t RestoreObjectMulti(const std::string& bucket, const std::string& prefix,
+                              const std::string& pattern, AWS_RESULT_DATA& result, int32_t days,
+                              const std::string& tier, bool recursive, bool regex, bool simulate,
+                              bool versions, const std::string& condition,
+                              S3ObjectCallback callback, void* callback_data,
+                              S3ConfirmCallback confirm, uint64_t threshold,
+                              HttpHandle* holder = nullptr);
 
  private:
   void SendAttempt(SendCall& call, const std::string& url, const std::string& resource,

@@ -7,6 +7,9 @@ inline constexpr int32_t kInternalErrorCondition = 13;
 inline constexpr int32_t kInternalErrorCanceled = 18;
 inline constexpr int32_t kInternalErrorFileChanged = 50;
 inline constexpr int32_t kInternalErrorTimeout = 121;
+// Something went wrong inside the program itself (a worker's request threw,
+// a listing that does not advance).
+inline constexpr int32_t kInternalErrorInternal = 1359;
 
 // The outcome of one S3 request: HTTP status, the S3 error reply, a transport
 // failure, and errors the program raised itself while sending or receiving.

@@ -1,5 +1,6 @@
 #include "s3client/s3_object.hpp"
 
+#include "foundation/text_lists.hpp"
 #include "foundation/time_texts.hpp"
 
 AWS_S3_Object::AWS_S3_Object(const AWS_S3_Object& other)
@@ -64,5 +65,11 @@ void AWS_S3_Object::RemoveTransportHeaders() {
 }
 
 void AWS_S3_Object::RemoveContentHeaders() {
-  for (const char* name : {"ETag", "Content-Length", "Last-Modified"}) headers.erase(name);
+  RemoveHeaderList("ETag|Content-Length|Last-Modified");
+}
+
+void AWS_S3_Object::RemoveHeaderList(const std::string& names) {
+  std::vector<std::string> list;
+  SplitString(names, list, "|", true);
+  for (const std::string& name : list) RemoveHeader(headers, name, false);
 }

@@ -52,6 +52,8 @@ class AWS_S3_Object {
   void RemoveTransportHeaders();
   // Drops "ETag", "Content-Length" and "Last-Modified".
   void RemoveContentHeaders();
+  // Drops every header named in a "|"-separated list (exact names).
+  void RemoveHeaderList(const std::string& names);
 
   void SetVersionEntry(bool on) { SetFlag(kVersionEntry, on); }
   bool IsVersionEntry() const { return (flags & kVersionEntry) != 0; }

@@ -48,6 +48,7 @@ class AWS_IO {
   void SetUploadSource(std::istream* source) { upload_source_ = source; }
   std::istream* GetUploadSource() const { return upload_source_; }
   std::ostream* GetDownloadSink() const { return download_sink_; }
+  void SetDownloadSink(std::ostream* sink) { download_sink_ = sink; }
 
   // Back to the first upload byte before a retry; the bytes of the failed
   // attempt are taken out of the statistics.

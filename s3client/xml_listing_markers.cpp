@@ -5,11 +5,15 @@ namespace {
 
 // The text of a direct child of the page's root element (whatever the
 // listing kind), or "".
-std::string PageValue(const std::string& xml, const std::string& name) {
+std::string PageValue(const XmlTree& page, const char* name) {
+  const XmlTree* root = XmlDocumentElement(page);
+  return root ? XmlText(*root, name) : std::string();
+}
+
+std::string PageValue(const std::string& xml, const char* name) {
   XmlTree tree;
   if (!ParseXmlTree(xml, tree)) return std::string();
-  const XmlTree* root = XmlDocumentElement(tree);
-  return root ? XmlText(*root, name) : std::string();
+  return PageValue(tree, name);
 }
 
 }  // namespace
@@ -24,4 +28,24 @@ std::string AWSReplyReaders::ParseNextMarkerXML(const std::string& xml, bool ver
 
 std::string AWSReplyReaders::ParseNextVersionIdMarkerXML(const std::string& xml) {
   return PageValue(xml, "NextVersionIdMarker");
+}
+
+bool AWSReplyReaders::ParseIsTruncatedXML(const XmlTree& page) {
+  return PageValue(page, "IsTruncated") == "true";
+}
+
+std::string AWSReplyReaders::ParseNextMarkerXML(const XmlTree& page, bool versions) {
+  return PageValue(page, versions ? "NextKeyMarker" : "NextMarker");
+}
+
+std::string AWSReplyReaders::ParseNextVersionIdMarkerXML(const XmlTree& page) {
+  return PageValue(page, "NextVersionIdMarker");
+}
+
+std::string AWSReplyReaders::ParseNextPartNumberMarkerXML(const XmlTree& page) {
+  return PageValue(page, "NextPartNumberMarker");
+}
+
+std::string AWSReplyReaders::ParseNextUploadIdMarkerXML(const XmlTree& page) {
+  return PageValue(page, "NextUploadIdMarker");
 }

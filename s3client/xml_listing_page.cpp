@@ -20,8 +20,7 @@ std::string EntryETag(const std::string& text) {
   return etag;
 }
 
-AWS_S3_Object ReadEntry(const XmlTree& entry, bool versions, bool deleteMarker) {
-  AWS_S3_Object object;
+void ReadEntry(AWS_S3_Object& object, const XmlTree& entry, bool versions, bool deleteMarker) {
   object.Key = XmlText(entry, "Key");
   object.LastModified = ISO8601_2_PTime(XmlText(entry, "LastModified"));
   object.ETag = EntryETag(XmlText(entry, "ETag"));
@@ -38,7 +37,6 @@ AWS_S3_Object ReadEntry(const XmlTree& entry, bool versions, bool deleteMarker) 
     }
     object.VersionId = XmlText(entry, "VersionId");
   }
-  return object;
 }
 
 // Newest entry of a key 0, each older version one more; a delete marker keeps
@@ -59,18 +57,26 @@ void NumberVersion(AWS_S3_Object& object) {
 
 void AWSReplyReaders::ParseListBucketXML(std::list<AWS_S3_Object>& entries, const std::string& xml,
                                          bool versions, bool continuation) {
-  if (!continuation) numbering = VersionNumbering();
   XmlTree tree;
-  if (!ParseXmlTree(xml, tree)) return;
-  const XmlTree* root = XmlDocumentElement(tree);
+  if (!ParseXmlTree(xml, tree)) {
+    if (!continuation) numbering = VersionNumbering();
+    return;
+  }
+  ParseListBucketXML(entries, tree, versions, continuation);
+}
+
+void AWSReplyReaders::ParseListBucketXML(std::list<AWS_S3_Object>& entries, const XmlTree& page,
+                                         bool versions, bool continuation) {
+  if (!continuation) numbering = VersionNumbering();
+  const XmlTree* root = XmlDocumentElement(page);
   if (root == nullptr) return;
   for (const auto& [name, entry] : *root) {
     const bool isEntry =
         versions ? (name == "Version" || name == "DeleteMarker") : name == "Contents";
     if (!isEntry) continue;
-    AWS_S3_Object object = ReadEntry(entry, versions, name == "DeleteMarker");
+    AWS_S3_Object& object = entries.emplace_back();
+    ReadEntry(object, entry, versions, name == "DeleteMarker");
     if (versions) NumberVersion(object);
-    entries.push_back(object);
   }
 }
 
@@ -78,17 +84,21 @@ int AWSReplyReaders::ParseCommonPrefixesXML(std::list<AWS_S3_Object>& entries,
                                             const std::string& xml) {
   XmlTree tree;
   if (!ParseXmlTree(xml, tree)) return 0;
-  const XmlTree* root = XmlDocumentElement(tree);
+  return ParseCommonPrefixesXML(entries, tree);
+}
+
+int AWSReplyReaders::ParseCommonPrefixesXML(std::list<AWS_S3_Object>& entries,
+                                            const XmlTree& page) {
+  const XmlTree* root = XmlDocumentElement(page);
   if (root == nullptr) return 0;
   int count = 0;
   for (const auto& [name, group] : *root) {
     if (name != "CommonPrefixes") continue;
     for (const auto& [childName, prefix] : group) {
       if (childName != "Prefix") continue;
-      AWS_S3_Object folder;
+      AWS_S3_Object& folder = entries.emplace_back();
       folder.Key = prefix.data();
       folder.folder = true;
-      entries.push_back(folder);
       ++count;
     }
   }

@@ -5,7 +5,11 @@
 int AWSReplyReaders::ParseListPartsXML(std::vector<UPLOAD_PART>& parts, const std::string& xml) {
   XmlTree tree;
   if (!ParseXmlTree(xml, tree)) return 0;
-  const XmlTree* root = XmlRoot(tree, "ListPartsResult");
+  return ParseListPartsXML(parts, tree);
+}
+
+int AWSReplyReaders::ParseListPartsXML(std::vector<UPLOAD_PART>& parts, const XmlTree& page) {
+  const XmlTree* root = XmlRoot(page, "ListPartsResult");
   if (root == nullptr) return 0;
   int count = 0;
   for (const auto& [name, element] : *root) {
@@ -26,7 +30,11 @@ int AWSReplyReaders::ParseListPartsXML(std::vector<UPLOAD_PART>& parts, const st
 int AWSReplyReaders::ParseListMultipartUploadsXML(AWS_S3_Uploads& uploads, const std::string& xml) {
   XmlTree tree;
   if (!ParseXmlTree(xml, tree)) return 0;
-  const XmlTree* root = XmlRoot(tree, "ListMultipartUploadsResult");
+  return ParseListMultipartUploadsXML(uploads, tree);
+}
+
+int AWSReplyReaders::ParseListMultipartUploadsXML(AWS_S3_Uploads& uploads, const XmlTree& page) {
+  const XmlTree* root = XmlRoot(page, "ListMultipartUploadsResult");
   if (root == nullptr) return 0;
   int count = 0;
   for (const auto& [name, element] : *root) {

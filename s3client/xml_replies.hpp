@@ -1,4 +1,5 @@
 #pragma once
+#include <boost/property_tree/ptree_fwd.hpp>
 #include <list>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "s3client/s3_object.hpp"
 #include "s3client/s3_upload.hpp"
 #include "upload/upload_part.hpp"
+
+// A reply parsed once (see xml_tree.hpp).
+using XmlTree = boost::property_tree::ptree;
 
 // Readers of the service's XML replies. Every reader parses the reply with a
 // real XML parser (entities and character references decoded exactly) and
@@ -37,6 +41,21 @@ struct AWSReplyReaders {
   static std::string ParseNextMarkerXML(const std::string& xml, bool versions);
   // NextVersionIdMarker, or "".
   static std::string ParseNextVersionIdMarkerXML(const std::string& xml);
+
+  // The same readers over a reply parsed once with ParseXmlTree: a listing
+  // page is parsed once and every reader reads that tree.
+  static bool ParseIsTruncatedXML(const XmlTree& page);
+  static std::string ParseNextMarkerXML(const XmlTree& page, bool versions);
+  static std::string ParseNextVersionIdMarkerXML(const XmlTree& page);
+  // NextPartNumberMarker of a parts page, NextUploadIdMarker of an uploads
+  // page; "" when absent.
+  static std::string ParseNextPartNumberMarkerXML(const XmlTree& page);
+  static std::string ParseNextUploadIdMarkerXML(const XmlTree& page);
+  static int ParseListPartsXML(std::vector<UPLOAD_PART>& parts, const XmlTree& page);
+  static int ParseListMultipartUploadsXML(AWS_S3_Uploads& uploads, const XmlTree& page);
+  static void ParseListBucketXML(std::list<AWS_S3_Object>& entries, const XmlTree& page,
+                                 bool versions, bool continuation);
+  static int ParseCommonPrefixesXML(std::list<AWS_S3_Object>& entries, const XmlTree& page);
 
   // Appends one record per listed part that has a PartNumber; returns how
   // many were appended. ETags are stored without quotes.

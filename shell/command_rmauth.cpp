@@ -1,10 +1,12 @@
 #include <iostream>
 
-#include "shell/auth_commands.hpp"
 #include "foundation/unicode.hpp"
+#include "platform/store_error.hpp"
 #include "s3client/aws_client.hpp"
+#include "shell/auth_commands.hpp"
 #include "shell/help_title.hpp"
 #include "shell/saved_credentials.hpp"
+#include "shell/settings_save_failure.hpp"
 
 int Command_rmauth(CommandArgs args, AWS& aws, int*) {
   if (args.size() > 2) {
@@ -21,6 +23,7 @@ int Command_rmauth(CommandArgs args, AWS& aws, int*) {
       std::cout << "Removed S3 authorization named '" << WideToUTF8(name) << "'.\n";
     }
   } else {
+    if (platform::LastStoreError().Failed()) PrintSettingsSaveFailure();
     std::cout << "Failed removing S3 authorization named " << WideToUTF8(name) << ".\n";
     result = kStatusFailure;
   }

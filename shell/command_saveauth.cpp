@@ -1,10 +1,12 @@
 #include <iostream>
 
-#include "shell/auth_commands.hpp"
 #include "foundation/unicode.hpp"
+#include "platform/store_error.hpp"
 #include "s3client/aws_client.hpp"
+#include "shell/auth_commands.hpp"
 #include "shell/help_title.hpp"
 #include "shell/saved_credentials.hpp"
+#include "shell/settings_save_failure.hpp"
 
 int Command_saveauth(CommandArgs args, AWS& aws, int*) {
   if (args.size() < 3 || args.size() > 4) {
@@ -16,6 +18,7 @@ int Command_saveauth(CommandArgs args, AWS& aws, int*) {
   aws.SetAuth(args[1], args[2], typed_name);
   std::wstring name = UTF8ToWide(typed_name);
   if (!SaveAuthToRegistry(aws, name)) {
+    if (platform::LastStoreError().Failed()) PrintSettingsSaveFailure();
     std::cout << "Error saving S3 authorization.\n";
     return kStatusFailure;
   }

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <optional>
 
-#include "shell/option_commands.hpp"
 #include "foundation/encryption_command.hpp"
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/protected_strings.hpp"
@@ -13,8 +12,10 @@
 #include "shell/c_numbers.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
+#include "shell/option_commands.hpp"
 #include "shell/option_display.hpp"
 #include "shell/options_store.hpp"
+#include "shell/settings_save_failure.hpp"
 
 namespace {
 
@@ -185,17 +186,27 @@ Refusal ReadChanges(CommandArgs& args, OptionChanges& changes) {
   return Refusal::kNone;
 }
 
+// How applying went: the options applied and whether a save failed (said
+// once, at the first failure).
+struct Applied {
+  int count = 0;
+  bool save_failed = false;
+};
+
 // Applies one option: the client's setter, the new value shown, all saved.
 template <typename Setter>
-void Apply(int32_t bit, AWS& aws, Setter setter, int& applied) {
+void Apply(int32_t bit, AWS& aws, Setter setter, Applied& applied) {
   setter();
   PrintOptions(bit, aws);
-  SaveOptions(aws);
-  ++applied;
+  if (!SaveOptions(aws) && !applied.save_failed) {
+    PrintSettingsSaveFailure();
+    applied.save_failed = true;
+  }
+  ++applied.count;
 }
 
-int ApplyChanges(const OptionChanges& c, AWS& aws) {
-  int applied = 0;
+Applied ApplyChanges(const OptionChanges& c, AWS& aws) {
+  Applied applied;
   if (c.retry || c.retry_wait) {
     Apply(
         kOptRetry, aws,
@@ -300,9 +311,10 @@ int Command_setopt(CommandArgs args, AWS& aws, int*) {
     int32_t mask = ParseOptionMask(args);
     if (mask == 0) mask = kOptAll;
     std::cout << "The following default options were set: \n";
-    ResetOptions(mask, aws);
+    const bool saved = ResetOptions(mask, aws);
+    if (!saved) PrintSettingsSaveFailure();
     PrintOptions(mask, aws);
-    return kStatusSuccess;
+    return saved ? kStatusSuccess : kStatusFailure;
   }
   args.erase(args.begin());
   OptionChanges changes;
@@ -311,9 +323,9 @@ int Command_setopt(CommandArgs args, AWS& aws, int*) {
     if (refusal == Refusal::kWithHelp) Help_setopt();
     return kStatusFailure;
   }
-  const int applied = ApplyChanges(changes, aws);
+  const Applied applied = ApplyChanges(changes, aws);
   for (const std::string& token : args) std::cout << "Option \"" << token << "\" undefined.\n";
-  return applied > 0 ? kStatusSuccess : kStatusFailure;
+  return (applied.count > 0 && !applied.save_failed) ? kStatusSuccess : kStatusFailure;
 }
 
 void Help_setopt() {

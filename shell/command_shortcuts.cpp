@@ -5,10 +5,12 @@
 #include <string>
 
 #include "platform/console_print.hpp"
+#include "platform/store_error.hpp"
 #include "shell/command_table.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/key_sender.hpp"
 #include "shell/secret_lines.hpp"
+#include "shell/settings_save_failure.hpp"
 #include "shell/shortcut_store.hpp"
 
 namespace {
@@ -90,7 +92,11 @@ int StoreShortcut(const std::string& word, const std::string& how) {
     PrintRed(kSecretRefused);
     return kStatusFailure;
   }
-  if (!CurrentShortcutStore().write(word, line)) return kStatusFailure;
+  platform::ClearStoreError();
+  if (!CurrentShortcutStore().write(word, line)) {
+    PrintSettingsSaveFailure();
+    return kStatusFailure;
+  }
   platform::ConsolePrintf("%S : %S\n", word.c_str(), line.c_str());
   return kStatusSuccess;
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/unicode.hpp"
+#include "platform/user_store.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/result_data.hpp"
 #include "shell/console_colors.hpp"
@@ -13,6 +14,8 @@
 #include "shell/shell_state.hpp"
 
 namespace {
+
+using platform::StoreValue;
 
 const std::wstring kOptionsKey = std::wstring(kCorvantisRegistryKey) + L"\\setopt";
 
@@ -52,6 +55,57 @@ void LoadTuningValues(CRegistry& registry, AWS& aws) {
   aws.SetRetryOnTimeout(read(L"retryontimeout", kDefaultRetryOnTimeout) != 0);
   aws.SetMaxSizeMD5ExistCheck(read(L"maxsizeMD5existcheck", kDefaultMaxSizeMD5ExistCheck));
   aws.SetMaxSizeMD5Recalc(read(L"maxsizeMD5recalc", kDefaultMaxSizeMD5Recalc));
+}
+
+// The options as this program last loaded or saved them. A save writes the
+// options that differ from these, so that it never puts back an old value
+// over one that another program saved in the meantime.
+std::vector<StoreValue>& KnownOptions() {
+  static std::vector<StoreValue> known;
+  return known;
+}
+
+StoreValue Text(const char* name, const std::wstring& text) {
+  return StoreValue::String(name, WideToUTF8(text));
+}
+
+StoreValue Number(const char* name, int number) {
+  return StoreValue::Dword(name, static_cast<uint32_t>(number));
+}
+
+StoreValue NumberText(const char* name, int number) {
+  return StoreValue::String(name, std::to_string(number));
+}
+
+// The stored form of every option the client holds, in the order of a save.
+std::vector<StoreValue> OptionValues(AWS& aws) {
+  uint32_t retry = 0;
+  uint32_t retry_wait = 0;
+  aws.GetRetry(retry, retry_wait);
+  std::string program;
+  std::string program_path;
+  std::string parms;
+  aws.GetClientEncProgram(program, program_path, parms);
+  return {
+      Number("retry", static_cast<int>(retry)),
+      Number("retrywait", static_cast<int>(retry_wait)),
+      NumberText("verbosity", aws.GetVerbosity()),
+      Text("clientencpwd", aws.GetClientEncPwd()),
+      Text("clientencpwdhint", aws.GetClientEncPwdHint()),
+      Number("timer", GetTimerOption() ? 1 : 0),
+      Text("endpoint", UTF8ToWide(aws.GetEndPoint())),
+      Number("qmaxthreads", aws.GetQMaxThreads()),
+      Text("proxyserver", UTF8ToWide(aws.GetProxyServer())),
+      Text("protocol", UTF8ToWide(aws.GetProtocol())),
+      Number("timeout", static_cast<int>(aws.GetTimeout())),
+      NumberText("disablecertvalidation", aws.GetDisableCertValidation() ? 1 : 0),
+      NumberText("useV4sign", aws.GetUseV4Sign() ? 1 : 0),
+      NumberText("usepathstyle", aws.GetUsePathStyle() ? 1 : 0),
+      Text("region", UTF8ToWide(aws.GetRegion())),
+      Text("clientencprogram", UTF8ToWide(program)),
+      Text("clientencprogrampath", UTF8ToWide(program_path)),
+      Text("clientencparms", UTF8ToWide(parms)),
+  };
 }
 
 }  // namespace
@@ -111,40 +165,28 @@ void LoadOptions(AWS& aws) {
   aws.SetUsePathStyle(path_style == 1);
   aws.SetRegion(WideToUTF8(region));
   LoadTuningValues(registry, aws);
+  KnownOptions() = OptionValues(aws);
 }
 
-void SaveOptions(AWS& aws) {
-  CCorvantisOptionsRegistry registry;
-  uint32_t retry = 0;
-  uint32_t retry_wait = 0;
-  aws.GetRetry(retry, retry_wait);
-  std::string program;
-  std::string program_path;
-  std::string parms;
-  aws.GetClientEncProgram(program, program_path, parms);
-  registry.BeginBatch();
-  registry[L"retry"].SetInt(static_cast<int>(retry));
-  registry[L"retrywait"].SetInt(static_cast<int>(retry_wait));
-  registry[L"verbosity"].SetIntAsString(aws.GetVerbosity());
-  WriteOptionValue(registry[L"clientencpwd"], aws.GetClientEncPwd());
-  WriteOptionValue(registry[L"clientencpwdhint"], aws.GetClientEncPwdHint());
-  registry[L"timer"].SetInt(GetTimerOption() ? 1 : 0);
-  WriteOptionValue(registry[L"endpoint"], UTF8ToWide(aws.GetEndPoint()));
-  registry[L"qmaxthreads"].SetInt(aws.GetQMaxThreads());
-  WriteOptionValue(registry[L"proxyserver"], UTF8ToWide(aws.GetProxyServer()));
-  WriteOptionValue(registry[L"protocol"], UTF8ToWide(aws.GetProtocol()));
-  registry[L"timeout"].SetInt(static_cast<int>(aws.GetTimeout()));
-  registry[L"disablecertvalidation"].SetIntAsString(aws.GetDisableCertValidation() ? 1 : 0);
-  registry[L"useV4sign"].SetIntAsString(aws.GetUseV4Sign() ? 1 : 0);
-  registry[L"usepathstyle"].SetIntAsString(aws.GetUsePathStyle() ? 1 : 0);
-  WriteOptionValue(registry[L"region"], UTF8ToWide(aws.GetRegion()));
-  WriteOptionValue(registry[L"clientencprogram"], UTF8ToWide(program));
-  WriteOptionValue(registry[L"clientencprogrampath"], UTF8ToWide(program_path));
-  WriteOptionValue(registry[L"clientencparms"], UTF8ToWide(parms));
-  registry.CommitBatch();
+bool SaveOptions(AWS& aws) {
+  const std::vector<StoreValue> values = OptionValues(aws);
+  platform::StoreChange change;
+  for (const StoreValue& value : values) {
+    // What this program did not change is only filled in where nothing is
+    // stored: another program may have saved it since.
+    const bool unchanged = std::any_of(KnownOptions().begin(), KnownOptions().end(),
+                                       [&value](const StoreValue& known) {
+                                         return platform::SameValueName(known.name, value.name) &&
+                                                platform::SameValueData(known, value);
+                                       });
+    (unchanged ? change.set_if_missing : change.set).push_back(value);
+  }
+  if (!platform::UserStore(WideToUTF8(kOptionsKey)).Update(change)) return false;
+  KnownOptions() = values;
+  return true;
 }
 
-void ResetOptions(int32_t mask, AWS& aws) {
+bool ResetOptions(int32_t mask, AWS& aws) {
   const auto has = [mask](int32_t bit) { return (mask & bit) != 0; };
   if (has(kOptRetry)) aws.SetRetry(kDefaultRetry, kDefaultRetryWait, OnRetryNotice);
   if (has(kOptVerbosity)) aws.SetVerbosity(kDefaultVerbosity);
@@ -163,7 +205,7 @@ void ResetOptions(int32_t mask, AWS& aws) {
   if (has(kOptUseV4Sign)) aws.SetUseV4Sign(true);
   if (has(kOptUsePathStyle)) aws.SetUsePathStyle(false);
   if (has(kOptRegion)) aws.SetRegion("");
-  SaveOptions(aws);
+  return SaveOptions(aws);
 }
 
 std::string GetLastRegion() {

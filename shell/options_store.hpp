@@ -57,8 +57,11 @@ class CCorvantisOptionsRegistry : public CRegistry {
 };
 
 void LoadOptions(AWS& aws);
-void SaveOptions(AWS& aws);
-void ResetOptions(int32_t mask, AWS& aws);
+// Stores the options that this program changed since it loaded or last saved
+// them (and any option not stored at all). False when the store could not be
+// written; platform::LastStoreError tells why.
+bool SaveOptions(AWS& aws);
+bool ResetOptions(int32_t mask, AWS& aws);
 std::string GetLastRegion();
 void SetLastRegion(const std::string& region);
 int OnRetryNotice(const AWS_RESULT_DATA& result, uint32_t retry_number, AWS& aws);

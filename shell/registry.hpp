@@ -2,15 +2,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/user_store.hpp"
 
 // The program's small layer over its settings store: a CRegistry stands for
 // one key and caches its values as CRegEntry objects, one per value name
-// (found without regard to ASCII letter case). Every change made through an
-// entry is written at once; with the re-read flag every read first reloads
-// the key, so values changed by another process are seen. Texts are wide.
+// (found without regard to ASCII letter case, through an index; an entry is
+// made when its name is first used or the entries are enumerated). Every change
+// made through an entry is written at once, and only when it changes the
+// stored value; with the re-read flag every read first makes sure the cache
+// holds the key's current file, so values changed by another process are seen
+// (the file is parsed again only when it was replaced). Texts are wide.
 // Unlike the registry this layer replaces, it has no length limits: every
 // value written is cached and read back whole.
 
@@ -70,6 +74,8 @@ class CRegEntry {
 
  private:
   friend class CRegistry;
+  // Takes a stored value into the cache without writing anything.
+  void TakeStored(const platform::StoreValue& value);
   void ReRead();
   void WriteThrough(const platform::StoreValue& value);
   void WriteList();
@@ -108,8 +114,10 @@ class CRegistry {
   bool Refresh();
 
   CRegEntry& operator[](const std::wstring& name);
-  CRegEntry* GetEntry(size_t index) { return entries_.at(index).get(); }
-  size_t GetEntryCount() const { return entries_.size(); }
+  // Every stored value has an entry once these are called (entries are
+  // otherwise made at their first look-up).
+  CRegEntry* GetEntry(size_t index);
+  size_t GetEntryCount();
 
   // Removes the key with its sub-keys and closes it; the entries stay.
   bool DeleteKey();
@@ -124,7 +132,8 @@ class CRegistry {
   bool CommitBatch();
 
   // True once a change could not be written to the store since the key was
-  // opened: callers that must not lose data report it.
+  // opened: callers that must not lose data report it (the store's
+  // LastStoreError held why right after the failing change).
   bool WriteFailed() const { return write_failed_; }
 
  private:
@@ -132,6 +141,9 @@ class CRegistry {
   // Whether an entry may write now, and writes the value when it may.
   bool Write(const platform::StoreValue& value);
   bool Remove(const std::string& name);
+  bool ReadyToWrite();
+  void NoteWriteFailure();
+  void MakeEveryEntry();
 
   uint32_t flags_;
   bool open_ = false;
@@ -141,6 +153,13 @@ class CRegistry {
   RegRoot root_ = RegRoot::kCurrentUser;
   std::wstring path_;
   std::vector<std::unique_ptr<CRegEntry>> entries_;
+  std::unordered_map<std::wstring, size_t> index_;  // folded name -> entry
+  // The store's values as last loaded. An entry takes its value from here
+  // when it is first looked up, so that a key of many values costs only
+  // what is used of it; a refresh with the same snapshot has nothing to do.
+  std::shared_ptr<const platform::StoreSnapshot> loaded_;
+  std::shared_ptr<const platform::StoreSnapshot> all_made_;  // MakeEveryEntry done for it
+  bool retake_ = false;  // a write failed: entries may hold values never stored
 };
 
 // ASCII-only case-insensitive comparison of wide names.

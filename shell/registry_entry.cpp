@@ -8,6 +8,32 @@ std::string CRegEntry::Utf8Name() const {
   return WideToUTF8(name_);
 }
 
+void CRegEntry::TakeStored(const platform::StoreValue& value) {
+  switch (value.type) {
+    case platform::StoreType::kString:
+      type_ = REG_SZ;
+      text_ = UTF8ToWide(value.text);
+      break;
+    case platform::StoreType::kBinary:
+      if (value.bytes.empty()) return;  // as a binary value of no bytes is set
+      type_ = REG_BINARY;
+      bytes_ = value.bytes;
+      break;
+    case platform::StoreType::kDword:
+      type_ = REG_DWORD;
+      number_ = static_cast<uint32_t>(value.number);
+      break;
+    case platform::StoreType::kMultiString:
+      type_ = REG_MULTI_SZ;
+      list_.clear();
+      for (const std::string& item : value.strings) list_.push_back(UTF8ToWide(item));
+      break;
+    default:
+      return;  // other types are not used by the program
+  }
+  exists_ = true;
+}
+
 // With the re-read flag a read first reloads the key, so that changes made
 // by another process or another object are seen.
 void CRegEntry::ReRead() {

@@ -3,9 +3,11 @@
 #include <boost/algorithm/string/trim.hpp>
 #include <cwctype>
 #include <iostream>
+#include <vector>
 
 #include "foundation/protected_strings.hpp"
 #include "foundation/unicode.hpp"
+#include "platform/store_error.hpp"
 #include "s3client/aws_client.hpp"
 
 namespace {
@@ -81,13 +83,13 @@ bool SaveAuthToRegistry(AWS& aws, std::wstring& name) {
   const std::wstring protected_key = ProtectString(UTF8ToWide(key_id), true);
   const std::wstring protected_secret = ProtectString(UTF8ToWide(secret), true);
   CCorvantisAuthRegistry registry;
-  if (!registry.IsOpen()) return false;
   registry.BeginBatch();
   const bool fits = WriteChunks(registry, name + L"_AKI", protected_key) &&
                     WriteChunks(registry, name + L"_SAK", protected_secret);
   if (fits) registry[kLastUsedAuth].SetString(name);
-  registry.CommitBatch();
-  return fits && !registry.WriteFailed();
+  const bool written = registry.CommitBatch();
+  if (!fits) platform::ClearStoreError();  // too long: nothing for the store to explain
+  return fits && written;
 }
 
 AuthLoad ReadSavedAuth(const std::wstring& name, std::string& key_id, std::string& secret) {
@@ -117,15 +119,17 @@ bool LoadAuthFromRegistry(AWS& aws, std::wstring& name, AuthLoad* outcome) {
 
 bool RemoveAuthFromRegistry(std::wstring& name) {
   CCorvantisAuthRegistry registry;
-  if (name == kAllAuth) {
-    registry.DeleteKey();
-    return true;
-  }
+  if (name == kAllAuth) return registry.DeleteKey();
   name = NormalizeAuthName(name);
   const bool existed = registry[name + L"_AKI"].Exists() && registry[name + L"_SAK"].Exists();
   for (const wchar_t* part : {L"_AKI", L"_SAK"}) {
-    registry[name + part].Delete();
-    for (int i = 0; i < kMaxChunks; ++i) registry[name + part + std::to_wstring(i)].Delete();
+    std::vector<std::wstring> value_names = {name + part};
+    for (int i = 0; i < kMaxChunks; ++i) value_names.push_back(name + part + std::to_wstring(i));
+    for (const std::wstring& value_name : value_names) {
+      registry[value_name].Delete();
+      // Stop at once, so that the store's error still tells why.
+      if (registry.WriteFailed()) return false;
+    }
   }
   return existed;
 }

@@ -1,15 +1,13 @@
 #include "shell/script_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <utf8.h>
 
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/algorithm/string/trim.hpp>
-#include <cerrno>
 #include <exception>
 
 #include "foundation/win32_error_text.hpp"
+#include "platform/bounded_file_read.hpp"
 #include "platform/console_print.hpp"
 #include "platform/system_error_codes.hpp"
 
@@ -17,27 +15,28 @@ namespace {
 
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
-// Reads the whole file; false with errno set when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& content, bool& opened) {
-  opened = false;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  opened = true;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      close(fd);
-      errno = error;
-      return false;
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<size_t>(got));
+// A script larger than this is surely not a list of commands; reading it
+// whole would only exhaust memory.
+constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+
+void PrintReadFailure(const std::string& path, const platform::FileReadResult& read) {
+  switch (read.state) {
+    case platform::FileRead::kMissing:
+    case platform::FileRead::kFailed:
+      if (!read.opened) {
+        const std::string reason =
+            GetWin32ErrorText(platform::Win32ErrorFromErrno(read.error_number));
+        platform::ConsolePrintf("Could not open %S. %S\n", path.c_str(), reason.c_str());
+      } else {
+        platform::ConsolePrintf("Error reading %S.\n", path.c_str());
+      }
+      return;
+    case platform::FileRead::kNotRegular:
+      platform::ConsolePrintf("Error reading %S. This is not a regular file.\n", path.c_str());
+      return;
+    default:
+      platform::ConsolePrintf("Error reading %S. The file is larger than 64 MiB.\n", path.c_str());
   }
-  close(fd);
-  return true;
 }
 
 }  // namespace
@@ -67,14 +66,10 @@ std::vector<std::string> ScriptLines(const std::string& content) {
 bool ReadCommandFile(const std::string& path, std::vector<std::string>& lines) {
   try {
     std::string content;
-    bool opened = false;
-    if (!ReadWholeFile(path, content, opened)) {
-      if (!opened) {
-        const std::string reason = GetWin32ErrorText(platform::LastWin32Error());
-        platform::ConsolePrintf("Could not open %S. %S\n", path.c_str(), reason.c_str());
-      } else {
-        platform::ConsolePrintf("Error reading %S.\n", path.c_str());
-      }
+    const platform::FileReadResult result =
+        platform::ReadRegularFile(path, kMaxScriptBytes, content);
+    if (result.state != platform::FileRead::kRead) {
+      PrintReadFailure(path, result);
       return false;
     }
     if (!IsValidScriptText(content)) {

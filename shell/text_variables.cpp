@@ -1,7 +1,6 @@
 #include "shell/text_variables.hpp"
 
 #include <boost/algorithm/string/case_conv.hpp>
-#include <boost/algorithm/string/replace.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
 #include <optional>
@@ -107,33 +106,39 @@ int SolveTextVariables(const std::string& text, std::string* result, std::string
     if (error_text != nullptr) *error_text = "invalid current time";
     return PSFC_ERRORS;
   }
-  std::string scan = text;
-  std::string output = text;
+  // One pass from left to right: each variable is replaced where it stands,
+  // and replaced values are never searched again.
+  std::string output;
+  output.reserve(text.size());
+  std::size_t copied = 0;
   bool converted = false;
   bool errors = false;
   for (;;) {
-    const std::size_t open = scan.find(kOpen);
+    const std::size_t open = text.find(kOpen, copied);
     if (open == std::string::npos) break;
-    const std::size_t close = scan.find(kClose, open + 2);
+    const std::size_t close = text.find(kClose, open + 2);
     if (close == std::string::npos) break;
-    const std::string variable = scan.substr(open, close + 2 - open);
+    const std::string variable = text.substr(open, close + 2 - open);
     std::optional<Failure> failure;
     const std::optional<std::string> value = ValueOf(variable, *moment, failure);
     if (failure) {
       if (!errors && error_text != nullptr) *error_text = failure->message;
       return PSFC_ERRORS;
     }
+    output.append(text, copied, open - copied);
     if (!value) {
       if (!errors && error_text != nullptr) {
         *error_text = "invalid parameter syntax, unknown parameter " + variable;
       }
       errors = true;
+      output += variable;
     } else {
-      boost::algorithm::replace_all(output, variable, *value);
+      output += *value;
       converted = true;
     }
-    scan.erase(0, close + 2);
+    copied = close + 2;
   }
+  output.append(text, copied, std::string::npos);
   if (result != nullptr) *result = output;
   if (errors) return PSFC_ERRORS;
   return converted ? PSFC_OK : PSFC_NOPARMS;

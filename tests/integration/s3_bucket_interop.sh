@@ -22,6 +22,13 @@ run() {
   status=0
   "$corvantis" -exit "$@" >"$work/out" 2>&1 </dev/null || status=$?
 }
+# True when s3cmd lists the bucket. The list is read whole first: grep -q
+# leaving early would make s3cmd fail on a broken pipe when other tests'
+# buckets follow in the list.
+s3_lists() {
+  s3 ls >"$work/buckets"
+  grep -q "s3://$1\$" "$work/buckets"
+}
 
 run "saveauth ${CORVANTIS_TEST_S3_KEY} ${CORVANTIS_TEST_S3_SECRET}" \
   "setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT} -protocol:http -usepathstyle:on -proxyserver:direct"
@@ -36,11 +43,11 @@ run "getbktinfo $theirs -acl -versioning"
 grep -q '"AccessControlPolicy"' "$work/out" || fail "no ACL shown: $(cat "$work/out")"
 run "rmbkt $theirs"
 [ "$status" = 0 ] || fail "rmbkt of the s3cmd bucket: $(cat "$work/out")"
-s3 ls | grep -q "s3://$theirs\$" && fail "s3cmd still lists $theirs"
+s3_lists "$theirs" && fail "s3cmd still lists $theirs"
 
 run "mkbkt $ours"
 grep -q "^Done. Bucket created: $ours\$" "$work/out" || fail "mkbkt: $(cat "$work/out")"
-s3 ls | grep -q "s3://$ours\$" || fail "s3cmd does not list $ours"
+s3_lists "$ours" || fail "s3cmd does not list $ours"
 
 echo "content" >"$work/object.txt"
 s3 put "$work/object.txt" "s3://$ours/object.txt" >/dev/null

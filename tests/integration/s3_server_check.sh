@@ -10,6 +10,8 @@ source "$(dirname "$0")/s3cmd_config.sh"
 
 bucket="corv-server-check-$$"
 s3 mb "s3://$bucket"
-s3 ls | grep -q "s3://$bucket\$"
+# Read whole before grep: leaving the pipe early could break s3cmd's output.
+s3 ls >"$work/buckets"
+grep -q "s3://$bucket\$" "$work/buckets"
 s3 rb "s3://$bucket"
 echo "S3 server check passed"

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/store_error.hpp"
 #include "platform/store_file_format.hpp"
 #include "platform/user_store.hpp"
 #include "unit/test_support/temp_home.hpp"
@@ -100,6 +101,20 @@ TEST(StoreFileFormat, DamagedContentIsRefusedWithTheLine) {
   }
 }
 
+// Names are checked for repeats in linear time: a store of a hundred
+// thousand values with its one repeat at the end.
+TEST(StoreFileFormat, ManyValuesAndALateRepeat) {
+  std::string content = "# c\n";
+  for (int i = 0; i < 100000; ++i) content += "sz\tvalue" + std::to_string(i) + "\tx\n";
+  std::vector<StoreValue> parsed;
+  std::string error;
+  ASSERT_TRUE(platform::ParseStoreFile(content, parsed, error)) << error;
+  EXPECT_EQ(parsed.size(), 100000u);
+  content += "dword\tVALUE99999\t1\n";
+  EXPECT_FALSE(platform::ParseStoreFile(content, parsed, error));
+  EXPECT_EQ(error, "line 100002: value \"VALUE99999\" appears twice");
+}
+
 TEST(StoreFileName, KeyPathsMapToFileNames) {
   EXPECT_EQ(platform::StoreFileNameForKey("Software\\Corvantis\\setopt"), "setopt");
   EXPECT_EQ(platform::StoreFileNameForKey("SOFTWARE\\corvantis\\Auth"), "auth");
@@ -138,13 +153,25 @@ TEST_F(UserStoreTest, ValuesSurviveAndKeepOrderAndCase) {
   EXPECT_FALSE(again.Load(values));
 }
 
-TEST_F(UserStoreTest, FolderAndFilesArePrivate) {
+TEST_F(UserStoreTest, NewFolderIsPrivateAndAnExistingOneKeepsItsMode) {
+  const std::string made = home_.Path() + "/new/settings";
+  ::setenv("CORVANTIS_HOME", made.c_str(), 1);
+  ASSERT_TRUE(UserStore("Software\\Corvantis\\auth").Set(StoreValue::String("a", "b")));
+  struct stat info {};
+  ASSERT_EQ(::stat(made.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  ::setenv("CORVANTIS_HOME", home_.Path().c_str(), 1);
   ::chmod(home_.Path().c_str(), 0755);
   const UserStore store("Software\\Corvantis\\auth");
+  testing::internal::CaptureStderr();
   ASSERT_TRUE(store.Set(StoreValue::String("a", "b")));
-  struct stat info {};
+  ASSERT_TRUE(store.Set(StoreValue::String("c", "d")));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "WARNING: Other users can access the settings folder " + home_.Path() +
+                " (mode 755). \"chmod 700\" makes it private.\n");
   ASSERT_EQ(::stat(home_.Path().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
   ASSERT_EQ(::stat(store.FilePath().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   ASSERT_EQ(::stat((store.FilePath() + ".lock").c_str(), &info), 0);
@@ -170,6 +197,95 @@ TEST_F(UserStoreTest, DamagedFileIsKeptAsideAndReadAsEmpty) {
     }
   }
   EXPECT_EQ(copies, 1);
+}
+
+struct FileState {
+  ino_t inode;
+  struct timespec modified;
+};
+
+FileState StateOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return {info.st_ino, info.st_mtim};
+}
+
+bool Same(const FileState& a, const FileState& b) {
+  return a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec &&
+         a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+TEST_F(UserStoreTest, ChangesThatChangeNothingWriteNothing) {
+  const UserStore store("Software\\Corvantis\\setopt");
+  ASSERT_TRUE(store.Set(StoreValue::String("Retry", "3")));
+  const FileState before = StateOf(store.FilePath());
+  platform::StoreChange same;
+  same.set = {StoreValue::String("RETRY", "3")};
+  same.set_if_missing = {StoreValue::String("retry", "9")};
+  same.remove = {"absent"};
+  EXPECT_TRUE(store.Create());
+  EXPECT_TRUE(store.Set(StoreValue::String("retry", "3")));
+  EXPECT_TRUE(store.Update(same));
+  EXPECT_FALSE(store.Remove("absent"));
+  EXPECT_FALSE(platform::LastStoreError().Failed());
+  EXPECT_TRUE(Same(StateOf(store.FilePath()), before));
+  std::vector<StoreValue> values;
+  ASSERT_TRUE(store.Load(values));
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0], StoreValue::String("Retry", "3"));
+}
+
+// A file is parsed once and again only when it was replaced; a change made
+// meanwhile by another program is kept by the next change of this one.
+TEST_F(UserStoreTest, ReadOnceAndKeepWhatOthersStored) {
+  const UserStore store("Software\\Corvantis\\setopt");
+  ASSERT_TRUE(store.Set(StoreValue::String("mine", "1")));
+  const auto first = store.Snapshot();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(store.Snapshot(), first);
+  // Another program replaces the file, as every writer does.
+  const std::string other = store.FilePath() + ".other";
+  std::ofstream(other) << platform::FormatStoreFile(
+      {StoreValue::String("mine", "1"), StoreValue::String("theirs", "2")});
+  ASSERT_EQ(::rename(other.c_str(), store.FilePath().c_str()), 0);
+  const auto second = store.Snapshot();
+  ASSERT_NE(second, first);
+  ASSERT_NE(second->values.Find("THEIRS"), nullptr);
+  ASSERT_TRUE(store.Set(StoreValue::String("mine", "3")));
+  std::vector<StoreValue> values;
+  ASSERT_TRUE(store.Load(values));
+  EXPECT_EQ(values, (std::vector<StoreValue>{StoreValue::String("mine", "3"),
+                                             StoreValue::String("theirs", "2")}));
+}
+
+// What is not a store file is reported once and never written over.
+TEST_F(UserStoreTest, FoldersAndHugeFilesAreNotStores) {
+  const UserStore options("Software\\Corvantis\\setopt");
+  const UserStore credentials("Software\\Corvantis\\auth");
+  ASSERT_EQ(::mkdir(options.FilePath().c_str(), 0700), 0);
+  std::ofstream(credentials.FilePath()).close();
+  ASSERT_EQ(::truncate(credentials.FilePath().c_str(), (16 << 20) + 1), 0);
+  const FileState huge = StateOf(credentials.FilePath());
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    std::vector<StoreValue> values;
+    EXPECT_FALSE(options.Load(values));
+    EXPECT_FALSE(credentials.Load(values));
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ERROR: The settings file " + options.FilePath() +
+                " cannot be read (not a regular file). Default values are used.\n"
+                "ERROR: The settings file " +
+                credentials.FilePath() +
+                " cannot be read (larger than 16 MiB). Default values are used.\n");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(options.Set(StoreValue::String("retry", "1")));
+  EXPECT_EQ(platform::LastStoreError().reason, "not a regular file");
+  EXPECT_FALSE(credentials.Set(StoreValue::String("a", "1")));
+  EXPECT_EQ(platform::LastStoreError().path, credentials.FilePath());
+  EXPECT_EQ(platform::LastStoreError().reason, "larger than 16 MiB");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(Same(StateOf(credentials.FilePath()), huge));
 }
 
 // Two processes writing at once: every value of both arrives.

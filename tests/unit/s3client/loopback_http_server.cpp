@@ -100,14 +100,16 @@ Reply Fixed(const std::string& status, const std::string& body, const std::strin
   };
 }
 
-Server::Server(std::vector<Reply> script) : script_(std::move(script)) {
+Server::Server(std::vector<Reply> script, Reply fallback)
+    : script_(std::move(script)), fallback_(std::move(fallback)) {
   listener_ = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(listener_, 16);
+  // Room for every worker thread of a queue connecting at once.
+  listen(listener_, 64);
   socklen_t size = sizeof address;
   getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
   port_ = ntohs(address.sin_port);
@@ -143,8 +145,12 @@ void Server::Serve(int connection) {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back(request);
   }
-  const std::string reply =
-      next_ < script_.size() ? script_[next_](request) : Fixed("500 Script Ended")(request);
+  std::string reply;
+  if (next_ < script_.size()) {
+    reply = script_[next_](request);
+  } else {
+    reply = fallback_ ? fallback_(request) : Fixed("500 Script Ended")(request);
+  }
   ++next_;
   if (reply == kStall) {
     WaitForClientToLeave(connection, stop_);

@@ -10,7 +10,9 @@
 // A tiny scripted HTTP server on 127.0.0.1 for the request sender's tests:
 // every connection carries one request and gets the next scripted reply, then
 // the connection is closed. A reply of kStall never answers (the client's
-// time-out must end the wait). Requests past the script get 500.
+// time-out must end the wait). Requests past the script get 500, or the
+// answer of a fallback reply, which can choose by target (paging, many
+// objects, requests from several threads in any order).
 namespace loopback {
 
 struct Request {
@@ -37,7 +39,7 @@ Reply Fixed(const std::string& status, const std::string& body = "",
 
 class Server {
  public:
-  explicit Server(std::vector<Reply> script);
+  explicit Server(std::vector<Reply> script, Reply fallback = nullptr);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -51,6 +53,7 @@ class Server {
   void Serve(int connection);
 
   std::vector<Reply> script_;
+  Reply fallback_;
   size_t next_ = 0;
   int listener_ = -1;
   int port_ = 0;

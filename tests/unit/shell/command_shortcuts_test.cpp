@@ -48,11 +48,14 @@ class Shortcuts : public ::testing::Test {
     CommandArgs args = TokenizeCommandLine(line);
     for (char& c : args[0]) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int status = Command_cN(args, aws_, nullptr);
+    errors_ = testing::internal::GetCapturedStderr();
     *printed = testing::internal::GetCapturedStdout();
     return status;
   }
   AWS aws_{"", "", ""};
+  std::string errors_;  // what the last run said on standard error
 };
 
 struct StoreCase {
@@ -92,6 +95,8 @@ TEST_F(Shortcuts, StoringTable) {
     } else {
       EXPECT_EQ(Memory()[word], c.stored) << c.line;
     }
+    // Only the store's own failure is reported there.
+    EXPECT_EQ(errors_, word == "c9" ? "ERROR: The settings could not be saved.\n" : "") << c.line;
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/store_error.hpp"
 #include "platform/user_store.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/result_data.hpp"
@@ -110,6 +113,31 @@ TEST_F(OptionsStoreTest, SaveWritesEighteenTypedValuesAndResetKeepsTheRest) {
   LoadOptions(fresh);
   EXPECT_EQ(fresh.GetClientEncPwdHint(), L"hint");
   EXPECT_EQ(fresh.GetClientEncPwd(), L"");
+}
+
+// A save stores what this program changed and leaves what another program
+// stored since this one loaded; a save that cannot be written says so.
+TEST_F(OptionsStoreTest, SaveKeepsOtherProgramsChangesAndReportsFailure) {
+  LoadOptions(aws_);
+  ASSERT_TRUE(SaveOptions(aws_));
+  ASSERT_TRUE(kOptions.Set(StoreValue::Dword("timeout", 7)));  // another program
+  aws_.SetRetry(9, 5, OnRetryNotice);
+  ASSERT_TRUE(SaveOptions(aws_));
+  auto snapshot = kOptions.Snapshot();
+  ASSERT_NE(snapshot, nullptr);
+  EXPECT_EQ(*snapshot->values.Find("retry"), StoreValue::Dword("retry", 9));
+  EXPECT_EQ(*snapshot->values.Find("timeout"), StoreValue::Dword("timeout", 7));
+
+  const std::string file = home_.Path() + "/not-a-folder";
+  std::ofstream(file) << "x";
+  ::setenv("CORVANTIS_HOME", file.c_str(), 1);
+  aws_.SetRetry(1, 5, OnRetryNotice);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveOptions(aws_));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(platform::LastStoreError().path, file);
+  EXPECT_EQ(platform::LastStoreError().reason, "Not a directory");
+  ::setenv("CORVANTIS_HOME", home_.Path().c_str(), 1);
 }
 
 TEST_F(OptionsStoreTest, LastRegion) {

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
-#include "shell/script_commands.hpp"
 #include "s3client/aws_client.hpp"
+#include "shell/script_commands.hpp"
 #include "shell/script_file.hpp"
 #include "unit/test_support/temp_home.hpp"
 
@@ -52,6 +53,34 @@ TEST(ScriptFile, ReadErrorsAreReported) {
                       ". This file is not a valid text file saved with ANSI or UTF-8 encoding.\n"),
             std::string::npos);
   EXPECT_NE(said.find("Could not open " + folder.Path() + "/missing.txt. "), std::string::npos);
+  EXPECT_TRUE(lines.empty());
+}
+
+// Devices, pipes and huge files are refused before anything is read: a pipe
+// without a writer never blocks, and a sparse file one byte over the limit
+// costs nothing to make.
+TEST(ScriptFile, OnlyRegularFilesOfSaneSizeAreRead) {
+  test_support::TempHome folder;
+  const std::string pipe = folder.Path() + "/pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string huge = folder.Path() + "/huge.txt";
+  std::ofstream(huge).close();
+  ASSERT_EQ(::truncate(huge.c_str(), (64 << 20) + 1), 0);
+  std::vector<std::string> lines;
+  testing::internal::CaptureStdout();
+  for (const std::string& path : {std::string("/dev/zero"), pipe, folder.Path(), huge}) {
+    EXPECT_FALSE(ReadCommandFile(path, lines)) << path;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Error reading /dev/zero. This is not a regular file.\n"
+            "Error reading " +
+                pipe +
+                ". This is not a regular file.\n"
+                "Error reading " +
+                folder.Path() +
+                ". This is not a regular file.\n"
+                "Error reading " +
+                huge + ". The file is larger than 64 MiB.\n");
   EXPECT_TRUE(lines.empty());
 }
 
@@ -106,7 +135,8 @@ TEST(BatchCommands, OnErrorSkipAndErrorStatus) {
   int result = -1;
   EXPECT_EQ(RunCommand(Command_showerrorstatus, {"showerrorstatus"}, result),
             "Error status is : FAILURE\n");
-  EXPECT_EQ(RunCommand(Command_reseterrorstatus, {"reseterrorstatus"}, result), "Error status reset.\n");
+  EXPECT_EQ(RunCommand(Command_reseterrorstatus, {"reseterrorstatus"}, result),
+            "Error status reset.\n");
   EXPECT_EQ(GetBatchError(), 0);
   ResetShellState();
 }

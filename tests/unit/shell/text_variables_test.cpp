@@ -124,6 +124,27 @@ TEST(SolveTextVariables, EnvironmentIgnoresCase) {
   ::unsetenv("CORV_TEXTVAR_EMPTY");
 }
 
+// Every variable is replaced where it stands, in one pass over the text: a
+// line of a mebibyte full of variables, and values that hold variable names.
+TEST(SolveTextVariables, LongLinesAndValuesThatLookLikeVariables) {
+  const std::tm time = TimeOf("20130109T230959");
+  std::string line;
+  std::string expected;
+  while (line.size() < (1u << 20)) {
+    line += "a<*year*>-<*DAY*>";
+    expected += "a2013-09";
+  }
+  Outcome got = Solve(line, &time);
+  EXPECT_EQ(got.code, PSFC_OK);
+  EXPECT_TRUE(got.result == expected);
+
+  ::setenv("CORV_TEXTVAR_LOOKALIKE", "<*year*>", 1);
+  got = Solve("<*corv_textvar_lookalike*>/<*year*>", &time);
+  EXPECT_EQ(got.code, PSFC_OK);
+  EXPECT_EQ(got.result, "<*year*>/2013");
+  ::unsetenv("CORV_TEXTVAR_LOOKALIKE");
+}
+
 TEST(SolveTextVariables, NullOutputsAreAllowed) {
   const std::tm time = TimeOf("20130109T230959");
   EXPECT_EQ(SolveTextVariables("<*year*>", nullptr, nullptr, &time), PSFC_OK);

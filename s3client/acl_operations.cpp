@@ -1,0 +1,90 @@
+#include <sstream>
+
+#include "foundation/wildcards.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/object_requests.hpp"
+#include "s3client/reply_body_io.hpp"
+#include "s3client/request_services.hpp"
+
+namespace {
+
+bool MatchesAny(const WildcardList& patterns, const std::string& text) {
+  for (const std::string& pattern : patterns) {
+    if (WildcardMatch(pattern, text)) return true;
+  }
+  return false;
+}
+
+// Keeps the grants whose grantee matches one of the patterns.
+void FilterGrants(AWS_S3_ACL& acl, const WildcardList* filter) {
+  if (filter == nullptr || filter->empty()) return;
+  std::erase_if(acl.grants, [&](const auto& grant) { return !MatchesAny(*filter, grant.first); });
+}
+
+}  // namespace
+
+AWS_S3_Object AWS::GetObjectACL(const std::string& bucket, const std::string& key,
+                                const std::string& version_id, const WildcardList* grantee_filter,
+                                AWS_RESULT_DATA& result, HttpHandle* holder) {
+  CReplyBodyIO request;
+  request.SetAbortFlagPtr(GetAbortFlag());
+  const ObjectTarget target = TargetOf(*this, bucket, key, "?acl" + VersionQuery(version_id, true));
+  Send(target.url, target.resource, "GET", request, holder);
+  result = request.result_data;
+  AWS_S3_Object object;
+  if (result.RequestFailure()) return object;
+  object.Bucket = bucket;
+  object.Key = key;
+  object.headers = request.response_headers;
+  object.SetFromResponseHeaders();
+  object.RemoveTransportHeaders();
+  object.ACL.ACL = request.TakeBody();
+  ParseAccessControlPolicyXML(object);
+  FilterGrants(object.ACL, grantee_filter);
+  return object;
+}
+
+void AWS::SetObjectCannedACL(const std::string& bucket, const std::string& key,
+                             const std::string& canned_acl, AWS_RESULT_DATA& result,
+                             HttpHandle* holder) {
+  AWS_IO request;
+  request.SetAbortFlagPtr(GetAbortFlag());
+  SetHeader(request.request_headers, "x-amz-acl", canned_acl, false);
+  request.upload_length = 0;
+  const ObjectTarget target = TargetOf(*this, bucket, key, "?acl");
+  Send(target.url, target.resource, "PUT", request, holder);
+  result = request.result_data;
+}
+
+void AWS::SetObjectACL(const std::string& bucket, const std::string& key,
+                       const std::string& acl_document, const AWS_S3_Grants* grants,
+                       AWS_RESULT_DATA& result, HttpHandle* holder) {
+  AWS_IO request;
+  request.SetAbortFlagPtr(GetAbortFlag());
+  std::istringstream source(acl_document);
+  if (!acl_document.empty()) {
+    request.SetUploadSource(&source);
+    request.upload_length = acl_document.size();
+    if (UseV4Signature()) {
+      SetHeader(request.request_headers, "x-amz-content-sha256", Sha256Hex(acl_document), false);
+    }
+  } else {
+    request.upload_length = 0;
+    if (grants != nullptr) {
+      const std::pair<const char*, const std::string*> headers[] = {
+          {"x-amz-grant-read", &grants->read},
+          {"x-amz-grant-write", &grants->write},
+          {"x-amz-grant-read-acp", &grants->readAcp},
+          {"x-amz-grant-write-acp", &grants->writeAcp},
+          {"x-amz-grant-full-control", &grants->fullControl},
+      };
+      for (const auto& [name, value] : headers) {
+        if (!value->empty()) SetHeader(request.request_headers, name, *value, false);
+      }
+    }
+  }
+  const ObjectTarget target = TargetOf(*this, bucket, key, "?acl");
+  Send(target.url, target.resource, "PUT", request, holder);
+  request.SetUploadSource(nullptr);
+  result = request.result_data;
+}

@@ -1,0 +1,139 @@
+#include <sstream>
+
+#include "foundation/url_encoding.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/body_digest.hpp"
+#include "s3client/object_requests.hpp"
+#include "s3client/page_marker.hpp"
+#include "s3client/reply_body_io.hpp"
+#include "s3client/request_services.hpp"
+#include "s3client/xml_tree.hpp"
+#include "upload/upload_part_request.hpp"
+
+namespace {
+
+std::string CompletionBody(const std::vector<UPLOAD_PART>& parts) {
+  std::string body = "<CompleteMultipartUpload>";
+  for (const UPLOAD_PART& part : parts) {
+    body += "<Part><PartNumber>" + std::to_string(part.PartNumber) + "</PartNumber><ETag>" +
+            part.ETag + "</ETag></Part>";
+  }
+  return body + "</CompleteMultipartUpload>";
+}
+
+std::string UploadsQuery(const std::string& prefix, const std::string& delimiter, int32_t max_keys,
+                         const PageMarker& marker) {
+  std::string query = "?uploads";
+  if (!prefix.empty()) query += "&prefix=" + URLEncode(prefix);
+  if (!delimiter.empty()) query += "&delimiter=" + delimiter;
+  if (max_keys != 0) query += "&max-uploads=" + std::to_string(max_keys);
+  if (!marker.key.empty()) query += "&key-marker=" + URLEncode(marker.key);
+  if (!marker.id.empty()) query += "&upload-id-marker=" + URLEncode(marker.id);
+  return query;
+}
+
+}  // namespace
+
+std::string AWS::InitiateMultipartUpload(
+    const std::string& bucket, const std::string& key, const std::string& canned_acl,
+    const std::string& encryption, const std::string& storage_class, const MetadataList& metadata,
+    const std::string& local_path, MD5_INDEX* md5_index, std::string& duplicated_from,
+    const std::string& condition, bool* skipped, AWS_IO& request, HttpHandle* holder) {
+  request.SetStatistics(GetStatisticsRecord());
+  request.SetDelayer(GetDelayer());
+  std::istringstream empty_source;
+  std::ostringstream reply;
+  request.SetUploadSource(&empty_source);
+  request.SetDownloadSink(&reply);
+  duplicated_from.clear();
+  UPLOAD_PART_REQUEST part;
+  int64_t bytes = 0;
+  PutObjectInternal(bucket, key, canned_acl, encryption, storage_class, metadata, local_path, true,
+                    part, md5_index, duplicated_from, bytes, condition, skipped, request, holder);
+  std::string upload_id;
+  if (!request.RequestFailure() && duplicated_from.empty()) {
+    upload_id = ParseInitiateMultipartUploadXML(reply.str());
+  }
+  request.SetUploadSource(nullptr);
+  request.SetDownloadSink(nullptr);
+  return upload_id;
+}
+
+void AWS::CompleteMultipartUpload(const std::string& bucket, const std::string& key,
+                                  const std::string& upload_id,
+                                  const std::vector<UPLOAD_PART>& parts, AWS_IO& request,
+                                  HttpHandle* holder) {
+  std::ostringstream reply;
+  request.post_body = CompletionBody(parts);
+  SetHeader(request.request_headers, "Content-Type", "text/plain", false);
+  SetHeader(request.request_headers, "Content-MD5", Base64MD5(request.post_body), false);
+  if (UseV4Signature()) {
+    SetHeader(request.request_headers, "x-amz-content-sha256", Sha256Hex(request.post_body), false);
+  }
+  request.SetUploadSource(nullptr);
+  request.SetDownloadSink(&reply);
+  const ObjectTarget target = TargetOf(*this, bucket, key, "?uploadId=" + upload_id);
+  Send(target.url, target.resource, "POST", request, holder);
+  request.SetDownloadSink(nullptr);
+}
+
+void AWS::ListParts(const std::string& bucket, const std::string& key, const std::string& upload_id,
+                    std::vector<UPLOAD_PART>& parts, AWS_IO& request, HttpHandle* holder) {
+  std::ostringstream reply;
+  request.SetDownloadSink(&reply);
+  const ObjectTarget target = TargetOf(*this, bucket, key, "?uploadId=" + upload_id);
+  std::string marker;
+  for (;;) {
+    reply.str(std::string());
+    // The part-number marker is no sub-resource: it stays out of the signed resource.
+    const std::string url =
+        marker.empty() ? target.url : target.url + "&part-number-marker=" + marker;
+    Send(url, target.resource, "GET", request, holder);
+    if (request.RequestFailure()) break;
+    XmlTree page;
+    ParseXmlTree(std::move(reply).str(), page);
+    ParseListPartsXML(parts, page);
+    if (!ParseIsTruncatedXML(page)) break;
+    const std::string next = ParseNextPartNumberMarkerXML(page);
+    if (XmlInt64(next) <= XmlInt64(marker)) {
+      SetNotAdvancing(request.result_data, next);
+      break;
+    }
+    marker = next;
+  }
+  request.SetDownloadSink(nullptr);
+}
+
+void AWS::ListMultipartUploads(const std::string& bucket, const std::string& prefix,
+                               const std::string& delimiter, int32_t max_keys,
+                               const std::string& marker, AWS_S3_Uploads& uploads,
+                               AWS_RESULT_DATA& result, HttpHandle* holder) {
+  CReplyBodyIO request;
+  request.SetAbortFlagPtr(GetAbortFlag());
+  PageMarker position{marker, ""};
+  for (;;) {
+    Send(GetBucketURL(bucket) + UploadsQuery(prefix, delimiter, max_keys, position),
+         bucket + "/?uploads", "GET", request, holder);
+    result = request.result_data;
+    if (result.RequestFailure()) return;
+    XmlTree page;
+    ParseXmlTree(request.TakeBody(), page);
+    ParseListMultipartUploadsXML(uploads, page);
+    if (!ParseIsTruncatedXML(page)) return;
+    PageMarker next{ParseNextMarkerXML(page, true), ParseNextUploadIdMarkerXML(page)};
+    if (!next.Advances(position, true)) {
+      SetNotAdvancing(result, next.key);
+      return;
+    }
+    position = std::move(next);
+  }
+}
+
+void AWS::AbortMultipartUpload(const std::string& bucket, const AWS_S3_Upload& upload,
+                               AWS_RESULT_DATA& result, HttpHandle* holder) {
+  // No abort flag: Esc must not cut an abort that is under way.
+  CReplyBodyIO request;
+  const ObjectTarget target = TargetOf(*this, bucket, upload.Key, "?uploadId=" + upload.UploadId);
+  Send(target.url, target.resource, "DELETE", request, holder);
+  result = request.result_data;
+}

@@ -1,0 +1,43 @@
+#include "foundation/wildcards.hpp"
+#include "s3client/aws_client.hpp"
+#include "s3client/object_requests.hpp"
+#include "s3client/transport_io.hpp"
+
+namespace {
+
+// The headers whose names match one of the patterns (without regard to case).
+HeaderMap SelectHeaders(const HeaderMap& headers, const WildcardList& patterns) {
+  HeaderMap kept;
+  for (const auto& [name, value] : headers) {
+    for (const std::string& pattern : patterns) {
+      if (WildcardMatch(pattern, name)) {
+        kept.emplace(name, value);
+        break;
+      }
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+AWS_S3_Object AWS::HeadObject(const std::string& bucket, const std::string& key,
+                              const std::string& version_id, const WildcardList* header_filter,
+                              AWS_RESULT_DATA& result, HttpHandle* holder) {
+  AWS_IO request;
+  request.SetAbortFlagPtr(GetAbortFlag());
+  const ObjectTarget target = TargetOf(*this, bucket, key, VersionQuery(version_id));
+  Send(target.url, target.resource, "HEAD", request, holder);
+  result = request.result_data;
+  AWS_S3_Object object;
+  if (result.RequestFailure()) return object;
+  object.Bucket = bucket;
+  object.Key = key;
+  object.headers = std::move(request.response_headers);
+  object.SetFromResponseHeaders();
+  if (header_filter != nullptr && !header_filter->empty()) {
+    object.headers = SelectHeaders(object.headers, *header_filter);
+  }
+  object.RemoveTransportHeaders();
+  return object;
+}

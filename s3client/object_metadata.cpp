@@ -1,0 +1,70 @@
+#include <boost/algorithm/string/predicate.hpp>
+
+#include "s3client/aws_client.hpp"
+#include "s3client/metadata_list.hpp"
+
+namespace {
+
+constexpr const char* kAlreadyMatching = "Existing object metadata already matching.";
+
+// Headers a HEAD reply carries about the reply or the object's state rather
+// than the object's own metadata: a copy must not send them back, and they
+// are not metadata the object holds.
+bool IsReplyOnlyHeader(const std::string& name) {
+  static const char* const kNames[] = {"Connection",          "Keep-Alive",    "x-amz-version-id",
+                                       "x-amz-delete-marker", "x-amz-restore", "x-amz-expiration"};
+  for (const char* reply_only : kNames) {
+    if (boost::algorithm::iequals(name, reply_only)) return true;
+  }
+  return boost::algorithm::istarts_with(name, "x-rgw-");
+}
+
+void RemoveReplyOnlyHeaders(HeaderMap& headers) {
+  std::erase_if(headers, [](const auto& header) { return IsReplyOnlyHeader(header.first); });
+}
+
+// True when the object already carries what is wanted: every wanted value
+// (compared exactly), no header that is to be removed (an empty wanted value),
+// with `replace` nothing beyond what is wanted, and no storage class (which
+// is always rewritten).
+bool MetadataMatches(const HeaderMap& current, const HeaderMap& wanted, bool replace) {
+  size_t count = 0;
+  for (const auto& [name, value] : wanted) {
+    const auto found = FindHeaderNoCase(current, name);
+    if (value.empty()) {
+      if (found != current.end()) return false;
+      continue;
+    }
+    if (found == current.end() || found->second != value) return false;
+    ++count;
+  }
+  if (replace && current.size() != count) return false;
+  return FindHeaderNoCase(wanted, "x-amz-storage-class") == wanted.end();
+}
+
+}  // namespace
+
+AWS_S3_Object AWS::SetObjectMetadata(const std::string& bucket, const std::string& key,
+                                     const MetadataList& metadata, bool replace, bool keep_acl,
+                                     AWS_RESULT_DATA& result, HttpHandle* holder) {
+  AWS_S3_Object current = HeadObject(bucket, key, "", nullptr, result, holder);
+  if (result.RequestFailure()) return AWS_S3_Object();
+  current.RemoveContentHeaders();
+  RemoveReplyOnlyHeaders(current.headers);
+  HeaderMap wanted;
+  SetMetadataFromList(metadata, wanted, true, false);
+  if (MetadataMatches(current.headers, wanted, replace)) {
+    result.Reset();
+    result.extra_info = kAlreadyMatching;
+    return AWS_S3_Object();
+  }
+  if (replace) current.headers.clear();
+  MetadataList list;
+  MetadataMapToList(current.headers, list);
+  list.insert(list.end(), metadata.begin(), metadata.end());
+  HeaderMap merged;
+  SetMetadataFromList(list, merged, true, true);
+  MetadataMapToList(merged, list);
+  return CopyObjectWithACL(bucket, key, bucket, key, false, keep_acl, "", "", "", &list, result,
+                           holder);
+}

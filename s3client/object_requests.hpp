@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+class AWS;
+
+// URL and canonical resource of a request on one object: the bucket's base
+// URL or name, "/", the encoded key, and the query (which starts with "?").
+struct ObjectTarget {
+  std::string url;
+  std::string resource;
+};
+
+ObjectTarget TargetOf(const AWS& client, const std::string& bucket, const std::string& key,
+                      const std::string& query = std::string());
+
+// "?versionId=" and the id (unencoded), or "" without an id; with
+// `appended` the form that follows another query ("&versionId=").
+std::string VersionQuery(const std::string& version_id, bool appended = false);

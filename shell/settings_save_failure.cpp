@@ -1,0 +1,14 @@
+#include "shell/settings_save_failure.hpp"
+
+#include "platform/console_print.hpp"
+#include "platform/store_error.hpp"
+
+void PrintSettingsSaveFailure() {
+  const platform::StoreError& error = platform::LastStoreError();
+  if (!error.Failed()) {
+    platform::ConsoleErrPrintf("ERROR: The settings could not be saved.\n");
+    return;
+  }
+  platform::ConsoleErrPrintf("ERROR: The settings could not be saved (%S: %S).\n",
+                             error.path.c_str(), error.reason.c_str());
+}

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "loopback_client.hpp"
+#include "upload/md5_index.hpp"
+
+namespace {
+
+using loopback::Fixed;
+
+struct Listing : LoopbackClient {
+  AWS_S3_Bucket bucket{"b"};
+  AWS_RESULT_DATA result;
+
+  void List(const std::string& prefix, const std::string& delimiter, const std::string& pattern,
+            uint32_t flags, uint64_t* total = nullptr, int32_t* excluded = nullptr,
+            uint64_t* excluded_bytes = nullptr, int32_t max_keys = 0, MD5_INDEX* md5 = nullptr) {
+    client.ListObjects(bucket, result, prefix, delimiter, pattern, flags, total, excluded,
+                       excluded_bytes, nullptr, nullptr, "", max_keys, md5, nullptr, nullptr,
+                       nullptr, nullptr, nullptr);
+  }
+
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (const AWS_S3_Object& entry : bucket.entries) keys.push_back(entry.Key);
+    return keys;
+  }
+};
+
+std::vector<std::string> Targets(loopback::Server& server) {
+  std::vector<std::string> targets;
+  for (const auto& request : server.Requests()) targets.push_back(request.target);
+  return targets;
+}
+
+const std::string kVersionsHead =
+    "<ListVersionsResult><Name>b</Name><IsTruncated>true</IsTruncated>"
+    "<NextKeyMarker>a b+c</NextKeyMarker>";
+
+}  // namespace
+
+TEST_F(Listing, FirstRequestCarriesPrefixDelimiterAndMaximum) {
+  const struct {
+    const char* prefix;
+    const char* delimiter;
+    int32_t max_keys;
+    const char* target;
+  } cases[] = {
+      {"photos/", "%2F", 0, "/b/?prefix=photos%2f&delimiter=%2F"},
+      {"", "", 0, "/b/?prefix="},
+      {"", "", 100, "/b/?prefix=&max-keys=100"},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK", ListPage({"x"}))});
+    Use(server);
+    List(c.prefix, c.delimiter, "", 0, nullptr, nullptr, nullptr, c.max_keys);
+    EXPECT_EQ(Targets(server), std::vector<std::string>{c.target});
+  }
+}
+
+TEST_F(Listing, NextPageStartsAfterTheGreatestKeyWithoutNextMarker) {
+  // The common prefix m/ comes last in the page, but z is the greatest key.
+  const std::string first = ListPage({"a", "z"}, {"m/"}, true);
+  loopback::Server server({Fixed("200 OK", first), Fixed("200 OK", ListPage({"zz"}))});
+  Use(server);
+  List("", "%2F", "", LIST_INCLUDE_FOLDERS);
+  EXPECT_TRUE(result.RequestSuccess());
+  EXPECT_EQ(Targets(server)[1], "/b/?prefix=&delimiter=%2F&marker=z");
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"a", "z", "m/", "zz"}));
+  EXPECT_EQ(bucket.folderCount, 1u);
+}
+
+TEST_F(Listing, NextMarkerWinsWhenGiven) {
+  const std::string first = ListPage({"a"}, {}, true, "n&o");
+  loopback::Server server({Fixed("200 OK", first), Fixed("200 OK", ListPage({"p"}))});
+  Use(server);
+  List("", "", "", 0);
+  EXPECT_EQ(Targets(server)[1], "/b/?prefix=&marker=n%26o");
+}
+
+TEST_F(Listing, VersionPagesContinueWithANullVersionMarker) {
+  const std::string first = kVersionsHead +
+                            "<Version><Key>a b+c</Key><VersionId>v1</VersionId></Version>"
+                            "</ListVersionsResult>";
+  const std::string second =
+      "<ListVersionsResult><IsTruncated>false</IsTruncated>"
+      "<Version><Key>d</Key><VersionId>v2</VersionId></Version></ListVersionsResult>";
+  loopback::Server server({Fixed("200 OK", first), Fixed("200 OK", second)});
+  Use(server);
+  List("", "", "", LIST_VERSIONS);
+  EXPECT_TRUE(result.RequestSuccess());
+  EXPECT_EQ(Targets(server), (std::vector<std::string>{
+                                 "/b/?prefix=&versions",
+                                 "/b/?prefix=&key-marker=a%20b%2bc&version-id-marker=null&versions",
+                             }));
+  ASSERT_EQ(bucket.entries.size(), 2u);
+  EXPECT_EQ(bucket.entries.back().VersionId, "v2");
+}
+
+TEST_F(Listing, PagesThatDoNotAdvanceEndInAnError) {
+  const struct {
+    std::string page;
+    uint32_t flags;
+  } cases[] = {
+      // The same marker again.
+      {ListPage({"a"}, {}, true, "a"), 0},
+      // Nothing to continue after.
+      {ListPage({}, {}, true), 0},
+      // Nothing to continue after in a versions listing either.
+      {"<ListVersionsResult><IsTruncated>true</IsTruncated></ListVersionsResult>", LIST_VERSIONS},
+      // The same key and version-id markers again.
+      {kVersionsHead + "<NextVersionIdMarker>v1</NextVersionIdMarker></ListVersionsResult>",
+       LIST_VERSIONS},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({}, Fixed("200 OK", c.page));
+    Use(server);
+    bucket.entries.clear();
+    List("", "", "", c.flags);
+    EXPECT_TRUE(result.RequestFailure());
+    EXPECT_EQ(result.internal_error_code, kInternalErrorInternal);
+    EXPECT_LE(server.Requests().size(), 2u);
+  }
+}
+
+TEST_F(Listing, FailedSecondPageKeepsTheFirstPage) {
+  uint64_t total = 7;
+  loopback::Server server({Fixed("200 OK", ListPage({"a", "b"}, {}, true)),
+                           Fixed("503 Slow Down", "<Error><Code>SlowDown</Code></Error>")});
+  Use(server);
+  List("", "", "", LIST_KEY_INDEX, &total);
+  EXPECT_EQ(result.status_code, 503);
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(total, 0u);  // totals and indexes are not made after a failed page
+  EXPECT_TRUE(bucket.keyIndex.empty());
+}
+
+TEST_F(Listing, FailedFirstPageLeavesTheListAlone) {
+  loopback::Server server({Fixed("404 Not Found", "<Error><Code>NoSuchBucket</Code></Error>")});
+  Use(server);
+  bucket.entries.emplace_back().Key = "kept";
+  List("", "", "", 0);
+  EXPECT_EQ(result.s3_error_code, "NoSuchBucket");
+  EXPECT_EQ(Keys(), std::vector<std::string>{"kept"});
+}
+
+TEST_F(Listing, SizesBeyondFourGigabytesAddUp) {
+  const uint64_t big = 5000000000ULL;
+  const std::string page =
+      ListPage({"a.bin", "b.txt", "c.bin"}, {}, false, "", {big, big, big + 1});
+  loopback::Server server({Fixed("200 OK", page)});
+  Use(server);
+  uint64_t total = 0;
+  uint64_t excluded_bytes = 0;
+  int32_t excluded = 0;
+  List("", "", "*.bin", 0, &total, &excluded, &excluded_bytes);
+  EXPECT_EQ(total, 2 * big + 1);
+  EXPECT_EQ(excluded, 1);
+  EXPECT_EQ(excluded_bytes, big);
+  EXPECT_TRUE(bucket.filtered);
+}
+
+TEST_F(Listing, ExactNameNarrowsThePrefixAndRegexDoesNot) {
+  const struct {
+    const char* pattern;
+    uint32_t flags;
+    const char* target;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"report.txt", 0, "/b/?prefix=a%2freport%2etxt&delimiter=%2F", {"a/REPORT.txt"}},
+      {"report.*", 0, "/b/?prefix=a%2f&delimiter=%2F", {"a/REPORT.txt", "a/report.txt2"}},
+      {"report\\.txt", LIST_REGEX, "/b/?prefix=a%2f&delimiter=%2F", {}},
+      {"REPORT\\.txt", LIST_REGEX, "/b/?prefix=a%2f&delimiter=%2F", {"a/REPORT.txt"}},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK", ListPage({"a/REPORT.txt", "a/report.txt2"}))});
+    Use(server);
+    bucket.entries.clear();
+    List("a/", "%2F", c.pattern, c.flags);
+    EXPECT_EQ(Targets(server).at(0), c.target);
+    EXPECT_EQ(Keys(), c.kept) << c.pattern;
+  }
+}
+
+TEST_F(Listing, RecursiveListingDerivesFolders) {
+  const std::string page = ListPage({"a/b/x", "a/b/y", "a/c/z", "a/w"});
+  loopback::Server server({Fixed("200 OK", page)});
+  Use(server);
+  List("a/", "", "", LIST_INCLUDE_FOLDERS);
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"a/b/x", "a/b/y", "a/c/z", "a/w", "a/b/", "a/c/"}));
+  EXPECT_EQ(bucket.folderCount, 2u);
+  EXPECT_TRUE(bucket.entries.back().folder);
+}
+
+TEST_F(Listing, FirstPageOnlySendsOneRequest) {
+  loopback::Server server({Fixed("200 OK", ListPage({"a"}, {}, true))});
+  Use(server);
+  List("", "", "", LIST_FIRST_PAGE_ONLY);
+  EXPECT_TRUE(result.RequestSuccess());
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(Listing, IndexesTakeTheFirstEntryOfAKeyOrETag) {
+  const std::string page =
+      "<ListBucketResult><IsTruncated>false</IsTruncated>"
+      "<Contents><Key>a</Key><ETag>\"same\"</ETag><Size>1</Size></Contents>"
+      "<Contents><Key>b</Key><ETag>\"same\"</ETag><Size>2</Size></Contents>"
+      "</ListBucketResult>";
+  loopback::Server server({Fixed("200 OK", page)});
+  Use(server);
+  MD5_INDEX md5;
+  md5.index["old"] = "gone";
+  List("", "", "", LIST_KEY_INDEX, nullptr, nullptr, nullptr, 0, &md5);
+  EXPECT_EQ(md5.index, (std::map<std::string, std::string>{{"same", "a"}}));
+  ASSERT_EQ(bucket.keyIndex.size(), 2u);
+  EXPECT_EQ(bucket.keyIndex.at("b"), &bucket.entries.back());
+}

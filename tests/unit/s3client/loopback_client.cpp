@@ -1,0 +1,28 @@
+#include "loopback_client.hpp"
+
+#include "s3client/request_services.hpp"
+
+std::string Sha256OfText(const std::string& text) {
+  return Sha256Hex(text);
+}
+
+std::string ListPage(const std::vector<std::string>& keys, const std::vector<std::string>& prefixes,
+                     bool truncated, const std::string& next_marker,
+                     const std::vector<uint64_t>& sizes) {
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ListBucketResult "
+      "xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"><Name>b</Name><IsTruncated>" +
+      std::string(truncated ? "true" : "false") + "</IsTruncated>";
+  if (!next_marker.empty()) xml += "<NextMarker>" + next_marker + "</NextMarker>";
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const uint64_t size = i < sizes.size() ? sizes[i] : 1;
+    xml += "<Contents><Key>" + keys[i] +
+           "</Key><LastModified>2026-01-02T03:04:05.000Z</LastModified><ETag>&quot;e" +
+           std::to_string(i) + "&quot;</ETag><Size>" + std::to_string(size) +
+           "</Size><StorageClass>STANDARD</StorageClass></Contents>";
+  }
+  for (const std::string& prefix : prefixes) {
+    xml += "<CommonPrefixes><Prefix>" + prefix + "</Prefix></CommonPrefixes>";
+  }
+  return xml + "</ListBucketResult>";
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "loopback_client.hpp"
+#include "s3client/body_digest.hpp"
+#include "s3client/transport_io.hpp"
+
+namespace {
+
+using loopback::Fixed;
+
+// Uploads first..last of a page, "u<n>" for key "k<n>".
+std::string UploadsPage(int first, int last, bool truncated) {
+  std::string xml = "<ListMultipartUploadsResult><IsTruncated>" +
+                    std::string(truncated ? "true" : "false") + "</IsTruncated>";
+  if (truncated) {
+    xml += "<NextKeyMarker>k" + std::to_string(last) + "</NextKeyMarker><NextUploadIdMarker>u" +
+           std::to_string(last) + "</NextUploadIdMarker>";
+  }
+  for (int i = first; i <= last; ++i) {
+    xml += "<Upload><Key>k" + std::to_string(i) + "</Key><UploadId>u" + std::to_string(i) +
+           "</UploadId></Upload>";
+  }
+  return xml + "</ListMultipartUploadsResult>";
+}
+
+std::string PartsPage(int first, int last, bool truncated) {
+  std::string xml = "<ListPartsResult><IsTruncated>" + std::string(truncated ? "true" : "false") +
+                    "</IsTruncated>";
+  if (truncated) xml += "<NextPartNumberMarker>" + std::to_string(last) + "</NextPartNumberMarker>";
+  for (int i = first; i <= last; ++i) {
+    xml += "<Part><PartNumber>" + std::to_string(i) + "</PartNumber><ETag>\"e" + std::to_string(i) +
+           "\"</ETag><Size>5242880</Size></Part>";
+  }
+  return xml + "</ListPartsResult>";
+}
+
+using Multipart = LoopbackClient;
+
+}  // namespace
+
+TEST_F(Multipart, CompletionDocumentByteForByte) {
+  std::vector<UPLOAD_PART> parts(2);
+  parts[0].PartNumber = 1;
+  parts[0].ETag = "e1";
+  parts[1].PartNumber = 2;
+  parts[1].ETag = "e2";
+  const struct {
+    std::vector<UPLOAD_PART> parts;
+    bool v4;
+    const char* body;
+  } cases[] = {
+      {parts, true,
+       "<CompleteMultipartUpload><Part><PartNumber>1</PartNumber><ETag>e1</ETag></Part><Part>"
+       "<PartNumber>2</PartNumber><ETag>e2</ETag></Part></CompleteMultipartUpload>"},
+      {{}, false, "<CompleteMultipartUpload></CompleteMultipartUpload>"},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK", "<CompleteMultipartUploadResult/>")});
+    Use(server);
+    client.SetRegion(c.v4 ? "us-east-1" : "");
+    AWS_IO io;
+    client.CompleteMultipartUpload("b", "a b", "U1", c.parts, io);
+    EXPECT_TRUE(io.RequestSuccess());
+    EXPECT_EQ(io.GetDownloadSink(), nullptr);
+    const loopback::Request request = server.Requests().at(0);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/b/a%20b?uploadId=U1");
+    EXPECT_EQ(request.body, c.body);
+    EXPECT_EQ(request.headers.at("content-type"), "text/plain");
+    EXPECT_EQ(request.headers.at("content-md5"), Base64MD5(c.body));
+    EXPECT_EQ(request.headers.count("x-amz-content-sha256"), c.v4 ? 1u : 0u);
+    if (c.v4) {
+      EXPECT_EQ(request.headers.at("x-amz-content-sha256"), Sha256OfText(c.body));
+    }
+  }
+}
+
+TEST_F(Multipart, UploadListingQueryAndPagesPastAThousand) {
+  loopback::Server server({Fixed("200 OK", UploadsPage(1, 1000, true)),
+                           Fixed("200 OK", UploadsPage(1001, 1500, false))});
+  Use(server);
+  AWS_S3_Uploads uploads;
+  AWS_RESULT_DATA result;
+  client.ListMultipartUploads("b", "a/", "%2F", 0, "", uploads, result);
+  EXPECT_TRUE(result.RequestSuccess());
+  EXPECT_EQ(uploads.size(), 1500u);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].target, "/b/?uploads&prefix=a%2f&delimiter=%2F");
+  EXPECT_EQ(requests[1].target,
+            "/b/?uploads&prefix=a%2f&delimiter=%2F&key-marker=k1000&upload-id-marker=u1000");
+}
+
+TEST_F(Multipart, UploadListingWithoutOptionsAndWithAMarker) {
+  loopback::Server server(
+      {Fixed("200 OK", UploadsPage(1, 1, false)), Fixed("200 OK", UploadsPage(1, 1, false))});
+  Use(server);
+  AWS_S3_Uploads uploads;
+  AWS_RESULT_DATA result;
+  client.ListMultipartUploads("b", "", "", 0, "", uploads, result);
+  client.ListMultipartUploads("b", "", "", 50, "k 1", uploads, result);
+  EXPECT_EQ(server.Requests().at(0).target, "/b/?uploads");
+  EXPECT_EQ(server.Requests().at(1).target, "/b/?uploads&max-uploads=50&key-marker=k%201");
+  EXPECT_EQ(uploads.size(), 1u);
+}
+
+TEST_F(Multipart, UploadPageThatDoesNotAdvanceFails) {
+  loopback::Server server({}, Fixed("200 OK", UploadsPage(1, 3, true)));
+  Use(server);
+  AWS_S3_Uploads uploads;
+  AWS_RESULT_DATA result;
+  client.ListMultipartUploads("b", "", "", 0, "", uploads, result);
+  EXPECT_EQ(result.internal_error_code, kInternalErrorInternal);
+  EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST_F(Multipart, PartsFollowTruncatedPages) {
+  loopback::Server server(
+      {Fixed("200 OK", PartsPage(1, 1000, true)), Fixed("200 OK", PartsPage(1001, 1200, false))});
+  Use(server);
+  AWS_IO io;
+  std::vector<UPLOAD_PART> parts;
+  client.ListParts("b", "k", "U", parts, io);
+  EXPECT_TRUE(io.RequestSuccess());
+  ASSERT_EQ(parts.size(), 1200u);
+  EXPECT_EQ(parts.back().PartNumber, 1200);
+  EXPECT_EQ(parts.back().ETag, "e1200");
+  EXPECT_EQ(server.Requests().at(1).target, "/b/k?uploadId=U&part-number-marker=1000");
+  EXPECT_EQ(io.GetDownloadSink(), nullptr);
+}
+
+TEST_F(Multipart, AbortDeletesTheUpload) {
+  loopback::Server server({Fixed("204 No Content")});
+  Use(server);
+  AWS_S3_Upload upload;
+  upload.Key = "dir/k";
+  upload.UploadId = "U/2";
+  AWS_RESULT_DATA result;
+  client.AbortMultipartUpload("b", upload, result);
+  EXPECT_EQ(result.status_code, 204);
+  EXPECT_EQ(server.Requests().at(0).method, "DELETE");
+  EXPECT_EQ(server.Requests().at(0).target, "/b/dir%2fk?uploadId=U/2");
+}
+
+TEST_F(Multipart, InitiationPostsTheObjectsSettings) {
+  loopback::Server server({Fixed(
+      "200 OK",
+      "<InitiateMultipartUploadResult><UploadId>NEW</UploadId></InitiateMultipartUploadResult>")});
+  Use(server);
+  AWS_IO io;
+  std::string duplicated = "stale";
+  bool skipped = true;
+  const std::string id = client.InitiateMultipartUpload(
+      "b", "big file", "public-read", "AES256", "STANDARD", {"x-amz-meta-a: 1", "Content-Type:x/y"},
+      "/tmp/none", nullptr, duplicated, "", &skipped, io);
+  EXPECT_EQ(id, "NEW");
+  EXPECT_TRUE(duplicated.empty());
+  EXPECT_FALSE(skipped);
+  EXPECT_EQ(io.GetUploadSource(), nullptr);
+  EXPECT_EQ(io.GetDownloadSink(), nullptr);
+  const loopback::Request request = server.Requests().at(0);
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.target, "/b/big%20file?uploads");
+  EXPECT_EQ(request.body, "");
+  EXPECT_EQ(request.headers.at("x-amz-acl"), "public-read");
+  EXPECT_EQ(request.headers.at("x-amz-server-side-encryption"), "AES256");
+  EXPECT_EQ(request.headers.at("x-amz-storage-class"), "STANDARD");
+  EXPECT_EQ(request.headers.at("x-amz-meta-a"), "1");
+  EXPECT_EQ(request.headers.at("content-type"), "x/y");
+}
+
+TEST_F(Multipart, InitiationWithAConditionIsRefusedNotIgnored) {
+  loopback::Server server({});
+  Use(server);
+  AWS_IO io;
+  std::string duplicated;
+  const std::string id = client.InitiateMultipartUpload(
+      "b", "k", "", "", "", {}, "/tmp/none", nullptr, duplicated, "size > 1", nullptr, io);
+  EXPECT_TRUE(id.empty());
+  EXPECT_TRUE(io.RequestFailure());
+  EXPECT_TRUE(server.Requests().empty());
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "loopback_client.hpp"
+
+namespace {
+
+using loopback::Fixed;
+
+const std::string kHeadHeaders =
+    "ETag: \"abc\"\r\nLast-Modified: Tue, 02 Jan 2026 03:04:05 GMT\r\n"
+    "Content-Type: text/plain\r\nx-amz-meta-a: 1\r\nx-amz-meta-b: 2\r\n"
+    "x-amz-request-id: r1\r\nAccept-Ranges: bytes\r\n";
+
+// A HEAD reply: Content-Length tells the object's size, no body follows.
+loopback::Reply HeadReply(const std::string& headers, uint64_t size) {
+  return [=](const loopback::Request&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) +
+           "\r\nConnection: close\r\n" + headers + "\r\n";
+  };
+}
+
+const std::string kCopyResult =
+    "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z</LastModified>"
+    "<ETag>&quot;new&quot;</ETag></CopyObjectResult>";
+
+using ObjectHeadCopy = LoopbackClient;
+
+}  // namespace
+
+TEST_F(ObjectHeadCopy, HeadFilterKeepsMatchingHeadersAndTheObjectFields) {
+  const struct {
+    WildcardList filter;
+    std::vector<std::string> names;
+  } cases[] = {
+      {{"content-type", "x-amz-meta-*"}, {"Content-Type", "x-amz-meta-a", "x-amz-meta-b"}},
+      {{},
+       {"Connection", "Content-Length", "Content-Type", "ETag", "Last-Modified", "x-amz-meta-a",
+        "x-amz-meta-b"}},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({HeadReply(kHeadHeaders, 5000000000ULL)});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const AWS_S3_Object object = client.HeadObject("bkt", "dir/k", "v1", &c.filter, result);
+    EXPECT_TRUE(result.RequestSuccess());
+    EXPECT_EQ(server.Requests().at(0).method, "HEAD");
+    EXPECT_EQ(server.Requests().at(0).target, "/bkt/dir%2fk?versionId=v1");
+    std::vector<std::string> names;
+    for (const auto& [name, value] : object.headers) names.push_back(name);
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(object.ETag, "abc");
+    EXPECT_EQ(object.Size, 5000000000ULL);
+    EXPECT_FALSE(object.LastModified.is_not_a_date_time());
+    EXPECT_EQ(object.Bucket, "bkt");
+    EXPECT_EQ(object.Key, "dir/k");
+    EXPECT_EQ(object.VersionId, "");
+  }
+}
+
+TEST_F(ObjectHeadCopy, HeadOfAMissingObjectIsEmpty) {
+  loopback::Server server({Fixed("404 Not Found")});
+  Use(server);
+  AWS_RESULT_DATA result;
+  const AWS_S3_Object object = client.HeadObject("bkt", "k", "", nullptr, result);
+  EXPECT_EQ(result.status_code, 404);
+  EXPECT_TRUE(object.Key.empty());
+  EXPECT_TRUE(object.headers.empty());
+}
+
+TEST_F(ObjectHeadCopy, CopyNamesTheEncodedSourceAndTheDirective) {
+  for (bool copy_metadata : {true, false}) {
+    loopback::Server server({Fixed("200 OK", kCopyResult)});
+    Use(server);
+    const MetadataList metadata = {"x-amz-meta-a:1", "X-AMZ-STORAGE-CLASS:GLACIER",
+                                   "x-amz-meta-e:"};
+    AWS_RESULT_DATA result;
+    const AWS_S3_Object copy =
+        client.CopyObject("src", "dir/a b.txt", "dst", "t/x", copy_metadata, "public-read",
+                          "AES256", "STANDARD", &metadata, result);
+    EXPECT_TRUE(result.RequestSuccess());
+    const loopback::Request request = server.Requests().at(0);
+    EXPECT_EQ(request.method, "PUT");
+    EXPECT_EQ(request.target, "/dst/t%2fx");
+    EXPECT_EQ(request.headers.at("x-amz-copy-source"), "/src/dir%2fa%20b%2etxt");
+    EXPECT_EQ(request.headers.at("x-amz-metadata-directive"), copy_metadata ? "COPY" : "REPLACE");
+    EXPECT_EQ(request.headers.at("x-amz-acl"), "public-read");
+    EXPECT_EQ(request.headers.at("x-amz-server-side-encryption"), "AES256");
+    // A list entry replaces a header of the same name, whatever its case.
+    EXPECT_EQ(request.headers.at("x-amz-storage-class"), "GLACIER");
+    EXPECT_EQ(request.headers.at("x-amz-meta-e"), "");
+    EXPECT_EQ(copy.ETag, "new");
+    EXPECT_EQ(copy.Key, "t/x");
+    EXPECT_EQ(copy.Bucket, "dst");
+  }
+}
+
+TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
+  const std::string policy = "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>";
+  {
+    loopback::Server server(
+        {Fixed("200 OK", policy), Fixed("200 OK", kCopyResult), Fixed("200 OK")});
+    Use(server);
+    AWS_RESULT_DATA result;
+    client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
+    ASSERT_EQ(server.Requests().size(), 3u);
+    EXPECT_EQ(server.Requests()[0].target, "/s/a?acl");
+    EXPECT_EQ(server.Requests()[1].target, "/d/b");
+    EXPECT_EQ(server.Requests()[2].target, "/d/b?acl");
+    EXPECT_EQ(server.Requests()[2].body, policy);
+    EXPECT_TRUE(result.RequestSuccess());
+  }
+  {
+    loopback::Server server(
+        {Fixed("200 OK", policy), Fixed("200 OK", kCopyResult), Fixed("403 Forbidden")});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const AWS_S3_Object copy =
+        client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
+    EXPECT_EQ(result.status_code, 403);
+    EXPECT_EQ(result.extra_info,
+              "WARNING: Failed to copy object permissions. Please check and apply correct "
+              "permissions to 'b'");
+    EXPECT_EQ(copy.ETag, "new");
+  }
+  {
+    loopback::Server server({Fixed("404 Not Found")});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const AWS_S3_Object copy =
+        client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
+    EXPECT_EQ(server.Requests().size(), 1u);  // no copy without the source's list
+    EXPECT_EQ(result.status_code, 404);
+    EXPECT_TRUE(copy.Key.empty());
+  }
+}
+
+TEST(ObjectHeaders, RemoveHeaderListTakesExactTrimmedNames) {
+  AWS_S3_Object object;
+  object.headers = {{"ETag", "1"}, {"etag", "2"}, {"Content-Length", "3"}, {"X", "4"}};
+  object.RemoveHeaderList(" ETag | Content-Length||");
+  EXPECT_EQ(object.headers, (HeaderMap{{"X", "4"}, {"etag", "2"}}));
+}

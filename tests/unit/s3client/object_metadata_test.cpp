@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "loopback_client.hpp"
+
+namespace {
+
+using loopback::Fixed;
+
+// RGW's HEAD of an object with Content-Type and x-amz-meta-a:1 on a
+// versioned bucket, reply-only headers included.
+const std::string kCurrent =
+    "ETag: \"abc\"\r\nLast-Modified: Tue, 02 Jan 2026 03:04:05 GMT\r\n"
+    "Content-Type: text/plain\r\nx-amz-meta-a: 1\r\nx-amz-version-id: v7\r\n"
+    "x-rgw-object-type: Normal\r\nKeep-Alive: timeout=5\r\nx-amz-request-id: r\r\n";
+
+loopback::Reply Head(const std::string& headers) {
+  return [=](const loopback::Request&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nConnection: close\r\n" + headers + "\r\n";
+  };
+}
+
+using ObjectMetadata = LoopbackClient;
+
+}  // namespace
+
+TEST_F(ObjectMetadata, MatchingTable) {
+  const struct {
+    MetadataList wanted;
+    bool replace;
+    bool copied;
+    std::vector<std::string> sent;  // the copy's x-amz-meta-* and content-type headers
+  } cases[] = {
+      {{"x-amz-meta-a:1"}, false, false, {}},
+      {{"X-Amz-Meta-A:1"}, false, false, {}},
+      {{"x-amz-meta-a:2"}, false, true, {"content-type: text/plain", "x-amz-meta-a: 2"}},
+      {{"x-amz-meta-z:"}, false, false, {}},
+      {{"x-amz-meta-a:"}, false, true, {"content-type: text/plain"}},
+      {{"x-amz-meta-b:5"},
+       false,
+       true,
+       {"content-type: text/plain", "x-amz-meta-a: 1", "x-amz-meta-b: 5"}},
+      // Two headers held against one wanted: a replace copies with that one only.
+      {{"x-amz-meta-a:1"}, true, true, {"x-amz-meta-a: 1"}},
+      {{"x-amz-meta-a:1", "Content-Type:text/plain"}, true, false, {}},
+      // A storage class is always rewritten.
+      {{"x-amz-meta-a:1", "x-amz-storage-class:STANDARD"},
+       false,
+       true,
+       {"content-type: text/plain", "x-amz-meta-a: 1"}},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Head(kCurrent), Fixed("200 OK", "<CopyObjectResult/>")});
+    Use(server);
+    UseV4();
+    AWS_RESULT_DATA result;
+    client.SetObjectMetadata("bkt", "k", c.wanted, c.replace, false, result);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), c.copied ? 2u : 1u) << c.wanted.front();
+    EXPECT_FALSE(result.RequestFailure());
+    if (!c.copied) {
+      EXPECT_EQ(result.extra_info, "Existing object metadata already matching.");
+      EXPECT_EQ(result.status_code, 0);
+      continue;
+    }
+    const loopback::Request& copy = requests[1];
+    EXPECT_EQ(copy.headers.at("x-amz-metadata-directive"), "REPLACE");
+    EXPECT_EQ(copy.headers.at("x-amz-copy-source"), "/bkt/k");
+    std::vector<std::string> sent;
+    for (const auto& [name, value] : copy.headers) {
+      if (name.rfind("x-amz-meta-", 0) == 0 || name == "content-type") {
+        sent.push_back(name + ": " + value);
+      }
+      // What only describes the reply is never sent back.
+      EXPECT_NE(name, "x-amz-version-id");
+      EXPECT_NE(name, "x-rgw-object-type");
+      EXPECT_NE(name, "keep-alive");
+      EXPECT_NE(name, "etag");
+    }
+    EXPECT_EQ(sent, c.sent) << c.wanted.front();
+  }
+}
+
+TEST_F(ObjectMetadata, FailedHeadSendsNoCopy) {
+  loopback::Server server({Fixed("404 Not Found")});
+  Use(server);
+  AWS_RESULT_DATA result;
+  const AWS_S3_Object copy =
+      client.SetObjectMetadata("bkt", "k", {"x-amz-meta-a:1"}, false, true, result);
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(result.status_code, 404);
+  EXPECT_TRUE(copy.Key.empty());
+}
+
+TEST_F(ObjectMetadata, KeepAclReadsAndRewritesTheList) {
+  const std::string policy = "<AccessControlPolicy/>";
+  loopback::Server server({Head(kCurrent), Fixed("200 OK", policy),
+                           Fixed("200 OK", "<CopyObjectResult/>"), Fixed("200 OK")});
+  Use(server);
+  AWS_RESULT_DATA result;
+  client.SetObjectMetadata("bkt", "k", {"x-amz-meta-a:2"}, false, true, result);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[1].target, "/bkt/k?acl");
+  EXPECT_EQ(requests[3].method, "PUT");
+  EXPECT_EQ(requests[3].target, "/bkt/k?acl");
+  EXPECT_EQ(requests[3].body, policy);
+}

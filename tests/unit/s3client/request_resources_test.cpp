@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "loopback_client.hpp"
+#include "s3client/transport_io.hpp"
+
+namespace {
+
+using loopback::Fixed;
+
+// The canonical resource each request signs, as the sender reports it at
+// verbosity 2 ("## URI: ..."), one a request.
+std::vector<std::string> SignedResources(const std::string& printed) {
+  std::vector<std::string> resources;
+  const std::string tag = "## URI: ";
+  for (size_t at = printed.find(tag); at != std::string::npos; at = printed.find(tag, at + 1)) {
+    const size_t start = at + tag.size();
+    resources.push_back(printed.substr(start, printed.find('\n', start) - start));
+  }
+  return resources;
+}
+
+struct RequestResources : LoopbackClient {
+  void TearDown() override { client.SetVerbosity(1); }
+};
+
+}  // namespace
+
+TEST_F(RequestResources, VersionAndSubresourceQueriesAreSigned) {
+  const std::string parts_page =
+      "<ListPartsResult><IsTruncated>true</IsTruncated><NextPartNumberMarker>1"
+      "</NextPartNumberMarker><Part><PartNumber>1</PartNumber></Part></ListPartsResult>";
+  const struct {
+    std::function<void(AWS&)> call;
+    std::vector<std::string> resources;
+  } cases[] = {
+      {[](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.HeadObject("b", "a b", "V", nullptr, r);
+       },
+       {"b/a%20b?versionId=V"}},
+      {[](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.DeleteObject("b", "k", "V", false, r);
+       },
+       {"b/k?versionId=V"}},
+      {[](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.GetObjectACL("b", "k", "V", nullptr, r);
+       },
+       {"b/k?acl&versionId=V"}},
+      {[](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.RestoreObject("b", "k", "V", false, 1, "", r);
+       },
+       {"b/k?restore&versionId=V"}},
+      {[](AWS& c) {
+         AWS_S3_Uploads uploads;
+         AWS_RESULT_DATA r;
+         c.ListMultipartUploads("b", "a/", "%2F", 0, "m", uploads, r);
+       },
+       {"b/?uploads"}},
+      // The part-number marker of a second page is no sub-resource.
+      {[](AWS& c) {
+         AWS_IO io;
+         std::vector<UPLOAD_PART> parts;
+         c.ListParts("b", "k", "U", parts, io);
+       },
+       {"b/k?uploadId=U", "b/k?uploadId=U"}},
+      {[](AWS& c) {
+         AWS_S3_Bucket bucket("b");
+         AWS_RESULT_DATA r;
+         c.ListObjects(bucket, r, "p/", "%2F", "", LIST_VERSIONS, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, "", 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr);
+       },
+       {"b/?versions"}},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK", parts_page)},
+                            Fixed("200 OK", "<ListPartsResult></ListPartsResult>"));
+    Use(server);
+    client.SetVerbosity(2);
+    testing::internal::CaptureStdout();
+    c.call(client);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    client.SetVerbosity(1);
+    EXPECT_EQ(SignedResources(printed), c.resources) << c.resources.front();
+  }
+}
