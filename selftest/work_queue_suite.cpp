@@ -4,9 +4,13 @@
 #include <random>
 
 #include "platform/console_print.hpp"
+#include "s3client/aws_client.hpp"
 #include "selftest/check_counters.hpp"
+#include "selftest/s3_queue_test.hpp"
 #include "selftest/test_queue.hpp"
 #include "selftest/work_queue_tables.hpp"
+#include "shell/command_timer.hpp"
+#include "shell/key_watcher.hpp"
 
 namespace {
 
@@ -29,16 +33,23 @@ void CheckRandomStops() {
   }
 }
 
-void RunS3Half(AWS&, const std::string& bucket) {
+// The only part of the self-tests that sends requests: only with a bucket
+// named by the user.
+void RunS3Half(AWS& aws, const std::string& bucket) {
   if (bucket.empty()) {
     platform::ConsolePrintf(
         "Skipped: no bucket given (test -bucket:NAME reads the object \"test.txt\" of bucket "
         "NAME).\n");
     return;
   }
-  // PLACE OF THE S3 RUNS: they need the client's queue that fetches the
-  // metadata and ACL of listed objects, which this build does not have yet.
-  platform::ConsolePrintf("Skipped: the S3 work queue is not part of this build.\n");
+  CKeyWatcher watcher(aws.GetAbortFlag());
+  bool first = true;
+  for (const S3QueueRun& run : S3QueueRuns()) {
+    PrintElapsedTime("test_S3threads start", first, false, false);
+    first = false;
+    test_S3threads(aws, bucket, run);
+    PrintElapsedTime("test_S3threads end", false, false, true);
+  }
 }
 
 }  // namespace

@@ -15,15 +15,15 @@ const int kRandomStopLine = __LINE__;
 
 // More threads than objects (run 6) is a normal run.
 const S3QueueRun kS3Runs[] = {
-  {1, 50},
-  {5, 50},
-  {10, 50},
-  {15, 50},
-  {50, 50},
-  {100, 50},
-  {25, 5000},
-  {50, 5000},
-  {10, 5000},
+  {1, 50, __LINE__},
+  {5, 50, __LINE__},
+  {10, 50, __LINE__},
+  {15, 50, __LINE__},
+  {50, 50, __LINE__},
+  {100, 50, __LINE__},
+  {25, 5000, __LINE__},
+  {50, 5000, __LINE__},
+  {10, 5000, __LINE__},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ struct ThreadQueueRow {
 struct S3QueueRun {
   int thread_count;
   int object_count;
+  int line;
 };
 
 std::span<const ThreadQueueRow> ThreadQueueRows();
