@@ -6,6 +6,10 @@
 // us-west-1), else an empty text.
 std::string GetRegionFromEndPoint(const std::string& host);
 
+// True when the endpoint's host is an IP address: IPv4 ("127.0.0.1:9000") or
+// IPv6, in brackets when a port follows ("[::1]:9000").
+bool IsIpAddressEndPoint(const std::string& endpoint);
+
 // The region that the service expects, read from its "authorization header
 // is malformed" message; an empty text when the message is another one.
 std::string GetRegionFromAuthError(const std::string& message);

@@ -8,7 +8,9 @@
 namespace platform {
 
 // Prints the prompt and reads one line. The optional prefill is put into the
-// editable line first (shortcut recall). Returns nothing at end of input.
+// editable line first (shortcut recall). Ctrl-C drops the line typed so far
+// and shows the prompt again. Returns nothing at end of input and when the
+// program was asked to end (SIGTERM, SIGHUP).
 std::optional<std::string> ReadPromptLine(const std::string& prompt, const std::string& prefill);
 
 // Decides whether a typed line may be kept in the history file (lines that

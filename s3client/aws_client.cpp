@@ -108,6 +108,8 @@ std::string AWS::GetEffectiveRegion() const {
 }
 
 std::string AWS::GetEndPointRegion() const {
+  // The labels of an IP address ("127.0.0.1:9000" gives "0") are no region.
+  if (IsIpAddressEndPoint(endpoint_)) return default_region_;
   std::string region = GetRegionFromEndPoint(endpoint_);
   return region.empty() ? default_region_ : region;
 }

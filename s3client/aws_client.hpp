@@ -108,6 +108,8 @@ class AWS : public AWSReplyReaders {
   // The region used for signing: the user's region, else (with useV4sign) the
   // endpoint's region or the fallback region, else none.
   std::string GetEffectiveRegion() const;
+  // The region named by the endpoint host, else the fallback region. An IP
+  // address names no region.
   std::string GetEndPointRegion() const;
   // Signature V4 exactly when a signing region is known.
   bool UseV4Signature() const { return !GetEffectiveRegion().empty(); }
@@ -161,9 +163,13 @@ class AWS : public AWSReplyReaders {
   bool IsAccelerateOn() const { return !saved_endpoint_.empty(); }
 
   // Base URL of a bucket, ending in "/": virtual-host style, or path style when
-  // the option asks for it or when a dotted bucket name would not match the
-  // service's certificate over HTTPS.
+  // the option asks for it, when the endpoint is an IP address (which cannot
+  // carry a bucket as a subdomain) or when a dotted bucket name would not
+  // match the service's certificate over HTTPS.
   std::string GetBucketURL(const std::string& bucket) const;
+  // True when bucket URLs are always path style: by the option or because the
+  // endpoint is an IP address.
+  bool UsesPathStyleUrls() const;
   // V4: the whole Authorization header line; V2: the Base64 signature alone.
   std::string CalculateSignature(AWS_IO& request, const std::string& resource,
                                  const std::string& method, int64_t request_time,

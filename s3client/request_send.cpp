@@ -36,7 +36,7 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
   SendCall call;
   call.retries_left = retry_count_;
   call.url = SplitRequestUrl(url);
-  if (!use_path_style_) call.dotted_bucket = IsDottedBucketHost(call.url.host, endpoint_);
+  if (!UsesPathStyleUrls()) call.dotted_bucket = IsDottedBucketHost(call.url.host, endpoint_);
   for (;;) {
     SendAttempt(call, url, resource, method, request, holder);
     if (!PrepareRetry(call, request)) return;

@@ -1,5 +1,6 @@
 #include <boost/algorithm/string/case_conv.hpp>
 
+#include "foundation/endpoint_texts.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/request_parts.hpp"
@@ -18,8 +19,12 @@ std::string AWS::GetBucketURL(const std::string& bucket) const {
   // A dotted bucket name as a host label would not match the service's
   // wildcard certificate; path style keeps certificate checks whole.
   const bool dotted_over_https = protocol_ == "https://" && bucket.find('.') != std::string::npos;
-  if (use_path_style_ || dotted_over_https) return protocol_ + endpoint_ + "/" + bucket + "/";
+  if (UsesPathStyleUrls() || dotted_over_https) return protocol_ + endpoint_ + "/" + bucket + "/";
   return protocol_ + bucket + "." + endpoint_ + "/";
+}
+
+bool AWS::UsesPathStyleUrls() const {
+  return use_path_style_ || IsIpAddressEndPoint(endpoint_);
 }
 
 std::string AWS::CalculateSignature(AWS_IO& request, const std::string& resource,

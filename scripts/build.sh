@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds Corvantis into build/ (program: build/corvantis).
+# Configures and builds Corvantis into build/, showing CMake's progress.
+#   build.sh           the program only (build/corvantis); the tests are
+#                      configured too when GoogleTest is installed
+#   build.sh --tests   the program and every test program (GoogleTest needed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+case "${1:-}" in
+  "") tests=AUTO target=(--target corvantis) ;;
+  --tests) tests=ON target=() ;;
+  *)
+    echo "usage: $0 [--tests]" >&2
+    exit 2
+    ;;
+esac
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTIS_TESTS="$tests" >/dev/null
+cmake --build build -j"$(nproc)" "${target[@]}"

@@ -23,7 +23,7 @@ if ! [[ "$FUZZ_SECONDS" =~ ^[0-9]+$ ]] || [ "$FUZZ_SECONDS" -eq 0 ]; then
 fi
 
 # clang and its libFuzzer runtime are needed by this script only.
-bash scripts/setup.sh clang libclang-rt-dev
+bash scripts/setup.sh test clang libclang-rt-dev
 
 # A finding stops the program with a report; a crash report of the program
 # itself is not waited for.

@@ -1,25 +1,46 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Corvantis need,
-# and the extra packages named as arguments (tools of one script only).
+# Installs the Debian packages that Corvantis needs (Debian 12, apt-get).
+#   setup.sh          what building and running the program need
+#   setup.sh test     that, and what the tests need on top (GoogleTest, the
+#                     local S3 server, reference clients, tmux, ...)
+#   setup.sh [test] PACKAGE...   also the packages named (tools of one script)
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config clang-format
+RUN_PACKAGES=(
+  build-essential cmake pkg-config ca-certificates
   libcurl4-openssl-dev libcurlpp-dev libssl-dev
   libboost-thread-dev libboost-date-time-dev libboost-regex-dev
   libboost-filesystem-dev libboost-locale-dev libboost-system-dev
   libboost-dev
   libcrypto++-dev libpoco-dev libmuparserx-dev libutfcpp-dev
   libreadline-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  s3cmd 7zip p7zip-full tmux python3
-  radosgw ceph-mon ceph-osd
-  "$@"
+  # The 7-Zip encryption preset runs 7z.
+  7zip p7zip-full
 )
 
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev python3 tmux curl clang-format
+  s3cmd radosgw ceph-mon ceph-osd
+)
+
+wanted=("${RUN_PACKAGES[@]}")
+if [ "${1:-}" = "test" ]; then
+  wanted+=("${TEST_PACKAGES[@]}")
+  shift
+fi
+for p in "$@"; do
+  case "$p" in
+    [a-z0-9]*) wanted+=("$p") ;;
+    *)
+      echo "usage: $0 [test] [PACKAGE...]" >&2
+      exit 2
+      ;;
+  esac
+done
+
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
@@ -29,9 +50,16 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "setup: installing ${missing[*]}"
+echo "setup: installing ${missing[*]}" >&2
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup: run this as root, or install sudo, to install: ${missing[*]}" >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 \
+  "${missing[@]}" >/dev/null

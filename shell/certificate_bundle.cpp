@@ -59,7 +59,11 @@ std::string FindCertificateBundle() {
 void SetUpCertificateBundle(AWS& aws) {
   const std::string path = FindCertificateBundle();
   if (path.empty()) {
-    std::cout << "WARNING: Certificate file " << kCertificateBundleName << " not found.\n";
+    // No bundle is shipped on this platform: the system's CA store is the
+    // normal case, worth a note only to a user who asked for details.
+    if (aws.GetVerbosity() >= 2) {
+      std::cout << "WARNING: Certificate file " << kCertificateBundleName << " not found.\n";
+    }
     return;
   }
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -15,5 +15,6 @@ extern const char* const kCertificateBundleMD5;
 std::string FindCertificateBundle();
 
 // Looks for the bundle, checks its digest and hands a matching one to the
-// client; prints a warning when it is missing, unreadable or changed.
+// client; prints a warning when it is unreadable or changed, and when it is
+// missing at verbosity 2 or more (the options must be loaded first).
 void SetUpCertificateBundle(AWS& aws);

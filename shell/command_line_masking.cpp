@@ -2,7 +2,12 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <cstddef>
+#include <optional>
 #include <vector>
+
+#include "foundation/windows_proxy.hpp"
+#include "shell/command_table.hpp"
+#include "shell/saved_credentials.hpp"
 
 namespace {
 
@@ -37,25 +42,52 @@ std::vector<TokenSpan> FindTokens(const std::string& line) {
   return tokens;
 }
 
-std::string MaskedSecretKey(const std::string& key) {
-  return key.substr(0, 10) + "...";
+// The value of "-NAME:VALUE" or "/NAME:VALUE" (any case), when the token is
+// that flag.
+std::optional<std::string> FlagValue(const std::string& token, const std::string& name) {
+  if (token.size() < name.size() + 2 || (token[0] != '-' && token[0] != '/')) return std::nullopt;
+  if (!boost::algorithm::iequals(token.substr(1, name.size()), name) ||
+      token[name.size() + 1] != ':') {
+    return std::nullopt;
+  }
+  return token.substr(name.size() + 2);
 }
 
-bool IsPasswordFlag(const std::string& token) {
-  return boost::algorithm::istarts_with(token, "-clientencpwd:") ||
-         boost::algorithm::istarts_with(token, "/clientencpwd:");
+// The shown form of a flag token that holds a secret; nothing for other tokens.
+// An empty password clears the password and holds nothing secret.
+std::optional<std::string> MaskedFlag(const std::string& token) {
+  if (const auto password = FlagValue(token, "clientencpwd"); password && !password->empty()) {
+    return token.substr(0, token.size() - password->size()) + "********";
+  }
+  if (const auto proxy = FlagValue(token, "proxyserver")) {
+    const std::string shown = ProxyForDisplay(*proxy);
+    if (shown != *proxy) return token.substr(0, token.size() - proxy->size()) + shown;
+  }
+  return std::nullopt;
+}
+
+// Token index of the command word, past any shortcut words.
+std::size_t CommandWordIndex(const std::vector<TokenSpan>& tokens) {
+  std::size_t first = 0;
+  while (first < tokens.size() && IsCommandShortcut(tokens[first].text)) ++first;
+  return first;
+}
+
+bool IsSaveAuth(const std::vector<TokenSpan>& tokens, std::size_t word) {
+  return word < tokens.size() && boost::algorithm::iequals(tokens[word].text, "saveauth");
 }
 
 }  // namespace
 
 std::string MaskSecretsInCommandLine(const std::string& line) {
   const std::vector<TokenSpan> tokens = FindTokens(line);
+  const std::size_t word = CommandWordIndex(tokens);
   std::vector<std::pair<std::size_t, std::string>> replacements;  // token index, new text
-  if (tokens.size() > 2 && boost::algorithm::iequals(tokens[0].text, "saveauth"))
-    replacements.emplace_back(2, MaskedSecretKey(tokens[2].text));
-  for (std::size_t i = 1; i < tokens.size(); ++i) {
-    if (IsPasswordFlag(tokens[i].text))
-      replacements.emplace_back(i, tokens[i].text.substr(0, 14) + "********");
+  if (IsSaveAuth(tokens, word) && tokens.size() > word + 2) {
+    replacements.emplace_back(word + 2, SecretKeyForDisplay(tokens[word + 2].text));
+  }
+  for (std::size_t i = word + 1; i < tokens.size(); ++i) {
+    if (const auto masked = MaskedFlag(tokens[i].text)) replacements.emplace_back(i, *masked);
   }
   std::string masked = line;
   // From the back, so that earlier positions stay valid.
@@ -64,4 +96,15 @@ std::string MaskSecretsInCommandLine(const std::string& line) {
     masked.replace(token.begin, token.end - token.begin, it->second);
   }
   return masked;
+}
+
+bool LineCarriesSecret(const std::string& line) {
+  const std::vector<TokenSpan> tokens = FindTokens(line);
+  const std::size_t word = CommandWordIndex(tokens);
+  // saveauth with anything after it: a key ID alone is half a credential.
+  if (IsSaveAuth(tokens, word) && tokens.size() > word + 1) return true;
+  for (std::size_t i = word + 1; i < tokens.size(); ++i) {
+    if (MaskedFlag(tokens[i].text)) return true;
+  }
+  return false;
 }

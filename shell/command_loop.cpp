@@ -10,6 +10,7 @@
 
 #include "foundation/text_helpers.hpp"
 #include "platform/console_print.hpp"
+#include "platform/interrupt_signals.hpp"
 #include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/command_line_masking.hpp"
@@ -61,6 +62,8 @@ NextLine TakeQueuedLine() {
 
 NextLine TakeNextLine(bool exit_when_queue_empty) {
   NextLine next;
+  // SIGTERM or SIGHUP: the run ends here, the normal way.
+  if (platform::EndRequested()) return next;
   std::string pending = TakePendingCommand();
   if (!pending.empty()) {
     platform::ConsolePrintf("%S\n", ShowZeroBytes(MaskSecretsInCommandLine(pending)).c_str());
@@ -109,7 +112,8 @@ bool ResolveTextVariables(CommandArgs& tokens) {
   if (converted) {
     std::string joined;
     for (const std::string& token : tokens) joined += (joined.empty() ? "" : " ") + token;
-    platform::ConsolePrintf("Converted to : %S\n", ShowZeroBytes(joined).c_str());
+    platform::ConsolePrintf("Converted to : %S\n",
+                            ShowZeroBytes(MaskSecretsInCommandLine(joined)).c_str());
   }
   return true;
 }
@@ -121,7 +125,11 @@ void RunHandler(CommandHandler handler, CommandArgs& tokens, const NextLine& lin
     redirection.RedirectOutput(tokens, line.text);
     if (!redirection.RedirectFailed()) {
       if (GetTimerOption()) RestartCommandTimer();
-      SetLastStatus(handler(tokens, aws, nullptr));
+      {
+        // Ctrl-C during the command stops it as Esc does.
+        const platform::AbortFlagsOnInterrupt interrupts({aws.GetAbortFlag()});
+        SetLastStatus(handler(tokens, aws, nullptr));
+      }
       if (line.typed && !IsStatusCommand(tokens[0])) {
         SetBatchMode(false);
         SetBatchError(0);
@@ -156,6 +164,8 @@ LoopEnd RunCommandLoop(AWS& aws, bool exit_when_queue_empty) {
       if (tokens[0] == "quit" || tokens[0] == "q" || tokens[0] == "exit") return LoopEnd::kNormal;
       platform::ConsoleErrPrintf("Did not understand command \"%S\"\n",
                                  ShowZeroBytes(tokens[0]).c_str());
+      // A typo in a script must never end as success.
+      SetLastStatus(kStatusFailure);
       continue;
     }
     try {

@@ -1,7 +1,7 @@
 #include <chrono>
 #include <iostream>
-#include <thread>
 
+#include "platform/interrupt_signals.hpp"
 #include "shell/c_numbers.hpp"
 #include "shell/script_commands.hpp"
 
@@ -23,8 +23,9 @@ int Command_pause(CommandArgs args, AWS&, int*) {
   if (seconds > 0) {
     std::cout << "Pausing " << seconds << (seconds == 1 ? " second" : " seconds") << " ...\n";
     std::cout.flush();
-    // A plain sleep: keys typed meanwhile stay for the prompt.
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    // Keys typed meanwhile stay for the prompt; Ctrl-C or a request to end
+    // the program cuts the pause short.
+    platform::SleepUnlessInterrupted(std::chrono::seconds(seconds));
   }
   return kStatusSuccess;
 }

@@ -87,12 +87,27 @@ bool ReadEncryptionProgram(const std::string& value, EncryptionProgram& program,
   return true;
 }
 
+// A count, read as atol reads it. A negative count would wrap to billions
+// (retries, seconds, threads), so it is refused rather than taken.
+bool ReadCount(CommandArgs& args, const char* name, std::optional<int32_t>& count,
+               Refusal& refusal) {
+  std::string value;
+  if (!HasOption(args, name, &value)) return true;
+  count = ParseLong32(value);
+  if (*count >= 0) return true;
+  refusal = Refuse(std::string("Invalid ") + name + " value.", Refusal::kWithHelp);
+  return false;
+}
+
 Refusal ReadNumbers(CommandArgs& args, OptionChanges& changes) {
   std::string value;
-  if (HasOption(args, "retry", &value)) changes.retry = static_cast<uint32_t>(ParseLong32(value));
-  if (HasOption(args, "retrywait", &value)) {
-    changes.retry_wait = static_cast<uint32_t>(ParseLong32(value));
-  }
+  std::optional<int32_t> retry;
+  std::optional<int32_t> retry_wait;
+  Refusal refusal = Refusal::kNone;
+  if (!ReadCount(args, "retry", retry, refusal)) return refusal;
+  if (!ReadCount(args, "retrywait", retry_wait, refusal)) return refusal;
+  if (retry) changes.retry = static_cast<uint32_t>(*retry);
+  if (retry_wait) changes.retry_wait = static_cast<uint32_t>(*retry_wait);
   if (HasOption(args, "verbosity", &value)) {
     changes.verbosity = std::clamp<int32_t>(ParseLong32(value), kDefaultVerbosity, kMaxVerbosity);
   }
@@ -122,9 +137,11 @@ Refusal ReadTexts(CommandArgs& args, OptionChanges& changes) {
     changes.timer = OnOffValue(value);
     if (!changes.timer) return Refuse("Invalid timer value.", Refusal::kWithHelp);
   }
-  if (HasOption(args, "qmaxthreads", &value)) {
-    const int32_t threads = ParseLong32(value);
-    changes.threads = (threads < 1) ? kDefaultOptQMaxThreads : std::min(threads, kMaxQMaxThreads);
+  std::optional<int32_t> threads;
+  Refusal refusal = Refusal::kNone;
+  if (!ReadCount(args, "qmaxthreads", threads, refusal)) return refusal;
+  if (threads) {
+    changes.threads = (*threads < 1) ? kDefaultOptQMaxThreads : std::min(*threads, kMaxQMaxThreads);
   }
   return Refusal::kNone;
 }
@@ -146,9 +163,10 @@ Refusal ReadConnection(CommandArgs& args, OptionChanges& changes) {
       return Refuse("Invalid protocol.", Refusal::kWithHelp);
     }
   }
-  if (HasOption(args, "timeout", &value)) {
-    changes.timeout = std::clamp<int32_t>(ParseLong32(value), 0, kMaxTimeoutSeconds);
-  }
+  std::optional<int32_t> timeout;
+  Refusal refusal = Refusal::kNone;
+  if (!ReadCount(args, "timeout", timeout, refusal)) return refusal;
+  if (timeout) changes.timeout = std::min<int32_t>(*timeout, kMaxTimeoutSeconds);
   if (HasOption(args, "clientencprogram", &value)) {
     EncryptionProgram program;
     std::string error;

@@ -6,10 +6,10 @@
 
 #include "platform/console_print.hpp"
 #include "platform/store_error.hpp"
+#include "shell/command_line_masking.hpp"
 #include "shell/command_table.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/key_sender.hpp"
-#include "shell/secret_lines.hpp"
 #include "shell/settings_save_failure.hpp"
 #include "shell/shortcut_store.hpp"
 
@@ -18,8 +18,8 @@ namespace {
 const char* const kNotFound = "No memorized command found for ";
 const char* const kShortcutToShortcut = "Can not assign command shortcut to command shortcut.";
 const char* const kSecretRefused =
-    "Can not assign a command that carries a secret (saveauth keys, an encryption password) to a "
-    "command shortcut.";
+    "Can not assign a command that carries a secret (saveauth keys, an encryption password, a "
+    "proxy login) to a command shortcut.";
 
 void PrintRed(const std::string& text) {
   std::cout << SetStreamColor(platform::kColorBrightRed) << text
@@ -37,7 +37,10 @@ int ListShortcuts() {
   for (int i = 1; i <= 9; ++i) {
     const std::string word = "c" + std::to_string(i);
     const std::string line = ReadShortcut(word);
-    if (!line.empty()) platform::ConsolePrintf("%S : %S\n", word.c_str(), line.c_str());
+    // A line stored before secrets were refused is still never shown whole.
+    if (!line.empty()) {
+      platform::ConsolePrintf("%S : %S\n", word.c_str(), MaskSecretsInCommandLine(line).c_str());
+    }
   }
   return kStatusSuccess;
 }

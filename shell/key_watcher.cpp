@@ -2,11 +2,23 @@
 
 #include <iostream>
 
+namespace {
+std::vector<std::atomic<bool>*> FlagsOf(std::atomic<bool>* abort_flag,
+                                        std::vector<std::atomic<bool>*> further_flags) {
+  further_flags.push_back(abort_flag);
+  return further_flags;
+}
+}  // namespace
+
 CKeyWatcher::CKeyWatcher(std::atomic<bool>* abort_flag,
                          const std::vector<std::atomic<bool>*>& further_flags)
-    : abort_flag_(abort_flag), further_flags_(further_flags) {
+    : abort_flag_(abort_flag),
+      further_flags_(further_flags),
+      interrupts_(FlagsOf(abort_flag, further_flags)) {
   abort_flag_->store(false);
   SetFlags(false);
+  // A request to end the program that came before the watcher still stops the command.
+  if (platform::EndRequested()) OnEscape();
   std::cout << "Press 'Esc' to stop ...\n";
   std::cout.flush();
   if (session_.IsOpen() && stop_.IsValid()) thread_ = std::thread(&CKeyWatcher::ThreadProc, this);

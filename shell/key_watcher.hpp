@@ -6,6 +6,7 @@
 #include "platform/auto_reset_event.hpp"
 #include "platform/key_reader.hpp"
 #include "platform/wake_pipe.hpp"
+#include "platform/interrupt_signals.hpp"
 
 // Lets the user stop a long command with Esc. While it exists and a terminal
 // is there to read, a thread waits for keys: Esc sets the abort flag and the
@@ -36,6 +37,8 @@ class CKeyWatcher {
   std::atomic<bool>* abort_flag_;
   std::atomic<int> last_key_{0};
   std::vector<std::atomic<bool>*> further_flags_;
+  // Ctrl-C sets every flag that Esc sets.
+  platform::AbortFlagsOnInterrupt interrupts_;
   platform::AutoResetEvent key_event_;
   platform::KeyReaderSession session_;
   platform::WakePipe stop_;

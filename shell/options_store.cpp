@@ -12,6 +12,7 @@
 #include "shell/console_colors.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/shell_state.hpp"
+#include "shell/stored_proxy.hpp"
 
 namespace {
 
@@ -77,7 +78,17 @@ StoreValue NumberText(const char* name, int number) {
   return StoreValue::String(name, std::to_string(number));
 }
 
-// The stored form of every option the client holds, in the order of a save.
+// A value as the store keeps it: a proxy login only in protected form. The
+// comparison with what was loaded is made on the clear values, since each
+// protection of the same text gives another stored text.
+StoreValue StoredForm(StoreValue value) {
+  if (platform::SameValueName(value.name, "proxyserver")) {
+    value.text = WideToUTF8(ProxyForStore(value.text));
+  }
+  return value;
+}
+
+// Every option the client holds, in the order of a save.
 std::vector<StoreValue> OptionValues(AWS& aws) {
   uint32_t retry = 0;
   uint32_t retry_wait = 0;
@@ -135,7 +146,8 @@ void LoadOptions(AWS& aws) {
   uint32_t threads = ReadUnsigned(registry, L"qmaxthreads", kDefaultOptQMaxThreads);
   if (threads > static_cast<uint32_t>(kMaxQMaxThreads)) threads = kMaxQMaxThreads;
   const std::string endpoint = ReadTrimmedOrDefault(registry, L"endpoint", kDefaultEndPoint);
-  const std::string proxy = ReadTrimmedOrDefault(registry, L"proxyserver", kDefaultProxy);
+  const std::string proxy =
+      ProxyFromStore(ReadTrimmedOrDefault(registry, L"proxyserver", kDefaultProxy));
   const std::string program =
       ReadTrimmedOrDefault(registry, L"clientencprogram", kDefaultEncProgram);
   const std::string program_path =
@@ -179,7 +191,7 @@ bool SaveOptions(AWS& aws) {
                                          return platform::SameValueName(known.name, value.name) &&
                                                 platform::SameValueData(known, value);
                                        });
-    (unchanged ? change.set_if_missing : change.set).push_back(value);
+    (unchanged ? change.set_if_missing : change.set).push_back(StoredForm(value));
   }
   if (!platform::UserStore(WideToUTF8(kOptionsKey)).Update(change)) return false;
   KnownOptions() = values;

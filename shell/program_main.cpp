@@ -11,6 +11,7 @@
 #include "foundation/passphrase_cipher.hpp"
 #include "foundation/time_texts.hpp"
 #include "platform/console_print.hpp"
+#include "platform/interrupt_signals.hpp"
 #include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
@@ -24,7 +25,6 @@
 #include "shell/help_command.hpp"
 #include "shell/options_store.hpp"
 #include "shell/program_options.hpp"
-#include "shell/secret_lines.hpp"
 #include "shell/shell_state.hpp"
 
 namespace {
@@ -32,7 +32,7 @@ namespace {
 // Lines that carry a secret are never written to the prompt's history file,
 // also when a shortcut word comes first ("c3 saveauth ...").
 bool MayKeepInHistory(const std::string& line) {
-  return MaskSecretsInCommandLine(line) == line && !LineCarriesSecret(line);
+  return !LineCarriesSecret(line);
 }
 
 void QueueArguments(const std::vector<std::string>& arguments) {
@@ -94,6 +94,8 @@ void LogToConsole(const std::string& text, int) {
 
 int ProgramMain(const std::vector<std::string>& arguments) {
   SetLogSink(LogToConsole);
+  // From here on Ctrl-C, SIGTERM and SIGHUP never end the program abruptly.
+  platform::InstallInterruptHandlers();
   // Sockets need no start-up here, and OpenSSL 3 locks its own state for
   // threads, so neither socket start-up nor OpenSSL lock callbacks exist.
   curlpp::initialize(CURL_GLOBAL_ALL);
@@ -110,9 +112,10 @@ int ProgramMain(const std::vector<std::string>& arguments) {
   aws.SetProtocol("https://");
   // Stored secrets can be read only once the passphrase is known.
   InitProtectionPassphrase();
-  SetUpCertificateBundle(aws);
   SetFirstSettings(aws);
   LoadOptions(aws);
+  // After the options: whether a missing bundle is mentioned depends on the verbosity.
+  SetUpCertificateBundle(aws);
   SetLastStatus(0);
   PrintStartLines();
   Command_loadauth({"loadauth", "<lastused>"}, aws, nullptr);

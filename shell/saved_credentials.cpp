@@ -144,10 +144,12 @@ void PrintAuth(const std::string& name, const std::string& key_id, const std::st
   if (in_use) std::cout << " <-- This authorization currently in-use for S3 connections";
   std::cout << "\n";
   std::cout << "Access Key ID     : " << key_id << "\n";
+  std::cout << "Secret Access Key : " << SecretKeyForDisplay(secret) << "\n";
+}
+
+std::string SecretKeyForDisplay(const std::string& secret) {
   // Counted in characters, so a secret outside ASCII is never cut inside one.
   const std::wstring wide = UTF8ToWide(secret);
-  const std::string shown = (wide.size() > kShownSecretLength)
-                                ? WideToUTF8(wide.substr(0, kShownSecretLength)) + "..."
-                                : secret;
-  std::cout << "Secret Access Key : " << shown << "\n";
+  return (wide.size() > kShownSecretLength) ? WideToUTF8(wide.substr(0, kShownSecretLength)) + "..."
+                                            : secret;
 }

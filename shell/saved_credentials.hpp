@@ -46,6 +46,10 @@ AuthLoad ReadSavedAuth(const std::wstring& name, std::string& key_id, std::strin
 // Removes one saved authorization (or all, for "<all>").
 bool RemoveAuthFromRegistry(std::wstring& name);
 
-// One authorization block; the secret is shown as its first 10 characters and "...".
+// A secret access key fit to print: its first 10 characters, and "..." when
+// that cut something off.
+std::string SecretKeyForDisplay(const std::string& secret);
+
+// One authorization block; the secret as SecretKeyForDisplay shows it.
 void PrintAuth(const std::string& name, const std::string& key_id, const std::string& secret,
                bool in_use);

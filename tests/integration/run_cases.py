@@ -15,6 +15,7 @@ temporary CORVANTIS_HOME and a temporary working folder:
     --- stdout                   exact expected standard output
     --- stdout-contains          each line must appear somewhere in stdout
     --- stdout-lacks             no line may appear in stdout
+    --- output-lacks             no line may appear in stdout or stderr
     --- stderr                   exact expected standard error
     --- stderr-contains          each line must appear somewhere in stderr
     --- stderr-count N           each line must appear exactly N times in stderr
@@ -30,7 +31,8 @@ Expected texts may use placeholders: {{TIME}} a local date and time,
 {{ANY}} any text within one line, {{HOME}} and {{WORK}} the two folders
 and {{TEMP}} a third, empty one (for TMPDIR, for example),
 {{BANNER}} the start banner, {{START}} every line that a first start prints
-before its first command (certificate warning to last region), and
+before its first command (the empty line before the banner to the last
+region), and
 {{ENV:NAME}} the value of an environment variable of the test run (the S3
 server's address, for example). Placeholders
 {{HOME}}, {{WORK}}, {{TEMP}} and {{ENV:NAME}} also work in args, env, created
@@ -56,8 +58,7 @@ BANNER = """--------------------------------------------------------------------
 -------------------------------------------------------------------------------
 """
 
-START = """WARNING: Certificate file Corvantis.crt not found.
-
+START = """
 {{BANNER}}
 
   Started : {{TIME}}
@@ -205,6 +206,10 @@ def check_run(binary, run, folders, label):
             for line in lines:
                 if substitute(line, folders) in out:
                     failures.append(f"{label}: stdout must not hold {line!r}\n--- got\n{out}")
+        elif kind == "output-lacks":
+            for line in lines:
+                if substitute(line, folders) in out + err:
+                    failures.append(f"{label}: the output must not hold {line!r}\n--- got\n{out}{err}")
         elif kind == "home-lacks":
             stored = home_files_text(folders["HOME"])
             for line in lines:

@@ -98,6 +98,28 @@ TEST(GetRegionFromEndPoint, Table) {
   }
 }
 
+TEST(IsIpAddressEndPoint, Table) {
+  const std::pair<const char*, bool> cases[] = {
+      {"127.0.0.1", true},
+      {"127.0.0.1:18480", true},
+      {"10.1.2.3:80/", true},
+      {"[::1]", true},
+      {"[::1]:9000", true},
+      {"[fe80::1%eth0]:9000", true},
+      {"::1", true},
+      {"s3.amazonaws.com", false},
+      {"localhost:8000", false},
+      {"s3.1.2.3.example.com", false},
+      {"1.2.3", false},
+      {"256.1.1.1", false},
+      {"127.0.0.1:port", false},
+      {"[::1]x", false},
+      {"[::1", false},
+      {"", false},
+  };
+  for (const auto& [endpoint, ip] : cases) EXPECT_EQ(IsIpAddressEndPoint(endpoint), ip) << endpoint;
+}
+
 TEST(GetRegionFromAuthError, ReadsTheExpectedRegion) {
   EXPECT_EQ(GetRegionFromAuthError("The authorization header is malformed; the region "
                                    "'us-east-1' is wrong; expecting 'eu-west-1'"),

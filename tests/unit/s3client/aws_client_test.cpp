@@ -143,6 +143,20 @@ TEST(AwsClientTest, EndpointRegionComesBeforeTheFallback) {
   EXPECT_EQ(client.GetEffectiveRegion(), "us-east-1");
 }
 
+TEST(AwsClientTest, AnIpAddressEndpointNamesNoRegion) {
+  AWS client("", "", "");
+  client.SetUseV4Sign(true);
+  client.SetDefaultRegion("us-east-1");
+  for (const char* endpoint : {"127.0.0.1:18480", "10.20.30.40", "[::1]:9000"}) {
+    client.SetEndPoint(endpoint);
+    EXPECT_EQ(client.GetEffectiveRegion(), "us-east-1") << endpoint;
+  }
+  client.SetDefaultRegion("");
+  client.SetEndPoint("127.0.0.1:18480");
+  EXPECT_EQ(client.GetEffectiveRegion(), "");
+  EXPECT_FALSE(client.UseV4Signature());
+}
+
 TEST(AwsClientTest, EncryptionPasswordIsHeldProtected) {
   AWS client("", "", "");
   EXPECT_EQ(client.GetClientEncPwdClear(), L"");

@@ -112,6 +112,25 @@ TEST(BucketUrl, DottedBucketsOverHttpsGoPathStyle) {
   }
 }
 
+TEST(BucketUrl, IpAddressEndpointsGoPathStyle) {
+  const struct {
+    const char* endpoint;
+    const char* url;
+  } cases[] = {
+      {"127.0.0.1:18480", "http://127.0.0.1:18480/plain/"},
+      {"10.0.0.1", "http://10.0.0.1/plain/"},
+      {"[::1]:9000", "http://[::1]:9000/plain/"},
+      {"localhost:18480", "http://plain.localhost:18480/"},
+  };
+  for (const auto& c : cases) {
+    AWS client("", "", "");
+    client.SetProtocol("http://");
+    client.SetEndPoint(c.endpoint);
+    client.SetUsePathStyle(false);
+    EXPECT_EQ(client.GetBucketURL("plain"), c.url);
+  }
+}
+
 TEST_F(BucketOps, BucketListIsReplacedOnlyOnSuccess) {
   const std::string listing =
       "<ListAllMyBucketsResult><Owner><ID>o</ID></Owner><Buckets>"

@@ -89,10 +89,18 @@ TEST_F(CommandLoopTest, ResetErrorStatusFromQueueClearsBatchError) {
   EXPECT_EQ(GetExitStatus(), 0);
 }
 
-TEST_F(CommandLoopTest, UnknownWordLeavesStatusAlone) {
-  Run({"fail", "nosuch"});
+TEST_F(CommandLoopTest, UnknownWordCountsAsAFailedCommand) {
+  Run({"ok", "nosuch"});
   EXPECT_EQ(err_, "Did not understand command \"nosuch\"\n");
   EXPECT_EQ(GetLastStatus(), 1);
+  EXPECT_EQ(GetExitStatus(), 1);
+}
+
+TEST_F(CommandLoopTest, UnknownWordIsSkippedLikeAFailureWithOnErrorSkip) {
+  SetOnErrorSkip(true);
+  Run({"nosuch", "ok"});
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_EQ(GetExitStatus(), 1);
 }
 
 TEST_F(CommandLoopTest, ZeroByteInALineIsShownNotCut) {

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "s3client/aws_client.hpp"
+#include "shell/command_line_masking.hpp"
 #include "shell/prompt_line_typer.hpp"
-#include "shell/secret_lines.hpp"
 #include "shell/shortcut_store.hpp"
 #include "shell/tokenizer.hpp"
 
@@ -65,6 +65,10 @@ struct StoreCase {
   const char* stored;  // null: nothing written
 };
 
+constexpr const char* kSecretRefused =
+    "Can not assign a command that carries a secret (saveauth keys, an encryption password, a "
+    "proxy login) to a command shortcut.\n";
+
 TEST_F(Shortcuts, StoringTable) {
   const StoreCase cases[] = {
       {"c3 pwd", 0, "c3 : pwd\n", "pwd"},
@@ -74,15 +78,13 @@ TEST_F(Shortcuts, StoringTable) {
       {"c1 C2", 1, "Can not assign command shortcut to command shortcut.\n", nullptr},
       {"c1 c2 +", 0, "c1 : c2 +\n", "c2 +"},
       {"c9 pwd", 1, "", nullptr},
-      {"c2 saveauth AKIAEXAMPLE SECRETKEY", 1,
-       "Can not assign a command that carries a secret (saveauth keys, an encryption password) "
-       "to a command shortcut.\n",
-       nullptr},
-      {"c2 setopt -clientencpwd:hunter2", 1,
-       "Can not assign a command that carries a secret (saveauth keys, an encryption password) "
-       "to a command shortcut.\n",
-       nullptr},
+      {"c2 saveauth AKIAEXAMPLE SECRETKEY", 1, kSecretRefused, nullptr},
+      {"c2 setopt -clientencpwd:hunter2", 1, kSecretRefused, nullptr},
       {"c2 setopt -clientencpwd:", 0, "c2 : setopt -clientencpwd:\n", "setopt -clientencpwd:"},
+      {"c5 setopt -proxyserver:http://bob:pass@10.0.0.1:8080", 1, kSecretRefused, nullptr},
+      {"c5 setopt -proxyserver:http://10.0.0.1:8080", 0,
+       "c5 : setopt -proxyserver:http://10.0.0.1:8080\n",
+       "setopt -proxyserver:http://10.0.0.1:8080"},
   };
   for (const auto& c : cases) {
     Memory().clear();
@@ -151,6 +153,10 @@ TEST(SecretLines, Table) {
       {"setopt /CLIENTENCPWD:\"a b\"", true},
       {"setopt -clientencpwd:", false},
       {"setopt -clientencpwdhint:my hint", false},
+      {"setopt -proxyserver:http://bob:pass@10.0.0.1:8080", true},
+      {"c1 setopt /PROXYSERVER:bob:pass@proxy", true},
+      {"setopt -proxyserver:http://10.0.0.1:8080", false},
+      {"setopt -proxyserver:auto", false},
       {"loadauth work", false},
       {"ls saveauth", false},
       {"", false},

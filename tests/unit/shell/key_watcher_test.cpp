@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
+#include "platform/interrupt_signals.hpp"
 #include "unit/test_support/new_session.hpp"
 
 namespace {
@@ -33,6 +36,26 @@ TEST(KeyWatcher, EscapeSetsEveryFlagWithoutKeyEvent) {
   EXPECT_TRUE(abort.load());
   EXPECT_TRUE(extra.load());
   EXPECT_FALSE(watcher.GetKeyEvent().IsSignalled());
+}
+
+TEST(KeyWatcherDeathTest, CtrlCActsAsEscape) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::InstallInterruptHandlers();
+        std::atomic<bool> abort{false};
+        std::atomic<bool> extra{false};
+        {
+          CKeyWatcher watcher(&abort, {&extra});
+          raise(SIGINT);
+        }
+        const bool both_set = abort.load() && extra.load();
+        // Once the watcher is gone its flags are left alone.
+        extra.store(false);
+        raise(SIGINT);
+        std::_Exit(both_set && !extra.load() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(KeyWatcher, KeyIsTakenOnce) {

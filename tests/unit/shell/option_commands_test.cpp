@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shell/option_commands.hpp"
 #include "foundation/protected_strings.hpp"
 #include "s3client/aws_client.hpp"
+#include "shell/option_commands.hpp"
 #include "shell/options_store.hpp"
 #include "unit/test_support/temp_home.hpp"
 
@@ -60,6 +60,10 @@ TEST_F(OptionCommands, RefusalsChangeNothing) {
       {{"setopt", "-retry:9", "-clientencpwdhint:\xC3\xA9t\xC3\xA9"},
        "Sorry, non-ASCII characters are not supported in the password hint.\n",
        false},
+      {{"setopt", "-retry:-1"}, "Invalid retry value.\n", true},
+      {{"setopt", "-retry:9", "/RetryWait: -5"}, "Invalid retrywait value.\n", true},
+      {{"setopt", "-retry:9", "-qmaxthreads:-2"}, "Invalid qmaxthreads value.\n", true},
+      {{"setopt", "-retry:9", "-timeout:-3"}, "Invalid timeout value.\n", true},
   };
   for (const Case& c : cases) {
     int result = 0;
@@ -75,7 +79,7 @@ TEST_F(OptionCommands, ValuesAreLimitedAppliedAndSaved) {
   int result = 1;
   const std::string said = Run(
       Command_setopt,
-      {"setopt", "/RETRY:5", "-verbosity", "-qmaxthreads:0", "-timeout:-3",
+      {"setopt", "/RETRY:5", "-verbosity", "-qmaxthreads:0", "-timeout:0",
        "-clientencprogram:/opt/enc|-k <PASSWORD> -o <Output> <input>", "-clientencpwd:pw", "stray"},
       result);
   EXPECT_EQ(result, 0);

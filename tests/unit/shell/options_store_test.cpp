@@ -93,6 +93,34 @@ TEST_F(OptionsStoreTest, StoredValuesAreLimitedAndCleanedAtLoad) {
   EXPECT_EQ(aws_.GetProtocol(), "https://");
 }
 
+TEST_F(OptionsStoreTest, AProxyLoginIsStoredOnlyProtected) {
+  const auto stored_proxy = [] {
+    std::vector<StoreValue> values;
+    EXPECT_TRUE(kOptions.Load(values));
+    for (const StoreValue& value : values) {
+      if (value.name == "proxyserver") return value.text;
+    }
+    return std::string();
+  };
+  LoadOptions(aws_);
+  aws_.SetProxyServer("http://bob:Pr0xyPa55@10.0.0.1:8080");
+  SaveOptions(aws_);
+  EXPECT_EQ(stored_proxy().find("Pr0xyPa55"), std::string::npos) << stored_proxy();
+  EXPECT_EQ(stored_proxy().find("bob"), std::string::npos) << stored_proxy();
+  AWS restarted("", "", "");
+  LoadOptions(restarted);
+  EXPECT_EQ(restarted.GetProxyServer(), "http://bob:Pr0xyPa55@10.0.0.1:8080");
+
+  // An address without a login stays readable as it is.
+  aws_.SetProxyServer("http://10.0.0.1:8080");
+  SaveOptions(aws_);
+  EXPECT_EQ(stored_proxy(), "http://10.0.0.1:8080");
+  // A protected login made elsewhere is never used as an address.
+  ASSERT_TRUE(kOptions.Set(StoreValue::String("proxyserver", "XX-00|11")));
+  LoadOptions(restarted);
+  EXPECT_EQ(restarted.GetProxyServer(), "auto");
+}
+
 TEST_F(OptionsStoreTest, SaveWritesEighteenTypedValuesAndResetKeepsTheRest) {
   LoadOptions(aws_);
   aws_.SetClientEncPwd(L"PROTECTED");
