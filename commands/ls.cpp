@@ -127,7 +127,9 @@ int ListBucketOrFolder(AWS& aws, const ListOptions& options, const S3Target& tar
                        LIST_DISPLAY_PARMS& display, int* count) {
   FolderListing listing;
   listing.record.name = target.bucket;
-  const uint32_t flags = options.flags | (options.check_only ? LIST_FIRST_PAGE_ONLY : 0);
+  uint32_t flags = options.flags;
+  // A folder that holds only folders exists as well.
+  if (options.check_only) flags |= LIST_FIRST_PAGE_ONLY | LIST_INCLUDE_FOLDERS;
   ListFolder(aws, listing, options, target.folder, options.recursive ? "" : "%2F", target.name,
              flags, condition, display);
   if (count != nullptr) *count = static_cast<int>(listing.record.entries.size());

@@ -14,6 +14,7 @@ temporary CORVANTIS_HOME and a temporary working folder:
     ...what is typed...
     --- stdout                   exact expected standard output
     --- stdout-contains          each line must appear somewhere in stdout
+    --- stdout-block             the lines must appear together, in order, in stdout
     --- stdout-lacks             no line may appear in stdout
     --- output-lacks             no line may appear in stdout or stderr
     --- stderr                   exact expected standard error
@@ -22,6 +23,14 @@ temporary CORVANTIS_HOME and a temporary working folder:
     --- exit                     expected exit code (default 0)
     --- file FILE                exact expected content of a file afterwards
     --- home-lacks               no line may appear in any file under CORVANTIS_HOME
+    --- setup                    a bash script run in the working folder before
+    ...                          the program; it must succeed
+    --- check                    a bash script run after the program; it must
+    ...                          succeed (its output is shown when it fails)
+
+Setup and check scripts of suites on the S3 server have `s3` (s3cmd as the
+server's owner) and `s3api` (curl signing for the owner: s3api METHOD PATH
+[curl arguments]) at hand.
 
 Expected texts may use placeholders: {{TIME}} a local date and time,
 {{ANY}} any text within one line, {{HOME}} and {{WORK}} the two folders,
@@ -64,6 +73,20 @@ Endpoint: s3.amazonaws.com
 Last S3 region used: us-east-1"""
 
 SECTION = re.compile(r"^--- (\S+)(?: (.*))?$")
+
+SCRIPT_PRELUDE = """set -euo pipefail
+if [ -n "${CORVANTIS_TEST_S3_ENDPOINT:-}" ]; then
+  work="$PWD"
+  source "$CASES_HELPERS/s3cmd_config.sh"
+  s3api() {
+    local method="$1" path="$2"
+    shift 2
+    curl -sS --fail-with-body -X "$method" --aws-sigv4 "aws:amz:us-east-1:s3" \\
+      --user "$CORVANTIS_TEST_S3_KEY:$CORVANTIS_TEST_S3_SECRET" \\
+      -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" "http://$CORVANTIS_TEST_S3_ENDPOINT$path" "$@"
+  }
+fi
+"""
 
 
 class Run:
@@ -143,8 +166,26 @@ def home_files_text(home):
     return "\n".join(chunks)
 
 
+def run_script(kind, lines, folders, label):
+    """Runs a setup or check script; returns a failure text or None."""
+    env = dict(os.environ)
+    env["CASES_HELPERS"] = os.path.dirname(os.path.abspath(__file__))
+    script = SCRIPT_PRELUDE + substitute(block_text(lines), folders)
+    proc = subprocess.run(["bash", "-c", script], capture_output=True, cwd=folders["WORK"],
+                          env=env, timeout=300)
+    if proc.returncode == 0:
+        return None
+    return (f"{label}: {kind} script failed ({proc.returncode})\n"
+            f"{proc.stdout.decode('utf-8', 'replace')}{proc.stderr.decode('utf-8', 'replace')}")
+
+
 def check_run(binary, run, folders, label):
     failures = []
+    for kind, _, lines in run.sections:
+        if kind == "setup":
+            failure = run_script(kind, lines, folders, label)
+            if failure:
+                return [failure]
     for kind, argument, lines in run.creates:
         target = os.path.join(folders["WORK"], substitute(argument, folders))
         os.makedirs(os.path.dirname(target), exist_ok=True)
@@ -169,6 +210,9 @@ def check_run(binary, run, folders, label):
             failures.append(f"{label}: stdout differs\n--- expected\n{text}--- got\n{out}")
         elif kind == "stderr" and not expected_regex(text, folders).fullmatch(err):
             failures.append(f"{label}: stderr differs\n--- expected\n{text}--- got\n{err}")
+        elif kind == "stdout-block":
+            if not expected_regex(text, folders).search(out):
+                failures.append(f"{label}: stdout lacks the block\n--- expected\n{text}--- got\n{out}")
         elif kind == "stdout-contains":
             for line in lines:
                 if not expected_regex(line, folders).search(out):
@@ -210,6 +254,11 @@ def check_run(binary, run, folders, label):
     if proc.returncode != expected_exit:
         failures.append(f"{label}: exit code {proc.returncode}, expected {expected_exit}"
                         f"\n--- stdout\n{out}--- stderr\n{err}")
+    for kind, _, lines in run.sections:
+        if kind == "check":
+            failure = run_script(kind, lines, folders, label)
+            if failure:
+                failures.append(failure)
     return failures
 
 
