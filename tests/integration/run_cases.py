@@ -78,13 +78,6 @@ SCRIPT_PRELUDE = """set -euo pipefail
 if [ -n "${CORVANTIS_TEST_S3_ENDPOINT:-}" ]; then
   work="$PWD"
   source "$CASES_HELPERS/s3cmd_config.sh"
-  s3api() {
-    local method="$1" path="$2"
-    shift 2
-    curl -sS --fail-with-body -X "$method" --aws-sigv4 "aws:amz:us-east-1:s3" \\
-      --user "$CORVANTIS_TEST_S3_KEY:$CORVANTIS_TEST_S3_SECRET" \\
-      -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" "http://$CORVANTIS_TEST_S3_ENDPOINT$path" "$@"
-  }
 fi
 """
 
