@@ -3,6 +3,8 @@
 #include <iostream>
 
 namespace {
+std::atomic<CKeyWatcher*> g_running{nullptr};
+
 std::vector<std::atomic<bool>*> FlagsOf(std::atomic<bool>* abort_flag,
                                         std::vector<std::atomic<bool>*> further_flags) {
   further_flags.push_back(abort_flag);
@@ -22,11 +24,17 @@ CKeyWatcher::CKeyWatcher(std::atomic<bool>* abort_flag,
   std::cout << "Press 'Esc' to stop ...\n";
   std::cout.flush();
   if (session_.IsOpen() && stop_.IsValid()) thread_ = std::thread(&CKeyWatcher::ThreadProc, this);
+  outer_ = g_running.exchange(this);
 }
 
 CKeyWatcher::~CKeyWatcher() {
+  g_running.store(outer_);
   stop_.Wake();
   if (thread_.joinable()) thread_.join();
+}
+
+CKeyWatcher* CKeyWatcher::Running() {
+  return g_running.load();
 }
 
 void CKeyWatcher::SetFlags(bool value) {

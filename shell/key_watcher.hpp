@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/auto_reset_event.hpp"
+#include "platform/interrupt_signals.hpp"
 #include "platform/key_reader.hpp"
 #include "platform/wake_pipe.hpp"
-#include "platform/interrupt_signals.hpp"
 
 // Lets the user stop a long command with Esc. While it exists and a terminal
 // is there to read, a thread waits for keys: Esc sets the abort flag and the
@@ -30,6 +30,16 @@ class CKeyWatcher {
   platform::AutoResetEvent& GetKeyEvent() { return key_event_; }
   // True when a thread reads the keyboard (a terminal is open).
   bool IsWatching() const { return thread_.joinable(); }
+  // True while a key is stored and not yet taken.
+  bool HasKey() const { return last_key_.load() != 0; }
+  // True once Esc (or Ctrl-C) stopped the command.
+  bool EscapePressed() const { return abort_flag_->load(); }
+
+  // The watcher of the running command, for code that must ask the user
+  // something while it runs (a second key reader would lose keys to the
+  // watcher's thread); null when none runs. A watcher made while another
+  // runs stands in for it until it ends.
+  static CKeyWatcher* Running();
 
  private:
   void ThreadProc();
@@ -43,4 +53,5 @@ class CKeyWatcher {
   platform::KeyReaderSession session_;
   platform::WakePipe stop_;
   std::thread thread_;
+  CKeyWatcher* outer_ = nullptr;
 };

@@ -14,6 +14,7 @@ temporary CORVANTIS_HOME and a temporary working folder:
     ...what is typed...
     --- stdout                   exact expected standard output
     --- stdout-contains          each line must appear somewhere in stdout
+    --- stdout-block             the lines must appear together, in order, in stdout
     --- stdout-lacks             no line may appear in stdout
     --- output-lacks             no line may appear in stdout or stderr
     --- stderr                   exact expected standard error
@@ -26,6 +27,14 @@ temporary CORVANTIS_HOME and a temporary working folder:
                                  to what it was before this run (none added or gone)
     --- empty FOLDER             the folder holds nothing at all afterwards
     --- no-files FOLDER          no file anywhere below the folder (folders may stay)
+    --- setup                    a bash script run in the working folder before
+    ...                          the program; it must succeed
+    --- check                    a bash script run after the program; it must
+    ...                          succeed (its output is shown when it fails)
+
+Setup and check scripts of suites on the S3 server have `s3` (s3cmd as the
+server's owner) and `s3api` (curl signing for the owner: s3api METHOD PATH
+[curl arguments]) at hand.
 
 Expected texts may use placeholders: {{TIME}} a local date and time,
 {{ANY}} any text within one line, {{HOME}} and {{WORK}} the two folders
@@ -70,6 +79,13 @@ Endpoint: s3.amazonaws.com
 Last S3 region used: us-east-1"""
 
 SECTION = re.compile(r"^--- (\S+)(?: (.*))?$")
+
+SCRIPT_PRELUDE = """set -euo pipefail
+if [ -n "${CORVANTIS_TEST_S3_ENDPOINT:-}" ]; then
+  work="$PWD"
+  source "$CASES_HELPERS/s3cmd_config.sh"
+fi
+"""
 
 
 class Run:
@@ -161,8 +177,26 @@ def folder_snapshot(folder):
     return files
 
 
+def run_script(kind, lines, folders, label):
+    """Runs a setup or check script; returns a failure text or None."""
+    env = dict(os.environ)
+    env["CASES_HELPERS"] = os.path.dirname(os.path.abspath(__file__))
+    script = SCRIPT_PRELUDE + substitute(block_text(lines), folders)
+    proc = subprocess.run(["bash", "-c", script], capture_output=True, cwd=folders["WORK"],
+                          env=env, timeout=300)
+    if proc.returncode == 0:
+        return None
+    return (f"{label}: {kind} script failed ({proc.returncode})\n"
+            f"{proc.stdout.decode('utf-8', 'replace')}{proc.stderr.decode('utf-8', 'replace')}")
+
+
 def check_run(binary, run, folders, label):
     failures = []
+    for kind, _, lines in run.sections:
+        if kind == "setup":
+            failure = run_script(kind, lines, folders, label)
+            if failure:
+                return [failure]
     home_before = folder_snapshot(folders["HOME"])
     for kind, argument, lines in run.creates:
         target = os.path.join(folders["WORK"], substitute(argument, folders))
@@ -188,6 +222,9 @@ def check_run(binary, run, folders, label):
             failures.append(f"{label}: stdout differs\n--- expected\n{text}--- got\n{out}")
         elif kind == "stderr" and not expected_regex(text, folders).fullmatch(err):
             failures.append(f"{label}: stderr differs\n--- expected\n{text}--- got\n{err}")
+        elif kind == "stdout-block":
+            if not expected_regex(text, folders).search(out):
+                failures.append(f"{label}: stdout lacks the block\n--- expected\n{text}--- got\n{out}")
         elif kind == "stdout-contains":
             for line in lines:
                 if not expected_regex(line, folders).search(out):
@@ -243,6 +280,11 @@ def check_run(binary, run, folders, label):
     if proc.returncode != expected_exit:
         failures.append(f"{label}: exit code {proc.returncode}, expected {expected_exit}"
                         f"\n--- stdout\n{out}--- stderr\n{err}")
+    for kind, _, lines in run.sections:
+        if kind == "check":
+            failure = run_script(kind, lines, folders, label)
+            if failure:
+                failures.append(failure)
     return failures
 
 
