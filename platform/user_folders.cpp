@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -49,7 +50,32 @@ bool MakePrivateFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && UseExistingFolder(path, info);
 }
 
+// The folder of the innermost ScopedConfigFolder, if one lives.
+std::mutex override_mutex;
+std::optional<std::string> override_folder;
+
+std::optional<std::string> OverriddenFolder() {
+  std::lock_guard<std::mutex> lock(override_mutex);
+  return override_folder;
+}
+
 }  // namespace
+
+ScopedConfigFolder::ScopedConfigFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(override_mutex);
+  had_previous_ = override_folder.has_value();
+  if (had_previous_) previous_ = *override_folder;
+  override_folder = folder;
+}
+
+ScopedConfigFolder::~ScopedConfigFolder() {
+  std::lock_guard<std::mutex> lock(override_mutex);
+  if (had_previous_) {
+    override_folder = previous_;
+  } else {
+    override_folder.reset();
+  }
+}
 
 std::string HomeFolderPath() {
   std::string home = EnvValue("HOME");
@@ -65,6 +91,7 @@ std::string HomeFolderPath() {
 }
 
 std::string ConfigFolderPath() {
+  if (std::optional<std::string> overridden = OverriddenFolder()) return *overridden;
   std::string folder = EnvValue("CORVANTIS_HOME");
   if (!folder.empty()) return folder;
   folder = EnvValue("XDG_CONFIG_HOME");

@@ -2,6 +2,7 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
+#include <map>
 
 namespace {
 
@@ -58,11 +59,15 @@ std::string BuildV2StringToSign(const std::string& method, const HeaderMap& requ
   std::string text = method + "\n" + GetHeaderValue(request_headers, "Content-MD5", "", false) +
                      "\n" + GetHeaderValue(request_headers, "Content-Type", "", false) + "\n" +
                      request_date + "\n";
+  // Sorted by the lower-cased name, as the service sorts them: the map's own
+  // order puts "X-Amz-..." (as a HEAD reply spells some) before "x-amz-...".
+  std::map<std::string, std::string> amz_headers;
   for (const auto& [name, value] : request_headers) {
     if (boost::algorithm::istarts_with(name, "x-amz-")) {
-      text += boost::algorithm::to_lower_copy(name) + ":" + value + "\n";
+      amz_headers.emplace(boost::algorithm::to_lower_copy(name), value);
     }
   }
+  for (const auto& [name, value] : amz_headers) text += name + ":" + value + "\n";
   return text + "/" + resource;
 }
 

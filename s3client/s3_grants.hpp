@@ -9,4 +9,9 @@ struct AWS_S3_Grants {
   std::string readAcp;
   std::string writeAcp;
   std::string fullControl;
+
+  bool IsEmpty() const {
+    return read.empty() && write.empty() && readAcp.empty() && writeAcp.empty() &&
+           fullControl.empty();
+  }
 };

@@ -1,10 +1,22 @@
 #include "shell/command_table.hpp"
 
+#include "commands/cd.hpp"
+#include "commands/copy.hpp"
+#include "commands/del.hpp"
+#include "commands/getacl.hpp"
 #include "commands/getbktinfo.hpp"
+#include "commands/getmeta.hpp"
+#include "commands/ls.hpp"
+#include "commands/lsupl.hpp"
 #include "commands/mkbkt.hpp"
 #include "commands/mkfol.hpp"
 #include "commands/put.hpp"
+#include "commands/restore.hpp"
 #include "commands/rmbkt.hpp"
+#include "selftest/command_test.hpp"
+#include "commands/rmupl.hpp"
+#include "commands/setacl.hpp"
+#include "commands/setmeta.hpp"
 #include "shell/auth_commands.hpp"
 #include "shell/command_shortcuts.hpp"
 #include "shell/help_command.hpp"
@@ -38,11 +50,23 @@ void RegisterCommands() {
   for (const char* word : {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "cshow"}) {
     table[word] = Command_cN;
   }
+  table["ls"] = Command_ls;
+  table["cd"] = Command_cd;
+  table["cd.."] = Command_cd;
   table["mkbkt"] = Command_mkbkt;
   table["rmbkt"] = Command_rmbkt;
   table["getbktinfo"] = Command_getbktinfo;
   table["put"] = Command_s3put;
   table["mkfol"] = Command_mkfol;
+  table["del"] = Command_del;
+  table["copy"] = Command_copy;
+  table["lsupl"] = Command_lsupl;
+  table["rmupl"] = Command_rmupl;
+  table["getmeta"] = Command_getmeta;
+  table["setmeta"] = Command_setmeta;
+  table["getacl"] = Command_getacl;
+  table["setacl"] = Command_setacl;
+  table["restore"] = Command_restore;
   table["exec"] = Command_exec;
   table["setopt"] = Command_setopt;
   table["showopt"] = Command_showopt;
@@ -54,16 +78,29 @@ void RegisterCommands() {
   table["reseterrorstatus"] = Command_reseterrorstatus;
   table["showerrorstatus"] = Command_showerrorstatus;
   table["pause"] = Command_pause;
+  // The self-tests have no help entry.
+  table["test"] = Command_test;
   RegisterHelp();
 }
 
 void RegisterHelp() {
   auto& table = HelpTable();
+  table["ls"] = Help_ls;
+  table["cd"] = Help_cd;
   table["mkbkt"] = Help_mkbkt;
   table["rmbkt"] = Help_rmbkt;
   table["getbktinfo"] = Help_getbktinfo;
   table["put"] = Help_put;
   table["mkfol"] = Help_mkfol;
+  table["del"] = Help_del;
+  table["copy"] = Help_copy;
+  table["lsupl"] = Help_lsupl;
+  table["rmupl"] = Help_rmupl;
+  table["getmeta"] = Help_getmeta;
+  table["setmeta"] = Help_setmeta;
+  table["getacl"] = Help_getacl;
+  table["setacl"] = Help_setacl;
+  table["restore"] = Help_restore;
   table["exec"] = Help_exec;
   for (const char* word : {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "cshow"}) {
     table[word] = Help_cN;

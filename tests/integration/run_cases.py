@@ -14,6 +14,7 @@ temporary CORVANTIS_HOME and a temporary working folder:
     ...what is typed...
     --- stdout                   exact expected standard output
     --- stdout-contains          each line must appear somewhere in stdout
+    --- stdout-block             the lines must appear together, in order, in stdout
     --- stdout-lacks             no line may appear in stdout
     --- output-lacks             no line may appear in stdout or stderr
     --- stderr                   exact expected standard error
@@ -22,15 +23,29 @@ temporary CORVANTIS_HOME and a temporary working folder:
     --- exit                     expected exit code (default 0)
     --- file FILE                exact expected content of a file afterwards
     --- home-lacks               no line may appear in any file under CORVANTIS_HOME
+    --- home-unchanged           every file under CORVANTIS_HOME is byte-identical
+                                 to what it was before this run (none added or gone)
+    --- empty FOLDER             the folder holds nothing at all afterwards
+    --- no-files FOLDER          no file anywhere below the folder (folders may stay)
+    --- setup                    a bash script run in the working folder before
+    ...                          the program; it must succeed
+    --- check                    a bash script run after the program; it must
+    ...                          succeed (its output is shown when it fails)
+
+Setup and check scripts of suites on the S3 server have `s3` (s3cmd as the
+server's owner) and `s3api` (curl signing for the owner: s3api METHOD PATH
+[curl arguments]) at hand.
 
 Expected texts may use placeholders: {{TIME}} a local date and time,
-{{ANY}} any text within one line, {{HOME}} and {{WORK}} the two folders,
+{{ANY}} any text within one line, {{HOME}} and {{WORK}} the two folders
+and {{TEMP}} a third, empty one (for TMPDIR, for example),
 {{BANNER}} the start banner, {{START}} every line that a first start prints
 before its first command (the empty line before the banner to the last
 region), and
 {{ENV:NAME}} the value of an environment variable of the test run (the S3
 server's address, for example). Placeholders
-{{HOME}}, {{WORK}} and {{ENV:NAME}} also work in args, env and created files.
+{{HOME}}, {{WORK}}, {{TEMP}} and {{ENV:NAME}} also work in args, env, created
+files and folder arguments.
 """
 import argparse
 import os
@@ -64,6 +79,13 @@ Endpoint: s3.amazonaws.com
 Last S3 region used: us-east-1"""
 
 SECTION = re.compile(r"^--- (\S+)(?: (.*))?$")
+
+SCRIPT_PRELUDE = """set -euo pipefail
+if [ -n "${CORVANTIS_TEST_S3_ENDPOINT:-}" ]; then
+  work="$PWD"
+  source "$CASES_HELPERS/s3cmd_config.sh"
+fi
+"""
 
 
 class Run:
@@ -111,7 +133,8 @@ def parse_case(path):
 
 
 def substitute(text, folders):
-    text = text.replace("{{HOME}}", folders["HOME"]).replace("{{WORK}}", folders["WORK"])
+    for name in ("HOME", "WORK", "TEMP"):
+        text = text.replace("{{" + name + "}}", folders[name])
     return re.sub(r"\{\{ENV:(\w+)\}\}", lambda m: os.environ.get(m.group(1), ""), text)
 
 
@@ -143,8 +166,38 @@ def home_files_text(home):
     return "\n".join(chunks)
 
 
+def folder_snapshot(folder):
+    """Every file below the folder (relative name -> bytes)."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as handle:
+                files[os.path.relpath(path, folder)] = handle.read()
+    return files
+
+
+def run_script(kind, lines, folders, label):
+    """Runs a setup or check script; returns a failure text or None."""
+    env = dict(os.environ)
+    env["CASES_HELPERS"] = os.path.dirname(os.path.abspath(__file__))
+    script = SCRIPT_PRELUDE + substitute(block_text(lines), folders)
+    proc = subprocess.run(["bash", "-c", script], capture_output=True, cwd=folders["WORK"],
+                          env=env, timeout=300)
+    if proc.returncode == 0:
+        return None
+    return (f"{label}: {kind} script failed ({proc.returncode})\n"
+            f"{proc.stdout.decode('utf-8', 'replace')}{proc.stderr.decode('utf-8', 'replace')}")
+
+
 def check_run(binary, run, folders, label):
     failures = []
+    for kind, _, lines in run.sections:
+        if kind == "setup":
+            failure = run_script(kind, lines, folders, label)
+            if failure:
+                return [failure]
+    home_before = folder_snapshot(folders["HOME"])
     for kind, argument, lines in run.creates:
         target = os.path.join(folders["WORK"], substitute(argument, folders))
         os.makedirs(os.path.dirname(target), exist_ok=True)
@@ -169,6 +222,9 @@ def check_run(binary, run, folders, label):
             failures.append(f"{label}: stdout differs\n--- expected\n{text}--- got\n{out}")
         elif kind == "stderr" and not expected_regex(text, folders).fullmatch(err):
             failures.append(f"{label}: stderr differs\n--- expected\n{text}--- got\n{err}")
+        elif kind == "stdout-block":
+            if not expected_regex(text, folders).search(out):
+                failures.append(f"{label}: stdout lacks the block\n--- expected\n{text}--- got\n{out}")
         elif kind == "stdout-contains":
             for line in lines:
                 if not expected_regex(line, folders).search(out):
@@ -196,6 +252,20 @@ def check_run(binary, run, folders, label):
             for line in lines:
                 if substitute(line, folders) in stored:
                     failures.append(f"{label}: a file under CORVANTIS_HOME holds {line!r}")
+        elif kind == "home-unchanged":
+            home_after = folder_snapshot(folders["HOME"])
+            if home_after != home_before:
+                changed = sorted(name for name in set(home_before) | set(home_after)
+                                 if home_before.get(name) != home_after.get(name))
+                failures.append(f"{label}: files under CORVANTIS_HOME changed: {changed}")
+        elif kind == "empty":
+            folder = substitute(argument, folders)
+            if os.listdir(folder):
+                failures.append(f"{label}: {argument} is not empty: {sorted(os.listdir(folder))}")
+        elif kind == "no-files":
+            left = sorted(folder_snapshot(substitute(argument, folders)))
+            if left:
+                failures.append(f"{label}: files left below {argument}: {left}")
         elif kind == "exit":
             expected_exit = int(text.strip())
         elif kind == "file":
@@ -210,20 +280,26 @@ def check_run(binary, run, folders, label):
     if proc.returncode != expected_exit:
         failures.append(f"{label}: exit code {proc.returncode}, expected {expected_exit}"
                         f"\n--- stdout\n{out}--- stderr\n{err}")
+    for kind, _, lines in run.sections:
+        if kind == "check":
+            failure = run_script(kind, lines, folders, label)
+            if failure:
+                failures.append(failure)
     return failures
 
 
 def run_case(binary, path):
     folders = {"HOME": tempfile.mkdtemp(prefix="corv-home-"),
-               "WORK": tempfile.mkdtemp(prefix="corv-work-")}
+               "WORK": tempfile.mkdtemp(prefix="corv-work-"),
+               "TEMP": tempfile.mkdtemp(prefix="corv-temp-")}
     try:
         failures = []
         for index, run in enumerate(parse_case(path), start=1):
             failures += check_run(binary, run, folders, f"{os.path.basename(path)} run {index}")
         return failures
     finally:
-        shutil.rmtree(folders["HOME"], ignore_errors=True)
-        shutil.rmtree(folders["WORK"], ignore_errors=True)
+        for folder in folders.values():
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():

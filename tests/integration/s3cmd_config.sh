@@ -1,5 +1,7 @@
 # Sourced by the S3 test scripts: writes an s3cmd configuration for the test
-# server's owner into "$work/s3cfg" and defines s3() to run s3cmd with it.
+# server's owner into "$work/s3cfg" and defines s3() to run s3cmd with it,
+# and s3api() for requests s3cmd cannot make (curl signing for the owner):
+#   s3api METHOD PATH [curl arguments...]
 # Needs $work and the CORVANTIS_TEST_S3_* variables.
 : "${CORVANTIS_TEST_S3_ENDPOINT:?}" "${CORVANTIS_TEST_S3_KEY:?}" "${CORVANTIS_TEST_S3_SECRET:?}"
 cat >"$work/s3cfg" <<CFG
@@ -13,3 +15,10 @@ CFG
 # Some environments point these at a bundle that plain-HTTP clients reject.
 unset REQUESTS_CA_BUNDLE AWS_CA_BUNDLE CURL_CA_BUNDLE SSL_CERT_FILE
 s3() { s3cmd -c "$work/s3cfg" "$@"; }
+s3api() {
+  local method="$1" path="$2"
+  shift 2
+  curl -sS --fail-with-body -X "$method" --aws-sigv4 "aws:amz:us-east-1:s3" \
+    --user "${CORVANTIS_TEST_S3_KEY}:${CORVANTIS_TEST_S3_SECRET}" \
+    -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" "http://${CORVANTIS_TEST_S3_ENDPOINT}${path}" "$@"
+}

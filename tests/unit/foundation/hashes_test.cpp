@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "selftest/hash_signature_tables.hpp"
+
 namespace {
 
 std::string HashOfText(const std::string& text, bool sha256) {
@@ -32,26 +34,10 @@ TEST(Hashes, HexOfBytes) {
 }
 
 TEST(Hashes, PublishedDigestsOfStreams) {
-  const std::string long448 = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
-  const struct {
-    bool sha256;
-    std::string input;
-    std::string expected;
-  } cases[] = {
-      {false, "abc", "900150983cd24fb0d6963f7d28e17f72"},
-      {false, long448, "8215ef0796a20bcaaae116d3876c664a"},
-      {false, "", "d41d8cd98f00b204e9800998ecf8427e"},
-      {true, long448, "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-      {true, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-      {true, "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-      {true,
-       "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmn"
-       "opqrsmnopqrstnopqrstu",
-       "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(HashOfText(c.input, c.sha256), c.expected) << c.input;
+  for (const DigestRow& row : DigestRows()) {
+    EXPECT_EQ(HashOfText(row.input, row.sha256), row.expected) << "row at line " << row.line;
   }
+  EXPECT_EQ(HashOfText("", false), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 TEST(Hashes, BufferDigestsMatchStreamDigests) {

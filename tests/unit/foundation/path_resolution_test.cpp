@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "selftest/path_tables.hpp"
+
 namespace {
 
 struct ResolveCase {
@@ -10,53 +12,13 @@ struct ResolveCase {
 };
 
 TEST(ResolvePath, ForwardSlashResults) {
+  for (const ResolvePathRow& row : ForwardSlashResolveRows()) {
+    EXPECT_EQ(resolve_path(row.input, false, false), row.result) << "row at line " << row.line;
+  }
   const ResolveCase cases[] = {
-      {"/", "/"},
-      {"", ""},
-      {"\\", "/"},
-      {"..", ""},
-      {"/..", "/"},
-      {"/../", "/"},
-      {"../", ""},
-      {"/specchars../", "/specchars../"},
-      {"/specchars/../", "/"},
-      {"/specchars/../////", "/"},
-      {"/specchars/////", "/specchars/"},
-      {"specchars/////", "specchars/"},
-      {"specchars", "specchars"},
-      {"///////specchars", "/specchars"},
-      {"///////specchars//////////..///////.//////", "/"},
-      {"/specchars/../tarvel", "/tarvel"},
-      {"/specchars/../tarvel/..", "/"},
-      {"specchars/../tarvel/..", ""},
-      {"specchars/../tarvel/../", ""},
-      {"specchars/../tarvel/../.", ""},
-      {"specchars/../tarvel/.././", ""},
-      {"./specchars/../tarvel/.././", ""},
-      {"/./specchars/../tarvel/.././", "/"},
-      {"/.\\specchars\\../tarvel/..\\./", "/"},
-      {"\\\\", "//"},
-      {"////", "/"},
-      {"\\//", "/"},
-      {"./specchars/*.png", "specchars/*.png"},
-      {"./specchars/*.png/", "specchars/*.png/"},
-      {"../specchars/*.png", "specchars/*.png"},
-      {"/../specchars/*.png", "/specchars/*.png"},
-      {"specchars/../*.png", "*.png"},
-      {"../*.png", "*.png"},
-      {"*.png", "*.png"},
-      {"*.png/", "*.png/"},
-      {"/specchars/../*.png", "/*.png"},
-      {"/specchars/*.png", "/specchars/*.png"},
-      {"\\specchars/*.png", "/specchars/*.png"},
-      {"/specchars\\*.png", "/specchars/*.png"},
       // A ".." after a "." still removes the name before them; roots stay.
-      {"a/b/./../c", "a/c"},
-      {"a/b/.", "a/b/"},
-      {"c:/..", "c:/"},
-      {"//host/..", "//host/"},
-      {"//host", "//host"},
-      {"/...", "/..."},
+      {"a/b/./../c", "a/c"},    {"a/b/.", "a/b/"},    {"c:/..", "c:/"},
+      {"//host/..", "//host/"}, {"//host", "//host"}, {"/...", "/..."},
   };
   for (const ResolveCase& c : cases) {
     EXPECT_EQ(resolve_path(c.input, false, false), c.result) << c.input;
@@ -64,53 +26,8 @@ TEST(ResolvePath, ForwardSlashResults) {
 }
 
 TEST(ResolvePath, BackslashResults) {
-  const ResolveCase cases[] = {
-      {"\\", "\\"},
-      {"", ""},
-      {"/", "\\"},
-      {"..", ""},
-      {"\\..", "\\"},
-      {"/../", "\\"},
-      {"..\\", ""},
-      {"\\specchars..\\", "\\specchars..\\"},
-      {"\\specchars\\..\\", "\\"},
-      {"\\specchars\\..\\\\\\\\\\", "\\"},
-      {"\\specchars\\\\\\\\\\", "\\specchars\\"},
-      {"specchars\\\\\\\\\\", "specchars\\"},
-      {"specchars", "specchars"},
-      {"\\\\\\\\\\\\\\specchars", "\\specchars"},
-      {"\\\\\\\\\\\\\\specchars\\\\\\\\\\\\\\\\\\\\..\\\\\\\\\\\\\\.\\\\\\\\\\\\", "\\"},
-      {"\\specchars\\..\\tarvel", "\\tarvel"},
-      {"\\specchars\\..\\tarvel\\..", "\\"},
-      {"specchars\\..\\tarvel\\..", ""},
-      {"specchars\\..\\tarvel\\..\\", ""},
-      {"specchars\\..\\tarvel\\..\\.", ""},
-      {"specchars\\..\\tarvel\\..\\.\\", ""},
-      {".\\specchars\\..\\tarvel\\..\\.\\", ""},
-      {"\\.\\specchars\\..\\tarvel\\..\\.\\", "\\"},
-      {"\\\\", "\\\\"},
-      {"\\\\\\\\", "\\"},
-      {"\\\\\\", "\\"},
-      {".\\specchars\\*.png", "specchars\\*.png"},
-      {".\\specchars\\*.png\\", "specchars\\*.png\\"},
-      {"..\\specchars\\*.png", "specchars\\*.png"},
-      {"\\..\\specchars\\*.png", "\\specchars\\*.png"},
-      {"specchars\\..\\*.png", "*.png"},
-      {"..\\*.png", "*.png"},
-      {"*.png", "*.png"},
-      {"*.png\\", "*.png\\"},
-      {"\\specchars\\..\\*.png", "\\*.png"},
-      {"\\specchars\\*.png", "\\specchars\\*.png"},
-      {"\\specchars/*.png", "\\specchars\\*.png"},
-      {"/specchars\\*.png", "\\specchars\\*.png"},
-      {"..\\..\\..\\..\\..\\..\\..\\*.png", "*.png"},
-      {"\\..\\..\\..\\..\\..\\..\\..\\*.png", "\\*.png"},
-      {"c:\\..\\..\\..\\..\\..\\..\\..\\*.png", "c:\\*.png"},
-      {"\\\\UNC\\share\\*.png", "\\\\UNC\\share\\*.png"},
-      {"\\\\UNC\\share\\..\\tarvel\\*.png", "\\\\UNC\\tarvel\\*.png"},
-  };
-  for (const ResolveCase& c : cases) {
-    EXPECT_EQ(resolve_path(c.input, true, false), c.result) << c.input;
+  for (const ResolvePathRow& row : BackslashResolveRows()) {
+    EXPECT_EQ(resolve_path(row.input, true, false), row.result) << "row at line " << row.line;
   }
 }
 
@@ -121,64 +38,13 @@ TEST(ResolvePath, KeepLastPartLeavesTheLastPieceAlone) {
 }
 
 TEST(AppendPathAndResolve, JoinsAndResolves) {
-  struct Case {
-    const char* base;
-    const char* tail;
-    bool backslashes;
-    bool keep_last_part;
-    const char* result;
-  };
-  const Case cases[] = {
-      {"specchars", "tarvel", false, false, "specchars/tarvel"},
-      {"specchars/", "tarvel", false, false, "specchars/tarvel"},
-      {"specchars", "/tarvel", false, false, "specchars/tarvel"},
-      {"specchars", "\\tarvel", false, false, "specchars/tarvel"},
-      {"specchars\\", "\\tarvel", false, false, "specchars/tarvel"},
-      {"specchars\\", "../tarvel", false, false, "tarvel"},
-      {"specchars/", "../tarvel", false, false, "tarvel"},
-      {"/specchars", "../tarvel", false, false, "/tarvel"},
-      {"/specchars/", "../tarvel", false, false, "/tarvel"},
-      {"/specchars/", "../../../../../tarvel", false, false, "/tarvel"},
-      {"/specchars/", "./././././tarvel", false, false, "/specchars/tarvel"},
-      {"/specchars/", "/../tarvel", false, false, "/tarvel"},
-      {"/specchars/", "/../tarvel/", false, false, "/tarvel/"},
-      {"/specchars/", "/../tarvel/../ordune/", false, false, "/ordune/"},
-      {"specchars", "tarvel", true, false, "specchars\\tarvel"},
-      {"specchars\\", "tarvel", true, false, "specchars\\tarvel"},
-      {"specchars", "\\tarvel", true, false, "specchars\\tarvel"},
-      {"specchars\\", "\\tarvel", true, false, "specchars\\tarvel"},
-      {"specchars\\", "..\\tarvel", true, false, "tarvel"},
-      {"specchars/", "..\\tarvel", true, false, "tarvel"},
-      {"\\specchars", "../tarvel", true, false, "\\tarvel"},
-      {"\\specchars\\", "..\\tarvel", true, false, "\\tarvel"},
-      {"\\specchars\\", "..\\..\\..\\..\\..\\tarvel", true, false, "\\tarvel"},
-      {"\\specchars\\", ".\\.\\.\\.\\.\\tarvel", true, false, "\\specchars\\tarvel"},
-      {"\\specchars\\", "\\..\\tarvel", true, false, "\\tarvel"},
-      {"\\specchars\\", "\\..\\tarvel/", true, false, "\\tarvel\\"},
-      {"/specchars/", "\\..\\tarvel\\..\\ordune\\", true, false, "\\ordune\\"},
-      {"c:\\specchars\\", "*.png", true, false, "c:\\specchars\\*.png"},
-      {"c:\\specchars", "*.png", true, false, "c:\\specchars\\*.png"},
-      {"c:\\", "*.png", true, false, "c:\\*.png"},
-      {"c:", "*.png", true, false, "c:\\*.png"},
-      {"c:\\specchars\\test\\", "../*.png", true, false, "c:\\specchars\\*.png"},
-      {"c:\\specchars\\test\\", "/*.png", true, false, "c:\\specchars\\test\\*.png"},
-      {"/", "..", false, false, "/"},
-      {"c:\\specchars\\test\\", "..\\..\\..\\..\\..\\*.png", true, false, "c:\\*.png"},
-      {"c:\\specchars\\test\\", "..\\..\\..\\..\\..\\tarvel/*.png", true, false,
-       "c:\\tarvel\\*.png"},
-      {"c:specchars\\test\\", "..\\..\\..\\..\\..\\tarvel/*.png", true, false, "c:tarvel\\*.png"},
-      {"c:specchars\\test\\", "..\\*.png", true, false, "c:specchars\\*.png"},
-      {"\\\\UNC\\share", "..\\*.png", true, false, "\\\\UNC\\*.png"},
-      {"\\\\UNC\\share", "..\\..\\*.png", true, false, "\\\\UNC\\*.png"},
-      {"\\\\UNC\\share/", "\\.png", true, true, "//UNC/share/\\.png"},
-      {"\\\\UNC\\share/", "\\.png", false, true, "//UNC/share/\\.png"},
-      {"", "a", false, false, "a"},
-      {"/a/", "", false, false, "/a/"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(append_path_and_resolve(c.base, c.tail, c.backslashes, c.keep_last_part), c.result)
-        << c.base << " + " << c.tail;
+  for (const AppendPathRow& row : AppendPathRows()) {
+    EXPECT_EQ(append_path_and_resolve(row.base, row.tail, row.backslashes, row.keep_last_part),
+              row.result)
+        << "row at line " << row.line;
   }
+  EXPECT_EQ(append_path_and_resolve("", "a", false, false), "a");
+  EXPECT_EQ(append_path_and_resolve("/a/", "", false, false), "/a/");
 }
 
 }  // namespace

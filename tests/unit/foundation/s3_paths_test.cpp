@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "selftest/path_tables.hpp"
+
 namespace {
 
 TEST(SplitS3Path, CutsBucketFolderAndName) {
@@ -37,25 +39,11 @@ TEST(TrimOneSlash, RemovesOneAtEachEnd) {
 }
 
 TEST(MergeS3Components, JoinsNonEmptyParts) {
-  struct Case {
-    const char* first;
-    const char* second;
-    const char* third;
-    const char* result;
-  };
-  const Case cases[] = {
-      {"a", "b", "c", "a/b/c"},      {"/a", "/b", "/c", "a/b/c"},
-      {"/a/", "/b", "/c/", "a/b/c"}, {"/a/", "/b/", "/c//", "a/b/c/"},
-      {"/a/", "", "/c", "a/c"},      {"/a", "", "/c", "a/c"},
-      {"/a", "", "c", "a/c"},        {"/a", "b", "", "a/b"},
-      {"/a", "b/", "/", "a/b"},      {"a/", "/b", "", "a/b"},
-      {"", "", "/c", "c"},           {"", "/b/", "c", "b/c"},
-      {"", "/b/", "/c", "b/c"},      {"", "", "", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(MergeS3Components(c.first, c.second, c.third), c.result)
-        << c.first << "|" << c.second << "|" << c.third;
+  for (const MergeS3Row& row : MergeS3Rows()) {
+    EXPECT_EQ(MergeS3Components(row.first, row.second, row.third), row.result)
+        << "row at line " << row.line;
   }
+  EXPECT_EQ(MergeS3Components("", "", ""), "");
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <vector>
 
+#include "selftest/endpoint_tables.hpp"
+#include "selftest/header_date_protocol_tables.hpp"
+
 namespace {
 
 TEST(FindXMLElement, WalksRepeatedElements) {
@@ -80,64 +83,19 @@ TEST(ListToBraceString, QuotesEveryItem) {
 }
 
 TEST(ExtractValueFromCommaSeparatedString, Table) {
-  struct Case {
-    const wchar_t* text;
-    const wchar_t* key;
-    const wchar_t* result;
-  };
-  const Case cases[] = {
-      {L"expiry-date=\"Fri, 23 Dec 2012 00:00:00 GMT\"", L"expiry-date",
-       L"Fri, 23 Dec 2012 00:00:00 GMT"},
-      {L"x-amz-restore: ongoing-request=\"false\", expiry-date=\"Fri, 23 Dec 2012 00:00:00 GMT\"",
-       L"expiry-date", L"Fri, 23 Dec 2012 00:00:00 GMT"},
-      {L" ongoing-request=\"false\",expiry-date=\"Fri, 23 Dec 2012 00:00:00 GMT\"", L"expiry-date",
-       L"Fri, 23 Dec 2012 00:00:00 GMT"},
-      {L",,,,, , ongoing-request=\"false\",expiry-date=\"Fri, 23 Dec 2012 00:00:00 GMT\", "
-       L"expiry-date",
-       L"expiry-date", L"Fri, 23 Dec 2012 00:00:00 GMT"},
-      {L"", L"expiry-date", L""},
-      {L"", L"", L""},
-      {L"expiry-date", L"", L""},
-      {L"expiry-date", L"expiry-date", L""},
-      {L"ongoing-request=\"false\", expiry-date=\"Fri, 23 Dec 2012 00:00:00 GMT\"",
-       L"ongoing-request", L"false"},
-      {L"ongoing-request=\"false\", expiry-date=\"Fri, 23 Dec 2012 00:00:00 GMT\"", L"not-existing",
-       L""},
-      {L"ongoing-request=\"false\", expiry-date=\"Fri, 23 Dec 2012 00:00:00 GMT\"", L"ongoing-",
-       L""},
-      {L"ongoing-request=,expiry-date=\"Fri, 23 Dec 2012 00:00:00 GMT\"", L"ongoing-request", L""},
-      {L"ONGOING-REQUEST = \"true\"", L"ongoing-request", L"true"},
-      {L"a=1", L"(", L""},  // no valid expression
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ExtractValueFromCommaSeparatedString(c.text, c.key), c.result) << c.text;
+  for (const CommaValueRow& row : CommaValueRows()) {
+    EXPECT_EQ(ExtractValueFromCommaSeparatedString(row.text, row.key), row.result)
+        << "row at line " << row.line;
   }
+  EXPECT_EQ(ExtractValueFromCommaSeparatedString(L"ONGOING-REQUEST = \"true\"", L"ongoing-request"),
+            L"true");
+  EXPECT_EQ(ExtractValueFromCommaSeparatedString(L"a=1", L"("), L"");  // no valid expression
 }
 
 TEST(GetRegionFromEndPoint, Table) {
-  struct Case {
-    const char* host;
-    const char* region;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {".", ""},
-      {"..", ""},
-      {"...", ""},
-      {"....", ""},
-      {"s3.amazonaws.com", ""},
-      {"s3-fips.us-east-2.amazonaws.com", "us-east-2"},
-      {"account-id.s3-control.us-east-2.amazonaws.com ", "us-east-2"},
-      {"s3-accesspoint-fips.dualstack.us-east-2.amazonaws.com", "us-east-2"},
-      {"s3-accesspoint-fips.dualstack.us-east-2.amazonaws", "dualstack"},
-      {"s3.us-west-1.amazonaws.com", "us-west-1"},
-      {"s3.ap-northeast-3.amazonaws.com", "ap-northeast-3"},
-      {"s3.ap-southeast-2.amazonaws.com", "ap-southeast-2"},
-      {"s3-accesspoint.eu-west-3.amazonaws.com", "eu-west-3"},
-      {"s3-website.cn-northwest-1.amazonaws.com.cn", "amazonaws"},
-      {"s3.us-west-001.backblazeb2.com", "us-west-001"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(GetRegionFromEndPoint(c.host), c.region) << c.host;
+  for (const RegionRow& row : RegionRows()) {
+    EXPECT_EQ(GetRegionFromEndPoint(row.host), row.region) << "row at line " << row.line;
+  }
 }
 
 TEST(IsIpAddressEndPoint, Table) {
@@ -173,16 +131,10 @@ TEST(GetRegionFromAuthError, ReadsTheExpectedRegion) {
 }
 
 TEST(NormalizeProtocol, Table) {
-  struct Case {
-    const char* input;
-    const char* result;
-  };
-  const Case cases[] = {
-      {"http", "http://"},    {"https", "https://"},    {"HTTPS", "https://"},
-      {"HTTPS:", "https://"}, {"HTTPS://", "https://"}, {"http://", "http://"},
-      {"http:/", "http://"},  {"https://", "https://"}, {"  Http \t", "http://"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(NormalizeProtocol(c.input), c.result) << c.input;
+  for (const ProtocolRow& row : ProtocolRows()) {
+    EXPECT_EQ(NormalizeProtocol(row.input), row.result) << "row at line " << row.line;
+  }
+  EXPECT_EQ(NormalizeProtocol("  Http \t"), "http://");
   EXPECT_EQ(StripProtocolSeparator("https://"), "https");
 }
 

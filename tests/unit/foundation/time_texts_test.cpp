@@ -5,35 +5,25 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdlib>
 
+#include "selftest/header_date_protocol_tables.hpp"
+
 namespace pt = boost::posix_time;
 
 namespace {
 
 TEST(HTTPDate, ReadAndWrittenBack) {
-  struct Case {
-    const char* read;
-    const char* written;
-  };
-  const Case cases[] = {
-      {"Sat, 07 Sep 2002 00:00:01 GMT", "Sat, 07 Sep 2002 00:00:01 GMT"},
-      {"07 Sep 2002 00:00:01 GMT", "not-a-date-time"},
-      {"Sat, 08 Sep 2002 00:00:01 GMT", "Sun, 08 Sep 2002 00:00:01 GMT"},
-      {"Monday, 08 Sep 2002 00:00:01 GMT", "not-a-date-time"},
-      {"", "not-a-date-time"},
-      {"Sun, 23 Dec 2012 00:00:00 GMT", "Sun, 23 Dec 2012 00:00:00 GMT"},
-      {"SUN, 23 Dec 2012 11:11:11 GMT", "Sun, 23 Dec 2012 11:11:11 GMT"},
-      {"Sun, 23 Dec 2012 11-11-11 GMT", "Sun, 23 Dec 2012 11:11:11 GMT"},
-      {"SUN, 23 Dec 2012 11:11:11", "Sun, 23 Dec 2012 11:11:11 GMT"},
-      {"SUN, 23 Dec 2012 11:11", "Sun, 23 Dec 2012 11:11:00 GMT"},
-      {"SUN, 23 Dec 2012", "Sun, 23 Dec 2012 00:00:00 GMT"},
-      {"SUN, 23 Dec 12", "not-a-date-time"},
-      {"Sun, 31 Feb 2012 00:00:00 GMT", "not-a-date-time"},
-      {"garbage", "not-a-date-time"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(PTime_2_HTTP_Date(HTTP_Date_2_PTime(c.read)), c.written) << c.read;
+  for (const HttpDateRow& row : HttpDateRows()) {
+    const pt::ptime time = HTTP_Date_2_PTime(row.read);
+    if (row.written == nullptr) {
+      EXPECT_TRUE(time.is_not_a_date_time()) << "row at line " << row.line;
+    } else {
+      EXPECT_EQ(PTime_2_HTTP_Date(time), row.written) << "row at line " << row.line;
+    }
   }
-  EXPECT_TRUE(HTTP_Date_2_PTime("07 Sep 2002 00:00:01 GMT").is_not_a_date_time());
+  EXPECT_EQ(PTime_2_HTTP_Date(HTTP_Date_2_PTime("Sun, 31 Feb 2012 00:00:00 GMT")),
+            "not-a-date-time");
+  EXPECT_EQ(PTime_2_HTTP_Date(HTTP_Date_2_PTime("garbage")), "not-a-date-time");
+  EXPECT_EQ(PTime_2_HTTP_Date(HTTP_Date_2_PTime("07 Sep 2002 00:00:01 GMT")), "not-a-date-time");
 }
 
 TEST(HTTPDate, FromCalendarSeconds) {

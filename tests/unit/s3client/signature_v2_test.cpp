@@ -30,13 +30,15 @@ TEST(SignatureV2Test, PublishedExamples) {
   }
 }
 
-TEST(SignatureV2Test, AmzHeadersAreLowerCasedInMapOrder) {
-  const HeaderMap headers{{"Content-MD5", "md5"},
-                          {"X-Amz-Meta-B", "2"},
-                          {"x-amz-acl", "public-read"},
-                          {"x-amzfoo", "no"}};
+// Names are lower-cased and then sorted: a name spelt "X-Amz-..." (as RGW's
+// HEAD reply spells x-amz-storage-class) takes its place among the others.
+TEST(SignatureV2Test, AmzHeadersAreLowerCasedAndSorted) {
+  const HeaderMap headers{
+      {"Content-MD5", "md5"},       {"X-Amz-Meta-B", "2"}, {"X-Amz-Storage-Class", "STANDARD"},
+      {"x-amz-acl", "public-read"}, {"x-amz-meta-a", "1"}, {"x-amzfoo", "no"}};
   EXPECT_EQ(BuildV2StringToSign("PUT", headers, "DATE", "b/k"),
-            "PUT\nmd5\n\nDATE\nx-amz-meta-b:2\nx-amz-acl:public-read\n/b/k");
+            "PUT\nmd5\n\nDATE\nx-amz-acl:public-read\nx-amz-meta-a:1\nx-amz-meta-b:2\n"
+            "x-amz-storage-class:STANDARD\n/b/k");
 }
 
 TEST(RequestPartsTest, UrlPiecesForSigning) {

@@ -6,7 +6,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
-#include "platform/system_names.hpp"
+#include "selftest/text_variable_suite.hpp"
 
 namespace {
 
@@ -28,6 +28,27 @@ Outcome Solve(const std::string& text, const std::tm* time) {
 
 const char* const kAllParts = "<*year*><*month*><*day*>T<*hour*><*minute*><*second*>";
 
+TEST(SolveTextVariables, SharedCases) {
+  for (const TextVariableCase& c : TextVariableCases()) {
+    const TextVariableOutcome got = SolveTextVariableCase(c);
+    EXPECT_EQ(got.code, c.code) << "case at line " << c.line;
+    EXPECT_EQ(got.result, got.expected_result) << "case at line " << c.line;
+    switch (c.error) {
+      case CaseError::kNotChecked:
+        break;
+      case CaseError::kEmpty:
+        EXPECT_EQ(got.error, "") << "case at line " << c.line;
+        break;
+      case CaseError::kNotEmpty:
+        EXPECT_NE(got.error, "") << "case at line " << c.line;
+        break;
+      case CaseError::kText:
+        EXPECT_EQ(got.error, c.expected) << "case at line " << c.line;
+        break;
+    }
+  }
+}
+
 TEST(SolveTextVariables, DateAndTimeVariables) {
   struct Case {
     const char* time;
@@ -35,20 +56,6 @@ TEST(SolveTextVariables, DateAndTimeVariables) {
     const char* result;
   };
   const Case cases[] = {
-      {"20020131T230959", kAllParts, "20020131T230959"},
-      {"20020131T230959", "<*Year*><*month*><*DAY*>T<*HOUR*><*MinutE*><*Second*>",
-       "20020131T230959"},
-      {"19300101T030905", kAllParts, "19300101T030905"},
-      {"19001231T121001", kAllParts, "19001231T121001"},
-      {"29000101T030905", kAllParts, "29000101T030905"},
-      {"20130531T230959", "<*time*>", "20130531T230959"},
-      {"20130531T230959", "<*date*>", "20130531"},
-      {"20130531T230959", "<*dayofweek*>", "5"},
-      {"20130531T230959", "<*dayofyear*>", "151"},
-      {"20130531T230959", "<*weeknumber*>", "22"},
-      {"20130109T230959", "<*dayofweek*>", "3"},
-      {"20130109T230959", "<*dayofyear*>", "009"},
-      {"20130109T230959", "<*weeknumber*>", "02"},
       // ISO weeks: 1 January 2016 still belongs to week 53 of 2015.
       {"20160101T000000", "<*weeknumber*>", "53"},
       {"20130109T230959", "log-<*date*>-<*date*>.txt", "log-20130109-20130109.txt"},
@@ -60,20 +67,10 @@ TEST(SolveTextVariables, DateAndTimeVariables) {
     EXPECT_EQ(got.result, c.result) << c.input;
     EXPECT_EQ(got.error, "") << c.input;
   }
-}
-
-TEST(SolveTextVariables, TextsWithoutCompleteVariable) {
   const std::tm time = TimeOf("20130109T230959");
-  for (const char* input : {"<dayofweek>", "<*dayofweek>", "<*dayofweek", "<*dayofweek<*", "*>",
-                            "*><*", "*>*>", "", "<*>"}) {
-    const Outcome got = Solve(input, &time);
-    EXPECT_EQ(got.code, PSFC_NOPARMS) << input;
-    EXPECT_EQ(got.result, input);
-    EXPECT_EQ(got.error, "");
-  }
-  const Outcome now = Solve("ls", nullptr);
-  EXPECT_EQ(now.code, PSFC_NOPARMS);
-  EXPECT_EQ(now.result, "ls");
+  const Outcome got = Solve("<*>", &time);
+  EXPECT_EQ(got.code, PSFC_NOPARMS);
+  EXPECT_EQ(got.result, "<*>");
 }
 
 TEST(SolveTextVariables, UnknownVariables) {
@@ -146,16 +143,6 @@ TEST(SolveTextVariables, LongLinesAndValuesThatLookLikeVariables) {
   EXPECT_EQ(got.code, PSFC_OK);
   EXPECT_EQ(got.result, "<*year*>/2013");
   ::unsetenv("CORV_TEXTVAR_LOOKALIKE");
-}
-
-TEST(SolveTextVariables, UserAndComputerNames) {
-  const auto user = platform::UserName();
-  const auto computer = platform::ComputerName();
-  ASSERT_TRUE(user && computer);
-  const Outcome got = Solve("<*user*><*computer*>", nullptr);
-  EXPECT_EQ(got.code, PSFC_OK);
-  EXPECT_EQ(got.result, *user + *computer);
-  EXPECT_EQ(got.error, "");
 }
 
 TEST(SolveTextVariables, NullOutputsAreAllowed) {

@@ -1,0 +1,130 @@
+#include "commands/copy.hpp"
+
+#include "commands/command_target.hpp"
+#include "commands/flag_lists.hpp"
+#include "commands/object_info.hpp"
+#include "platform/console_print.hpp"
+#include "s3client/aws_client.hpp"
+#include "shell/handler_toolkit.hpp"
+#include "shell/help_title.hpp"
+#include "shell/key_watcher.hpp"
+
+namespace {
+
+struct CopyOptions {
+  bool keep_metadata = false;
+  bool keep_acl = false;
+  std::string canned_acl;
+  std::string encryption;
+  std::string storage_class;
+  MetadataList metadata;
+};
+
+// Only the first keep form found counts: a second one stays among the tokens
+// and is refused as an invalid option.
+void ReadKeepFlag(CommandArgs& args, CopyOptions& options) {
+  if (HasOption(args, "keep")) {
+    options.keep_metadata = options.keep_acl = true;
+  } else if (HasOption(args, "keep:acl")) {
+    options.keep_acl = true;
+  } else if (HasOption(args, "keep:meta")) {
+    options.keep_metadata = true;
+  }
+}
+
+void ReadCopyFlags(CommandArgs& args, CopyOptions& options) {
+  ReadKeepFlag(args, options);
+  HasOption(args, "cacl", &options.canned_acl);
+  if (HasOption(args, "e")) options.encryption = "AES256";
+  HasOption(args, "storageclass", &options.storage_class);
+  if (HasOption(args, "rr")) options.storage_class = "REDUCED_REDUNDANCY";
+  if (HasOption(args, "ia")) options.storage_class = "STANDARD_IA";
+  std::string metadata;
+  HasOption(args, "meta", &metadata);
+  options.metadata = SplitFlagList(metadata);
+}
+
+void EchoSettings(const CopyOptions& options) {
+  if (options.keep_acl && options.keep_metadata) {
+    PrintText("Copy ACL and Metadata\n");
+  } else if (options.keep_acl) {
+    PrintText("Copy ACL\n");
+  } else if (options.keep_metadata) {
+    PrintText("Copy Metadata\n");
+  }
+  if (!options.canned_acl.empty())
+    PrintText("ACL Canned Permissions: " + options.canned_acl + "\n");
+  if (!options.encryption.empty()) PrintText("S3 Encryption: " + options.encryption + "\n");
+  if (!options.storage_class.empty()) PrintText("Storage Class: " + options.storage_class + "\n");
+  if (!options.metadata.empty()) {
+    PrintText("#########\nMETADATA:\n");
+    for (const std::string& entry : options.metadata) PrintText(entry + "\n");
+    PrintText("#########\n");
+  }
+  PrintText("----------\n");
+}
+
+void EchoPart(const char* label, const std::string& value, bool always) {
+  if (always || !value.empty()) platform::ConsolePrintf("%S%S\n", label, value.c_str());
+}
+
+void EchoTargets(const S3Target& source, const S3Target& destination) {
+  EchoPart("Source Bucket   : ", source.bucket, true);
+  EchoPart("Source Folder   : ", source.folder, false);
+  EchoPart("Source File Name: ", source.name, false);
+  EchoPart("Dest. Bucket    : ", destination.bucket, true);
+  EchoPart("Dest. Folder    : ", destination.folder, false);
+  EchoPart("Dest. File Name : ", destination.name, false);
+}
+
+// The first missing part, as a message; empty when both ends are named.
+std::string MissingPart(const S3Target& source, const S3Target& destination) {
+  if (source.bucket.empty()) return "Specify bucket of source file.";
+  if (source.name.empty()) return "Specify name of source file.";
+  if (destination.bucket.empty()) return "Specify bucket of destination file.";
+  if (destination.name.empty()) return "Specify name of destination file.";
+  return {};
+}
+
+}  // namespace
+
+void Help_copy() {
+  PrintCommandHelp("copy", "   (copy S3 object)",
+                   {"::         copy [BUCKET]/[FOLDER]/FROMOBJECT [BUCKET]/[FOLDER]/TOOBJECT",
+                    "::              [-cacl:CANNED_ACL] [-meta:METADATA] [-e] [-rr] [-ia]",
+                    "::              [-storageclass:STORAGE] [-keep:KEEP]"});
+}
+
+int Command_copy(CommandArgs args, AWS& aws, int*) {
+  args.erase(args.begin());
+  CopyOptions options;
+  ReadCopyFlags(args, options);
+  if (args.size() < 2 || CheckInvalidOptions(args, 2)) {
+    Help_copy();
+    return kStatusFailure;
+  }
+  EchoSettings(options);
+  const S3Target source = ResolveS3Target(args[0]);
+  const S3Target destination = ResolveS3Target(args[1]);
+  EchoTargets(source, destination);
+  const std::string missing = MissingPart(source, destination);
+  if (!missing.empty()) {
+    PrintText(missing + "\n");
+    return kStatusFailure;
+  }
+  const std::string from = source.bucket + "/" + source.Key();
+  const std::string to = destination.bucket + "/" + destination.Key();
+  CKeyWatcher watcher(aws.GetAbortFlag());
+  AWS_RESULT_DATA result;
+  const AWS_S3_Object copy =
+      aws.CopyObjectWithACL(source.bucket, source.Key(), destination.bucket, destination.Key(),
+                            options.keep_metadata, options.keep_acl, options.canned_acl,
+                            options.encryption, options.storage_class, &options.metadata, result);
+  if (result.RequestFailure()) {
+    PrintS3Error(result, from, true);
+    return kStatusFailure;
+  }
+  platform::ConsolePrintf("\nDone. Copied %S to %S\n", from.c_str(), to.c_str());
+  PrintObjectInfo(copy, kInfoBasic, kInfoWithoutSize);
+  return kStatusSuccess;
+}

@@ -1,0 +1,71 @@
+#include "commands/del.hpp"
+
+#include "commands/command_target.hpp"
+#include "commands/confirmation.hpp"
+#include "commands/delete_callback.hpp"
+#include "commands/multi_object_flags.hpp"
+#include "commands/multi_object_status.hpp"
+#include "commands/operation_summary.hpp"
+#include "foundation/wildcards.hpp"
+#include "s3client/aws_client.hpp"
+#include "shell/handler_toolkit.hpp"
+#include "shell/help_title.hpp"
+#include "shell/key_watcher.hpp"
+
+void Help_del() {
+  PrintCommandHelp(
+      "del", "  (delete objects)",
+      {"::       del [BUCKET_NAME]/[FOLDER]/OBJECT [-s] [-r] [-sim] [-stoponerror]",
+       "::           [-cond:\"FILTER\"] [-include:INCL] [-exclude:EXCL] [-rinclude:INCL]",
+       "::           [-rexclude:EXCL] [-inclenc] [-exclenc] [-inclrr] [-exclrr]",
+       "::           [-inclia] [-exclia] [-inclgl] [-exclgl] [-inclle] [-exclle]",
+       "::           [-noconfirm:X] [-version:ID] [-inclversions] [-onlyprev]",
+       "::           [-minoutput]"});
+}
+
+int Command_del(CommandArgs args, AWS& aws, int*) {
+  args.erase(args.begin());
+  MultiObjectFlags flags;
+  ReadMultiObjectFlags(args, flags);
+  DELETE_CALLBACK_PARMS parms;
+  ClearDeleteCallbackParms(parms);
+  parms.simulate = flags.simulate;
+  parms.stopOnError = flags.stop_on_error;
+  parms.minimalOutput = HasOption(args, "minoutput");
+  FILTER_OPTIONS filter;
+  if (!ReadFiltersAndCheck(args, flags, filter, Help_del, "nothing deleted")) {
+    return kStatusFailure;
+  }
+  const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0]);
+  const std::string key = target.Key();
+  MultiObjectRun run;
+  // A filter given with one named object still selects: it goes through a
+  // listing (a named version is taken as named).
+  run.single = !flags.regex && !HasWildcards(key) && (filter.cond.empty() || flags.version_given);
+  // A single delete of an empty key would name the bucket itself, which
+  // DELETE removes.
+  if (target.bucket.empty() || (run.single && key.empty())) {
+    Help_del();
+    return kStatusFailure;
+  }
+  CKeyWatcher watcher(aws.GetAbortFlag());
+  AWS_RESULT_DATA result;
+  if (run.single) {
+    if (!parms.simulate) {
+      aws.DeleteObject(target.bucket, key, flags.version_id, true, result);
+      if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
+    }
+    run.objects = 1;
+    parms.doneCount = 1;
+  } else {
+    ResetConfirmOutcome();
+    run.objects = aws.DeleteObjectMulti(target.bucket, target.folder, target.name, result,
+                                        flags.recursive, flags.regex, parms.simulate,
+                                        flags.versions, filter.cond, DeleteObjectCallback, &parms,
+                                        ConfirmDeleteCallback, flags.threshold, nullptr, nullptr);
+  }
+  run.done = parms.doneCount;
+  run.errors = parms.errorCount;
+  run.summary_lead = parms.simulate ? "Would delete " : "Done. Deleted ";
+  return FinishMultiObjectRun(run, result, target.bucket + "/" + key);
+}

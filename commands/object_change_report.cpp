@@ -1,0 +1,27 @@
+#include "commands/object_change_report.hpp"
+
+#include "s3client/result_data.hpp"
+#include "s3client/s3_bucket.hpp"
+#include "shell/handler_toolkit.hpp"
+
+int ReportObjectChange(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,
+                       const AWS_RESULT_DATA* result, uint64_t index, uint64_t total,
+                       void* user_data, const std::string& simulation_lead, bool show_unchanged) {
+  if (entry == nullptr || user_data == nullptr) return 0;
+  const bool simulate = *static_cast<const bool*>(user_data);
+  const std::string path = bucket.name + "/" + entry->Key;
+  const std::string position =
+      " (" + std::to_string(index) + " of " + std::to_string(total) + ")\n";
+  if (result != nullptr && result->RequestFailure()) {
+    PrintText("\n");
+    PrintS3Error(*result, path, true);
+    PrintText("\n");
+  } else if (simulate) {
+    PrintText(simulation_lead + path + position);
+  } else if (show_unchanged && result != nullptr && result->IsNoResponse()) {
+    PrintText(path + " : " + result->extra_info + "\n");
+  } else {
+    PrintText("Setting " + path + position);
+  }
+  return 0;
+}

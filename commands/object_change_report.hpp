@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "s3client/object_callbacks.hpp"
+
+// The per-object report of setacl and setmeta over a listing (user_data: a
+// bool, simulate): a failure in red between empty lines; in a simulation
+// "<simulation_lead>bucket/key (i of n)"; otherwise "Setting bucket/key (i of
+// n)", or with show_unchanged, for an object that needed no request,
+// "bucket/key : <why>". Never stops the operation.
+int ReportObjectChange(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,
+                       const AWS_RESULT_DATA* result, uint64_t index, uint64_t total,
+                       void* user_data, const std::string& simulation_lead, bool show_unchanged);

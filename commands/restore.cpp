@@ -1,0 +1,90 @@
+#include "commands/restore.hpp"
+
+#include "commands/command_target.hpp"
+#include "commands/confirmation.hpp"
+#include "commands/multi_object_flags.hpp"
+#include "commands/multi_object_status.hpp"
+#include "commands/restore_callback.hpp"
+#include "foundation/wildcards.hpp"
+#include "platform/console_print.hpp"
+#include "s3client/aws_client.hpp"
+#include "shell/c_numbers.hpp"
+#include "shell/handler_toolkit.hpp"
+#include "shell/help_title.hpp"
+#include "shell/key_watcher.hpp"
+
+namespace {
+
+bool IsKnownTier(const std::string& tier) {
+  return tier == "Expedited" || tier == "Standard" || tier == "Bulk";
+}
+
+}  // namespace
+
+void Help_restore() {
+  PrintCommandHelp("restore", "  (restore objects from Glacier to S3)",
+                   {"::           restore [BUCKET_NAME]/[FOLDER]/OBJECT -days:X [-tier:X]",
+                    "::                   [-s] [-r] [-sim] [-stoponerror] [-noconfirm:X]",
+                    "::                   [-cond:\"FILTER\"] [-include:INCL] [-exclude:EXCL]",
+                    "::                   [-rinclude:INCL] [-rexclude:EXCL] [-inclenc] [-exclenc]",
+                    "::                   [-inclgl] [-exclgl] [-inclle] [-exclle]",
+                    "::                   [-version:ID] [-inclversions] [-onlyprev]"});
+}
+
+int Command_restore(CommandArgs args, AWS& aws, int*) {
+  args.erase(args.begin());
+  MultiObjectFlags flags;
+  ReadMultiObjectFlags(args, flags);
+  RESTORE_CALLBACK_PARMS parms;
+  ClearRestoreCallbackParms(parms);
+  parms.simulate = flags.simulate;
+  parms.stopOnError = flags.stop_on_error;
+  std::string value;
+  if (!HasOption(args, "days", &value)) {
+    platform::ConsolePrintf("Missing \"restore days\" (-days) flag.\n");
+    Help_restore();
+    return kStatusFailure;
+  }
+  parms.days = ParseLong32(value);
+  std::string tier;
+  HasOption(args, "tier", &tier);
+  if (!tier.empty() && !IsKnownTier(tier)) {
+    platform::ConsolePrintf(
+        "Warning: the -tier parameter should be one of : Expedited | Standard | Bulk\n");
+  }
+  FILTER_OPTIONS filter;
+  if (!ReadFiltersAndCheck(args, flags, filter, Help_restore, "nothing restored")) {
+    return kStatusFailure;
+  }
+  const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0]);
+  const std::string key = target.Key();
+  if (target.bucket.empty()) {
+    Help_restore();
+    return kStatusFailure;
+  }
+  CKeyWatcher watcher(aws.GetAbortFlag());
+  AWS_RESULT_DATA result;
+  MultiObjectRun run;
+  // A filter given with one named object still selects: it goes through a
+  // listing (a named version is taken as named).
+  run.single = !flags.regex && !HasWildcards(key) && (filter.cond.empty() || flags.version_given);
+  run.summary_lead = parms.simulate ? "Would restore " : "Done. Restored ";
+  if (run.single) {
+    if (!parms.simulate) {
+      aws.RestoreObject(target.bucket, key, flags.version_id, false, parms.days, tier, result);
+      if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
+      run.summary_lead = "Done. " + RestoreOutcomeLead(result.status_code, parms.days);
+    }
+    run.objects = 1;
+    parms.doneCount = 1;
+  } else {
+    ResetConfirmOutcome();
+    run.objects = aws.RestoreObjectMulti(
+        target.bucket, target.folder, target.name, result, parms.days, tier, flags.recursive,
+        flags.regex, parms.simulate, flags.versions, filter.cond, RestoreObjectCallback, &parms,
+        ConfirmRestoreCallback, flags.threshold);
+  }
+  run.done = parms.doneCount;
+  run.errors = parms.errorCount;
+  return FinishMultiObjectRun(run, result, target.bucket + "/" + key);
+}

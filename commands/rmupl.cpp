@@ -1,0 +1,122 @@
+#include "commands/rmupl.hpp"
+
+#include "commands/command_target.hpp"
+#include "commands/multi_object_status.hpp"
+#include "commands/upload_listing.hpp"
+#include "foundation/s3_paths.hpp"
+#include "platform/console_color.hpp"
+#include "platform/console_print.hpp"
+#include "s3client/aws_client.hpp"
+#include "shell/console_colors.hpp"
+#include "shell/handler_toolkit.hpp"
+#include "shell/help_title.hpp"
+
+namespace {
+
+struct UploadSelection {
+  bool id_given = false;
+  std::string id;
+  bool file_given = false;
+  std::string file;
+
+  bool Matches(const AWS_S3_Upload& upload) const {
+    return (id.empty() || upload.UploadId == id) && (file.empty() || upload.Key == file);
+  }
+};
+
+// Aborts every selected upload; false when an abort failed.
+bool AbortSelected(AWS& aws, const std::string& bucket, const AWS_S3_Uploads& uploads,
+                   const UploadSelection& selection, size_t& matched) {
+  bool all_done = true;
+  for (const AWS_S3_Upload& upload : uploads) {
+    if (!selection.Matches(upload)) continue;
+    ++matched;
+    platform::ConsolePrintf("Removing and aborting in-progress multipart upload %zu of %zu ... ",
+                            matched, uploads.size());
+    AWS_RESULT_DATA result;
+    aws.AbortMultipartUpload(bucket, upload, result);
+    if (result.RequestFailure()) {
+      platform::ConsolePrintf("Error.\n");
+      PrintS3Error(result, upload.UploadId, true);
+      all_done = false;
+    } else {
+      platform::ConsolePrintf("Done.\n");
+    }
+  }
+  return all_done;
+}
+
+void PrintNothingRemoved(const UploadSelection& selection) {
+  ConsoleColorGuard red(platform::kColorBrightRed);
+  std::string line = "No upload removed. ";
+  if (!selection.id.empty()) {
+    line += "Upload ID not found: " + selection.id;
+  } else if (!selection.file.empty()) {
+    line += "File not found: " + selection.file;
+  }
+  PrintText(line + "\n");
+}
+
+}  // namespace
+
+void Help_rmupl() {
+  PrintCommandHelp("rmupl", "  (remove/abort in-progress multipart uploads from a bucket)",
+                   {"::         rmupl [BUCKET_NAME]/[FOLDER]/ [-id:UPLOADID] [-file:FILE] [-s]"});
+}
+
+int Command_rmupl(CommandArgs args, AWS& aws, int*) {
+  UploadSelection selection;
+  selection.id_given = HasOption(args, "id", &selection.id);
+  selection.file_given = HasOption(args, "file", &selection.file);
+  bool recursive = HasOption(args, "s");
+  // The one asked for is looked for in every sub-folder.
+  if (!selection.id.empty() || !selection.file.empty()) recursive = true;
+  if (CheckInvalidOptions(args, 2)) {
+    Help_rmupl();
+    return kStatusFailure;
+  }
+  // An empty value (an unset variable, say) would select every upload.
+  if (selection.id_given && selection.id.empty()) {
+    PrintEmptyValueRefusal("id", "no upload aborted");
+    return kStatusFailure;
+  }
+  if (selection.file_given && selection.file.empty()) {
+    PrintEmptyValueRefusal("file", "no upload aborted");
+    return kStatusFailure;
+  }
+  std::string bucket;
+  std::string folder;
+  if (args.size() < 2) {
+    const S3Target here = ResolveS3Target("");
+    bucket = here.bucket;
+    folder = here.folder;
+  } else {
+    bucket = args[1];
+  }
+  if (bucket.empty()) {
+    PrintSpecifyBucket();
+    Help_rmupl();
+    return kStatusFailure;
+  }
+  AWS_S3_Uploads uploads;
+  AWS_RESULT_DATA result;
+  ListFolderUploads(aws, bucket, folder, recursive, uploads, result);
+  if (result.RequestFailure()) {
+    PrintS3Error(result, bucket, true);
+    return kStatusFailure;
+  }
+  PrintUploadCount(uploads.size(), bucket);
+  if (uploads.empty()) return kStatusSuccess;
+  size_t matched = 0;
+  int status =
+      AbortSelected(aws, bucket, uploads, selection, matched) ? kStatusSuccess : kStatusFailure;
+  if (matched == 0) PrintNothingRemoved(selection);
+  uploads.clear();
+  ListFolderUploads(aws, bucket, folder, recursive, uploads, result);
+  if (result.RequestFailure()) {
+    PrintS3Error(result, bucket, true);
+    return kStatusFailure;
+  }
+  PrintUploadCount(uploads.size(), MergeS3Components(bucket, folder, ""));
+  return status;
+}

@@ -1,0 +1,107 @@
+#include "commands/setmeta.hpp"
+
+#include "commands/command_target.hpp"
+#include "commands/flag_lists.hpp"
+#include "commands/object_change_report.hpp"
+#include "commands/operation_summary.hpp"
+#include "conditions/filter_flags.hpp"
+#include "foundation/s3_paths.hpp"
+#include "foundation/wildcards.hpp"
+#include "platform/console_print.hpp"
+#include "s3client/aws_client.hpp"
+#include "shell/handler_toolkit.hpp"
+#include "shell/help_title.hpp"
+#include "shell/key_watcher.hpp"
+
+namespace {
+
+// One group of -e, -rr, -ia: the first form found adds its entry.
+struct PlusMinusFlag {
+  const char* name;
+  const char* set_entry;
+  const char* remove_entry;
+};
+
+const PlusMinusFlag kPlusMinusFlags[] = {
+    {"e", "x-amz-server-side-encryption:AES256", "x-amz-server-side-encryption"},
+    {"rr", "x-amz-storage-class:REDUCED_REDUNDANCY", "x-amz-storage-class"},
+    {"ia", "x-amz-storage-class:STANDARD_IA", "x-amz-storage-class"},
+};
+
+void ReadPlusMinusFlags(CommandArgs& args, MetadataList& entries) {
+  for (const PlusMinusFlag& flag : kPlusMinusFlags) {
+    const std::string name = flag.name;
+    if (HasOption(args, name) || HasOption(args, name + ":+")) {
+      entries.push_back(flag.set_entry);
+    } else if (HasOption(args, name + ":-")) {
+      entries.push_back(flag.remove_entry);
+    }
+  }
+}
+
+}  // namespace
+
+void Help_setmeta() {
+  PrintCommandHelp(
+      "setmeta", "  (set metadata associated with an object)",
+      {"::    setmeta [BUCKET_NAME]/[FOLDER]/OBJECT [-s] [-r] [-replace]",
+       "::            [-meta:META] [-e:+/-] [-rr:+/-] [-ia:+/-] [-sim] [-cond:\"FILTER\"]",
+       "::            [-include:INCL] [-exclude:EXCL] [-rinclude:INCL] [-rexclude:EXCL]",
+       "::            [-inclenc] [-exclenc] [-inclrr] [-exclrr] [-inclia] [-exclia]",
+       "::            [-inclgl] [-exclgl] [-inclle] [-exclle]"});
+}
+
+int SetMetaObjectCallback(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,
+                          const AWS_RESULT_DATA* result, uint64_t index, uint64_t total,
+                          void* user_data) {
+  return ReportObjectChange(entry, bucket, result, index, total, user_data,
+                            "Would set metadata for ", true);
+}
+
+int Command_setmeta(CommandArgs args, AWS& aws, int*) {
+  args.erase(args.begin());
+  const bool recursive = HasOption(args, "s");
+  const bool regex = HasOption(args, "r");
+  bool simulate = HasOption(args, "sim");
+  const bool replace = HasOption(args, "replace");
+  std::string meta;
+  HasOption(args, "meta", &meta);
+  MetadataList entries = SplitFlagList(meta);
+  ReadPlusMinusFlags(args, entries);
+  FILTER_OPTIONS filter;
+  if (ParseFilterOptions(args, filter) != 0) {
+    platform::ConsolePrintf("\n");
+    return kStatusFailure;
+  }
+  const S3Target target = ResolveS3Target(JoinTokens(args));
+  const std::string key = target.Key();
+  if (target.bucket.empty() || (entries.empty() && !replace)) {
+    Help_setmeta();
+    return kStatusFailure;
+  }
+  CKeyWatcher watcher(aws.GetAbortFlag());
+  AWS_RESULT_DATA result;
+  uint64_t count = 1;
+  // A filter given with one named object still selects: it goes through a listing.
+  if (!regex && !HasWildcards(key) && filter.cond.empty()) {
+    if (!simulate) {
+      aws.SetObjectMetadata(target.bucket, key, entries, replace, true, result);
+      if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
+    }
+  } else {
+    count = aws.SetObjectMetadataMulti(target.bucket, target.folder, target.name, entries, replace,
+                                       result, recursive, regex, simulate, filter.cond,
+                                       SetMetaObjectCallback, &simulate);
+  }
+  if (result.RequestFailure()) {
+    PrintS3Error(result, target.bucket + "/" + key, true);
+    return kStatusFailure;
+  }
+  if (count == 0) {
+    PrintNoObjectsFound();
+  } else {
+    PrintText(SetSummary(simulate, meta, "metadata",
+                         MergeS3Components(target.bucket, target.folder, target.name), count));
+  }
+  return kStatusSuccess;
+}

@@ -1,0 +1,26 @@
+#include "commands/upload_listing.hpp"
+
+#include "foundation/time_texts.hpp"
+#include "platform/console_print.hpp"
+#include "s3client/aws_client.hpp"
+
+void PrintMultipartUpload(const AWS_S3_Upload& upload) {
+  platform::ConsolePrintf("%S", upload.UploadId.c_str());
+  platform::ConsolePrintf(" :: %S", upload.Key.c_str());
+  platform::ConsolePrintf(" :: %S", PTimeUTC_2_LocalString(upload.Initiated).c_str());
+  platform::ConsolePrintf("\n");
+}
+
+void ListFolderUploads(AWS& aws, const std::string& bucket, const std::string& folder,
+                       bool recursive, AWS_S3_Uploads& uploads, AWS_RESULT_DATA& result) {
+  aws.ListMultipartUploads(bucket, folder, recursive ? "" : "%2F", 0, "", uploads, result);
+}
+
+void PrintUploadCount(size_t count, const std::string& where) {
+  platform::ConsolePrintf("Found %zu in-progress multipart upload(s) in %S\n", count,
+                          where.c_str());
+}
+
+void PrintSpecifyBucket() {
+  platform::ConsolePrintf("Specify bucket name.\n");
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "s3client/s3_upload.hpp"
+
+class AWS;
+struct AWS_RESULT_DATA;
+
+// The in-progress multipart uploads of a folder, for lsupl and rmupl.
+
+// "<upload id> :: <key> :: <local initiation time>" and a line end.
+void PrintMultipartUpload(const AWS_S3_Upload& upload);
+
+// Every upload under the folder (with recursive, of its sub-folders too),
+// all pages.
+void ListFolderUploads(AWS& aws, const std::string& bucket, const std::string& folder,
+                       bool recursive, AWS_S3_Uploads& uploads, AWS_RESULT_DATA& result);
+
+// "Found N in-progress multipart upload(s) in <where>" and a line end.
+void PrintUploadCount(size_t count, const std::string& where);
+
+// "Specify bucket name." and a line end.
+void PrintSpecifyBucket();
