@@ -322,8 +322,6 @@ class LocalFileSelector {
     if (!request_.want_purge) return;
     for (const auto& [key, object] : listing_.keyIndex) {
       if (object->HasLocalMatch() || object->folder) continue;
-      // A folder marker has no local file by nature; it stays.
-      if (!key.empty() && key.back() == '/' && object->Size == 0) continue;
       result_.purge.push_back(*object);
       result_.purge_bytes += object->Size;
     }
