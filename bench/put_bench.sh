@@ -13,41 +13,11 @@ build="${1:-build}"
 corvantis="$(realpath "$build/corvantis")"
 [ -x "$corvantis" ] || { echo "build $build/corvantis first" >&2; exit 1; }
 
-install_missing() {
-  local wanted=()
-  for p in "$@"; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" ||
-    wanted+=("$p"); done
-  [ ${#wanted[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${wanted[@]}" \
-    >/dev/null 2>&1 || echo "could not install ${wanted[*]}; left out" >&2
-}
-install_missing rclone awscli
-
-work="$(mktemp -d)"
-export CORVANTIS_TEST_S3_STATE="$work/server.state"
-export CORVANTIS_TEST_S3_PORT="${CORVANTIS_TEST_S3_PORT:-19920}"
-cleanup() {
-  bash scripts/s3_test_server.sh stop || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-bash scripts/s3_test_server.sh start
-while IFS= read -r line; do export "${line?}"; done < <(bash scripts/s3_test_server.sh env)
-source tests/integration/s3cmd_config.sh
-export AWS_ACCESS_KEY_ID="$CORVANTIS_TEST_S3_KEY" AWS_SECRET_ACCESS_KEY="$CORVANTIS_TEST_S3_SECRET"
-export AWS_DEFAULT_REGION=us-east-1 AWS_CONFIG_FILE=/dev/null AWS_SHARED_CREDENTIALS_FILE=/dev/null
-endpoint="$CORVANTIS_TEST_S3_URL"
-export RCLONE_CONFIG_RGW_TYPE=s3 RCLONE_CONFIG_RGW_PROVIDER=Ceph \
-  RCLONE_CONFIG_RGW_ACCESS_KEY_ID="$CORVANTIS_TEST_S3_KEY" \
-  RCLONE_CONFIG_RGW_SECRET_ACCESS_KEY="$CORVANTIS_TEST_S3_SECRET" \
-  RCLONE_CONFIG_RGW_ENDPOINT="$endpoint" RCLONE_CONFIG=/dev/null
-export CORVANTIS_HOME="$work/home"
-mkdir -p -m 700 "$CORVANTIS_HOME"
-"$corvantis" -exit "saveauth $CORVANTIS_TEST_S3_KEY $CORVANTIS_TEST_S3_SECRET" \
-  "setopt -endpoint:$CORVANTIS_TEST_S3_ENDPOINT -protocol:http -usepathstyle:on -proxyserver:direct" \
-  >/dev/null
+source bench/bench_common.sh
+bench_install_optional rclone awscli
+bench_start_server 19920
+bench_rclone_remote
+bench_corvantis_home "$corvantis"
 
 bucket=corv-put-bench
 s3 mb "s3://$bucket" >/dev/null
@@ -55,15 +25,6 @@ mkdir -p "$work/small"
 head -c $((1000 * 4096)) /dev/urandom | (cd "$work/small" && split -b 4096 -a 3 -d - f)
 head -c $((200 * 1048576)) /dev/urandom >"$work/large.bin"
 
-# Seconds a command takes; its output goes to $work/last.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >"$work/last" 2>&1 || { echo "failed: $*" >&2; tail -5 "$work/last" >&2; }
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
-}
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 round=0
 # Median of 3 runs of a command that uploads to the prefix given as {}.
 measure() {
@@ -71,10 +32,10 @@ measure() {
   shift
   for _ in 1 2 3; do
     round=$((round + 1))
-    t=$(seconds "${@//\{\}/r$round}")
+    t=$(bench_seconds "${@//\{\}/r$round}")
     times+=("$t")
   done
-  printf '  %-34s %8.2f s   (runs: %s)\n' "$label" "$(median "${times[@]}")" "${times[*]}"
+  printf '  %-34s %8.2f s   (runs: %s)\n' "$label" "$(bench_median "${times[@]}")" "${times[*]}"
 }
 
 corvantis_put() { "$corvantis" -exit "$1"; }
@@ -85,7 +46,7 @@ measure "put -t:32" corvantis_put "put $work/small/ $bucket/{}/ -t:32 -minoutput
 have rclone && measure "rclone copy --transfers 32" \
   rclone copy --transfers 32 --s3-no-check-bucket "$work/small" "rgw:$bucket/{}"
 have aws && measure "aws s3 cp --recursive" \
-  aws --endpoint-url "$endpoint" s3 cp --recursive --quiet "$work/small" "s3://$bucket/{}/"
+  aws_cli s3 cp --recursive --quiet "$work/small" "s3://$bucket/{}/"
 measure "s3cmd put -r" s3 put -r -q "$work/small/" "s3://$bucket/{}/"
 
 echo "One file of 200 MiB (median of 3):"
@@ -93,7 +54,7 @@ measure "put -mul -t:8" corvantis_put "put $work/large.bin $bucket/{}/ -mul -t:8
 have rclone && measure "rclone copy" \
   rclone copy --s3-no-check-bucket "$work/large.bin" "rgw:$bucket/{}"
 have aws && measure "aws s3 cp" \
-  aws --endpoint-url "$endpoint" s3 cp --quiet "$work/large.bin" "s3://$bucket/{}/large.bin"
+  aws_cli s3 cp --quiet "$work/large.bin" "s3://$bucket/{}/large.bin"
 measure "s3cmd put" s3 put -q "$work/large.bin" "s3://$bucket/{}/large.bin"
 
 # The server keeps objects in memory (4 GiB): a fresh one for the large file.

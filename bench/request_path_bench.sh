@@ -22,18 +22,7 @@ RUNS="${BENCH_RUNS:-3}"
 JOBS="${BENCH_JOBS:-3}"
 PAIRS=100
 
-install_bench_packages() {
-  local missing=() p
-  for p in stunnel4 python3-boto3 strace openssl curl; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "bench: installing ${missing[*]}" >&2
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    -o DPkg::Lock::Timeout=600 "${missing[@]}" >/dev/null
-}
+source bench/bench_common.sh
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/corvantis-bench.XXXXXX")"
 STUNNEL_PID=""
@@ -151,8 +140,6 @@ count_connections() {
   grep -c "sin_port=htons($1)" "$WORK/strace.out" || true
 }
 
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-
 # One line of figures for a client and protocol: connections (one run under
 # strace), then the median wall and CPU (user + system) seconds of the runs.
 measure() {
@@ -170,8 +157,8 @@ measure() {
     cpus+=("$(echo "$times" | awk '{printf "%.3f", $2 + $3}')")
   done
   local wall cpu
-  wall="$(printf '%s\n' "${walls[@]}" | median)"
-  cpu="$(printf '%s\n' "${cpus[@]}" | median)"
+  wall="$(bench_median "${walls[@]}")"
+  cpu="$(bench_median "${cpus[@]}")"
   printf '%-10s %-6s %12s %10s %10s\n' "$client" "$protocol" "$connections" "$wall" "$cpu"
   echo "$client $protocol $wall" >>"$WORK/walls"
 }
@@ -190,7 +177,7 @@ client_hellos_per_connection() {
 }
 
 main() {
-  install_bench_packages
+  bench_install_missing stunnel4 python3-boto3 strace openssl curl
   make_certificates
   echo "bench: building build-bench (benchmark build with the bench CA as Corvantis.crt)" >&2
   build_bench

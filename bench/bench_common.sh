@@ -1,0 +1,106 @@
+# shellcheck shell=bash
+# Sourced by the benchmark scripts that time whole clients on the test server
+# (Ceph RGW), from the source tree's root: installing the reference clients,
+# starting the server with a temporary folder, the clients' settings for its
+# owner, and timing helpers.
+
+# Installs those of the Debian packages given that are missing; fails when
+# they cannot be installed.
+bench_install_missing() {
+  local wanted=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+      wanted+=("$p")
+  done
+  [ ${#wanted[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "bench: installing ${wanted[*]}" >&2
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=600 "${wanted[@]}" >/dev/null
+}
+
+# The reference clients that may be missing: left out of the figures then.
+bench_install_optional() {
+  bench_install_missing "$@" || echo "could not install $*; left out" >&2
+}
+
+# Stops the server and removes $work: the EXIT trap of bench_start_server.
+bench_cleanup() {
+  bash scripts/s3_test_server.sh stop || true
+  rm -rf "$work"
+}
+
+# A temporary folder ($work, removed at the end) and the test server started
+# in it, first trying CORVANTIS_TEST_S3_PORT or else the port given; the
+# server's address and keys exported as CORVANTIS_TEST_S3_*, s3cmd (s3) and
+# awscli (aws_cli, plus its AWS_* settings) set up for the server's owner.
+bench_start_server() {
+  work="$(mktemp -d)"
+  export CORVANTIS_TEST_S3_STATE="$work/server.state"
+  export CORVANTIS_TEST_S3_PORT="${CORVANTIS_TEST_S3_PORT:-$1}"
+  trap bench_cleanup EXIT
+  bash scripts/s3_test_server.sh start
+  local line
+  while IFS= read -r line; do export "${line?}"; done < <(bash scripts/s3_test_server.sh env)
+  source tests/integration/s3cmd_config.sh
+  export AWS_ACCESS_KEY_ID="$CORVANTIS_TEST_S3_KEY" AWS_SECRET_ACCESS_KEY="$CORVANTIS_TEST_S3_SECRET"
+  export AWS_DEFAULT_REGION=us-east-1 AWS_CONFIG_FILE=/dev/null AWS_SHARED_CREDENTIALS_FILE=/dev/null
+}
+
+# awscli for the server: Debian's when it is there.
+aws_cli() {
+  local program=/usr/bin/aws
+  [ -x "$program" ] || program=aws
+  "$program" --endpoint-url "$CORVANTIS_TEST_S3_URL" "$@"
+}
+
+# rclone's remote "rgw:" for the server's owner.
+bench_rclone_remote() {
+  export RCLONE_CONFIG_RGW_TYPE=s3 RCLONE_CONFIG_RGW_PROVIDER=Ceph \
+    RCLONE_CONFIG_RGW_ACCESS_KEY_ID="$CORVANTIS_TEST_S3_KEY" \
+    RCLONE_CONFIG_RGW_SECRET_ACCESS_KEY="$CORVANTIS_TEST_S3_SECRET" \
+    RCLONE_CONFIG_RGW_ENDPOINT="$CORVANTIS_TEST_S3_URL" RCLONE_CONFIG=/dev/null
+}
+
+# The program's settings (in $work/home, exported as CORVANTIS_HOME) for the
+# server's owner; $1 is the program.
+bench_corvantis_home() {
+  export CORVANTIS_HOME="$work/home"
+  mkdir -p -m 700 "$CORVANTIS_HOME"
+  "$1" -exit "saveauth $CORVANTIS_TEST_S3_KEY $CORVANTIS_TEST_S3_SECRET" \
+    "setopt -endpoint:$CORVANTIS_TEST_S3_ENDPOINT -protocol:http -usepathstyle:on -proxyserver:direct" \
+    </dev/null >/dev/null
+}
+
+# COUNT small objects under s3://BUCKET/PREFIX, six s3cmd processes at once.
+#   bench_fill_bucket BUCKET PREFIX COUNT
+bench_fill_bucket() {
+  local bucket="$1" prefix="$2" count="$3" dir="$work/files" p i
+  rm -rf "$dir"
+  for p in 0 1 2 3 4 5; do mkdir -p "$dir/$p"; done
+  for i in $(seq 1 "$count"); do echo "$i" >"$dir/$((i % 6))/o$i"; done
+  for p in 0 1 2 3 4 5; do s3 sync -q --no-preserve "$dir/$p/" "s3://$bucket/$prefix" & done
+  wait
+}
+
+# Seconds a command takes; its output goes to $work/last, and a failure is
+# reported with the output's last lines.
+bench_seconds() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >"$work/last" 2>&1 || { echo "failed: $*" >&2; tail -5 "$work/last" >&2; }
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l
+}
+
+bench_best() { printf '%s\n' "$@" | sort -g | head -n 1; }
+# The fewest seconds a command takes over N runs.
+#   bench_best_of N COMMAND...
+bench_best_of() {
+  local runs="$1" times=() i
+  shift
+  for i in $(seq 1 "$runs"); do times+=("$(bench_seconds "$@")"); done
+  bench_best "${times[@]}"
+}
+bench_median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
