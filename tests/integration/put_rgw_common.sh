@@ -17,23 +17,18 @@ export CORVANTIS_HOME="$work/home" NO_COLOR=1
 export TMPDIR="$work/tmp"
 mkdir -p -m 700 "$CORVANTIS_HOME" "$TMPDIR"
 source "$(dirname "${BASH_SOURCE[0]}")/s3cmd_config.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/program_runner.sh"
 export AWS_ACCESS_KEY_ID="$CORVANTIS_TEST_S3_KEY" AWS_SECRET_ACCESS_KEY="$CORVANTIS_TEST_S3_SECRET"
 export AWS_DEFAULT_REGION=us-east-1 AWS_CONFIG_FILE=/dev/null AWS_SHARED_CREDENTIALS_FILE=/dev/null
 aws_program=/usr/bin/aws
 [ -x "$aws_program" ] || aws_program=aws
 aws_cli() { "$aws_program" --endpoint-url "$CORVANTIS_TEST_S3_URL" "$@"; }
 
+# A failure shows the program's last output too.
 fail() {
   echo "FAILED: $*" >&2
   [ -f "$work/out" ] && sed 's/^/  | /' "$work/out" >&2
   exit 1
-}
-
-# Runs corvantis with the command lines given: output in $work/out, exit
-# status in $status, standard input empty.
-run() {
-  status=0
-  "$corvantis" -exit "$@" >"$work/out" 2>&1 </dev/null || status=$?
 }
 
 # The output must (not) hold the line, as a fixed string.
@@ -66,7 +61,5 @@ unfinished_uploads() {
     --query 'Uploads[].Key' | grep -v '^None$' || true
 }
 
-run "saveauth ${CORVANTIS_TEST_S3_KEY} ${CORVANTIS_TEST_S3_SECRET}" \
-  "setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT} -protocol:http -usepathstyle:on -proxyserver:direct"
-[ "$status" = 0 ] || fail "setup"
+use_test_server
 s3 mb "s3://$bucket" >/dev/null

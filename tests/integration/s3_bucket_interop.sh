@@ -13,15 +13,7 @@ trap 'rm -rf "$work"' EXIT
 export CORVANTIS_HOME="$work/home" NO_COLOR=1
 mkdir -p "$CORVANTIS_HOME"
 source "$(dirname "$0")/s3cmd_config.sh"
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-# Runs corvantis with the commands given; stdout to $work/out, status in $status.
-run() {
-  status=0
-  "$corvantis" -exit "$@" >"$work/out" 2>&1 </dev/null || status=$?
-}
+source "$(dirname "$0")/program_runner.sh"
 # True when s3cmd lists the bucket. The list is read whole first: grep -q
 # leaving early would make s3cmd fail on a broken pipe when other tests'
 # buckets follow in the list.
@@ -30,9 +22,7 @@ s3_lists() {
   grep -q "s3://$1\$" "$work/buckets"
 }
 
-run "saveauth ${CORVANTIS_TEST_S3_KEY} ${CORVANTIS_TEST_S3_SECRET}" \
-  "setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT} -protocol:http -usepathstyle:on -proxyserver:direct"
-[ "$status" = 0 ] || fail "setup: $(cat "$work/out")"
+use_test_server
 
 theirs="corv-bk-froms3cmd-$$"
 ours="corv-bk-fromcorv-$$"

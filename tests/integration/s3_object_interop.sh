@@ -14,24 +14,14 @@ bucket="corv-ob-interop-$$"
 export CORVANTIS_HOME="$work/home" NO_COLOR=1
 mkdir -p -m 700 "$CORVANTIS_HOME"
 source "$(dirname "$0")/s3cmd_config.sh"
+source "$(dirname "$0")/program_runner.sh"
 trap 's3 rb --recursive --force "s3://$bucket" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-# Runs corvantis with the commands given; stdout to $work/out, status in $status.
-run() {
-  status=0
-  "$corvantis" -exit "$@" >"$work/out" 2>&1 </dev/null || status=$?
-}
 has() { grep -qF -- "$1" "$work/out"; }
 # What s3cmd says of one object, read whole before it is looked at.
 info() { s3 info "s3://$bucket/$1" >"$work/info"; }
 info_has() { grep -qF -- "$1" "$work/info"; }
 
-run "saveauth ${CORVANTIS_TEST_S3_KEY} ${CORVANTIS_TEST_S3_SECRET}" \
-  "setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT} -protocol:http -usepathstyle:on -proxyserver:direct -useV4sign:off"
-[ "$status" = 0 ] || fail "setup: $(cat "$work/out")"
+use_test_server -useV4sign:off
 
 # Their objects.
 s3 mb "s3://$bucket" >/dev/null

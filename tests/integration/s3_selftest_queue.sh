@@ -21,19 +21,8 @@ trap cleanup EXIT
 export CORVANTIS_HOME="$work/home" NO_COLOR=1
 mkdir -p "$CORVANTIS_HOME"
 source "$(dirname "$0")/s3cmd_config.sh"
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-# Runs corvantis with the commands given; output in $work/out, status in $status.
-run() {
-  status=0
-  "$corvantis" -exit "$@" >"$work/out" 2>&1 </dev/null || status=$?
-}
-settings="setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT} -protocol:http -usepathstyle:on -proxyserver:direct -region:us-east-1"
-
-run "saveauth ${CORVANTIS_TEST_S3_KEY} ${CORVANTIS_TEST_S3_SECRET}" "$settings"
-[ "$status" = 0 ] || fail "setup: $(cat "$work/out")"
+source "$(dirname "$0")/program_runner.sh"
+use_test_server -region:us-east-1
 
 s3 mb "s3://$bucket" >/dev/null
 s3 mb "s3://$empty" >/dev/null
