@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "keep_alive_http_server.hpp"
+#include "loopback_client.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/transport_io.hpp"
@@ -16,13 +17,7 @@ struct KeptConnection : ::testing::Test {
   loopback::KeepAliveServer server;
   AWS client{"AKIDEXAMPLE", "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY", "test"};
 
-  void SetUp() override {
-    client.SetProtocol("http://");
-    client.SetEndPoint(server.Endpoint());
-    client.SetUsePathStyle(true);
-    client.SetProxyServer("direct");
-    client.SetRegion("us-east-1");
-  }
+  void SetUp() override { PointAtLoopback(client, server.Endpoint()); }
   bool Request() {
     AWS_RESULT_DATA result;
     client.GetBucketSubresource("kept-bucket", 0, result);
@@ -84,11 +79,7 @@ TEST_F(KeptConnection, ChangedSettingsStartAFreshConnection) {
 TEST(KeptConnectionClosedByServer, RequestWithABodyIsSentAgainOnANewConnection) {
   loopback::KeepAliveServer server(1);
   AWS client("AKIDEXAMPLE", "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY", "test");
-  client.SetProtocol("http://");
-  client.SetEndPoint(server.Endpoint());
-  client.SetUsePathStyle(true);
-  client.SetProxyServer("direct");
-  client.SetRegion("us-east-1");
+  PointAtLoopback(client, server.Endpoint());
   client.SetRetry(0, 0, nullptr);
   for (int i = 0; i < 2; ++i) {
     AWS_IO request;

@@ -2,6 +2,14 @@
 
 #include "s3client/request_services.hpp"
 
+void PointAtLoopback(AWS& client, const std::string& endpoint) {
+  client.SetProtocol("http://");
+  client.SetEndPoint(endpoint);
+  client.SetUsePathStyle(true);
+  client.SetProxyServer("direct");
+  client.SetRegion("us-east-1");
+}
+
 std::string Sha256OfText(const std::string& text) {
   return Sha256Hex(text);
 }

@@ -21,6 +21,10 @@ struct LoopbackClient : ::testing::Test {
   void UseV4() { client.SetRegion("us-east-1"); }
 };
 
+// Points a client of the test's own at a loopback endpoint: plain HTTP, path
+// style, no proxy, Signature V4 for us-east-1.
+void PointAtLoopback(AWS& client, const std::string& endpoint);
+
 // The SHA-256 of a text in lower-case hexadecimal, as V4 sends it.
 std::string Sha256OfText(const std::string& text);
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "keep_alive_http_server.hpp"
+#include "loopback_client.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/s3_work_queue.hpp"
 #include "s3client/transport_io.hpp"
@@ -34,11 +35,7 @@ class RequestQueue : public CS3WorkQueue<int> {
 TEST(ParallelRequests, WorkerThreadsSignAndSendAtOnce) {
   loopback::KeepAliveServer server;
   AWS client("AKIDEXAMPLE", "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY", "test");
-  client.SetProtocol("http://");
-  client.SetEndPoint(server.Endpoint());
-  client.SetUsePathStyle(true);
-  client.SetProxyServer("direct");
-  client.SetRegion("us-east-1");
+  PointAtLoopback(client, server.Endpoint());
   constexpr int kItems = 120;
   constexpr std::size_t kThreads = 4;
   int main_succeeded = 0;

@@ -31,6 +31,15 @@ struct ClientFixture : ::testing::Test {
     client.Send(client.GetBucketURL(bucket), bucket + "/", "GET", io);
     return io.result_data;
   }
+  // Get of "bucket" at verbosity 2: what it printed.
+  std::string GetShowingDiagnostics(AWS_IO& io) {
+    client.SetVerbosity(2);
+    testing::internal::CaptureStdout();
+    Get("bucket", io);
+    const std::string out = testing::internal::GetCapturedStdout();
+    client.SetVerbosity(0);
+    return out;
+  }
 };
 
 std::string ErrorXml(const std::string& code, const std::string& extra = "") {
@@ -143,11 +152,8 @@ TEST_F(ClientFixture, ClockSkewIsCorrectedOnceFromTheServerTime) {
   Point(server);
   const int64_t before = RequestDateNow().seconds;
   AWS_IO io;
-  client.SetVerbosity(2);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(Get("bucket", io).status_code, 403);
-  const std::string out = testing::internal::GetCapturedStdout();
-  client.SetVerbosity(0);
+  const std::string out = GetShowingDiagnostics(io);
+  EXPECT_EQ(io.result_data.status_code, 403);
   const size_t adjust = out.find("\n## Will adjust request time by -");
   ASSERT_NE(adjust, std::string::npos) << out;
   const size_t adjust_end = out.find('\n', adjust + 1);
@@ -342,12 +348,8 @@ TEST_F(ClientFixture, OneTimeSwitchesAndTheirDiagnostics) {
     client.SetRegion("");
     client.SetRetry(c.retry_on_timeout ? 1 : 0, 0, nullptr);
     client.SetRetryOnTimeout(c.retry_on_timeout);
-    client.SetVerbosity(2);
-    testing::internal::CaptureStdout();
     AWS_IO io;
-    Get("bucket", io);
-    const std::string out = testing::internal::GetCapturedStdout();
-    client.SetVerbosity(0);
+    const std::string out = GetShowingDiagnostics(io);
     EXPECT_EQ(server.Requests().size(), c.requests) << c.name;
     EXPECT_EQ(client.GetRegion(), c.region_after) << c.name;
     for (const std::string& line : c.lines) {
@@ -381,12 +383,8 @@ TEST_F(ClientFixture, CertificateSettingsAreAnnouncedAtVerbosityTwo) {
     Point(server);
     client.SetDisableCertValidation(c.disable_validation);
     client.SetCertificateFile(c.certificate_file);
-    client.SetVerbosity(2);
-    testing::internal::CaptureStdout();
     AWS_IO io;
-    Get("bucket", io);
-    const std::string out = testing::internal::GetCapturedStdout();
-    client.SetVerbosity(0);
+    const std::string out = GetShowingDiagnostics(io);
     const bool disabled_line = out.find(
                                    "\n## SSL certificate validation disabled in Corvantis "
                                    "options.\n") != std::string::npos;

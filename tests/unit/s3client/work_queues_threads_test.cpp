@@ -99,6 +99,15 @@ loopback::Reply ListingAndSuccess(int count) {
 struct WorkQueueThreads : LoopbackClient {
   AWS_RESULT_DATA result;
   Order order;
+
+  // Each entry's report goes to Track, into order.
+  MultiObjectReport TrackingReport(const char* cancel_text = "") {
+    MultiObjectReport report;
+    report.callback = Track;
+    report.callback_data = &order;
+    report.cancel_text = cancel_text;
+    return report;
+  }
 };
 
 }  // namespace
@@ -107,10 +116,7 @@ TEST_F(WorkQueueThreads, OrderedReportWithManyWorkers) {
   client.SetQMaxThreads(16);
   AWS_S3_Bucket listing = Numbered(300);
   std::atomic<int> calls{0};
-  MultiObjectReport report;
-  report.callback = Track;
-  report.callback_data = &order;
-  report.cancel_text = "canceled";
+  MultiObjectReport report = TrackingReport("canceled");
   EXPECT_EQ(
       ApplyInListOrder<CFakeQueue>(client, listing, listing.entries, result, false, report, &calls),
       300u);
@@ -129,10 +135,7 @@ TEST_F(WorkQueueThreads, StopReportsOnlyFinishedEntriesInOrder) {
   AWS_S3_Bucket listing = Numbered(300);
   std::atomic<int> calls{0};
   order.stop_at = 20;
-  MultiObjectReport report;
-  report.callback = Track;
-  report.callback_data = &order;
-  report.cancel_text = "canceled";
+  MultiObjectReport report = TrackingReport("canceled");
   EXPECT_EQ(
       ApplyInListOrder<CFakeQueue>(client, listing, listing.entries, result, false, report, &calls),
       300u);
@@ -183,9 +186,7 @@ TEST_F(WorkQueueThreads, DeletesAndRestoresByEightThreads) {
 TEST_F(WorkQueueThreads, RequestThatThrowsStillEndsFinal) {
   client.SetQMaxThreads(4);
   AWS_S3_Bucket listing = Numbered(30);
-  MultiObjectReport report;
-  report.callback = Track;
-  report.callback_data = &order;
+  MultiObjectReport report = TrackingReport();
   EXPECT_EQ(
       ApplyInListOrder<CThrowingQueue>(client, listing, listing.entries, result, false, report),
       30u);

@@ -51,6 +51,17 @@ std::string Pattern(size_t size) {
   return bytes;
 }
 
+// Part number of count of upload "U", over the bytes [start, end).
+UPLOAD_PART_REQUEST PartOfU(uint32_t number, uint32_t count, uint64_t start = 0, int64_t end = 0) {
+  UPLOAD_PART_REQUEST part;
+  part.UploadId = "U";
+  part.PartNumber = number;
+  part.PartCount = count;
+  part.Start = start;
+  part.End = end;
+  return part;
+}
+
 struct PutFixture : LoopbackClient {
   std::string duplicated;
   bool skipped = false;
@@ -97,12 +108,7 @@ TEST_F(PutFixture, PartUploadSendsExactlyItsRange) {
   TempFile file(bytes);
   loopback::Server server({EchoETag()});
   Use(server);
-  UPLOAD_PART_REQUEST part;
-  part.UploadId = "U";
-  part.PartNumber = 2;
-  part.PartCount = 3;
-  part.Start = 10000;
-  part.End = 20000;
+  UPLOAD_PART_REQUEST part = PartOfU(2, 3, 10000, 20000);
   AWS_IO io;
   io.request_headers["x-amz-meta-corvants-modified-time"] = "dropped on a part";
   Put(file.path, part, io);
@@ -120,11 +126,7 @@ TEST_F(PutFixture, PartWhoseListedETagMatchesIsNotSentAgain) {
   TempFile file(bytes);
   loopback::Server server({});
   Use(server);
-  UPLOAD_PART_REQUEST part;
-  part.UploadId = "U";
-  part.PartNumber = 1;
-  part.PartCount = 1;
-  part.End = 3000;
+  UPLOAD_PART_REQUEST part = PartOfU(1, 1, 0, 3000);
   part.ETag = Md5Hex(bytes);
   AWS_IO io;
   Put(file.path, part, io);
@@ -155,12 +157,7 @@ TEST_F(PutFixture, ServerErrorIsRetriedWithTheSameBytesThenGivenUp) {
     Use(server);
     client.SetRetry(2, 0, nullptr);
     client.ResetStatistics();
-    UPLOAD_PART_REQUEST part;
-    part.UploadId = "U";
-    part.PartNumber = 1;
-    part.PartCount = 1;
-    part.Start = 100;
-    part.End = 50000;
+    UPLOAD_PART_REQUEST part = PartOfU(1, 1, 100, 50000);
     AWS_IO io;
     Put(file.path, part, io);
     EXPECT_TRUE(io.RequestSuccess()) << io.result_data.GetErrorText();
@@ -175,10 +172,7 @@ TEST_F(PutFixture, ServerErrorIsRetriedWithTheSameBytesThenGivenUp) {
     Use(server);
     client.SetRetry(2, 0, nullptr);
     client.ResetStatistics();
-    UPLOAD_PART_REQUEST part;
-    part.UploadId = "U";
-    part.PartNumber = 1;
-    part.PartCount = 1;
+    UPLOAD_PART_REQUEST part = PartOfU(1, 1);
     AWS_IO io;
     Put(file.path, part, io);
     EXPECT_TRUE(io.RequestFailure());

@@ -18,6 +18,14 @@ TEST(UploadRequestBuilding, KindMethodQueryAndHeadersOfEachRequest) {
   const HeaderMap file_headers{{"Content-Type", "text/plain"},
                                {"x-amz-meta-corvants-modified-time", "T"}};
   const MetadataList metadata{"x-amz-meta-owner: ann", "Cache-Control:max-age=3"};
+  // What a single upload and the start of a multipart upload carry: the
+  // object's settings, the file's own headers and the -meta items.
+  const HeaderMap whole_object{
+      {"Cache-Control", "max-age=3"},      {"Content-Type", "text/plain"},
+      {"x-amz-acl", "public-read"},        {"x-amz-meta-corvants-modified-time", "T"},
+      {"x-amz-meta-owner", "ann"},         {"x-amz-server-side-encryption", "AES256"},
+      {"x-amz-storage-class", "STANDARD"},
+  };
   const struct {
     bool initiate;
     UPLOAD_PART_REQUEST part;
@@ -26,18 +34,7 @@ TEST(UploadRequestBuilding, KindMethodQueryAndHeadersOfEachRequest) {
     const char* query;
     HeaderMap headers;
   } cases[] = {
-      {false,
-       Part("", 0),
-       UploadRequestKind::kSingle,
-       "PUT",
-       "",
-       {{"Cache-Control", "max-age=3"},
-        {"Content-Type", "text/plain"},
-        {"x-amz-acl", "public-read"},
-        {"x-amz-meta-corvants-modified-time", "T"},
-        {"x-amz-meta-owner", "ann"},
-        {"x-amz-server-side-encryption", "AES256"},
-        {"x-amz-storage-class", "STANDARD"}}},
+      {false, Part("", 0), UploadRequestKind::kSingle, "PUT", "", whole_object},
       // A part carries neither the object's settings nor the file's own
       // headers, but the -meta items.
       {false,
@@ -46,18 +43,7 @@ TEST(UploadRequestBuilding, KindMethodQueryAndHeadersOfEachRequest) {
        "PUT",
        "?partNumber=3&uploadId=2~abc.def",
        {{"Cache-Control", "max-age=3"}, {"x-amz-meta-owner", "ann"}}},
-      {true,
-       Part("", 0),
-       UploadRequestKind::kStart,
-       "POST",
-       "?uploads",
-       {{"Cache-Control", "max-age=3"},
-        {"Content-Type", "text/plain"},
-        {"x-amz-acl", "public-read"},
-        {"x-amz-meta-corvants-modified-time", "T"},
-        {"x-amz-meta-owner", "ann"},
-        {"x-amz-server-side-encryption", "AES256"},
-        {"x-amz-storage-class", "STANDARD"}}},
+      {true, Part("", 0), UploadRequestKind::kStart, "POST", "?uploads", whole_object},
   };
   for (const auto& c : cases) {
     const UploadRequestKind kind = KindOfUploadRequest(c.initiate, c.part);
