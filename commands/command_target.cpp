@@ -2,17 +2,12 @@
 
 #include "foundation/path_resolution.hpp"
 #include "foundation/s3_paths.hpp"
-#include "foundation/wildcards.hpp"
 
 S3Target ResolveS3Target(const std::string& typed, bool keep_last_part) {
   S3Target target;
   target.path = append_path_and_resolve(GetCurrentS3Location(), typed, false, keep_last_part);
   SplitS3Path(target.path, target.bucket, target.folder, target.name);
   return target;
-}
-
-bool NamesOneObject(bool regex, const std::string& key, const std::string& condition) {
-  return !regex && !HasWildcards(key) && condition.empty();
 }
 
 std::string JoinTokens(const CommandArgs& args, size_t first) {

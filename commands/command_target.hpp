@@ -19,10 +19,5 @@ struct S3Target {
 // expression).
 S3Target ResolveS3Target(const std::string& typed, bool keep_last_part = false);
 
-// True when the key names one object that a single request acts on: no
-// regular expression, no wildcard and no condition (a filter given with one
-// named object still selects: it goes through a listing).
-bool NamesOneObject(bool regex, const std::string& key, const std::string& condition);
-
 // The tokens from `first` on joined with one blank: a name may hold blanks.
 std::string JoinTokens(const CommandArgs& args, size_t first = 0);

@@ -6,6 +6,7 @@
 #include "commands/multi_object_flags.hpp"
 #include "commands/multi_object_status.hpp"
 #include "commands/operation_summary.hpp"
+#include "foundation/wildcards.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
@@ -38,8 +39,9 @@ int Command_del(CommandArgs args, AWS& aws, int*) {
   const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0]);
   const std::string key = target.Key();
   MultiObjectRun run;
-  // A named version is taken as named, whatever the filter.
-  run.single = NamesOneObject(flags.regex, key, flags.version_given ? "" : filter.cond);
+  // A filter given with one named object still selects: it goes through a
+  // listing (a named version is taken as named).
+  run.single = !flags.regex && !HasWildcards(key) && (filter.cond.empty() || flags.version_given);
   // A single delete of an empty key would name the bucket itself, which
   // DELETE removes.
   if (target.bucket.empty() || (run.single && key.empty())) {

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/command_target.hpp"
 #include "s3client/object_callbacks.hpp"
 
 // The per-object report of setacl and setmeta over a listing (user_data: a
@@ -13,9 +12,3 @@
 int ReportObjectChange(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,
                        const AWS_RESULT_DATA* result, uint64_t index, uint64_t total,
                        void* user_data, const std::string& simulation_lead, bool show_unchanged);
-
-// The end of setacl and setmeta: the failure of the single request or of the
-// listing, else "No objects found." or the summary that names value (or
-// fallback_word when it is empty). Returns the command's status.
-int FinishObjectChange(const AWS_RESULT_DATA& result, const S3Target& target, bool simulate,
-                       const std::string& value, const std::string& fallback_word, uint64_t count);

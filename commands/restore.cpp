@@ -5,6 +5,7 @@
 #include "commands/multi_object_flags.hpp"
 #include "commands/multi_object_status.hpp"
 #include "commands/restore_callback.hpp"
+#include "foundation/wildcards.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/c_numbers.hpp"
@@ -64,8 +65,9 @@ int Command_restore(CommandArgs args, AWS& aws, int*) {
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
   MultiObjectRun run;
-  // A named version is taken as named, whatever the filter.
-  run.single = NamesOneObject(flags.regex, key, flags.version_given ? "" : filter.cond);
+  // A filter given with one named object still selects: it goes through a
+  // listing (a named version is taken as named).
+  run.single = !flags.regex && !HasWildcards(key) && (filter.cond.empty() || flags.version_given);
   run.summary_lead = parms.simulate ? "Would restore " : "Done. Restored ";
   if (run.single) {
     if (!parms.simulate) {

@@ -2,7 +2,10 @@
 
 #include "commands/command_target.hpp"
 #include "commands/object_change_report.hpp"
+#include "commands/operation_summary.hpp"
 #include "conditions/filter_flags.hpp"
+#include "foundation/s3_paths.hpp"
+#include "foundation/wildcards.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"
@@ -72,12 +75,23 @@ int Command_setacl(CommandArgs args, AWS& aws, int*) {
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
   uint64_t count = 1;
-  if (NamesOneObject(regex, key, filter.cond)) {
+  // A filter given with one named object still selects: it goes through a listing.
+  if (!regex && !HasWildcards(key) && filter.cond.empty()) {
     if (!simulate) SetOne(aws, target.bucket, key, canned_acl, grants, result);
   } else {
     count = aws.SetObjectACLMulti(target.bucket, target.folder, target.name, canned_acl,
                                   canned_acl.empty() ? &grants : nullptr, result, recursive, regex,
                                   simulate, filter.cond, SetACLObjectCallback, &simulate);
   }
-  return FinishObjectChange(result, target, simulate, canned_acl, "permissions", count);
+  if (result.RequestFailure()) {
+    PrintS3Error(result, target.bucket + "/" + key, true);
+    return kStatusFailure;
+  }
+  if (count == 0) {
+    PrintNoObjectsFound();
+  } else {
+    PrintText(SetSummary(simulate, canned_acl, "permissions",
+                         MergeS3Components(target.bucket, target.folder, target.name), count));
+  }
+  return kStatusSuccess;
 }

@@ -3,7 +3,10 @@
 #include "commands/command_target.hpp"
 #include "commands/flag_lists.hpp"
 #include "commands/object_change_report.hpp"
+#include "commands/operation_summary.hpp"
 #include "conditions/filter_flags.hpp"
+#include "foundation/s3_paths.hpp"
+#include "foundation/wildcards.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"
@@ -79,7 +82,8 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
   uint64_t count = 1;
-  if (NamesOneObject(regex, key, filter.cond)) {
+  // A filter given with one named object still selects: it goes through a listing.
+  if (!regex && !HasWildcards(key) && filter.cond.empty()) {
     if (!simulate) {
       aws.SetObjectMetadata(target.bucket, key, entries, replace, true, result);
       if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
@@ -89,5 +93,15 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
                                        result, recursive, regex, simulate, filter.cond,
                                        SetMetaObjectCallback, &simulate);
   }
-  return FinishObjectChange(result, target, simulate, meta, "metadata", count);
+  if (result.RequestFailure()) {
+    PrintS3Error(result, target.bucket + "/" + key, true);
+    return kStatusFailure;
+  }
+  if (count == 0) {
+    PrintNoObjectsFound();
+  } else {
+    PrintText(SetSummary(simulate, meta, "metadata",
+                         MergeS3Components(target.bucket, target.folder, target.name), count));
+  }
+  return kStatusSuccess;
 }
