@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/console_print.hpp"
 #include "platform/key_reader.hpp"
@@ -19,6 +20,8 @@ constexpr auto kAbortCheckPeriod = std::chrono::milliseconds(100);
 void PrintQuestion(const std::string& question, uint64_t count) {
   platform::ConsolePrintf("%S%llu objects? [y/n] ", question.c_str(),
                           static_cast<unsigned long long>(count));
+  // The question has no line end: a terminal shows it only once flushed.
+  std::fflush(stdout);
 }
 
 }  // namespace
