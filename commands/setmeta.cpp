@@ -74,7 +74,9 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
   }
   const S3Target target = ResolveS3Target(JoinTokens(args));
   const std::string key = target.Key();
-  if (target.bucket.empty() || (entries.empty() && !replace)) {
+  // No key names the bucket itself: its copy onto itself would be a PUT to
+  // the bucket.
+  if (target.bucket.empty() || (entries.empty() && !replace) || (!regex && key.empty())) {
     Help_setmeta();
     return kStatusFailure;
   }
