@@ -38,9 +38,8 @@ int Command_del(CommandArgs args, AWS& aws, int*) {
   const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0]);
   const std::string key = target.Key();
   MultiObjectRun run;
-  // A named version is taken as named, filter or not.
-  const ObjectSelection selection = SelectObjects(target, flags.regex, flags.recursive,
-                                                  !filter.cond.empty() && !flags.version_given);
+  const ObjectSelection selection =
+      SelectObjects(target, flags.regex, flags.recursive, !filter.cond.empty());
   run.single = selection.single;
   // A single delete of an empty key would name the bucket itself, which
   // DELETE removes; a filter does not turn it into the bucket's contents.

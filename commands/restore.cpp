@@ -64,9 +64,8 @@ int Command_restore(CommandArgs args, AWS& aws, int*) {
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
   MultiObjectRun run;
-  // A named version is taken as named, filter or not.
-  const ObjectSelection selection = SelectObjects(target, flags.regex, flags.recursive,
-                                                  !filter.cond.empty() && !flags.version_given);
+  const ObjectSelection selection =
+      SelectObjects(target, flags.regex, flags.recursive, !filter.cond.empty());
   run.single = selection.single;
   run.summary_lead = parms.simulate ? "Would restore " : "Done. Restored ";
   if (run.single) {
