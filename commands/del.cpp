@@ -35,7 +35,8 @@ int Command_del(CommandArgs args, AWS& aws, int*) {
   if (!ReadFiltersAndCheck(args, flags, filter, Help_del, "nothing deleted")) {
     return kStatusFailure;
   }
-  const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0]);
+  // As ls does: a regular expression is not a path, its backslashes stay.
+  const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0], flags.regex);
   const std::string key = target.Key();
   MultiObjectRun run;
   const ObjectSelection selection =

@@ -65,7 +65,8 @@ int Command_setacl(CommandArgs args, AWS& aws, int*) {
     platform::ConsolePrintf("\n");
     return kStatusFailure;
   }
-  const S3Target target = ResolveS3Target(JoinTokens(args));
+  // As ls does: a regular expression is not a path, its backslashes stay.
+  const S3Target target = ResolveS3Target(JoinTokens(args), regex);
   const std::string key = target.Key();
   if (target.bucket.empty() || (canned_acl.empty() && grants.IsEmpty())) {
     Help_setacl();

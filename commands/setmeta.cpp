@@ -72,7 +72,8 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
     platform::ConsolePrintf("\n");
     return kStatusFailure;
   }
-  const S3Target target = ResolveS3Target(JoinTokens(args));
+  // As ls does: a regular expression is not a path, its backslashes stay.
+  const S3Target target = ResolveS3Target(JoinTokens(args), regex);
   const std::string key = target.Key();
   // No key names the bucket itself: its copy onto itself would be a PUT to
   // the bucket.
