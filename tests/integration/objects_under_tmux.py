@@ -5,6 +5,8 @@
   (it has no line end of its own).
 - Only a lower-case "y" goes on: "Y" and "x" ask again, "n" and Esc cancel
   with nothing deleted, "y" deletes.
+- With the output sent to a file (-tofile) the question still shows on the
+  terminal, and the file holds it too.
 
 Objects are made and checked with s3cmd. Needs the CORVANTIS_TEST_S3_*
 variables; exits 77 (skipped) when tmux is not installed.
@@ -84,6 +86,11 @@ def confirmation_at_a_terminal(binary, home, work):
         part = answered(pane, f"del {BUCKET}/f*", ["Y", "x", "n"], "Delete operation canceled.")
         assert "Deleted" not in part and "No objects found." not in part, part
         answered(pane, f"del {BUCKET}/f?.txt", ["Escape"], "Delete operation canceled.")
+        output = os.path.join(work, "out.txt")
+        answered(pane, f"del {BUCKET}/f*.* -tofile:{output}", ["n"], "")
+        with open(output, encoding="utf-8") as written:
+            kept = written.read()
+        assert QUESTION in kept and "Delete operation canceled." in kept, kept
         assert s3.keys() == ["f1.txt", "f2.txt", "f3.txt", "keep.log"], s3.keys()
         answered(pane, f"del {BUCKET}/f*.txt", ["y"], "Done. Deleted 3 objects.")
         assert s3.keys() == ["keep.log"], s3.keys()
