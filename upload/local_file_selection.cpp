@@ -48,14 +48,14 @@ struct FileVerdict {
   }
 };
 
-bool ReadAttributes(const std::string& path, uint64_t& size, int64_t& written, std::string& error) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
+bool ReadAttributes(const std::string& path, uint64_t& size, LocalFileStamp& stamp,
+                    std::string& error) {
+  stamp = ReadLocalFileStamp(path);
+  if (!stamp.valid) {
     error = LocalErrorText(errno, path);
     return false;
   }
-  size = static_cast<uint64_t>(info.st_size);
-  written = static_cast<int64_t>(info.st_mtime);
+  size = static_cast<uint64_t>(stamp.size);
   return true;
 }
 
@@ -80,7 +80,10 @@ class LocalFileSelector {
     if (result_.failure != LocalScanFailure::kNone) return;
     CollectPurgeCandidates();
     for (const LOCAL_FILE& file : upload_set_) result_.files.push_back(file.Path);
-    for (const LOCAL_FILE& file : delete_set_) result_.local_delete.push_back(file.Path);
+    for (const LOCAL_FILE& file : delete_set_) {
+      result_.local_delete.push_back(file.Path);
+      result_.local_delete_stamps.push_back(file.Stamp);
+    }
   }
 
  private:
@@ -258,25 +261,28 @@ class LocalFileSelector {
     const std::string relative = SubtractPath(entry.path, source_.folder);
     FileVerdict verdict;
     verdict.name_ok = NameMatches(entry.name);
+    // A local-delete candidate is deleted only as it was when its condition held.
+    const LocalFileStamp before_condition =
+        local_delete_ ? ReadLocalFileStamp(entry.path) : LocalFileStamp();
     if (verdict.name_ok && condition_) EvaluateCondition(entry.path, relative, verdict);
     if (verdict.ConditionFailed()) verdict.has_counterpart = false;
     bool selected = verdict.name_ok && !verdict.ConditionFailed() && !verdict.condition_false;
     uint64_t size = 0;
-    int64_t written = 0;
+    LocalFileStamp stamp;
     if (selected) {
-      selected = ReadAttributes(entry.path, size, written, verdict.file_error);
+      selected = ReadAttributes(entry.path, size, stamp, verdict.file_error);
       if (selected) {
-        upload_set_.insert(LOCAL_FILE{entry.path, written});
+        upload_set_.insert(LOCAL_FILE{entry.path, stamp.modified_seconds, stamp});
         result_.selected_bytes += size;
         return true;
       }
     }
     bool delete_candidate = false;
     std::string size_error;
-    if (ReadAttributes(entry.path, size, written, size_error)) {
+    if (ReadAttributes(entry.path, size, stamp, size_error)) {
       if (LocalDeleteWanted(verdict)) {
         delete_candidate = true;
-        delete_set_.insert(LOCAL_FILE{entry.path, written});
+        delete_set_.insert(LOCAL_FILE{entry.path, stamp.modified_seconds, before_condition});
         result_.local_delete_bytes += size;
       } else {
         ++result_.excluded_count;
@@ -292,9 +298,9 @@ class LocalFileSelector {
 
   void ExcludeBadName(const std::string& path, const std::string& relative) {
     uint64_t size = 0;
-    int64_t written = 0;
+    LocalFileStamp stamp;
     std::string error;
-    if (ReadAttributes(path, size, written, error)) {
+    if (ReadAttributes(path, size, stamp, error)) {
       ++result_.excluded_count;
       result_.excluded_bytes += size;
     }

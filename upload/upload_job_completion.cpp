@@ -220,7 +220,8 @@ void CUploadJobCompleter::PutBackKeptData(const UPLOAD_THREAD_PARMS& job) {
 void CUploadJobCompleter::MoveFile(const UPLOAD_THREAD_PARMS& job) {
   ++context_.move_candidates;
   platform::ConsolePrintf("Deleting after successful upload (-move)...\n");
-  DeleteLocalFile(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, context_.move_statistics);
+  DeleteLocalFileIfUnchanged(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, job.SourceStamp,
+                             context_.move_statistics);
   platform::ConsolePrintf("\n");
 }
 

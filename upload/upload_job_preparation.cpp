@@ -279,6 +279,7 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareFile(const std::string& path
   if (first_job_of_file) {
     file_ = FileState();
     file_state_for_ = cursor_;
+    file_.stamp = ReadLocalFileStamp(path);
     const PUT_SETTINGS& s = context_.settings;
     if (s.keep_acl || s.keep_meta) {
       const Step step = ReadKeptData(path, job);
@@ -290,6 +291,7 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareFile(const std::string& path
     }
   }
   job.KeptObject = file_.kept;
+  job.SourceStamp = file_.stamp;
   if (context_.settings.local_encryption) {
     job.PlainPath = path;
     job.LocalPath = file_.encrypted_copy;

@@ -36,6 +36,7 @@ class CUploadJobPreparer {
     AWS_S3_Object kept;
     HeaderMap encryption_headers;
     std::string encrypted_copy;
+    LocalFileStamp stamp;
   };
 
   Step PrepareFile(const std::string& path, UPLOAD_THREAD_PARMS& job);
