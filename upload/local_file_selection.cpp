@@ -128,7 +128,6 @@ class LocalFileSelector {
   bool ListBucket() {
     listing_ =
         AWS_S3_Bucket(request_.bucket, boost::posix_time::not_a_date_time, request_.s3_folder);
-    if (request_.md5_index != nullptr) request_.md5_index->bucket = request_.bucket;
     HttpHandle holder;
     client_.ListObjects(listing_, result_.listing_result, request_.s3_folder,
                         request_.subfolders ? "" : "%2F", request_.s3_name, LIST_KEY_INDEX, nullptr,
@@ -353,6 +352,9 @@ class LocalFileSelector {
 
 void ScanLocalFiles(AWS& client, const LocalScanRequest& request, LocalScanResult& result) {
   result = LocalScanResult();
+  // Also without a listing: the files this command uploads are copied from
+  // this bucket when another file has the same bytes.
+  if (request.md5_index != nullptr) request.md5_index->bucket = request.bucket;
   LocalFileSelector selector(client, request, result);
   selector.Run();
 }

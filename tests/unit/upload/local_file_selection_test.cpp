@@ -9,6 +9,7 @@
 
 #include "s3client/aws_client.hpp"
 #include "upload/local_file.hpp"
+#include "upload/md5_index.hpp"
 
 namespace {
 
@@ -150,4 +151,18 @@ TEST(LocalFileOrder, PiecesCompareBetweenSeparators) {
   EXPECT_TRUE(LocalPathLess("/a", "/a/b"));
   EXPECT_FALSE(LocalPathLess("/a/b", "/a/b"));
   EXPECT_TRUE(LocalPathLess("/a/B", "/a/a"));
+}
+
+TEST_F(Tree, IndexNamesTheBucketAlsoWithoutAListing) {
+  // The files the command uploads go into the index; their copies come from
+  // this bucket.
+  MD5_INDEX index;
+  LocalScanRequest request;
+  request.source = "d/a.txt";
+  request.bucket = "target";
+  request.md5_index = &index;
+  LocalScanResult result;
+  ScanLocalFiles(client, request, result);
+  EXPECT_EQ(result.files.size(), 1u);
+  EXPECT_EQ(index.bucket, "target");
 }
