@@ -8,7 +8,8 @@
 - SIGTERM during a command and SIGHUP at the prompt end the program the
   normal way: "Ended" printed, the last region saved, the usual exit status.
 - Without a terminal (lines from a pipe) Ctrl-C shows a fresh prompt and
-  SIGTERM ends the program the same normal way.
+  SIGTERM ends the program the same normal way; a batch that SIGTERM stops
+  in a command ends with the status of a failed batch.
 
 Requests go to a local server that accepts connections and never answers,
 so that a command stays busy until it is stopped. Exits 77 (skipped) when
@@ -174,6 +175,31 @@ def signals_without_a_terminal(binary, home, work):
             program.wait()
 
 
+def sigterm_during_a_queued_command(binary, home, work):
+    """A batch (commands from the arguments) stopped by SIGTERM in a command
+    that then fails ends with status 1, as any batch with a failed command."""
+    server = SilentServer()
+    env = dict(os.environ, CORVANTIS_HOME=home, NO_COLOR="1")
+    setup = f"setopt -endpoint:127.0.0.1:{server.port} -protocol:http -proxyserver:direct"
+    program = subprocess.Popen([binary, "-exit", setup, "mkbkt corv-hang"], cwd=work, env=env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT)
+    limit = threading.Timer(60, program.kill)
+    limit.start()
+    try:
+        server.wait_for_request(0)
+        program.send_signal(signal.SIGTERM)
+        output, _ = program.communicate(timeout=20)
+        assert b"request aborted" in output, output.decode()
+        assert program.returncode == 1, f"exit status {program.returncode}"
+    finally:
+        limit.cancel()
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        server.close()
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     if tmux_missing():
@@ -181,7 +207,7 @@ def main():
         return SKIPPED
     failed = 0
     for check in (ctrl_c_at_the_prompt, ctrl_c_and_sigterm_during_commands, sighup_at_the_prompt,
-                  signals_without_a_terminal):
+                  signals_without_a_terminal, sigterm_during_a_queued_command):
         home = tempfile.mkdtemp(prefix="corv-signal-home-")
         work = tempfile.mkdtemp(prefix="corv-signal-work-")
         try:
