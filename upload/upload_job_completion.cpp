@@ -243,7 +243,10 @@ void CUploadJobCompleter::Complete(UPLOAD_THREAD_PARMS& job) {
     // The file was given up: its encrypted copy has no further use.
     RemoveEncryptedCopy(job);
   }
-  if (context_.settings.move && outcome.success && !job.Skipped && !context_.client.IsAborted()) {
+  // In folder mode the name only makes the key: a local file of that name
+  // was never uploaded and is never deleted.
+  if (context_.settings.move && !context_.settings.folder_mode && outcome.success && !job.Skipped &&
+      !context_.client.IsAborted()) {
     MoveFile(job);
   }
 }

@@ -48,6 +48,7 @@ class CUploadJobPreparer {
   void SetFileHeaders(UPLOAD_THREAD_PARMS& job);
   Step PrepareMultipart(UPLOAD_THREAD_PARMS& job);
   bool Multipart() const;
+  bool LocalEncryption() const;
 
   UploadPhaseContext& context_;
   size_t cursor_ = 0;

@@ -119,4 +119,10 @@ expect_line "Creating folder on S3: $bucket/a"
 (cd "$work" && "$corvantis" -exit "mkfol ../a $bucket/f/" >"$work/out" 2>&1) || fail "mkfol ../a"
 [ "$(keys_under f/)" = "f/../a/" ] || fail "mkfol ../a made: $(keys_under f/)"
 [ "$(cat "$work/a")" = "local a" ] || fail "mkfol ../a touched the local file"
+# Folder mode with -move: the name was never a file that was uploaded.
+(cd "$work" && "$corvantis" -exit "put a $bucket/m/ -f -move" >"$work/out" 2>&1) ||
+  fail "put -f -move"
+expect_line "Creating folder on S3: $bucket/m/a"
+[ "$(keys_under m/)" = "m/a/" ] || fail "put -f -move made: $(keys_under m/)"
+[ "$(cat "$work/a")" = "local a" ] || fail "put -f -move deleted the local file"
 echo "put cleanup checks passed"
