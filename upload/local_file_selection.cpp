@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "conditions/parser_s3.hpp"
 #include "foundation/unicode.hpp"
@@ -161,11 +162,18 @@ class LocalFileSelector {
     if (request_.progress != nullptr) request_.progress(seen_, not_selected_);
   }
 
-  bool NameMatches(const std::string& name) const {
+  bool NameMatches(const std::string& name, FileVerdict& verdict) const {
     if (source_.named_in_tree) return name == source_.pattern;
     if (source_.wildcard && WildcardMatch(source_.pattern, name)) return true;
-    if (regex_) return boost::regex_match(UTF8ToWide(name), *regex_);
-    return !source_.wildcard;
+    if (!regex_) return !source_.wildcard;
+    try {
+      return boost::regex_match(UTF8ToWide(name), *regex_);
+    } catch (const std::runtime_error& error) {
+      // An expression too complex to match against this name: the file is
+      // excluded and reported, the selection goes on.
+      verdict.evaluation_error = error.what();
+      return false;
+    }
   }
 
   void FetchCounterpartDetails(const std::string& key, FileVerdict& verdict) {
@@ -197,12 +205,21 @@ class LocalFileSelector {
     }
   }
 
+  // A file given a name of its own is stored under that name: its
+  // counterpart (and what the purge must keep) is the object of that name.
+  std::string KeyOf(const std::string& relative) const {
+    return request_.s3_folder + (request_.s3_name.empty() ? relative : request_.s3_name);
+  }
+
+  // The purge keeps the object of a file whose name could not be checked.
+  void KeepCounterpart(const std::string& relative) {
+    const auto found = listing_.keyIndex.find(KeyOf(relative));
+    if (found != listing_.keyIndex.end()) found->second->SetLocalMatch(true);
+  }
+
   void EvaluateCondition(const std::string& path, const std::string& relative,
                          FileVerdict& verdict) {
-    // A file given a name of its own is stored under that name: its
-    // counterpart (and what the purge must keep) is the object of that name.
-    const std::string key =
-        request_.s3_folder + (request_.s3_name.empty() ? relative : request_.s3_name);
+    const std::string key = KeyOf(relative);
     const auto found = listing_.keyIndex.find(key);
     if (found != listing_.keyIndex.end()) {
       verdict.has_counterpart = true;
@@ -259,7 +276,8 @@ class LocalFileSelector {
     }
     const std::string relative = SubtractPath(entry.path, source_.folder);
     FileVerdict verdict;
-    verdict.name_ok = NameMatches(entry.name);
+    verdict.name_ok = NameMatches(entry.name, verdict);
+    if (!verdict.evaluation_error.empty()) KeepCounterpart(relative);
     // A local-delete candidate is deleted only as it was when its condition held.
     const LocalFileStamp before_condition =
         local_delete_ ? ReadLocalFileStamp(entry.path) : LocalFileStamp();

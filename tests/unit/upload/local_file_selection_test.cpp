@@ -166,3 +166,17 @@ TEST_F(Tree, IndexNamesTheBucketAlsoWithoutAListing) {
   EXPECT_EQ(result.files.size(), 1u);
   EXPECT_EQ(index.bucket, "target");
 }
+
+TEST_F(Tree, ExpressionTooComplexForANameExcludesThatFile) {
+  // The matcher gives up on this name; the walk must go on (an escaping
+  // error would end the whole program) and report the file.
+  const std::string name(40, 'a');
+  Write(root + "/d/" + name, "x");
+  Write(root + "/d/ab", "y");
+  ASSERT_EQ(chdir((root + "/d").c_str()), 0);
+  const LocalScanResult result = Scan("(a+)+b", false, true);
+  EXPECT_EQ(result.failure, LocalScanFailure::kNone);
+  ASSERT_EQ(result.files.size(), 1u);
+  EXPECT_EQ(result.files[0], root + "/d/ab");
+  EXPECT_NE(last_output.find("Excl: " + name + " (Error: "), std::string::npos) << last_output;
+}
