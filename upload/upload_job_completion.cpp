@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kColorBrightCyan = 11;
+constexpr uint32_t kCompletionCancelGraceMs = 3000;
 
 std::string SizeSuffix(int64_t size) {
   return size >= 0 ? " (" + FormatSize(size) + ")" : std::string();
@@ -134,7 +135,13 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   HttpHandle own;
   HttpHandle* connection = context_.CommandConnection(own);
   // A request of its own: the part's headers stay out of the completion.
+  // After Esc a server that answers still gets to complete an upload whose
+  // parts are all in; one that does not answer is given up after the grace
+  // time (the upload stays resumable) instead of holding the stop for the
+  // whole request time-out, once per file.
   AWS_IO request;
+  request.SetAbortFlagPtr(client.GetAbortFlag());
+  request.SetCancelGraceMs(kCompletionCancelGraceMs);
   context_.manager.CompleteMultiPartUpload(client, job.Part, request, connection);
   job.IO->result_data = request.result_data;
   LogMessage(TraceText("Checking result_data...", "Command_s3put(1132)"), kLogLevelTrace);
