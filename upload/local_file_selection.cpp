@@ -26,7 +26,9 @@
 bool PurgeExceedsLimit(int64_t limit, uint64_t candidates, uint64_t listed_objects) {
   if (limit == -2 || candidates == 0) return false;
   if (limit == -1) return candidates == listed_objects;
-  return limit >= 0 && static_cast<uint64_t>(limit) < candidates;
+  // Any other negative number is a typo, never a licence to delete without
+  // limit: it stops every purge, as 0 does.
+  return limit < 0 || static_cast<uint64_t>(limit) < candidates;
 }
 
 namespace {
