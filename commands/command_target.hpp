@@ -19,5 +19,21 @@ struct S3Target {
 // expression).
 S3Target ResolveS3Target(const std::string& typed, bool keep_last_part = false);
 
+// How a command that acts on one named object or on every object of a
+// listing selects them.
+struct ObjectSelection {
+  bool single = false;  // one request for the target's key, no listing
+  std::string pattern;  // the listing's name pattern
+  bool recursive = false;
+  bool regex = false;
+};
+
+// Without -r and wildcards the target names one object. A filter on it goes
+// through a listing so that the filter applies, and that listing selects the
+// named object only: a filter narrows, it never widens. -s does not reach into
+// sub-folders, and a folder target names its marker object, not the folder's
+// contents.
+ObjectSelection SelectObjects(const S3Target& target, bool regex, bool recursive, bool filtered);
+
 // The tokens from `first` on joined with one blank: a name may hold blanks.
 std::string JoinTokens(const CommandArgs& args, size_t first = 0);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/console_print.hpp"
 #include "platform/key_reader.hpp"
@@ -16,9 +17,15 @@ std::atomic<ConfirmOutcome> g_last_outcome{ConfirmOutcome::kNotAsked};
 // How often the wait looks at the abort flag besides the key event.
 constexpr auto kAbortCheckPeriod = std::chrono::milliseconds(100);
 
+std::string QuestionText(const std::string& question, uint64_t count) {
+  return platform::FormatText("%S%llu objects? [y/n] ", question.c_str(),
+                              static_cast<unsigned long long>(count));
+}
+
 void PrintQuestion(const std::string& question, uint64_t count) {
-  platform::ConsolePrintf("%S%llu objects? [y/n] ", question.c_str(),
-                          static_cast<unsigned long long>(count));
+  platform::ConsolePrintf("%S", QuestionText(question, count).c_str());
+  // The question has no line end: a terminal shows it only once flushed.
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -65,7 +72,15 @@ int ConfirmOperation(const std::string& question, uint64_t count) {
 }
 
 int ConfirmWithWatcher(CKeyWatcher& watcher, const std::string& question, uint64_t count) {
-  const bool go_on = AskYesNo(question, count, [&watcher] { return NextWatcherKey(watcher); });
+  // Output sent to a file would hide the question from whoever must answer
+  // it at the terminal: it shows there as well.
+  const std::string shown = QuestionText(question, count);
+  const bool go_on = AskYesNo(question, count, [&watcher, &shown] {
+    platform::EchoAtTerminalIfRedirected(shown);
+    const int key = NextWatcherKey(watcher);
+    platform::EchoAtTerminalIfRedirected("\n");
+    return key;
+  });
   g_last_outcome.store(go_on ? ConfirmOutcome::kConfirmed : ConfirmOutcome::kDeclined);
   return go_on ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 #include "commands/multi_object_flags.hpp"
 #include "commands/multi_object_status.hpp"
 #include "commands/operation_summary.hpp"
-#include "foundation/wildcards.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
@@ -36,15 +35,16 @@ int Command_del(CommandArgs args, AWS& aws, int*) {
   if (!ReadFiltersAndCheck(args, flags, filter, Help_del, "nothing deleted")) {
     return kStatusFailure;
   }
-  const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0]);
+  // As ls does: a regular expression is not a path, its backslashes stay.
+  const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0], flags.regex);
   const std::string key = target.Key();
   MultiObjectRun run;
-  // A filter given with one named object still selects: it goes through a
-  // listing (a named version is taken as named).
-  run.single = !flags.regex && !HasWildcards(key) && (filter.cond.empty() || flags.version_given);
+  const ObjectSelection selection =
+      SelectObjects(target, flags.regex, flags.recursive, !filter.cond.empty());
+  run.single = selection.single;
   // A single delete of an empty key would name the bucket itself, which
-  // DELETE removes.
-  if (target.bucket.empty() || (run.single && key.empty())) {
+  // DELETE removes; a filter does not turn it into the bucket's contents.
+  if (target.bucket.empty() || (!flags.regex && key.empty())) {
     Help_del();
     return kStatusFailure;
   }
@@ -59,8 +59,8 @@ int Command_del(CommandArgs args, AWS& aws, int*) {
     parms.doneCount = 1;
   } else {
     ResetConfirmOutcome();
-    run.objects = aws.DeleteObjectMulti(target.bucket, target.folder, target.name, result,
-                                        flags.recursive, flags.regex, parms.simulate,
+    run.objects = aws.DeleteObjectMulti(target.bucket, target.folder, selection.pattern, result,
+                                        selection.recursive, selection.regex, parms.simulate,
                                         flags.versions, filter.cond, DeleteObjectCallback, &parms,
                                         ConfirmDeleteCallback, flags.threshold, nullptr, nullptr);
   }

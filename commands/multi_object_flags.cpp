@@ -34,5 +34,10 @@ bool ReadFiltersAndCheck(CommandArgs& args, MultiObjectFlags& flags, FILTER_OPTI
     PrintEmptyValueRefusal("version", refused_consequence);
     return false;
   }
+  // One named version is sent as named: a filter could not hold it back.
+  if (flags.version_given && !filter.cond.empty()) {
+    PrintFlagRefusal("-version cannot be combined with a filter; " + refused_consequence + ".");
+    return false;
+  }
   return true;
 }

@@ -21,8 +21,8 @@ struct MultiObjectFlags {
 void ReadMultiObjectFlags(CommandArgs& args, MultiObjectFlags& flags);
 
 // The filter flags (-onlyprev turns on versions), the check for leftover
-// tokens (the help follows) and the refusal of an empty -version. False,
-// after printing why, when the command must end with status 1; nothing has
-// been sent then.
+// tokens (the help follows) and the refusal of an empty -version or of one
+// with a filter. False, after printing why, when the command must end with
+// status 1; nothing has been sent then.
 bool ReadFiltersAndCheck(CommandArgs& args, MultiObjectFlags& flags, FILTER_OPTIONS& filter,
                          void (*help)(), const std::string& refused_consequence);

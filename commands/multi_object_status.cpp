@@ -28,6 +28,10 @@ int FinishMultiObjectRun(const MultiObjectRun& run, const AWS_RESULT_DATA& resul
 }
 
 void PrintEmptyValueRefusal(const std::string& flag, const std::string& consequence) {
+  PrintFlagRefusal("-" + flag + " needs a value; " + consequence + ".");
+}
+
+void PrintFlagRefusal(const std::string& line) {
   ConsoleColorGuard red(platform::kColorBrightRed);
-  PrintText("-" + flag + " needs a value; " + consequence + ".\n");
+  PrintText(line + "\n");
 }

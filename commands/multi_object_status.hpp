@@ -25,3 +25,6 @@ int FinishMultiObjectRun(const MultiObjectRun& run, const AWS_RESULT_DATA& resul
 // "-<flag> needs a value; <consequence>." in red, for a flag whose empty
 // value would widen what a command changes.
 void PrintEmptyValueRefusal(const std::string& flag, const std::string& consequence);
+
+// One line in red saying why input was refused.
+void PrintFlagRefusal(const std::string& line);

@@ -5,7 +5,6 @@
 #include "commands/multi_object_flags.hpp"
 #include "commands/multi_object_status.hpp"
 #include "commands/restore_callback.hpp"
-#include "foundation/wildcards.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/c_numbers.hpp"
@@ -56,7 +55,8 @@ int Command_restore(CommandArgs args, AWS& aws, int*) {
   if (!ReadFiltersAndCheck(args, flags, filter, Help_restore, "nothing restored")) {
     return kStatusFailure;
   }
-  const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0]);
+  // As ls does: a regular expression is not a path, its backslashes stay.
+  const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0], flags.regex);
   const std::string key = target.Key();
   if (target.bucket.empty()) {
     Help_restore();
@@ -65,9 +65,9 @@ int Command_restore(CommandArgs args, AWS& aws, int*) {
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
   MultiObjectRun run;
-  // A filter given with one named object still selects: it goes through a
-  // listing (a named version is taken as named).
-  run.single = !flags.regex && !HasWildcards(key) && (filter.cond.empty() || flags.version_given);
+  const ObjectSelection selection =
+      SelectObjects(target, flags.regex, flags.recursive, !filter.cond.empty());
+  run.single = selection.single;
   run.summary_lead = parms.simulate ? "Would restore " : "Done. Restored ";
   if (run.single) {
     if (!parms.simulate) {
@@ -80,9 +80,9 @@ int Command_restore(CommandArgs args, AWS& aws, int*) {
   } else {
     ResetConfirmOutcome();
     run.objects = aws.RestoreObjectMulti(
-        target.bucket, target.folder, target.name, result, parms.days, tier, flags.recursive,
-        flags.regex, parms.simulate, flags.versions, filter.cond, RestoreObjectCallback, &parms,
-        ConfirmRestoreCallback, flags.threshold);
+        target.bucket, target.folder, selection.pattern, result, parms.days, tier,
+        selection.recursive, selection.regex, parms.simulate, flags.versions, filter.cond,
+        RestoreObjectCallback, &parms, ConfirmRestoreCallback, flags.threshold);
   }
   run.done = parms.doneCount;
   run.errors = parms.errorCount;

@@ -5,7 +5,6 @@
 #include "commands/operation_summary.hpp"
 #include "conditions/filter_flags.hpp"
 #include "foundation/s3_paths.hpp"
-#include "foundation/wildcards.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"
@@ -66,7 +65,8 @@ int Command_setacl(CommandArgs args, AWS& aws, int*) {
     platform::ConsolePrintf("\n");
     return kStatusFailure;
   }
-  const S3Target target = ResolveS3Target(JoinTokens(args));
+  // As ls does: a regular expression is not a path, its backslashes stay.
+  const S3Target target = ResolveS3Target(JoinTokens(args), regex);
   const std::string key = target.Key();
   if (target.bucket.empty() || (canned_acl.empty() && grants.IsEmpty())) {
     Help_setacl();
@@ -75,13 +75,14 @@ int Command_setacl(CommandArgs args, AWS& aws, int*) {
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
   uint64_t count = 1;
-  // A filter given with one named object still selects: it goes through a listing.
-  if (!regex && !HasWildcards(key) && filter.cond.empty()) {
+  const ObjectSelection selection = SelectObjects(target, regex, recursive, !filter.cond.empty());
+  if (selection.single) {
     if (!simulate) SetOne(aws, target.bucket, key, canned_acl, grants, result);
   } else {
-    count = aws.SetObjectACLMulti(target.bucket, target.folder, target.name, canned_acl,
-                                  canned_acl.empty() ? &grants : nullptr, result, recursive, regex,
-                                  simulate, filter.cond, SetACLObjectCallback, &simulate);
+    count = aws.SetObjectACLMulti(target.bucket, target.folder, selection.pattern, canned_acl,
+                                  canned_acl.empty() ? &grants : nullptr, result,
+                                  selection.recursive, selection.regex, simulate, filter.cond,
+                                  SetACLObjectCallback, &simulate);
   }
   if (result.RequestFailure()) {
     PrintS3Error(result, target.bucket + "/" + key, true);

@@ -6,7 +6,6 @@
 #include "commands/operation_summary.hpp"
 #include "conditions/filter_flags.hpp"
 #include "foundation/s3_paths.hpp"
-#include "foundation/wildcards.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"
@@ -73,25 +72,28 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
     platform::ConsolePrintf("\n");
     return kStatusFailure;
   }
-  const S3Target target = ResolveS3Target(JoinTokens(args));
+  // As ls does: a regular expression is not a path, its backslashes stay.
+  const S3Target target = ResolveS3Target(JoinTokens(args), regex);
   const std::string key = target.Key();
-  if (target.bucket.empty() || (entries.empty() && !replace)) {
+  // No key names the bucket itself: its copy onto itself would be a PUT to
+  // the bucket.
+  if (target.bucket.empty() || (entries.empty() && !replace) || (!regex && key.empty())) {
     Help_setmeta();
     return kStatusFailure;
   }
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
   uint64_t count = 1;
-  // A filter given with one named object still selects: it goes through a listing.
-  if (!regex && !HasWildcards(key) && filter.cond.empty()) {
+  const ObjectSelection selection = SelectObjects(target, regex, recursive, !filter.cond.empty());
+  if (selection.single) {
     if (!simulate) {
       aws.SetObjectMetadata(target.bucket, key, entries, replace, true, result);
       if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
     }
   } else {
-    count = aws.SetObjectMetadataMulti(target.bucket, target.folder, target.name, entries, replace,
-                                       result, recursive, regex, simulate, filter.cond,
-                                       SetMetaObjectCallback, &simulate);
+    count = aws.SetObjectMetadataMulti(target.bucket, target.folder, selection.pattern, entries,
+                                       replace, result, selection.recursive, selection.regex,
+                                       simulate, filter.cond, SetMetaObjectCallback, &simulate);
   }
   if (result.RequestFailure()) {
     PrintS3Error(result, target.bucket + "/" + key, true);

@@ -1,5 +1,7 @@
 #include "platform/console_print.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -59,6 +61,12 @@ void ConsoleErrPrintf(const char* format, ...) {
   std::cout.flush();
   std::fflush(stdout);
   std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void EchoAtTerminalIfRedirected(const std::string& text) {
+  if (isatty(STDOUT_FILENO) == 1 || isatty(STDERR_FILENO) != 1) return;
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace platform

@@ -16,4 +16,10 @@ std::string FormatTextV(const char* format, va_list args);
 void ConsolePrintf(const char* format, ...);
 void ConsoleErrPrintf(const char* format, ...);
 
+// Shows text at the terminal when standard output goes elsewhere (the file
+// of -tofile, a shell redirection) while standard error still reaches the
+// terminal; does nothing otherwise. For a question that must be seen to be
+// answered.
+void EchoAtTerminalIfRedirected(const std::string& text);
+
 }  // namespace platform

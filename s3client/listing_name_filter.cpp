@@ -29,7 +29,9 @@ bool NameMatches(const std::string& name, const std::string& pattern,
   try {
     return boost::regex_match(UTF8ToWide(name), *regex);
   } catch (const std::exception&) {
-    return true;  // a match that cannot be decided keeps the entry
+    // A match the regex engine gives up on (too complex) is no match: the
+    // selection of del, restore, setacl and setmeta never grows by it.
+    return false;
   }
 }
 

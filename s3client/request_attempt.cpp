@@ -139,6 +139,13 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
     handle.setOpt(new Post(true));
     handle.setOpt(new PostFields(request.post_body));
     handle.setOpt(new PostFieldSizeLarge(static_cast<curl_off_t>(request.post_body.size())));
+    // libcurl would add a form content type of its own: the object a
+    // multipart start creates would keep it, and Signature V2 (which signs
+    // the content type) would not match.
+    if (FindHeaderNoCase(request.request_headers, "Content-Type") ==
+        request.request_headers.end()) {
+      headers.push_back("Content-Type:");
+    }
     if (verbosity_ >= 3) platform::ConsolePrintf("\n## POST data: %s\n", request.post_body.c_str());
   } else {
     handle.setOpt(new CustomRequest(method));

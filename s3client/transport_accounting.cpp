@@ -5,11 +5,12 @@
 #include "platform/system_error_codes.hpp"
 #include "s3client/transfer_statistics.hpp"
 
-void AccountUploadBytes(AWS_Statistics* statistics, CDelayer* delayer, uint64_t bytes) {
+void AccountUploadBytes(AWS_Statistics* statistics, CDelayer* delayer, uint64_t bytes,
+                        const std::atomic<bool>* stop) {
   statistics->AddSentBytes(static_cast<int64_t>(bytes));
   statistics->AddTransferredBytes(bytes);
   if (delayer != nullptr && delayer->GetMaxBandwidth() != 0) {
-    delayer->Delay(500, 100, static_cast<uint32_t>(bytes), nullptr);
+    delayer->Delay(500, 100, static_cast<uint32_t>(bytes), stop);
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -6,8 +7,10 @@ class AWS_Statistics;
 class CDelayer;
 
 // Counts upload bytes handed to the HTTP library in the statistics and lets
-// the bandwidth throttle pause the transfer when a limit is set.
-void AccountUploadBytes(AWS_Statistics* statistics, CDelayer* delayer, uint64_t bytes);
+// the bandwidth throttle pause the transfer when a limit is set; a raised
+// stop flag (Esc) cuts the pause short.
+void AccountUploadBytes(AWS_Statistics* statistics, CDelayer* delayer, uint64_t bytes,
+                        const std::atomic<bool>* stop = nullptr);
 
 // Takes the bytes of a failed attempt back out of the transferred total.
 void UnaccountUploadBytes(AWS_Statistics* statistics, uint64_t bytes);

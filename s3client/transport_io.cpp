@@ -125,7 +125,7 @@ bool AWS_IO::ReadUpload(char* buffer, size_t wanted, size_t& got, int& error_cod
 
 void AWS_IO::CountSentBytes(uint64_t n) {
   if (statistics_ == nullptr) return;
-  AccountUploadBytes(statistics_, delayer_, n);
+  AccountUploadBytes(statistics_, delayer_, n, GetAbortFlagPtr());
 }
 
 void AWS_IO::RewindUpload() {

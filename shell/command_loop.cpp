@@ -62,8 +62,12 @@ NextLine TakeQueuedLine() {
 
 NextLine TakeNextLine(bool exit_when_queue_empty) {
   NextLine next;
-  // SIGTERM or SIGHUP: the run ends here, the normal way.
-  if (platform::EndRequested()) return next;
+  // SIGTERM or SIGHUP: the run ends here, the normal way; a batch whose last
+  // command failed (the one the signal stopped) still ends as a failure.
+  if (platform::EndRequested()) {
+    if (GetBatchMode()) MarkBatchErrorIfFailed();
+    return next;
+  }
   std::string pending = TakePendingCommand();
   if (!pending.empty()) {
     platform::ConsolePrintf("%S\n", ShowZeroBytes(MaskSecretsInCommandLine(pending)).c_str());

@@ -24,7 +24,7 @@ void PrintHeading(const char* text) {
 }
 
 void DeleteLocalFiles(AWS& client, const std::vector<std::string>& files,
-                      AWS_Statistics& statistics) {
+                      const std::vector<LocalFileStamp>& stamps, AWS_Statistics& statistics) {
   PrintHeading("Deleting local files (-localdelete)...");
   CKeyWatcher watcher(client.GetAbortFlag());
   statistics.SetTotals(static_cast<uint32_t>(files.size()), 0);
@@ -33,7 +33,8 @@ void DeleteLocalFiles(AWS& client, const std::vector<std::string>& files,
       for (size_t j = i; j < files.size(); ++j) statistics.AddSkipped(files[j], 0);
       break;
     }
-    DeleteLocalFile(files[i], statistics);
+    DeleteLocalFileIfUnchanged(files[i], i < stamps.size() ? stamps[i] : LocalFileStamp(),
+                               statistics);
     platform::ConsolePrintf(" (%zu of %zu)\n", i + 1, files.size());
   }
 }
@@ -92,7 +93,10 @@ int EndOfUpload(EndOfUploadInput& input) {
   AWS_Statistics purge_statistics;
   const bool local_delete_run =
       s.local_delete && !selection.local_delete.empty() && !client.IsAborted();
-  if (local_delete_run) DeleteLocalFiles(client, selection.local_delete, local_delete_statistics);
+  if (local_delete_run) {
+    DeleteLocalFiles(client, selection.local_delete, selection.local_delete_stamps,
+                     local_delete_statistics);
+  }
   const bool purge_performed = s.purge && !selection.purge.empty() && !client.IsAborted();
   if (purge_performed && !input.purge_exceeds_limit) {
     Purge(client, s, input.target, selection.purge, purge_statistics);
@@ -110,7 +114,8 @@ int EndOfUpload(EndOfUploadInput& input) {
   if (s.move && input.move_candidates != 0 && input.move_statistics != nullptr) {
     const AWS_StatisticsData moved = input.move_statistics->Snapshot();
     PrintMoveReport(moved, input.move_candidates);
-    failed = failed || moved.failed_files != 0;
+    // A file kept because it changed while it was uploaded was not moved.
+    failed = failed || moved.failed_files != 0 || moved.skipped_files != 0;
   }
   if (s.local_delete && !selection.local_delete.empty()) {
     const AWS_StatisticsData deleted = local_delete_statistics.Snapshot();

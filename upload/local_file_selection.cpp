@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "conditions/parser_s3.hpp"
 #include "foundation/unicode.hpp"
@@ -25,7 +26,9 @@
 bool PurgeExceedsLimit(int64_t limit, uint64_t candidates, uint64_t listed_objects) {
   if (limit == -2 || candidates == 0) return false;
   if (limit == -1) return candidates == listed_objects;
-  return limit >= 0 && static_cast<uint64_t>(limit) < candidates;
+  // Any other negative number is a typo, never a licence to delete without
+  // limit: it stops every purge, as 0 does.
+  return limit < 0 || static_cast<uint64_t>(limit) < candidates;
 }
 
 namespace {
@@ -48,14 +51,14 @@ struct FileVerdict {
   }
 };
 
-bool ReadAttributes(const std::string& path, uint64_t& size, int64_t& written, std::string& error) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
+bool ReadAttributes(const std::string& path, uint64_t& size, LocalFileStamp& stamp,
+                    std::string& error) {
+  stamp = ReadLocalFileStamp(path);
+  if (!stamp.valid) {
     error = LocalErrorText(errno, path);
     return false;
   }
-  size = static_cast<uint64_t>(info.st_size);
-  written = static_cast<int64_t>(info.st_mtime);
+  size = static_cast<uint64_t>(stamp.size);
   return true;
 }
 
@@ -80,7 +83,10 @@ class LocalFileSelector {
     if (result_.failure != LocalScanFailure::kNone) return;
     CollectPurgeCandidates();
     for (const LOCAL_FILE& file : upload_set_) result_.files.push_back(file.Path);
-    for (const LOCAL_FILE& file : delete_set_) result_.local_delete.push_back(file.Path);
+    for (const LOCAL_FILE& file : delete_set_) {
+      result_.local_delete.push_back(file.Path);
+      result_.local_delete_stamps.push_back(file.Stamp);
+    }
   }
 
  private:
@@ -125,7 +131,6 @@ class LocalFileSelector {
   bool ListBucket() {
     listing_ =
         AWS_S3_Bucket(request_.bucket, boost::posix_time::not_a_date_time, request_.s3_folder);
-    if (request_.md5_index != nullptr) request_.md5_index->bucket = request_.bucket;
     HttpHandle holder;
     client_.ListObjects(listing_, result_.listing_result, request_.s3_folder,
                         request_.subfolders ? "" : "%2F", request_.s3_name, LIST_KEY_INDEX, nullptr,
@@ -159,11 +164,18 @@ class LocalFileSelector {
     if (request_.progress != nullptr) request_.progress(seen_, not_selected_);
   }
 
-  bool NameMatches(const std::string& name) const {
+  bool NameMatches(const std::string& name, FileVerdict& verdict) const {
     if (source_.named_in_tree) return name == source_.pattern;
     if (source_.wildcard && WildcardMatch(source_.pattern, name)) return true;
-    if (regex_) return boost::regex_match(UTF8ToWide(name), *regex_);
-    return !source_.wildcard;
+    if (!regex_) return !source_.wildcard;
+    try {
+      return boost::regex_match(UTF8ToWide(name), *regex_);
+    } catch (const std::runtime_error& error) {
+      // An expression too complex to match against this name: the file is
+      // excluded and reported, the selection goes on.
+      verdict.evaluation_error = error.what();
+      return false;
+    }
   }
 
   void FetchCounterpartDetails(const std::string& key, FileVerdict& verdict) {
@@ -195,12 +207,21 @@ class LocalFileSelector {
     }
   }
 
+  // A file given a name of its own is stored under that name: its
+  // counterpart (and what the purge must keep) is the object of that name.
+  std::string KeyOf(const std::string& relative) const {
+    return request_.s3_folder + (request_.s3_name.empty() ? relative : request_.s3_name);
+  }
+
+  // The purge keeps the object of a file whose name could not be checked.
+  void KeepCounterpart(const std::string& relative) {
+    const auto found = listing_.keyIndex.find(KeyOf(relative));
+    if (found != listing_.keyIndex.end()) found->second->SetLocalMatch(true);
+  }
+
   void EvaluateCondition(const std::string& path, const std::string& relative,
                          FileVerdict& verdict) {
-    // A file given a name of its own is stored under that name: its
-    // counterpart (and what the purge must keep) is the object of that name.
-    const std::string key =
-        request_.s3_folder + (request_.s3_name.empty() ? relative : request_.s3_name);
+    const std::string key = KeyOf(relative);
     const auto found = listing_.keyIndex.find(key);
     if (found != listing_.keyIndex.end()) {
       verdict.has_counterpart = true;
@@ -257,26 +278,30 @@ class LocalFileSelector {
     }
     const std::string relative = SubtractPath(entry.path, source_.folder);
     FileVerdict verdict;
-    verdict.name_ok = NameMatches(entry.name);
+    verdict.name_ok = NameMatches(entry.name, verdict);
+    if (!verdict.evaluation_error.empty()) KeepCounterpart(relative);
+    // A local-delete candidate is deleted only as it was when its condition held.
+    const LocalFileStamp before_condition =
+        local_delete_ ? ReadLocalFileStamp(entry.path) : LocalFileStamp();
     if (verdict.name_ok && condition_) EvaluateCondition(entry.path, relative, verdict);
     if (verdict.ConditionFailed()) verdict.has_counterpart = false;
     bool selected = verdict.name_ok && !verdict.ConditionFailed() && !verdict.condition_false;
     uint64_t size = 0;
-    int64_t written = 0;
+    LocalFileStamp stamp;
     if (selected) {
-      selected = ReadAttributes(entry.path, size, written, verdict.file_error);
+      selected = ReadAttributes(entry.path, size, stamp, verdict.file_error);
       if (selected) {
-        upload_set_.insert(LOCAL_FILE{entry.path, written});
+        upload_set_.insert(LOCAL_FILE{entry.path, stamp.modified_seconds, stamp});
         result_.selected_bytes += size;
         return true;
       }
     }
     bool delete_candidate = false;
     std::string size_error;
-    if (ReadAttributes(entry.path, size, written, size_error)) {
+    if (ReadAttributes(entry.path, size, stamp, size_error)) {
       if (LocalDeleteWanted(verdict)) {
         delete_candidate = true;
-        delete_set_.insert(LOCAL_FILE{entry.path, written});
+        delete_set_.insert(LOCAL_FILE{entry.path, stamp.modified_seconds, before_condition});
         result_.local_delete_bytes += size;
       } else {
         ++result_.excluded_count;
@@ -292,9 +317,9 @@ class LocalFileSelector {
 
   void ExcludeBadName(const std::string& path, const std::string& relative) {
     uint64_t size = 0;
-    int64_t written = 0;
+    LocalFileStamp stamp;
     std::string error;
-    if (ReadAttributes(path, size, written, error)) {
+    if (ReadAttributes(path, size, stamp, error)) {
       ++result_.excluded_count;
       result_.excluded_bytes += size;
     }
@@ -347,6 +372,9 @@ class LocalFileSelector {
 
 void ScanLocalFiles(AWS& client, const LocalScanRequest& request, LocalScanResult& result) {
   result = LocalScanResult();
+  // Also without a listing: the files this command uploads are copied from
+  // this bucket when another file has the same bytes.
+  if (request.md5_index != nullptr) request.md5_index->bucket = request.bucket;
   LocalFileSelector selector(client, request, result);
   selector.Run();
 }

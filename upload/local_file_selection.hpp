@@ -7,6 +7,7 @@
 
 #include "s3client/result_data.hpp"
 #include "s3client/s3_object.hpp"
+#include "upload/local_file_stamp.hpp"
 
 class AWS;
 struct MD5_INDEX;
@@ -45,6 +46,9 @@ struct LocalScanResult {
   std::list<AWS_S3_Object> purge;  // objects no local file maps to (-purge)
   uint64_t purge_bytes = 0;
   std::vector<std::string> local_delete;  // -localdelete candidates, in path order
+  // Each candidate as it was when its condition held: a file changed since
+  // is not deleted.
+  std::vector<LocalFileStamp> local_delete_stamps;
   uint64_t local_delete_bytes = 0;
   uint64_t listed_objects = 0;
   LocalScanFailure failure = LocalScanFailure::kNone;

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kColorBrightCyan = 11;
+constexpr uint32_t kCompletionCancelGraceMs = 3000;
 
 std::string SizeSuffix(int64_t size) {
   return size >= 0 ? " (" + FormatSize(size) + ")" : std::string();
@@ -134,7 +135,13 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   HttpHandle own;
   HttpHandle* connection = context_.CommandConnection(own);
   // A request of its own: the part's headers stay out of the completion.
+  // After Esc a server that answers still gets to complete an upload whose
+  // parts are all in; one that does not answer is given up after the grace
+  // time (the upload stays resumable) instead of holding the stop for the
+  // whole request time-out, once per file.
   AWS_IO request;
+  request.SetAbortFlagPtr(client.GetAbortFlag());
+  request.SetCancelGraceMs(kCompletionCancelGraceMs);
   context_.manager.CompleteMultiPartUpload(client, job.Part, request, connection);
   job.IO->result_data = request.result_data;
   LogMessage(TraceText("Checking result_data...", "Command_s3put(1132)"), kLogLevelTrace);
@@ -220,7 +227,8 @@ void CUploadJobCompleter::PutBackKeptData(const UPLOAD_THREAD_PARMS& job) {
 void CUploadJobCompleter::MoveFile(const UPLOAD_THREAD_PARMS& job) {
   ++context_.move_candidates;
   platform::ConsolePrintf("Deleting after successful upload (-move)...\n");
-  DeleteLocalFile(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, context_.move_statistics);
+  DeleteLocalFileIfUnchanged(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, job.SourceStamp,
+                             context_.move_statistics);
   platform::ConsolePrintf("\n");
 }
 
@@ -242,7 +250,10 @@ void CUploadJobCompleter::Complete(UPLOAD_THREAD_PARMS& job) {
     // The file was given up: its encrypted copy has no further use.
     RemoveEncryptedCopy(job);
   }
-  if (context_.settings.move && outcome.success && !job.Skipped && !context_.client.IsAborted()) {
+  // In folder mode the name only makes the key: a local file of that name
+  // was never uploaded and is never deleted.
+  if (context_.settings.move && !context_.settings.folder_mode && outcome.success && !job.Skipped &&
+      !context_.client.IsAborted()) {
     MoveFile(job);
   }
 }

@@ -72,6 +72,11 @@ bool CUploadJobPreparer::Multipart() const {
   return context_.settings.multipart && !context_.settings.folder_mode;
 }
 
+// A folder marker has no bytes to encrypt: its name is no local file.
+bool CUploadJobPreparer::LocalEncryption() const {
+  return context_.settings.local_encryption && !context_.settings.folder_mode;
+}
+
 bool CUploadJobPreparer::Prepare(UPLOAD_THREAD_PARMS& job) {
   while (cursor_ < context_.files.size() && !context_.client.IsAborted()) {
     const Step step = PrepareFile(context_.files[cursor_], job);
@@ -279,18 +284,20 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareFile(const std::string& path
   if (first_job_of_file) {
     file_ = FileState();
     file_state_for_ = cursor_;
+    file_.stamp = ReadLocalFileStamp(path);
     const PUT_SETTINGS& s = context_.settings;
     if (s.keep_acl || s.keep_meta) {
       const Step step = ReadKeptData(path, job);
       if (step != Step::kReady) return step;
     }
-    if (s.local_encryption) {
+    if (LocalEncryption()) {
       const Step step = Encrypt(path);
       if (step != Step::kReady) return step;
     }
   }
   job.KeptObject = file_.kept;
-  if (context_.settings.local_encryption) {
+  job.SourceStamp = file_.stamp;
+  if (LocalEncryption()) {
     job.PlainPath = path;
     job.LocalPath = file_.encrypted_copy;
   }

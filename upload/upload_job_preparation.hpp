@@ -36,6 +36,7 @@ class CUploadJobPreparer {
     AWS_S3_Object kept;
     HeaderMap encryption_headers;
     std::string encrypted_copy;
+    LocalFileStamp stamp;
   };
 
   Step PrepareFile(const std::string& path, UPLOAD_THREAD_PARMS& job);
@@ -47,6 +48,7 @@ class CUploadJobPreparer {
   void SetFileHeaders(UPLOAD_THREAD_PARMS& job);
   Step PrepareMultipart(UPLOAD_THREAD_PARMS& job);
   bool Multipart() const;
+  bool LocalEncryption() const;
 
   UploadPhaseContext& context_;
   size_t cursor_ = 0;

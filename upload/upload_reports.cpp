@@ -124,3 +124,15 @@ bool DeleteLocalFile(const std::string& path, AWS_Statistics& statistics) {
   statistics.AddError(path, size, "", 0, 0);
   return false;
 }
+
+bool DeleteLocalFileIfUnchanged(const std::string& path, const LocalFileStamp& stamp,
+                                AWS_Statistics& statistics) {
+  const LocalFileStamp now = ReadLocalFileStamp(path);
+  if (!now.valid || now == stamp) return DeleteLocalFile(path, statistics);
+  platform::SetConsoleColor(kColorYellow);
+  platform::ConsolePrintf("Not deleted %S - the file has changed since it was selected",
+                          path.c_str());
+  platform::SetConsoleColor(platform::kColorWhite);
+  statistics.AddSkipped(path, static_cast<uint64_t>(now.size));
+  return false;
+}

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "s3client/transfer_statistics.hpp"
+#include "upload/local_file_stamp.hpp"
 
 // The reports of a put, printed at its end and by its key commands; each
 // prints nothing when its list is empty.
@@ -20,3 +21,9 @@ void PrintLocalDeleteReport(const AWS_StatisticsData& statistics, uint32_t candi
 // as deleted. Prints "Deleted PATH (SIZE)" without a line end, or the error
 // in red. True when the file counts as deleted.
 bool DeleteLocalFile(const std::string& path, AWS_Statistics& statistics);
+
+// DeleteLocalFile for a file chosen earlier: a file that changed since its
+// stamp was read (written to, replaced) holds bytes nobody uploaded or
+// compared, so it is kept and counted as skipped, with a line in yellow.
+bool DeleteLocalFileIfUnchanged(const std::string& path, const LocalFileStamp& stamp,
+                                AWS_Statistics& statistics);

@@ -7,6 +7,7 @@
 #include "s3client/metadata_list.hpp"
 #include "s3client/s3_object.hpp"
 #include "s3client/transport_io.hpp"
+#include "upload/local_file_stamp.hpp"
 #include "upload/upload_part_request.hpp"
 
 class AWS;
@@ -41,6 +42,9 @@ struct UPLOAD_THREAD_PARMS {
   bool NoTransfer = false;     // a pseudo upload: the thread sends nothing
   std::string Condition;       // evaluated at upload time (-nobucketlisting)
   bool Skipped = false;        // output: the upload-time condition was false
+  // The user's file as it was before its first byte was read: -move deletes
+  // it only while it is still so.
+  LocalFileStamp SourceStamp;
 };
 
 // The local path, and " (Part n of m)" for a part.

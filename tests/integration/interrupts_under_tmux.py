@@ -4,11 +4,13 @@
 - Ctrl-C at the prompt drops the line being typed and shows a fresh prompt;
   the program goes on, and Ctrl-D still ends it.
 - Ctrl-C during a command stops it as Esc does (its request is aborted), with
-  or without an Esc watcher, and cuts a pause short; the program goes on.
+  or without an Esc watcher, and cuts a pause short; the program goes on. A
+  multipart completion that gets no answer is given up after a short grace.
 - SIGTERM during a command and SIGHUP at the prompt end the program the
   normal way: "Ended" printed, the last region saved, the usual exit status.
 - Without a terminal (lines from a pipe) Ctrl-C shows a fresh prompt and
-  SIGTERM ends the program the same normal way.
+  SIGTERM ends the program the same normal way; a batch that SIGTERM stops
+  in a command ends with the status of a failed batch.
 
 Requests go to a local server that accepts connections and never answers,
 so that a command stays busy until it is stopped. Exits 77 (skipped) when
@@ -174,6 +176,116 @@ def signals_without_a_terminal(binary, home, work):
             program.wait()
 
 
+def sigterm_during_a_queued_command(binary, home, work):
+    """A batch (commands from the arguments) stopped by SIGTERM in a command
+    that then fails ends with status 1, as any batch with a failed command."""
+    server = SilentServer()
+    env = dict(os.environ, CORVANTIS_HOME=home, NO_COLOR="1")
+    setup = f"setopt -endpoint:127.0.0.1:{server.port} -protocol:http -proxyserver:direct"
+    program = subprocess.Popen([binary, "-exit", setup, "mkbkt corv-hang"], cwd=work, env=env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT)
+    limit = threading.Timer(60, program.kill)
+    limit.start()
+    try:
+        server.wait_for_request(0)
+        program.send_signal(signal.SIGTERM)
+        output, _ = program.communicate(timeout=20)
+        assert b"request aborted" in output, output.decode()
+        assert program.returncode == 1, f"exit status {program.returncode}"
+    finally:
+        limit.cancel()
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        server.close()
+
+
+class StallingCompletionServer:
+    """Just enough S3 for one multipart put: no unfinished uploads, a new
+    upload, parts answered with their MD5; the completion is never answered."""
+
+    def __init__(self):
+        import hashlib
+        import http.server
+
+        self.completion_seen = threading.Event()
+        outer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *args):
+                pass
+
+            def reply(self, body=b"", headers=()):
+                self.send_response(200)
+                for name, value in headers:
+                    self.send_header(name, value)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def do_GET(self):
+                self.reply(b"<ListMultipartUploadsResult><IsTruncated>false</IsTruncated>"
+                           b"</ListMultipartUploadsResult>")
+
+            def do_PUT(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+                self.reply(headers=[("ETag", '"' + hashlib.md5(body).hexdigest() + '"')])
+
+            def do_POST(self):
+                self.rfile.read(int(self.headers.get("Content-Length", "0")))
+                if self.path.endswith("?uploads"):
+                    self.reply(b"<InitiateMultipartUploadResult><UploadId>U1</UploadId>"
+                               b"</InitiateMultipartUploadResult>")
+                    return
+                outer.completion_seen.set()
+                time.sleep(300)
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def ctrl_c_during_a_stalled_completion(binary, home, work):
+    """Ctrl-C while a multipart completion gets no answer ends the put after a
+    short grace, not after the request time-out."""
+    server = StallingCompletionServer()
+    with open(os.path.join(work, "file.bin"), "wb") as data:
+        data.write(b"x" * 1000)
+    env = dict(os.environ, CORVANTIS_HOME=home, NO_COLOR="1")
+    setup = (f"setopt -endpoint:127.0.0.1:{server.port} -protocol:http -proxyserver:direct "
+             "-usepathstyle:on -timeout:600 -retry:0")
+    program = subprocess.Popen(
+        [binary, "-exit", "saveauth AKIDSTALL SECRETSTALL", setup, "put file.bin b/ -mul"],
+        cwd=work, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+        stderr=subprocess.STDOUT, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+    limit = threading.Timer(120, program.kill)
+    limit.start()
+    try:
+        assert server.completion_seen.wait(60), "the completion was never sent"
+        program.send_signal(signal.SIGINT)
+        try:
+            output, _ = program.communicate(timeout=60)
+        except subprocess.TimeoutExpired as waited:
+            raise AssertionError("the put still waits for the completion after Ctrl-C") from waited
+        text = output.decode()
+        assert "Error finalizing upload for file : file.bin" in text, text
+        assert program.returncode == 1, f"exit status {program.returncode}"
+    finally:
+        limit.cancel()
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        server.close()
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     if tmux_missing():
@@ -181,7 +293,8 @@ def main():
         return SKIPPED
     failed = 0
     for check in (ctrl_c_at_the_prompt, ctrl_c_and_sigterm_during_commands, sighup_at_the_prompt,
-                  signals_without_a_terminal):
+                  signals_without_a_terminal, sigterm_during_a_queued_command,
+                  ctrl_c_during_a_stalled_completion):
         home = tempfile.mkdtemp(prefix="corv-signal-home-")
         work = tempfile.mkdtemp(prefix="corv-signal-work-")
         try:

@@ -3,8 +3,9 @@
 # only files whose upload succeeded (a storage class the server refuses
 # fails the upload, keeps the file and makes the status 1); -purge deletes
 # exactly the objects without a local file, but never past its limit;
-# -localdelete deletes the local files its condition selects; mkfol makes a
-# folder object and leaves a local file of the same name alone.
+# -localdelete deletes the local files its condition selects; neither -move
+# nor -localdelete deletes a file that changed after it was chosen; mkfol
+# makes a folder object and leaves a local file of the same name alone.
 #   put_cleanup_rgw.sh PATH_TO_CORVANTIS
 set -euo pipefail
 source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-del
@@ -63,6 +64,29 @@ expect_line "Deleted *local* files (-localdelete): 1 (5B) of 1"
 [ -f "$dir/keep2" ] || fail "-localdelete deleted a file that was uploaded"
 expect_same_object p/keep2 "$dir/keep2"
 
+# Files written to after they were chosen are kept: the one -move would
+# delete changes while it is sent, the -localdelete candidate while the
+# upload runs.
+mkdir -p "$work/ch"
+printf 'same' >"$work/ch/same.txt"
+run "put $work/ch/ $bucket/ch/"
+head -c 1000000 /dev/urandom >"$work/ch/slow.bin"
+"$corvantis" -exit "put $work/ch/ $bucket/ch/ -onlydiff -localdelete -move -maxb:256" \
+  >"$work/out" 2>&1 </dev/null &
+put_pid=$!
+for _ in $(seq 1 100); do
+  grep -qF "Started     : $work/ch/slow.bin" "$work/out" && break
+  sleep 0.1
+done
+printf 'more' >>"$work/ch/slow.bin"
+printf 'more' >>"$work/ch/same.txt"
+status=0
+wait "$put_pid" || status=$?
+expect_status 1
+expect_line "Not deleted $work/ch/slow.bin - the file has changed since it was selected"
+expect_line "Not deleted $work/ch/same.txt - the file has changed since it was selected (1 of 1)"
+[ -f "$work/ch/slow.bin" ] && [ -f "$work/ch/same.txt" ] || fail "a changed file was deleted"
+
 # -keep puts back the object's own metadata and ACL, but never an old
 # modified time; -keep:meta leaves the ACL the upload set.
 printf 'v1' >"$work/kept.txt"
@@ -95,4 +119,10 @@ expect_line "Creating folder on S3: $bucket/a"
 (cd "$work" && "$corvantis" -exit "mkfol ../a $bucket/f/" >"$work/out" 2>&1) || fail "mkfol ../a"
 [ "$(keys_under f/)" = "f/../a/" ] || fail "mkfol ../a made: $(keys_under f/)"
 [ "$(cat "$work/a")" = "local a" ] || fail "mkfol ../a touched the local file"
+# Folder mode with -move: the name was never a file that was uploaded.
+(cd "$work" && "$corvantis" -exit "put a $bucket/m/ -f -move" >"$work/out" 2>&1) ||
+  fail "put -f -move"
+expect_line "Creating folder on S3: $bucket/m/a"
+[ "$(keys_under m/)" = "m/a/" ] || fail "put -f -move made: $(keys_under m/)"
+[ "$(cat "$work/a")" = "local a" ] || fail "put -f -move deleted the local file"
 echo "put cleanup checks passed"

@@ -54,6 +54,16 @@ expect_same_object d/renamed-again.bin "$dir/renamed.bin"
   [ "$(head_field d/renamed.bin "h['ContentType']")" = "binary/octet-stream" ] ||
   fail "the copy's type: $(head_field d/renamed.bin "h['ContentType']")"
 
+# Without a listing too: a file of bytes this command has already sent is
+# copied from that object.
+mkdir -p "$work/twins"
+printf 'twin bytes' >"$work/twins/a.txt"
+cp "$work/twins/a.txt" "$work/twins/b.txt"
+run "put $work/twins/ $bucket/twins/ -t:1"
+expect_status 0
+expect_line "This file was not uploaded, instead a copy was made of the identical file 'twins/a.txt' that was already on S3."
+expect_same_object twins/b.txt "$work/twins/a.txt"
+
 # Without the MD5 check the bytes are sent.
 cp "$dir/one.txt" "$dir/one-more.txt"
 run "put $dir/one-more.txt $bucket/d/ -nomd5existcheck -onlydiff"

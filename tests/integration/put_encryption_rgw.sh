@@ -64,7 +64,15 @@ run "put $dir/big.bin $bucket/f/ -le -ia -mul"
 expect_status 1
 temp_folder_empty || fail "temporary copy left after a failed multipart upload"
 
-# A hint that holds the password is refused before anything is selected.
+# A folder marker has no bytes: a local file of the folder's name is neither
+# encrypted nor touched.
+(cd "$dir" && "$corvantis" -exit "put README $bucket/fm/ -f -le" >"$work/out" 2>&1) ||
+  fail "put -f -le"
+expect_line "Creating folder on S3: $bucket/fm/README"
+expect_no_line "Encrypting"
+[ "$(cat "$dir/README")" = "read me first" ] || fail "put -f -le changed the local file"
+
+
 run "setopt -clientencpwdhint:my-$password" "put $dir/notes.txt $bucket/g/ -le"
 expect_line "The Client Encryption Password Hint should not contain the Client Encryption Password."
 expect_no_line "Selecting Files ..."

@@ -63,6 +63,17 @@ TEST(ListingNameFilter, PatternsKindsAndExcludedCounts) {
   }
 }
 
+TEST(ListingNameFilter, RegexTooComplexToDecideDropsTheEntry) {
+  // Boost gives up on this one for a long run of "a" without a "b": that
+  // name does not match, so it must not be selected.
+  std::list<AWS_S3_Object> entries = Entries({"d/" + std::string(60, 'a'), "d/aab"});
+  int32_t excluded = 0;
+  EXPECT_TRUE(AWS::FilterListedObjects(entries, "(a*)*b", entries.begin(), false, true, true,
+                                       nullptr, nullptr, &excluded, nullptr));
+  EXPECT_EQ(Keys(entries), (std::vector<std::string>{"d/aab"}));
+  EXPECT_EQ(excluded, 1);
+}
+
 TEST(ListingNameFilter, NothingToDoLeavesCountsAlone) {
   std::list<AWS_S3_Object> entries = Entries({"a", "b/"});
   uint64_t kept = 7;

@@ -169,6 +169,24 @@ TEST_F(Multipart, InitiationPostsTheObjectsSettings) {
   EXPECT_EQ(request.headers.at("content-type"), "x/y");
 }
 
+TEST_F(Multipart, InitiationWithoutAContentTypeSendsNone) {
+  // The object would keep a content type the user never chose, and V2 signs it.
+  for (const bool v4 : {false, true}) {
+    loopback::Server server({Fixed("200 OK",
+                                   "<InitiateMultipartUploadResult><UploadId>NEW</UploadId></"
+                                   "InitiateMultipartUploadResult>")});
+    Use(server);
+    client.SetRegion(v4 ? "us-east-1" : "");
+    AWS_IO io;
+    std::string duplicated;
+    bool skipped = false;
+    EXPECT_EQ(client.InitiateMultipartUpload("b", "k.unknown", "", "", "", {}, "/tmp/none", nullptr,
+                                             duplicated, "", &skipped, io),
+              "NEW");
+    EXPECT_EQ(server.Requests().at(0).headers.count("content-type"), 0u);
+  }
+}
+
 TEST_F(Multipart, InitiationWithAFalseConditionSendsNothing) {
   loopback::Server server({});
   Use(server);

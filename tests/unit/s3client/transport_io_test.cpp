@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <vector>
+
+#include "foundation/bandwidth_throttle.hpp"
+#include "s3client/transfer_statistics.hpp"
+
 #include <sstream>
 #include <stdexcept>
 
@@ -14,6 +20,17 @@ size_t SendHeader(AWS_IO& io, const std::string& line) {
 size_t SendBody(AWS_IO& io, const std::string& data) {
   return io.WriteDataCB(data.data(), 1, data.size());
 }
+
+// A clock that never moves: every wait the throttle decides on is slept.
+class StillClock : public DelayerClock {
+ public:
+  uint32_t TickCount() override { return 1000; }
+  int64_t CounterValue() override { return counter += 2; }
+  int64_t CounterFrequency() override { return 1000; }
+  void SleepMilliseconds(uint32_t milliseconds) override { slept += milliseconds; }
+  int64_t counter = 1000;
+  uint32_t slept = 0;
+};
 
 }  // namespace
 
@@ -131,4 +148,26 @@ TEST(TransportIoTest, AbortFlagWithGraceLetsTheTransferGoOn) {
   io.BeginRequest(0);
   EXPECT_EQ(io.ProgressCB(0, 0, 0, 0), 0);
   EXPECT_EQ(io.ProgressCB(0, 0, 0, 0), 0);
+}
+
+TEST(TransportIoTest, ThrottlePauseEndsWhenTheTransferIsAborted) {
+  // At 1 KB/s a block of 64 KB would pause for the longest pause there is;
+  // after Esc the transfer must not wait for it.
+  for (const bool aborted : {false, true}) {
+    StillClock clock;
+    CDelayer delayer(clock);
+    delayer.SetMaxBandwidth(1);
+    AWS_Statistics statistics;
+    const std::string bytes(65536, 'x');
+    std::istringstream source(bytes);
+    std::atomic<bool> abort{aborted};
+    AWS_IO io(&source, nullptr);
+    io.upload_length = bytes.size();
+    io.SetStatistics(&statistics);
+    io.SetDelayer(&delayer);
+    io.SetAbortFlagPtr(&abort);
+    std::vector<char> buffer(bytes.size());
+    io.ReadDataCB(buffer.data(), 1, buffer.size());
+    EXPECT_EQ(clock.slept, aborted ? 0u : 10000u);
+  }
 }

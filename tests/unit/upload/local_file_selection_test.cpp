@@ -9,6 +9,7 @@
 
 #include "s3client/aws_client.hpp"
 #include "upload/local_file.hpp"
+#include "upload/md5_index.hpp"
 
 namespace {
 
@@ -150,4 +151,32 @@ TEST(LocalFileOrder, PiecesCompareBetweenSeparators) {
   EXPECT_TRUE(LocalPathLess("/a", "/a/b"));
   EXPECT_FALSE(LocalPathLess("/a/b", "/a/b"));
   EXPECT_TRUE(LocalPathLess("/a/B", "/a/a"));
+}
+
+TEST_F(Tree, IndexNamesTheBucketAlsoWithoutAListing) {
+  // The files the command uploads go into the index; their copies come from
+  // this bucket.
+  MD5_INDEX index;
+  LocalScanRequest request;
+  request.source = "d/a.txt";
+  request.bucket = "target";
+  request.md5_index = &index;
+  LocalScanResult result;
+  ScanLocalFiles(client, request, result);
+  EXPECT_EQ(result.files.size(), 1u);
+  EXPECT_EQ(index.bucket, "target");
+}
+
+TEST_F(Tree, ExpressionTooComplexForANameExcludesThatFile) {
+  // The matcher gives up on this name; the walk must go on (an escaping
+  // error would end the whole program) and report the file.
+  const std::string name(40, 'a');
+  Write(root + "/d/" + name, "x");
+  Write(root + "/d/ab", "y");
+  ASSERT_EQ(chdir((root + "/d").c_str()), 0);
+  const LocalScanResult result = Scan("(a+)+b", false, true);
+  EXPECT_EQ(result.failure, LocalScanFailure::kNone);
+  ASSERT_EQ(result.files.size(), 1u);
+  EXPECT_EQ(result.files[0], root + "/d/ab");
+  EXPECT_NE(last_output.find("Excl: " + name + " (Error: "), std::string::npos) << last_output;
 }

@@ -98,8 +98,8 @@ TEST(PurgeLimit, WhenThePurgeGoesOverItsLimit) {
     uint64_t listed;
     bool exceeds;
   } cases[] = {
-      {-1, 5, 5, true}, {-1, 4, 5, false}, {-1, 0, 0, false}, {-2, 5, 5, false},
-      {0, 1, 5, true},  {3, 3, 5, false},  {3, 4, 5, true},   {10, 0, 5, false},
+      {-1, 5, 5, true}, {-1, 4, 5, false}, {-1, 0, 0, false}, {-2, 5, 5, false}, {0, 1, 5, true},
+      {3, 3, 5, false}, {3, 4, 5, true},   {10, 0, 5, false}, {-5, 1, 5, true},  {-5, 0, 5, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PurgeExceedsLimit(c.limit, c.candidates, c.listed), c.exceeds)

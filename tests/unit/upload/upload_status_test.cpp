@@ -1,6 +1,13 @@
 #include "upload/upload_status.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "upload/upload_reports.hpp"
 
@@ -116,4 +123,51 @@ TEST(UploadReports, FolderIsNotDeleted) {
   const std::string text = Captured([&] { DeleteLocalFile("/tmp", statistics); });
   EXPECT_EQ(text.rfind("Error deleting /tmp - ", 0), 0u) << text;
   EXPECT_EQ(statistics.Snapshot().failed_files, 1u);
+}
+
+TEST(UploadReports, FileChangedSinceItsStampIsKept) {
+  char folder[] = "/tmp/corvantis-stamp-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/f";
+  const auto write = [&](const char* text, const char* mode) {
+    FILE* file = std::fopen(path.c_str(), mode);
+    std::fputs(text, file);
+    std::fclose(file);
+  };
+  // Each way a file can change while it is uploaded: written to in place,
+  // appended to, replaced by another file of the same size.
+  const std::vector<std::function<void()>> changes = {
+      [&] {
+        write("xyz", "r+");
+        const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+        utimensat(AT_FDCWD, path.c_str(), later, 0);
+      },
+      [&] { write("more", "a"); },
+      [&] {
+        const std::string other = path + ".new";
+        FILE* file = std::fopen(other.c_str(), "w");
+        std::fputs("abc", file);
+        std::fclose(file);
+        std::rename(other.c_str(), path.c_str());
+      }};
+  for (const auto& change : changes) {
+    write("abc", "w");
+    const LocalFileStamp stamp = ReadLocalFileStamp(path);
+    change();
+    AWS_Statistics statistics;
+    EXPECT_EQ(Captured([&] { DeleteLocalFileIfUnchanged(path, stamp, statistics); }),
+              "Not deleted " + path + " - the file has changed since it was selected");
+    EXPECT_EQ(statistics.Snapshot().skipped_files, 1u);
+    EXPECT_EQ(access(path.c_str(), F_OK), 0);
+  }
+  const LocalFileStamp stamp = ReadLocalFileStamp(path);
+  AWS_Statistics statistics;
+  EXPECT_EQ(Captured([&] { DeleteLocalFileIfUnchanged(path, stamp, statistics); }),
+            "Deleted " + path + " (3B)");
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
+  // Gone meanwhile: nothing is lost, so it counts as deleted.
+  EXPECT_EQ(Captured([&] { DeleteLocalFileIfUnchanged(path, stamp, statistics); }),
+            "Deleted " + path + " (0B)");
+  EXPECT_EQ(statistics.Snapshot().completed_files, 2u);
+  rmdir(folder);
 }
