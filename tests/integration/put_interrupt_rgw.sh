@@ -67,8 +67,8 @@ expect_same_object esc/big "$work/big"
 # error with its part counts, and no completion is sent.
 start_put aborted/ -stoponerror
 wait_for_line "Finished: $work/big (Part 1 of 4)"
-upload_id="$(aws_cli s3api list-multipart-uploads --bucket "$bucket" --output text \
-  --query 'Uploads[?Key==`aborted/big`].UploadId')"
+upload_id="$(upload_id_of aborted/big)"
+[ -n "$upload_id" ] || fail "no unfinished upload of aborted/big to abort"
 aws_cli s3api abort-multipart-upload --bucket "$bucket" --key aborted/big \
   --upload-id "$upload_id"
 wait_put

@@ -56,6 +56,24 @@ head_field() {
     python3 -c "import json,sys; h=json.load(sys.stdin); print($2)"
 }
 
+# The upload id of the key's unfinished upload, or nothing. Read as JSON in
+# Python so that an empty or odd listing reply gives an empty answer instead
+# of an error from the CLI's own query engine; asked a few times because
+# the listing can lag behind the part that was just reported.
+upload_id_of() {
+  local id=""
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    id="$(aws_cli s3api list-multipart-uploads --bucket "$bucket" --output json 2>/dev/null |
+      python3 -c 'import json, sys
+text = sys.stdin.read()
+uploads = (json.loads(text) if text.strip() else {}).get("Uploads") or []
+print(next((u.get("UploadId", "") for u in uploads if u.get("Key") == sys.argv[1]), ""))' "$1")" || id=""
+    [ -n "$id" ] && break
+    sleep 0.2
+  done
+  printf '%s' "$id"
+}
+
 unfinished_uploads() {
   aws_cli s3api list-multipart-uploads --bucket "$bucket" --output text \
     --query 'Uploads[].Key' | grep -v '^None$' || true
