@@ -58,9 +58,10 @@ void AWS::SetObjectCannedACL(const std::string& bucket, const std::string& key,
 
 void AWS::SetObjectACL(const std::string& bucket, const std::string& key,
                        const std::string& acl_document, const AWS_S3_Grants* grants,
-                       AWS_RESULT_DATA& result, HttpHandle* holder) {
+                       AWS_RESULT_DATA& result, HttpHandle* holder, uint32_t cancel_grace_ms) {
   AWS_IO request;
   request.SetAbortFlagPtr(GetAbortFlag());
+  request.SetCancelGraceMs(cancel_grace_ms);
   std::istringstream source(acl_document);
   if (!acl_document.empty()) {
     request.SetUploadSource(&source);

@@ -203,10 +203,12 @@ class AWS : public AWSReplyReaders {
                           const std::string& canned_acl, AWS_RESULT_DATA& result,
                           HttpHandle* holder = nullptr);
   // A non-empty document is sent as it is (grants ignored); otherwise one
-  // x-amz-grant-* header per non-empty grant list.
+  // x-amz-grant-* header per non-empty grant list. A non-zero grace lets
+  // the request go on that long after Esc.
   void SetObjectACL(const std::string& bucket, const std::string& key,
                     const std::string& acl_document, const AWS_S3_Grants* grants,
-                    AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+                    AWS_RESULT_DATA& result, HttpHandle* holder = nullptr,
+                    uint32_t cancel_grace_ms = 0);
 
   // Listings. One page request on the caller's transport object.
   void ListObjectsPage(const std::string& bucket, const std::string& prefix,

@@ -5,6 +5,10 @@
 
 namespace {
 
+// Once the copy is made, its ACL is one short request: Esc then lets it
+// finish briefly rather than leave the copy with the service's default ACL.
+constexpr uint32_t kAclAfterCopyGraceMs = 3000;
+
 std::string AclWarning(const std::string& target_key) {
   return "WARNING: Failed to copy object permissions. Please check and apply correct "
          "permissions to '" +
@@ -57,7 +61,8 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
       CopyObject(source_bucket, source_key, target_bucket, target_key, copy_metadata, canned_acl,
                  encryption, storage_class, metadata, result, holder);
   if (keep_acl && !result.RequestFailure()) {
-    SetObjectACL(target_bucket, target_key, source_acl.ACL.ACL, nullptr, result, holder);
+    SetObjectACL(target_bucket, target_key, source_acl.ACL.ACL, nullptr, result, holder,
+                 kAclAfterCopyGraceMs);
     if (result.RequestFailure()) result.extra_info = AclWarning(target_key);
   }
   return copy;

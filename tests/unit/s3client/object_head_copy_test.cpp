@@ -123,6 +123,21 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
     EXPECT_EQ(copy.ETag, "new");
   }
   {
+    // Esc pressed once the copy is made: its ACL request still ends well.
+    loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
+                             [&](const loopback::Request& request) {
+                               client.SetAbortFlag(true);
+                               return Fixed("200 OK")(request);
+                             }});
+    Use(server);
+    AWS_RESULT_DATA result;
+    client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
+    client.SetAbortFlag(false);
+    ASSERT_EQ(server.Requests().size(), 3u);
+    EXPECT_EQ(server.Requests()[2].target, "/d/b?acl");
+    EXPECT_TRUE(result.RequestSuccess());
+  }
+  {
     loopback::Server server({Fixed("404 Not Found")});
     Use(server);
     AWS_RESULT_DATA result;
