@@ -2,6 +2,7 @@
 
 #include "commands/confirmation.hpp"
 #include "commands/version_marks.hpp"
+#include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/s3_bucket.hpp"
@@ -16,7 +17,7 @@ int DeleteObjectCallback(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket
                          void* user_data) {
   if (entry == nullptr || user_data == nullptr) return 0;
   auto& parms = *static_cast<DELETE_CALLBACK_PARMS*>(user_data);
-  const std::string path = bucket.name + "/" + entry->Key;
+  const std::string path = DisplayText(bucket.name + "/" + entry->Key);
   if (result != nullptr && result->RequestFailure()) {
     PrintS3Error(*result, path, true);
     ++parms.errorCount;

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "foundation/display_text.hpp"
 #include "platform/console_color.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_subresources.hpp"
@@ -66,9 +67,9 @@ int32_t PrintBucketSubResource(const std::string& name, AWS& aws, const std::str
   } else {
     std::string pretty;
     if (!raw && PrettyPrintSubResource(body, index == kPolicyIndex, pretty)) {
-      std::cout << pretty;
+      std::cout << DisplayDocument(pretty);
     } else {
-      std::cout << body << "\n";
+      std::cout << DisplayDocument(body) << "\n";
     }
   }
   std::cout << "\n";

@@ -4,6 +4,7 @@
 #include "commands/object_info.hpp"
 #include "commands/version_marks.hpp"
 #include "conditions/parser_s3.hpp"
+#include "foundation/display_text.hpp"
 #include "foundation/size_format.hpp"
 #include "foundation/time_texts.hpp"
 #include "s3client/result_data.hpp"
@@ -23,9 +24,9 @@ std::string SizeText(uint64_t size, bool plain_bytes) {
 // The key as printed: relative to the listed folder when it lies inside it.
 std::string ListedName(const std::string& key, const std::string& prefix) {
   if (!prefix.empty() && key.compare(0, prefix.size(), prefix) == 0) {
-    return key.substr(prefix.size());
+    return DisplayText(key.substr(prefix.size()));
   }
-  return key;
+  return DisplayText(key);
 }
 
 std::string Columns(const AWS_S3_Object& object, const LIST_DISPLAY_PARMS& display,
@@ -33,19 +34,21 @@ std::string Columns(const AWS_S3_Object& object, const LIST_DISPLAY_PARMS& displ
   if (object.folder) return sep + "<DIR>";
   const std::string size = SizeText(object.Size, display.plainBytes);
   const std::string time = PTimeUTC_2_LocalString(object.LastModified);
-  if (display.md5Layout) return sep + object.ETag + sep + size + sep + time;
-  return sep + size + sep + time + sep + object.OwnerDisplayName + sep + object.StorageClass;
+  if (display.md5Layout) return sep + DisplayText(object.ETag) + sep + size + sep + time;
+  return sep + size + sep + time + sep + DisplayText(object.OwnerDisplayName) + sep +
+         DisplayText(object.StorageClass);
 }
 
 std::string InlineDetails(const AWS_S3_Object& object, const LIST_DISPLAY_PARMS& display,
                           const std::string& sep) {
   std::string details;
   if (display.showMetadata) {
-    for (const auto& [name, value] : object.headers) details += sep + name + ":" + value;
+    for (const auto& [name, value] : object.headers)
+      details += sep + DisplayText(name) + ":" + DisplayText(value);
   }
   if (display.showACL) {
     for (const auto& [grantee, permissions] : object.ACL.grants) {
-      details += sep + grantee + ":" + permissions;
+      details += sep + DisplayText(grantee) + ":" + DisplayText(permissions);
     }
   }
   return details;
@@ -54,8 +57,8 @@ std::string InlineDetails(const AWS_S3_Object& object, const LIST_DISPLAY_PARMS&
 }  // namespace
 
 void PrintListLocation(const std::string& bucket, const std::string& folder) {
-  PrintText("Bucket: " + bucket + "\n");
-  if (!folder.empty()) PrintText("Folder: " + folder + "\n");
+  PrintText("Bucket: " + DisplayText(bucket) + "\n");
+  if (!folder.empty()) PrintText("Folder: " + DisplayText(folder) + "\n");
 }
 
 void PrintListedObject(const AWS_S3_Object& object, const std::string&,
@@ -64,7 +67,8 @@ void PrintListedObject(const AWS_S3_Object& object, const std::string&,
   if (name.empty()) return;
   const std::string sep = display.separator.empty() ? " " : display.separator;
   std::string line = name + Columns(object, display, sep);
-  if (display.showVersionIds && object.IsVersionEntry()) line += sep + object.VersionId;
+  if (display.showVersionIds && object.IsVersionEntry())
+    line += sep + DisplayText(object.VersionId);
   const std::string mark = VersionMark(object);
   if (!mark.empty()) line += sep + mark;
   if (object.folder) {
@@ -93,7 +97,8 @@ int ListObjectsCallback(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,
     return 0;
   }
   if (entry == nullptr) {
-    PrintElapsedTime("Listed Objects in Bucket '" + bucket.name + "'", true, false, false);
+    PrintElapsedTime("Listed Objects in Bucket '" + DisplayText(bucket.name) + "'", true, false,
+                     false);
     PrintText("\n");
     PrintListLocation(bucket.name, display.prefix);
     return 0;

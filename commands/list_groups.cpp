@@ -6,6 +6,7 @@
 
 #include "conditions/condition_building.hpp"
 #include "conditions/parser_s3.hpp"
+#include "foundation/display_text.hpp"
 #include "foundation/size_format.hpp"
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
@@ -47,7 +48,7 @@ void PrintGroups(const LIST_DISPLAY_PARMS& display, const AWS& client) {
       PrintText(std::string(78, '-') + "\n");
       platform::SetConsoleColor(platform::kColorBrightYellow);
     }
-    platform::ConsolePrintf("%S : ", name.c_str());
+    PrintText(DisplayText(name) + " : ");
     PrintText(CountText(group.count, " File", " Files") + " (" + FormatSizeWithBytes(group.bytes) +
               ")\n");
     if (listed) platform::SetConsoleColor(platform::kColorWhite);

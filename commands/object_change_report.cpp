@@ -1,5 +1,6 @@
 #include "commands/object_change_report.hpp"
 
+#include "foundation/display_text.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/s3_bucket.hpp"
 #include "shell/handler_toolkit.hpp"
@@ -9,7 +10,7 @@ int ReportObjectChange(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,
                        void* user_data, const std::string& simulation_lead, bool show_unchanged) {
   if (entry == nullptr || user_data == nullptr) return 0;
   const bool simulate = *static_cast<const bool*>(user_data);
-  const std::string path = bucket.name + "/" + entry->Key;
+  const std::string path = DisplayText(bucket.name + "/" + entry->Key);
   const std::string position =
       " (" + std::to_string(index) + " of " + std::to_string(total) + ")\n";
   if (result != nullptr && result->RequestFailure()) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/display_text.hpp"
 #include "foundation/s3_paths.hpp"
 #include "foundation/size_format.hpp"
 #include "foundation/time_texts.hpp"
@@ -11,7 +12,7 @@
 namespace {
 
 void PrintLine(const std::string& label, const std::string& value) {
-  PrintText(label + value + "\n");
+  PrintText(label + DisplayText(value) + "\n");
 }
 
 void PrintBasic(const AWS_S3_Object& object, uint32_t sections, uint32_t without) {
@@ -39,16 +40,16 @@ void PrintObjectInfo(const AWS_S3_Object& object, uint32_t sections, uint32_t wi
   }
   if ((sections & kInfoMetadata) != 0) {
     PrintLine("### METADATA ###", "");
-    for (const auto& [name, value] : object.headers) PrintLine(name + ":", value);
+    for (const auto& [name, value] : object.headers) PrintLine(DisplayText(name) + ":", value);
   }
   if ((sections & kInfoAcl) != 0) {
     PrintLine("### ACL ###", "");
     for (const auto& [grantee, permissions] : object.ACL.grants) {
-      PrintLine(grantee + ":", permissions);
+      PrintLine(DisplayText(grantee) + ":", permissions);
     }
   }
   if ((sections & kInfoAclXml) != 0) {
     PrintLine("### ACL XML ###", "");
-    PrintLine(object.ACL.ACL, "");
+    PrintText(DisplayDocument(object.ACL.ACL) + "\n");
   }
 }

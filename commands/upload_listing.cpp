@@ -1,12 +1,13 @@
 #include "commands/upload_listing.hpp"
 
+#include "foundation/display_text.hpp"
 #include "foundation/time_texts.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 
 void PrintMultipartUpload(const AWS_S3_Upload& upload) {
-  platform::ConsolePrintf("%S", upload.UploadId.c_str());
-  platform::ConsolePrintf(" :: %S", upload.Key.c_str());
+  platform::ConsolePrintf("%S", DisplayText(upload.UploadId).c_str());
+  platform::ConsolePrintf(" :: %S", DisplayText(upload.Key).c_str());
   platform::ConsolePrintf(" :: %S", PTimeUTC_2_LocalString(upload.Initiated).c_str());
   platform::ConsolePrintf("\n");
 }

@@ -1,5 +1,6 @@
 #include "commands/version_marks.hpp"
 
+#include "foundation/display_text.hpp"
 #include "s3client/s3_object.hpp"
 
 std::string VersionMark(const AWS_S3_Object& entry) {
@@ -11,10 +12,10 @@ std::string VersionMark(const AWS_S3_Object& entry) {
 
 std::string ObjectLineTail(const AWS_S3_Object& entry, const std::string& bucket, uint64_t index,
                            uint64_t total) {
-  std::string tail = bucket + "/" + entry.Key;
+  std::string tail = DisplayText(bucket + "/" + entry.Key);
   const std::string mark = VersionMark(entry);
   if (!mark.empty()) tail += " " + mark;
-  if (entry.IsVersionEntry()) tail += " (ID:" + entry.VersionId + ")";
+  if (entry.IsVersionEntry()) tail += " (ID:" + DisplayText(entry.VersionId) + ")";
   tail += " (" + std::to_string(index) + " of " + std::to_string(total) + ")\n";
   return tail;
 }

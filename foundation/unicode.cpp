@@ -21,30 +21,6 @@ bool SecondByteValid(unsigned char lead, unsigned char second) {
   return second >= 0x80 && second <= 0xBF;
 }
 
-// Decodes one sequence at text[pos]; returns the bytes consumed (at least 1).
-size_t DecodeOne(const std::string& text, size_t pos, char32_t& value) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  const int length = SequenceLength(lead);
-  if (length == 1) {
-    value = lead;
-    return 1;
-  }
-  value = kReplacement;
-  if (length == 0 || pos + 1 >= text.size() ||
-      !SecondByteValid(lead, static_cast<unsigned char>(text[pos + 1]))) {
-    return 1;
-  }
-  char32_t result = lead & (0xFF >> (length + 1));
-  for (int i = 1; i < length; ++i) {
-    if (pos + i >= text.size()) return static_cast<size_t>(i);
-    const auto byte = static_cast<unsigned char>(text[pos + i]);
-    if ((byte & 0xC0) != 0x80) return static_cast<size_t>(i);
-    result = (result << 6) | (byte & 0x3F);
-  }
-  value = result;
-  return static_cast<size_t>(length);
-}
-
 void AppendUTF8(std::string& out, char32_t value) {
   if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) value = kReplacement;
   if (value < 0x80) {
@@ -66,13 +42,31 @@ void AppendUTF8(std::string& out, char32_t value) {
 
 }  // namespace
 
+UTF8Sequence ReadUTF8Sequence(const std::string& text, size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  const int length = SequenceLength(lead);
+  if (length == 1) return {1, lead, true};
+  if (length == 0 || pos + 1 >= text.size() ||
+      !SecondByteValid(lead, static_cast<unsigned char>(text[pos + 1]))) {
+    return {};
+  }
+  char32_t result = lead & (0xFF >> (length + 1));
+  for (int i = 1; i < length; ++i) {
+    if (pos + i >= text.size()) return {static_cast<size_t>(i), 0, false};
+    const auto byte = static_cast<unsigned char>(text[pos + i]);
+    if ((byte & 0xC0) != 0x80) return {static_cast<size_t>(i), 0, false};
+    result = (result << 6) | (byte & 0x3F);
+  }
+  return {static_cast<size_t>(length), result, true};
+}
+
 std::wstring UTF8ToWide(const std::string& text) {
   std::wstring out;
   out.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
-    char32_t value = 0;
-    pos += DecodeOne(text, pos, value);
-    out += static_cast<wchar_t>(value);
+    const UTF8Sequence sequence = ReadUTF8Sequence(text, pos);
+    pos += sequence.length;
+    out += static_cast<wchar_t>(sequence.valid ? sequence.value : kReplacement);
   }
   return out;
 }

@@ -1,3 +1,4 @@
+#include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/request_services.hpp"
@@ -31,7 +32,8 @@ void AWS::ApplyRecoveryRules(SendCall& call, AWS_IO& request) {
         call.free_retry = true;
         call.retry_wanted = true;
         if (verbosity_ >= 2) {
-          platform::ConsolePrintf("## Will switch region to '%s' and retry ...\n", region.c_str());
+          platform::ConsolePrintf("## Will switch region to '%s' and retry ...\n",
+                                  DisplayText(region).c_str());
         }
       }
     } else {
@@ -51,7 +53,7 @@ void AWS::ApplyRecoveryRules(SendCall& call, AWS_IO& request) {
         !server_time.empty() && !request_time.empty() &&
         MeasureClockSkew(server_time, request_time, skew, server_text, request_text);
     if (verbosity_ >= 2 && !server_text.empty()) {
-      platform::ConsolePrintf("## S3 server time %s\n", server_text.c_str());
+      platform::ConsolePrintf("## S3 server time %s\n", DisplayText(server_text).c_str());
     }
     if (verbosity_ >= 2 && !request_text.empty()) {
       platform::ConsolePrintf("## local time %s\n", request_text.c_str());
@@ -64,7 +66,7 @@ void AWS::ApplyRecoveryRules(SendCall& call, AWS_IO& request) {
         platform::ConsolePrintf(
             "## Will adjust request time by %lld seconds to match the S3 server time of %s' and "
             "retry ...\n",
-            static_cast<long long>(-skew), server_time.c_str());
+            static_cast<long long>(-skew), DisplayText(server_time).c_str());
       }
     } else if (verbosity_ >= 2) {
       platform::ConsolePrintf("## Error adjusting request time to S3 server time ...\n");

@@ -5,6 +5,7 @@
 #include <curlpp/Exception.hpp>
 #include <thread>
 
+#include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/request_services.hpp"
@@ -74,7 +75,8 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
       ReadErrorReply(request.result_data, request.response_body.str(),
                      request.response_body_truncated);
       if (verbosity_ >= 3) {
-        platform::ConsolePrintf("## Error Response: %s\n", request.response_body.str().c_str());
+        platform::ConsolePrintf("## Error Response: %s\n",
+                                DisplayDocument(request.response_body.str()).c_str());
       }
     } else {
       auto etag = request.response_headers.find("ETag");

@@ -2,6 +2,7 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
 #include "shell/console_colors.hpp"
 
@@ -58,7 +59,6 @@ void PrintText(const std::string& text) {
 
 void PrintS3Error(const AWS_RESULT_DATA& result, const std::string& label, bool line_end) {
   ConsoleColorGuard red(platform::kColorBrightRed);
-  platform::ConsolePrintf("%S: ", label.c_str());
-  PrintText(result.GetErrorText());
+  PrintText(DisplayText(label) + ": " + DisplayText(result.GetErrorText()));
   if (line_end) platform::ConsolePrintf("\n");
 }

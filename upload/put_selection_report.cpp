@@ -1,5 +1,6 @@
 #include "upload/put_selection_report.hpp"
 
+#include "foundation/display_text.hpp"
 #include "foundation/file_sizes.hpp"
 #include "foundation/size_format.hpp"
 #include "platform/console_color.hpp"
@@ -43,7 +44,7 @@ void PrintLists(const PUT_SETTINGS& s, const LocalScanResult& scan) {
     Colored(kColorYellow, "Files to Delete from S3: ");
     platform::ConsolePrintf("\n");
     for (const AWS_S3_Object& object : scan.purge) {
-      platform::ConsolePrintf(":: %S\n", object.Key.c_str());
+      platform::ConsolePrintf(":: %S\n", DisplayText(object.Key).c_str());
     }
   }
   if (s.show_local_delete && !scan.local_delete.empty()) {

@@ -1,6 +1,7 @@
 #include "upload/upload_job_completion.hpp"
 
 #include "foundation/clock_offset.hpp"
+#include "foundation/display_text.hpp"
 #include "foundation/file_sizes.hpp"
 #include "foundation/size_format.hpp"
 #include "platform/console_color.hpp"
@@ -43,7 +44,7 @@ bool CUploadJobCompleter::Multipart() const {
 }
 
 void CUploadJobCompleter::Warn(const std::string& text) {
-  platform::ConsolePrintf("%S\n", text.c_str());
+  platform::ConsolePrintf("%S\n", DisplayText(text).c_str());
   context_.client.AddWarning(text);
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "foundation/display_text.hpp"
 #include "foundation/file_sizes.hpp"
 #include "foundation/size_format.hpp"
 #include "foundation/win32_error_text.hpp"
@@ -23,7 +24,9 @@ void PrintNameList(int color, const char* title, const std::vector<std::string>&
   if (names.empty()) return;
   platform::SetConsoleColor(color);
   platform::ConsolePrintf("%s (%zu):\n", title, names.size());
-  for (const std::string& name : names) platform::ConsolePrintf("%S\n", name.c_str());
+  for (const std::string& name : names) {
+    platform::ConsolePrintf("%S\n", DisplayText(name).c_str());
+  }
   platform::SetConsoleColor(platform::kColorWhite);
 }
 
@@ -63,7 +66,7 @@ void PrintUploadErrors(const AWS_StatisticsData& s) {
               std::to_string(error.parts_total) + " parts uploaded)";
     }
     if (!error.error_text.empty()) line += " - " + error.error_text;
-    platform::ConsolePrintf("%S\n", line.c_str());
+    platform::ConsolePrintf("%S\n", DisplayText(line).c_str());
   }
   platform::SetConsoleColor(platform::kColorWhite);
 }

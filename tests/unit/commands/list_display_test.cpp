@@ -99,6 +99,29 @@ TEST(ListedObject, MetadataAndAclInlineOrExtended) {
             "\n");
 }
 
+// Every server text of a line shows its controls escaped: a key cannot
+// clear the screen or hide itself behind a carriage return.
+TEST(ListedObject, ServerTextsShowControlsEscaped) {
+  AWS_S3_Object object = Object("dir/a\x1b[2J\rb", 1);
+  object.OwnerDisplayName = "Ann\x07";
+  object.StorageClass = "STANDARD\xc2\x9b";
+  object.SetVersionEntry(true);
+  object.VersionId = "v\n1";
+  object.headers = {{"x-amz-meta-\x1b", "red\x1b[31m"}};
+  object.ACL.grants = {{"Bo\rb", "READ"}};
+  LIST_DISPLAY_PARMS display;
+  display.prefix = "dir/";
+  display.showVersionIds = true;
+  display.showMetadata = true;
+  display.showACL = true;
+  EXPECT_EQ(Printed(object, display),
+            "a\\x1b[2J\\x0db 1B - Ann\\x07 STANDARD\\u009b v\\x0a1 (previous version) [#0] "
+            "x-amz-meta-\\x1b:red\\x1b[31m Bo\\x0db:READ\n");
+  testing::internal::CaptureStdout();
+  PrintListLocation("bkt", "f\x1b/");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Bucket: bkt\nFolder: f\\x1b/\n");
+}
+
 TEST(ListedObject, CallbackPrintsTheLocationThenEntriesAndFailures) {
   LIST_DISPLAY_PARMS display;
   display.prefix = "dir/";

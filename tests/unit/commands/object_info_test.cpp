@@ -84,3 +84,22 @@ TEST(ObjectInfo, EmptyMapsPrintOnlyTheirHeadings) {
   EXPECT_EQ(Printed(object, kInfoMetadata | kInfoAcl | kInfoOwner),
             "### METADATA ###\n### ACL ###\n");
 }
+
+TEST(ObjectInfo, ServerTextsShowControlsEscaped) {
+  AWS_S3_Object object = FullObject();
+  object.Key = "a\x1b]0;title\x07";
+  object.OwnerDisplayName = "Ann\r";
+  object.headers = {{"x-amz-meta-\x7f", "v\x1b[1A"}};
+  object.ACL.grants = {{"Bo\x9b", "READ"}};
+  object.ACL.ACL = "<A>\n\t<B>\x1b[2J</B>\n</A>";
+  EXPECT_EQ(Printed(object, kInfoNameOnly | kInfoOwner | kInfoMetadata | kInfoAcl | kInfoAclXml),
+            "Name       : bkt/a\\x1b]0;title\\x07\n"
+            "Owner Name : Ann\\x0d\n"
+            "Owner ID   : ann-id\n"
+            "### METADATA ###\n"
+            "x-amz-meta-\\x7f:v\\x1b[1A\n"
+            "### ACL ###\n"
+            "Bo\\x9b:READ\n"
+            "### ACL XML ###\n"
+            "<A>\n\t<B>\\x1b[2J</B>\n</A>\n");
+}

@@ -63,4 +63,15 @@ TEST(PrintS3Error, LabelAndText) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: 404 - 404 Not Found\n");
 }
 
+TEST(PrintS3Error, ServerTextsShowControlsEscaped) {
+  AWS_RESULT_DATA r;
+  r.status_code = 403;
+  r.s3_error_code = "Denied\x1b[8m";
+  r.s3_error_message = "hidden\rshown";
+  testing::internal::CaptureStdout();
+  PrintS3Error(r, "bkt/k\x1b]0;x\x07", true);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "bkt/k\\x1b]0;x\\x07: 403 - Denied\\x1b[8m - hidden\\x0dshown\n");
+}
+
 }  // namespace
