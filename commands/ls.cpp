@@ -1,5 +1,6 @@
 #include "commands/ls.hpp"
 
+#include <algorithm>
 #include <list>
 
 #include "commands/command_target.hpp"
@@ -51,7 +52,8 @@ void ReadListFlags(CommandArgs& args, ListOptions& options, LIST_DISPLAY_PARMS& 
   display.showACL = HasOption(args, "showacl", &value);
   options.grantee_filter = SplitFlagList(value);
   HasOption(args, "maxkeys", &value);
-  options.max_keys = ParseLong32(value);
+  // Read like atol; a negative count is no count either: the service default.
+  options.max_keys = std::max(ParseLong32(value), 0);
   if (options.max_keys != 0)
     platform::ConsolePrintf("Max keys per request : %d\n", options.max_keys);
   display.sumOnly = HasOption(args, "sum");

@@ -6,6 +6,7 @@
 #include <boost/algorithm/string/case_conv.hpp>
 #include <memory>
 
+#include "foundation/endpoint_texts.hpp"
 #include "foundation/path_resolution.hpp"
 #include "foundation/s3_paths.hpp"
 #include "foundation/unicode.hpp"
@@ -85,6 +86,16 @@ bool FlagsConflict(const PUT_SETTINGS& s) {
   }
   if (conflict == nullptr) return false;
   PrintRed(conflict);
+  return true;
+}
+
+// Transfer acceleration switches to Amazon's own host: with the endpoint of
+// another service, the files would go to Amazon instead of to that service.
+bool AccelerationRefused(const PUT_SETTINGS& s, const AWS& client) {
+  const std::string endpoint = client.GetEndPoint();
+  if (!s.accelerate || IsAmazonEndPoint(endpoint)) return false;
+  PrintRed("Option -accelerate can only be used with an Amazon S3 endpoint (endpoint: " + endpoint +
+           ").");
   return true;
 }
 
@@ -213,7 +224,7 @@ int Command_s3put(CommandArgs args, AWS& aws, int*) {
   if (const int status = CheckedArguments(args, s); status >= 0) return status;
   PrintPutSettings(s);
   if (s.local_encryption && !ClientEncryptionReady(aws)) return kStatusFailure;
-  if (FlagsConflict(s)) return kStatusFailure;
+  if (FlagsConflict(s) || AccelerationRefused(s, aws)) return kStatusFailure;
 
   PutTarget target;
   if (!ResolveTarget(args, s, target)) return kStatusFailure;

@@ -5,6 +5,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <vector>
 
+#include "conditions/expression_scanner.hpp"
 #include "conditions/parser_s3.hpp"
 #include "conditions/pattern_matching.hpp"
 #include "foundation/text_lists.hpp"
@@ -66,6 +67,36 @@ bool ValueIsSound(const std::string& value, const std::string& condition_templat
   return true;
 }
 
+// A comma list gives the value of its last piece; the pieces before it are
+// evaluated too. Split into those leading pieces (with their commas and the
+// blanks after the last one) and the last piece, trailing empty pieces
+// dropped, so that a join applies to the value only.
+struct ListValue {
+  std::string lead;
+  std::string last;
+};
+
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+ListValue SplitListValue(const std::string& text) {
+  std::vector<std::size_t> ends;  // where each piece ends: a comma or the end
+  for (const ExpressionPiece& piece : ScanExpression(text)) {
+    if (piece.kind == ExpressionPieceKind::kTopLevelComma) ends.push_back(piece.start);
+  }
+  ends.push_back(text.size());
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  for (std::size_t i = ends.size(); i-- > 0;) {
+    begin = i == 0 ? 0 : ends[i - 1] + 1;
+    end = ends[i];
+    if (!IsBlank(text.substr(begin, end - begin)) || i == 0) break;
+  }
+  while (begin < end && IsBlank(text.substr(begin, 1))) ++begin;
+  return {text.substr(0, begin), text.substr(begin, end - begin)};
+}
+
 std::string FillTemplate(const std::string& condition_template, const std::string& text) {
   std::string part = condition_template;
   const std::size_t at = part.find("%s");
@@ -93,7 +124,15 @@ bool CheckCondition(const std::string& condition, std::string& variables_text,
 }
 
 void AppendCondition(std::string& condition, const std::string& part) {
-  condition = condition.empty() ? part : "(" + condition + ") and (" + part + ")";
+  if (condition.empty()) {
+    condition = part;
+    return;
+  }
+  // The engine refuses a comma list inside parentheses: the leading pieces
+  // stay in front and "and" joins the two values.
+  const ListValue left = SplitListValue(condition);
+  const ListValue right = SplitListValue(part);
+  condition = left.lead + right.lead + "(" + left.last + ") and (" + right.last + ")";
 }
 
 bool AddFilterCondition(std::string& condition, const std::string& flag_name,

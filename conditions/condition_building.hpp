@@ -19,6 +19,8 @@ bool CheckCondition(const std::string& condition, std::string& variables_text,
                     std::string& error_text, int groups, int mode);
 
 // An empty text becomes the part, else "(" + text + ") and (" + part + ")".
+// A comma list (whose value is that of its last piece) keeps its leading
+// pieces in front: "a, b" and "c" give "a, (b) and (c)".
 void AppendCondition(std::string& condition, const std::string& part);
 
 // Appends the condition that a name-filter flag stands for: the template with

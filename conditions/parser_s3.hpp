@@ -32,7 +32,8 @@ class CParserS3base : public mup::LanguageParserX {
   // Removes the variables of the previous item.
   void ResetVariables();
   // True with the boolean result; false with the error text when the
-  // condition fails or gives no boolean. A fresh evaluator gives true.
+  // condition fails or gives no boolean. A fresh evaluator gives true; a
+  // text that a regular expression or wildcard cannot decide gives false.
   bool EvaluateCondition(bool& value);
   // True with the result as text (numbers as a stream prints a double).
   bool EvaluateToText(std::string& text);

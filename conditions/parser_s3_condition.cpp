@@ -7,6 +7,7 @@
 #include "conditions/header_variable_names.hpp"
 #include "conditions/package_s3.hpp"
 #include "conditions/parser_s3.hpp"
+#include "conditions/pattern_matching.hpp"
 #include "conditions/value_text.hpp"
 #include "foundation/text_helpers.hpp"
 #include "foundation/unicode.hpp"
@@ -148,6 +149,11 @@ bool CParserS3base::EvaluateCondition(bool& value) {
       return true;
     }
     last_error_ = kNotBoolean;
+  } catch (const UndecidableMatch&) {
+    // A name the regex engine cannot decide is selected by no condition,
+    // whichever side of it the match is on ("= false" included).
+    value = false;
+    return true;
   } catch (const mup::ParserError& error) {
     last_error_ = EngineErrorText(error);
   } catch (const std::exception& error) {

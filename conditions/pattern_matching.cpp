@@ -31,10 +31,16 @@ boost::wregex Compile(const std::wstring& pattern, bool no_case) {
 }
 
 bool FullMatch(const std::wstring& text, const std::wstring& pattern, bool no_case) {
+  boost::wregex expression;
   try {
-    return boost::regex_match(text, Compile(pattern, no_case));
+    expression = Compile(pattern, no_case);
   } catch (const std::exception&) {
     return false;
+  }
+  try {
+    return boost::regex_match(text, expression);
+  } catch (const std::exception& error) {
+    throw UndecidableMatch(error.what());
   }
 }
 

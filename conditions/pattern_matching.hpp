@@ -1,10 +1,19 @@
 #pragma once
+#include <stdexcept>
 #include <string>
 
 // Wildcard and regular-expression matching of the condition language. Texts
 // are UTF-8; matching runs on their wide form, so that "." is one character
 // and case folding covers letters beyond ASCII. A pattern that does not
-// compile matches nothing; no error leaves these functions.
+// compile matches nothing.
+
+// Raised by the whole-text matchers when the regex engine gives up on a text
+// (too complex to decide). Neither "matches" nor "does not match" is true
+// then, so a condition that meets one selects nothing.
+class UndecidableMatch : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // A backslash before every character of ^ . $ | ( ) [ ] * + ? / \ (braces
 // keep their regular-expression meaning).

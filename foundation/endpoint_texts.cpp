@@ -62,6 +62,13 @@ bool IsIpAddressEndPoint(const std::string& endpoint) {
   return inet_pton(AF_INET6, v6.c_str(), address) == 1;
 }
 
+bool IsAmazonEndPoint(const std::string& endpoint) {
+  std::string host = HostOfEndPoint(endpoint);
+  if (!host.empty() && host.back() == '.') host.pop_back();  // a fully qualified name
+  return boost::algorithm::iequals(host, "amazonaws.com") ||
+         boost::algorithm::iends_with(host, ".amazonaws.com");
+}
+
 std::string GetRegionFromAuthError(const std::string& message) {
   try {
     static const boost::regex pattern(

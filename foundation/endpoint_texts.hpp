@@ -10,6 +10,10 @@ std::string GetRegionFromEndPoint(const std::string& host);
 // IPv6, in brackets when a port follows ("[::1]:9000").
 bool IsIpAddressEndPoint(const std::string& endpoint);
 
+// True when the endpoint's host is amazonaws.com or a name under it
+// ("s3.eu-west-1.amazonaws.com:443"), without regard to case.
+bool IsAmazonEndPoint(const std::string& endpoint);
+
 // The region that the service expects, read from its "authorization header
 // is malformed" message; an empty text when the message is another one.
 std::string GetRegionFromAuthError(const std::string& message);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "conditions/condition_building.hpp"
 #include "conditions/filter_flags.hpp"
@@ -77,6 +78,30 @@ TEST(FilterFlags, JoinsInOrder) {
   std::string joined;
   for (const char* part : {"A", "B", "C"}) AppendCondition(joined, part);
   EXPECT_EQ(joined, "((A) and (B)) and (C)");
+}
+
+TEST(FilterFlags, JoinsCommaListsByTheirLastValue) {
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"a, b", "c", "a, (b) and (c)"},
+      {"a,b,  c", "d", "a,b,  (c) and (d)"},
+      {"a, b, ,", "c", "a, (b) and (c)"},
+      {"a, b", "c, d", "a, c, (b) and (d)"},
+      {"f(a, b)", "c", "(f(a, b)) and (c)"},
+      {"x isoneof {\"a\", \"b\"}", "c", "(x isoneof {\"a\", \"b\"}) and (c)"},
+      {"x = \"a,b\"", "c", "(x = \"a,b\") and (c)"},
+  };
+  for (const auto& [condition, part, joined] : cases) {
+    std::string text = condition;
+    AppendCondition(text, part);
+    EXPECT_EQ(text, joined) << condition;
+  }
+  const Parsed parsed = Parse({"ls", "-cond:s3_size > 1, s3_size < 9", "-exclude:b*", "-inclrr"});
+  EXPECT_EQ(parsed.result, 0) << parsed.output;
+  EXPECT_EQ(parsed.filter.cond,
+            "s3_size > 1, ((s3_size < 9) and (s3_storage_class=\"REDUCED_REDUNDANCY\")) and "
+            "(s3_name isnotoneof {\"b*\"})");
+  CParserS3 parser;
+  EXPECT_TRUE(parser.SetCondition(parsed.filter.cond)) << parser.GetLastErrorText();
 }
 
 TEST(FilterFlags, BothFlagsOfAPairLeaveTheSecond) {
@@ -159,6 +184,14 @@ TEST(FilterFlags, BuiltConditionsSelect) {
       {{"ls", "-rexclude:^tmp.*"}, "tmp1", false},
       {{"ls", "-onlyprev"}, "plain-listing-entry", true},
       {{"ls", "-exclgl"}, "a", true},
+      // A name the regex engine gives up on is selected by neither side.
+      {{"ls", "-rexclude:(a*)*b"}, std::string(60, 'a'), false},
+      {{"ls", "-rinclude:(a*)*b"}, std::string(60, 'a'), false},
+      {{"ls", "-rexclude:(a*)*b"}, "aa", true},
+      // A comma list has the value of its last piece, also when joined.
+      {{"ls", "-cond:s3_size > 5, s3_size = 1", "-include:*.txt"}, "a.txt", true},
+      {{"ls", "-cond:s3_size = 1, s3_size > 5", "-include:*.txt"}, "a.txt", false},
+      {{"ls", "-cond:s3_size = 1, s3_size = 1", "-include:*.txt"}, "a.log", false},
   };
   for (const Case& c : cases) {
     const Parsed parsed = Parse(c.args);

@@ -8,6 +8,8 @@ namespace {
 
 using condition_test::Evaluate;
 
+const std::string kUndecidable = "\"" + std::string(60, 'a') + "\"";
+
 TEST(PatternOperators, Matching) {
   struct Case {
     std::string condition;
@@ -39,6 +41,11 @@ TEST(PatternOperators, Matching) {
       {"\"photo\" regex_matches \".*\"", true},
       {"\"photo\" regex_matches \"bad(\"", false},
       {"\"Äpfel\" regex_matches \"(?i)äpfel\"", true},
+      // Boost gives up on this pattern for a long run of "a": neither side
+      // of the test holds, so the condition selects nothing.
+      {kUndecidable + " regex_matches \"(a*)*b\"", false},
+      {kUndecidable + " regex_matches \"(a*)*b\" = false", false},
+      {"\"aab\" regex_matches \"(a*)*b\" = false", false},
       {"\"b\" isoneof {\"a\", \"B\"}", true},
       {"\"b\" isoneof {}", false},
       {"\"b\" isnotoneof {}", true},

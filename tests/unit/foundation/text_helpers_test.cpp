@@ -120,6 +120,26 @@ TEST(IsIpAddressEndPoint, Table) {
   for (const auto& [endpoint, ip] : cases) EXPECT_EQ(IsIpAddressEndPoint(endpoint), ip) << endpoint;
 }
 
+TEST(IsAmazonEndPoint, Table) {
+  const std::pair<const char*, bool> cases[] = {
+      {"s3.amazonaws.com", true},
+      {"S3.EU-WEST-1.AmazonAWS.com:443", true},
+      {"s3.dualstack.us-east-2.amazonaws.com.", true},
+      {"amazonaws.com", true},
+      {"127.0.0.1:18480", false},
+      {"[::1]:9000", false},
+      {"storage.example.com", false},
+      {"evilamazonaws.com", false},
+      {"s3.amazonaws.com.example.net", false},
+      {"s3.amazonaws.com:port", false},
+      {"https://s3.amazonaws.com", false},
+      {"", false},
+  };
+  for (const auto& [endpoint, amazon] : cases) {
+    EXPECT_EQ(IsAmazonEndPoint(endpoint), amazon) << endpoint;
+  }
+}
+
 TEST(GetRegionFromAuthError, ReadsTheExpectedRegion) {
   EXPECT_EQ(GetRegionFromAuthError("The authorization header is malformed; the region "
                                    "'us-east-1' is wrong; expecting 'eu-west-1'"),
