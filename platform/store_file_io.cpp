@@ -114,7 +114,7 @@ StoreLock::StoreLock(const std::string& store_path, Mode mode) {
     fd_ = -1;
     errno = error_number;
   }
-  if (fd_ < 0 && exclusive) SetStoreErrno(store_path, errno);
+  if (fd_ < 0 && exclusive) SetStoreErrno(path, errno);
 }
 
 StoreLock::~StoreLock() {

@@ -1,11 +1,12 @@
 #include <iostream>
 
-#include "shell/auth_commands.hpp"
 #include "foundation/unicode.hpp"
 #include "s3client/aws_client.hpp"
+#include "shell/auth_commands.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/help_title.hpp"
 #include "shell/saved_credentials.hpp"
+#include "shell/settings_save_failure.hpp"
 
 int Command_loadauth(CommandArgs args, AWS& aws, int*) {
   if (args.size() > 2) {
@@ -14,7 +15,8 @@ int Command_loadauth(CommandArgs args, AWS& aws, int*) {
   }
   std::wstring name = (args.size() == 2) ? UTF8ToWide(args[1]) : std::wstring();
   AuthLoad outcome = AuthLoad::kNotFound;
-  if (!LoadAuthFromRegistry(aws, name, &outcome)) {
+  bool remembered = true;
+  if (!LoadAuthFromRegistry(aws, name, &outcome, &remembered)) {
     if (outcome == AuthLoad::kUnreadable) {
       std::cout << SetStreamColor(platform::kColorBrightRed)
                 << "ERROR: The S3 authorization named '" << WideToUTF8(name)
@@ -32,6 +34,7 @@ int Command_loadauth(CommandArgs args, AWS& aws, int*) {
   std::string auth_name;
   aws.GetAuth(key_id, secret, auth_name);
   PrintAuth(auth_name, key_id, secret, false);
+  if (!remembered) PrintSettingsSaveWarning("The last used S3 authorization");
   return kStatusSuccess;
 }
 

@@ -224,12 +224,19 @@ std::string GetLastRegion() {
   CCorvantisOptionsRegistry registry;
   CRegEntry& entry = registry[L"lastregion"];
   const std::wstring region = entry.Exists() ? entry.GetString() : std::wstring();
-  return region.empty() ? std::string(kDefaultLastRegion) : WideToUTF8(region);
+  // "0" was stored by builds that read a region out of an IP address; it
+  // names no region.
+  if (region.empty() || region == L"0") return std::string(kDefaultLastRegion);
+  return WideToUTF8(region);
 }
 
-void SetLastRegion(const std::string& region) {
+bool SetLastRegion(const std::string& region) {
+  // What reads back the same needs no write (a missing value reads as the
+  // default region).
+  if (GetLastRegion() == region) return true;
   CCorvantisOptionsRegistry registry;
   WriteOptionValue(registry[L"lastregion"], UTF8ToWide(region));
+  return !registry.WriteFailed();
 }
 
 int OnRetryNotice(const AWS_RESULT_DATA& result, uint32_t retry_number, AWS& aws) {

@@ -63,7 +63,7 @@ void LoadOptions(AWS& aws);
 bool SaveOptions(AWS& aws);
 bool ResetOptions(int32_t mask, AWS& aws);
 std::string GetLastRegion();
-void SetLastRegion(const std::string& region);
+bool SetLastRegion(const std::string& region);
 int OnRetryNotice(const AWS_RESULT_DATA& result, uint32_t retry_number, AWS& aws);
 void WriteOptionValue(CRegEntry& entry, const std::wstring& text);
 

@@ -25,6 +25,7 @@
 #include "shell/help_command.hpp"
 #include "shell/options_store.hpp"
 #include "shell/program_options.hpp"
+#include "shell/settings_save_failure.hpp"
 #include "shell/shell_state.hpp"
 
 namespace {
@@ -130,7 +131,7 @@ int ProgramMain(const std::vector<std::string>& arguments) {
   if (RunCommandLoop(aws, options.exit_when_done) == LoopEnd::kRuntimeError) return 1;
 
   PrintEndLine();
-  SetLastRegion(aws.GetEffectiveRegion());
+  if (!SetLastRegion(aws.GetEffectiveRegion())) PrintSettingsSaveWarning("The last region");
   // The kept connection closes while the HTTP library is still up.
   aws.CloseConnections();
   curlpp::terminate();

@@ -97,7 +97,7 @@ AuthLoad ReadSavedAuth(const std::wstring& name, std::string& key_id, std::strin
   return ReadFromRegistry(registry, name, key_id, secret);
 }
 
-bool LoadAuthFromRegistry(AWS& aws, std::wstring& name, AuthLoad* outcome) {
+bool LoadAuthFromRegistry(AWS& aws, std::wstring& name, AuthLoad* outcome, bool* remembered) {
   AuthLoad ignored = AuthLoad::kNotFound;
   AuthLoad& result = (outcome != nullptr) ? *outcome : ignored;
   result = AuthLoad::kNotFound;
@@ -113,6 +113,7 @@ bool LoadAuthFromRegistry(AWS& aws, std::wstring& name, AuthLoad* outcome) {
   result = ReadFromRegistry(registry, name, key_id, secret);
   if (result != AuthLoad::kLoaded) return false;
   registry[kLastUsedAuth].SetString(name);
+  if (remembered != nullptr) *remembered = !registry.WriteFailed();
   aws.SetAuth(key_id, secret, WideToUTF8(name));
   return true;
 }

@@ -36,8 +36,10 @@ enum class AuthLoad {
 bool SaveAuthToRegistry(AWS& aws, std::wstring& name);
 
 // Loads the credentials saved under the name into the client and records the
-// name as "<lastused>". "<lastused>" is replaced by the name it holds.
-bool LoadAuthFromRegistry(AWS& aws, std::wstring& name, AuthLoad* outcome = nullptr);
+// name as "<lastused>" (false in *remembered when that could not be saved).
+// "<lastused>" is replaced by the name it holds.
+bool LoadAuthFromRegistry(AWS& aws, std::wstring& name, AuthLoad* outcome = nullptr,
+                          bool* remembered = nullptr);
 
 // Reads the credentials saved under a stored name without using them and
 // without changing "<lastused>".

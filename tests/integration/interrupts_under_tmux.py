@@ -98,7 +98,8 @@ def ctrl_c_at_the_prompt(binary, home, work):
 
 def ctrl_c_and_sigterm_during_commands(binary, home, work):
     server = SilentServer()
-    setup = f"setopt -endpoint:127.0.0.1:{server.port} -protocol:http -proxyserver:direct"
+    setup = (f"setopt -endpoint:127.0.0.1:{server.port} -protocol:http -proxyserver:direct"
+             " -region:eu-west-2")
     pane = Pane("command", binary, home, work, [setup])
     try:
         pane.wait_for_prompt()
@@ -121,7 +122,7 @@ def ctrl_c_and_sigterm_during_commands(binary, home, work):
         screen = pane.text()
         assert re.search(r"request aborted\n+    Ended : ", screen), f"no normal end:\n{screen}"
         assert status == 1, f"exit status {status}: the aborted command failed"
-        assert stored_last_region(home) == "us-east-1", "the last region was not saved"
+        assert stored_last_region(home) == "eu-west-2", "the last region was not saved"
     finally:
         pane.close()
         server.close()
@@ -181,7 +182,8 @@ def sigterm_during_a_queued_command(binary, home, work):
     that then fails ends with status 1, as any batch with a failed command."""
     server = SilentServer()
     env = dict(os.environ, CORVANTIS_HOME=home, NO_COLOR="1")
-    setup = f"setopt -endpoint:127.0.0.1:{server.port} -protocol:http -proxyserver:direct"
+    setup = (f"setopt -endpoint:127.0.0.1:{server.port} -protocol:http -proxyserver:direct"
+             " -region:eu-west-2")
     program = subprocess.Popen([binary, "-exit", setup, "mkbkt corv-hang"], cwd=work, env=env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT)

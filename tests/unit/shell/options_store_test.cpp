@@ -174,6 +174,8 @@ TEST_F(OptionsStoreTest, LastRegion) {
   EXPECT_EQ(GetLastRegion(), "ap-south-1");
   SetLastRegion("");
   EXPECT_EQ(GetLastRegion(), "us-east-1");
+  SetLastRegion("0");  // as older builds stored for an IP-address endpoint
+  EXPECT_EQ(GetLastRegion(), "us-east-1");
 }
 
 TEST_F(OptionsStoreTest, RetryNoticeOnlyFromVerbosityTwo) {
