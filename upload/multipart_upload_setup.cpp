@@ -167,7 +167,7 @@ std::string CMultiPartUploadManager::InitNew(
   if (upload_id.empty()) {
     upload_id = client.InitiateMultipartUpload(bucket, key, canned_acl, encryption, storage_class,
                                                metadata, local_path, md5_index, duplicated_from,
-                                               condition, &skipped, request, holder);
+                                               condition, part_size, &skipped, request, holder);
   }
   MULTIPART_UPLOAD_INFO info;
   info.Bucket = bucket;

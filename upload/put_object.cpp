@@ -69,7 +69,7 @@ void AWS::PutObject(const std::string& bucket, const std::string& key,
   bool was_skipped = false;
   int64_t bytes = 0;
   PutObjectInternal(bucket, key, canned_acl, encryption, storage_class, metadata, local_path, false,
-                    part, md5_index, duplicated_from, bytes, condition, &was_skipped, request,
+                    part, md5_index, duplicated_from, bytes, condition, 0, &was_skipped, request,
                     holder);
   if (skipped != nullptr) *skipped = was_skipped;
   const uint64_t counted = static_cast<uint64_t>(std::max<int64_t>(0, bytes));
