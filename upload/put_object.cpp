@@ -22,11 +22,12 @@ void AddToIndex(MD5_INDEX& index, const std::string& etag, const std::string& ke
 void BookFailure(AWS_Statistics& statistics, bool part_upload, const std::string& local_path,
                  int64_t file_size, const AWS_IO& request) {
   // A part's failure is recorded once for its whole file when the job is
-  // completed; here only the part is counted.
+  // completed; here only the part is counted. The file is named as the user
+  // knows it, not by the encrypted copy that was read.
   if (part_upload) {
     statistics.AddPartsFailed(1);
   } else {
-    statistics.AddError(local_path, static_cast<uint64_t>(file_size),
+    statistics.AddError(request.ReportedFileName(local_path), static_cast<uint64_t>(file_size),
                         request.result_data.GetErrorText(), 0, 0);
   }
   statistics.AddRequestFailed();
@@ -64,7 +65,6 @@ void AWS::PutObject(const std::string& bucket, const std::string& key,
     }
     file_size = std::max<int64_t>(0, OpenFileSize(file.Get()));
     request.file_handle = file.Get();
-    request.upload_file_name = local_path;
   }
   bool was_skipped = false;
   int64_t bytes = 0;

@@ -141,10 +141,15 @@ TEST_F(PutFixture, AnETagThatIsNotTheMD5SentFailsTheUpload) {
   client.ResetStatistics();
   UPLOAD_PART_REQUEST part;
   AWS_IO io;
+  // The file read is an encrypted copy: the failure names the user's file.
+  io.upload_file_name = "/home/user/plain.txt";
   Put(file.path, part, io);
   EXPECT_TRUE(io.RequestFailure());
   EXPECT_EQ(io.result_data.transport_error_text, "MD5 mismatch");
-  EXPECT_EQ(client.GetStatistics().failed_files, 1u);
+  const AWS_StatisticsData statistics = client.GetStatistics();
+  EXPECT_EQ(statistics.failed_files, 1u);
+  ASSERT_EQ(statistics.errors.size(), 1u);
+  EXPECT_EQ(statistics.errors[0].name, "/home/user/plain.txt");
 }
 
 TEST_F(PutFixture, ServerErrorIsRetriedWithTheSameBytesThenGivenUp) {
@@ -212,7 +217,10 @@ TEST_F(PutFixture, MissingFileFailsWithoutARequest) {
   EXPECT_TRUE(io.RequestFailure());
   EXPECT_NE(io.result_data.internal_error_text.find("Could not open file: "), std::string::npos);
   EXPECT_TRUE(server.Requests().empty());
-  EXPECT_EQ(client.GetStatistics().failed_files, 1u);
+  const AWS_StatisticsData statistics = client.GetStatistics();
+  EXPECT_EQ(statistics.failed_files, 1u);
+  ASSERT_EQ(statistics.errors.size(), 1u);
+  EXPECT_EQ(statistics.errors[0].name, "/tmp/corvantis-no-such-file");
 }
 
 TEST_F(PutFixture, IdenticalObjectIsCopiedWithThisFilesOwnHeaders) {
