@@ -5,6 +5,7 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
 #include "s3client/transfer_statistics.hpp"
+#include "s3client/transport_accounting.hpp"
 #include "s3client/transport_io.hpp"
 #include "upload/file_handle_holder.hpp"
 #include "upload/md5_index.hpp"
@@ -21,6 +22,9 @@ void AddToIndex(MD5_INDEX& index, const std::string& etag, const std::string& ke
 
 void BookFailure(AWS_Statistics& statistics, bool part_upload, const std::string& local_path,
                  int64_t file_size, const AWS_IO& request) {
+  // The bytes of the last attempt never became an object or a part: the
+  // transferred total counts what reached the server.
+  UnaccountUploadBytes(&statistics, request.bytes_sent);
   // A part's failure is recorded once for its whole file when the job is
   // completed; here only the part is counted. The file is named as the user
   // knows it, not by the encrypted copy that was read.
@@ -48,6 +52,7 @@ void AWS::PutObject(const std::string& bucket, const std::string& key,
   request.SetStatistics(&statistics);
   request.SetDelayer(GetDelayer());
   duplicated_from.clear();
+  request.bytes_sent = 0;
   std::istringstream empty;
   CFileHandleHolder file;
   int64_t file_size = 0;

@@ -150,6 +150,9 @@ TEST_F(PutFixture, AnETagThatIsNotTheMD5SentFailsTheUpload) {
   EXPECT_EQ(statistics.failed_files, 1u);
   ASSERT_EQ(statistics.errors.size(), 1u);
   EXPECT_EQ(statistics.errors[0].name, "/home/user/plain.txt");
+  // Sent, but not stored as the object: nothing counts as transferred.
+  EXPECT_EQ(statistics.bytes_sent, 3);
+  EXPECT_EQ(statistics.transferred_bytes, 0u);
 }
 
 TEST_F(PutFixture, ServerErrorIsRetriedWithTheSameBytesThenGivenUp) {
@@ -191,6 +194,8 @@ TEST_F(PutFixture, ServerErrorIsRetriedWithTheSameBytesThenGivenUp) {
     const AWS_StatisticsData statistics = client.GetStatistics();
     EXPECT_EQ(statistics.failed_parts, 1u);
     EXPECT_EQ(statistics.failed_files, 0u);  // the file is given up by its completion
+    EXPECT_GT(statistics.bytes_sent, 0);
+    EXPECT_EQ(statistics.transferred_bytes, 0u);
   }
 }
 
