@@ -292,14 +292,15 @@ class AWS : public AWSReplyReaders {
                                   HttpHandle* holder = nullptr);
 
   // Multipart uploads. Initiate, complete and list parts leave their outcome
-  // in the caller's transport object.
+  // in the caller's transport object. The part size of the upload is the one
+  // the upload-time condition computes the file's multipart ETag with.
   std::string InitiateMultipartUpload(const std::string& bucket, const std::string& key,
                                       const std::string& canned_acl, const std::string& encryption,
                                       const std::string& storage_class,
                                       const MetadataList& metadata, const std::string& local_path,
                                       MD5_INDEX* md5_index, std::string& duplicated_from,
-                                      const std::string& condition, bool* skipped, AWS_IO& request,
-                                      HttpHandle* holder = nullptr);
+                                      const std::string& condition, uint64_t part_size,
+                                      bool* skipped, AWS_IO& request, HttpHandle* holder = nullptr);
   void CompleteMultipartUpload(const std::string& bucket, const std::string& key,
                                const std::string& upload_id, const std::vector<UPLOAD_PART>& parts,
                                AWS_IO& request, HttpHandle* holder = nullptr);
@@ -324,14 +325,15 @@ class AWS : public AWSReplyReaders {
                  const std::string& condition, bool* skipped, AWS_IO& request,
                  HttpHandle* holder = nullptr);
   // One upload request on the caller's transport object (defined by the
-  // upload engine).
+  // upload engine). The part size is the one the file is uploaded with (0:
+  // one request), for the upload-time condition.
   void PutObjectInternal(const std::string& bucket, const std::string& key,
                          const std::string& canned_acl, const std::string& encryption,
                          const std::string& storage_class, const MetadataList& metadata,
                          const std::string& local_path, bool initiate, UPLOAD_PART_REQUEST& part,
                          MD5_INDEX* md5_index, std::string& duplicated_from, int64_t& bytes,
-                         const std::string& condition, bool* skipped, AWS_IO& request,
-                         HttpHandle* holder = nullptr);
+                         const std::string& condition, uint64_t part_size, bool* skipped,
+                         AWS_IO& request, HttpHandle* holder = nullptr);
 
   // Restore of archived objects: one, or a listing on worker threads as
   // deletion does.

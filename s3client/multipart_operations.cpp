@@ -55,7 +55,8 @@ std::string AWS::InitiateMultipartUpload(
     const std::string& bucket, const std::string& key, const std::string& canned_acl,
     const std::string& encryption, const std::string& storage_class, const MetadataList& metadata,
     const std::string& local_path, MD5_INDEX* md5_index, std::string& duplicated_from,
-    const std::string& condition, bool* skipped, AWS_IO& request, HttpHandle* holder) {
+    const std::string& condition, uint64_t part_size, bool* skipped, AWS_IO& request,
+    HttpHandle* holder) {
   request.SetStatistics(GetStatisticsRecord());
   request.SetDelayer(GetDelayer());
   std::istringstream empty_source;
@@ -66,7 +67,8 @@ std::string AWS::InitiateMultipartUpload(
   UPLOAD_PART_REQUEST part;
   int64_t bytes = 0;
   PutObjectInternal(bucket, key, canned_acl, encryption, storage_class, metadata, local_path, true,
-                    part, md5_index, duplicated_from, bytes, condition, skipped, request, holder);
+                    part, md5_index, duplicated_from, bytes, condition, part_size, skipped, request,
+                    holder);
   std::string upload_id;
   if (!request.RequestFailure() && duplicated_from.empty()) {
     upload_id = ParseInitiateMultipartUploadXML(reply.str());

@@ -75,7 +75,12 @@ class AWS_IO {
   std::stringstream response_body;
   bool response_body_truncated = false;
   std::string post_body;
+  // The user's name of the file an upload reads (its encrypted copy may be
+  // what is read), under which a failure is recorded; empty: the path read.
   std::string upload_file_name;
+  const std::string& ReportedFileName(const std::string& read_path) const {
+    return upload_file_name.empty() ? read_path : upload_file_name;
+  }
   uint64_t bytes_received = 0;
   uint64_t upload_length = 0;
   uint64_t bytes_sent = 0;

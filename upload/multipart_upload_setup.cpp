@@ -27,7 +27,8 @@ constexpr int32_t kStatusNotFound = 404;
 void RecordFailure(AWS& client, const std::string& local_path, int64_t file_size, AWS_IO& request,
                    const std::string& extra_info) {
   if (!extra_info.empty()) request.result_data.extra_info = extra_info;
-  client.AddError(local_path, static_cast<uint64_t>(std::max<int64_t>(0, file_size)),
+  client.AddError(request.ReportedFileName(local_path),
+                  static_cast<uint64_t>(std::max<int64_t>(0, file_size)),
                   request.result_data.GetErrorText(), 0, 0);
 }
 
@@ -167,7 +168,7 @@ std::string CMultiPartUploadManager::InitNew(
   if (upload_id.empty()) {
     upload_id = client.InitiateMultipartUpload(bucket, key, canned_acl, encryption, storage_class,
                                                metadata, local_path, md5_index, duplicated_from,
-                                               condition, &skipped, request, holder);
+                                               condition, part_size, &skipped, request, holder);
   }
   MULTIPART_UPLOAD_INFO info;
   info.Bucket = bucket;

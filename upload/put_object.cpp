@@ -5,6 +5,7 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
 #include "s3client/transfer_statistics.hpp"
+#include "s3client/transport_accounting.hpp"
 #include "s3client/transport_io.hpp"
 #include "upload/file_handle_holder.hpp"
 #include "upload/md5_index.hpp"
@@ -21,12 +22,16 @@ void AddToIndex(MD5_INDEX& index, const std::string& etag, const std::string& ke
 
 void BookFailure(AWS_Statistics& statistics, bool part_upload, const std::string& local_path,
                  int64_t file_size, const AWS_IO& request) {
+  // The bytes of the last attempt never became an object or a part: the
+  // transferred total counts what reached the server.
+  UnaccountUploadBytes(&statistics, request.bytes_sent);
   // A part's failure is recorded once for its whole file when the job is
-  // completed; here only the part is counted.
+  // completed; here only the part is counted. The file is named as the user
+  // knows it, not by the encrypted copy that was read.
   if (part_upload) {
     statistics.AddPartsFailed(1);
   } else {
-    statistics.AddError(local_path, static_cast<uint64_t>(file_size),
+    statistics.AddError(request.ReportedFileName(local_path), static_cast<uint64_t>(file_size),
                         request.result_data.GetErrorText(), 0, 0);
   }
   statistics.AddRequestFailed();
@@ -47,6 +52,7 @@ void AWS::PutObject(const std::string& bucket, const std::string& key,
   request.SetStatistics(&statistics);
   request.SetDelayer(GetDelayer());
   duplicated_from.clear();
+  request.bytes_sent = 0;
   std::istringstream empty;
   CFileHandleHolder file;
   int64_t file_size = 0;
@@ -64,12 +70,11 @@ void AWS::PutObject(const std::string& bucket, const std::string& key,
     }
     file_size = std::max<int64_t>(0, OpenFileSize(file.Get()));
     request.file_handle = file.Get();
-    request.upload_file_name = local_path;
   }
   bool was_skipped = false;
   int64_t bytes = 0;
   PutObjectInternal(bucket, key, canned_acl, encryption, storage_class, metadata, local_path, false,
-                    part, md5_index, duplicated_from, bytes, condition, &was_skipped, request,
+                    part, md5_index, duplicated_from, bytes, condition, 0, &was_skipped, request,
                     holder);
   if (skipped != nullptr) *skipped = was_skipped;
   const uint64_t counted = static_cast<uint64_t>(std::max<int64_t>(0, bytes));

@@ -137,11 +137,12 @@ bool WholeFileDigest(AWS& client, const std::string& local_path, BodySource& bod
 
 bool FileSkippedByCondition(AWS& client, const std::string& bucket, const std::string& key,
                             const std::string& local_path, const std::string& condition,
-                            bool* skipped, AWS_IO& request, HttpHandle* holder, int64_t& bytes) {
+                            uint64_t part_size, bool* skipped, AWS_IO& request, HttpHandle* holder,
+                            int64_t& bytes) {
   LogMessage("Checking upload condition...", kLogLevelProgress);
   bool was_skipped = false;
-  if (CheckUploadCondition(client, bucket, key, local_path, condition, &was_skipped, request,
-                           holder)) {
+  if (CheckUploadCondition(client, bucket, key, local_path, condition, part_size, &was_skipped,
+                           request, holder)) {
     return false;
   }
   Trace("Check Condition is FALSE", "AWS::PutObjectInternal(82)");
@@ -218,8 +219,8 @@ void AWS::PutObjectInternal(const std::string& bucket, const std::string& key,
                             const std::string& storage_class, const MetadataList& metadata,
                             const std::string& local_path, bool initiate, UPLOAD_PART_REQUEST& part,
                             MD5_INDEX* md5_index, std::string& duplicated_from, int64_t& bytes,
-                            const std::string& condition, bool* skipped, AWS_IO& request,
-                            HttpHandle* holder) {
+                            const std::string& condition, uint64_t part_size, bool* skipped,
+                            AWS_IO& request, HttpHandle* holder) {
   CFunctionTrace trace(kTag);
   duplicated_from.clear();
   bytes = 0;
@@ -229,8 +230,8 @@ void AWS::PutObjectInternal(const std::string& bucket, const std::string& key,
   const bool sends_body = kind != UploadRequestKind::kStart;
   const bool v4 = UseV4Signature();
   if (!condition.empty() && !part_upload &&
-      FileSkippedByCondition(*this, bucket, key, local_path, condition, skipped, request, holder,
-                             bytes)) {
+      FileSkippedByCondition(*this, bucket, key, local_path, condition, part_size, skipped, request,
+                             holder, bytes)) {
     return;
   }
 

@@ -34,7 +34,7 @@ bool ReadCounterpart(AWS& client, const std::string& bucket, const std::string& 
 
 bool CheckUploadCondition(AWS& client, const std::string& bucket, const std::string& key,
                           const std::string& local_path, const std::string& condition,
-                          bool* skipped, AWS_IO& request, HttpHandle* holder) {
+                          uint64_t part_size, bool* skipped, AWS_IO& request, HttpHandle* holder) {
   if (skipped != nullptr) *skipped = false;
   AWS_RESULT_DATA& result = request.result_data;
   CParserS3 parser;
@@ -44,17 +44,22 @@ bool CheckUploadCondition(AWS& client, const std::string& bucket, const std::str
     return false;
   }
   parser.ResetVariables();
+  // The object comes first: its ETag tells how the file's ETag is computed.
+  AWS_S3_Object object;
+  const bool uses_s3 = parser.UsesS3Variables();
+  if (uses_s3 &&
+      !ReadCounterpart(client, bucket, key, parser.UsesAclVariables(), object, result, holder)) {
+    return false;
+  }
+  const bool multipart_etag = object.ETag.find('-') != std::string::npos;
   std::string error_text;
-  if (!parser.SetLocalFileVariables(local_path, true, 0, &error_text)) {
+  if (!parser.SetLocalFileVariables(local_path, true, multipart_etag ? part_size : 0,
+                                    &error_text)) {
     result.SetInternalError(kInternalErrorCondition,
                             "Error resolving local object variables in condition. " + error_text);
     return false;
   }
-  if (parser.UsesS3Variables()) {
-    AWS_S3_Object object;
-    if (!ReadCounterpart(client, bucket, key, parser.UsesAclVariables(), object, result, holder)) {
-      return false;
-    }
+  if (uses_s3) {
     error_text.clear();
     if (!parser.SetS3ObjectVariables(object, &error_text, false)) {
       result.SetInternalError(kInternalErrorCondition,

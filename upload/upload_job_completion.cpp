@@ -58,7 +58,7 @@ void CUploadJobCompleter::CompletePartFailure(UPLOAD_THREAD_PARMS& job) {
                              manager.GetTotalPartsToDo(job.Part.UploadId));
     manager.SetPartUploadError(job.Part, true);
   }
-  PrintS3Error(job.IO->result_data, GetInProgressDescription(job), true);
+  PrintS3Error(job.IO->result_data, GetFailureDescription(job), true);
 }
 
 void CUploadJobCompleter::PrintFileFinished(const UPLOAD_THREAD_PARMS& job, bool skipped,
@@ -175,7 +175,7 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
 void CUploadJobCompleter::CompleteSingle(UPLOAD_THREAD_PARMS& job, Outcome& outcome) {
   outcome.file_done = true;
   if (job.IO->RequestFailure()) {
-    PrintS3Error(job.IO->result_data, GetInProgressDescription(job), true);
+    PrintS3Error(job.IO->result_data, GetFailureDescription(job), true);
     return;
   }
   outcome.success = true;

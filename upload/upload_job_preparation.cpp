@@ -259,8 +259,9 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareMultipart(UPLOAD_THREAD_PARM
                         job.Metadata, job.MD5Index, job.DuplicatedFrom, job.Condition, job.Skipped,
                         init_flags_, *job.IO, context_.CommandConnection(own));
     if (upload_id.empty()) {
-      platform::ConsolePrintf("Error initializing upload for file : %S\n", job.LocalPath.c_str());
-      PrintS3Error(job.IO->result_data, job.LocalPath, true);
+      const std::string name = GetFailureDescription(job);
+      platform::ConsolePrintf("Error initializing upload for file : %S\n", name.c_str());
+      PrintS3Error(job.IO->result_data, name, true);
       if (context_.settings.stop_on_error) context_.client.SetAbortFlag(true);
       return Step::kNextFile;
     }
@@ -300,6 +301,7 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareFile(const std::string& path
   if (LocalEncryption()) {
     job.PlainPath = path;
     job.LocalPath = file_.encrypted_copy;
+    job.IO->upload_file_name = path;
   }
   SetFileHeaders(job);
   job.IO->SetAbortFlagPtr(context_.client.GetAbortFlag());

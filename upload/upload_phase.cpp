@@ -92,7 +92,7 @@ SlotSchedulerHooks PutHooks(UploadPhaseContext& context, CUploadJobPreparer& pre
   };
   hooks.start_failed = [&](size_t, UPLOAD_THREAD_PARMS& job, const std::string& reason) {
     platform::ConsolePrintf("Error creating required thread for file : %S\n",
-                            job.LocalPath.c_str());
+                            GetFailureDescription(job).c_str());
     if (!job.PlainPath.empty()) context.encrypted.JobEnded(job.PlainPath);
     job.IO->result_data.SetInternalError(kInternalErrorInternal,
                                          "The upload thread could not be started: " + reason);

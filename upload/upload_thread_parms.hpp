@@ -49,3 +49,6 @@ struct UPLOAD_THREAD_PARMS {
 
 // The local path, and " (Part n of m)" for a part.
 std::string GetInProgressDescription(const UPLOAD_THREAD_PARMS& job);
+// The same for an error line: the user's file, never its temporary
+// encrypted copy (gone by the time the user reads the line).
+std::string GetFailureDescription(const UPLOAD_THREAD_PARMS& job);

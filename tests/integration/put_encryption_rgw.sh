@@ -55,14 +55,20 @@ decrypt e/big.bin
 cmp -s "$work/x/big.bin" "$dir/big.bin" || fail "big.bin does not decrypt to its bytes"
 temp_folder_empty || fail "temporary copies left after the multipart upload"
 
-# A failed upload (a storage class the server refuses) leaves no copy.
-run "put $dir/notes.txt $bucket/f/ -le -ia"
-expect_status 1
-expect_line "Errors (1):"
-temp_folder_empty || fail "temporary copy left after a failed upload"
-run "put $dir/big.bin $bucket/f/ -le -ia -mul"
-expect_status 1
-temp_folder_empty || fail "temporary copy left after a failed multipart upload"
+# A failed upload (a storage class the server refuses) leaves no copy, and
+# its error lines name the user's file, not the copy.
+for mul in "" -mul; do
+  name=notes.txt
+  [ -z "$mul" ] || name=big.bin
+  run "put $dir/$name $bucket/f/ -le -ia $mul"
+  expect_status 1
+  expect_line "Errors (1):"
+  expect_line "$dir/$name - "
+  expect_line "$dir/$name: "
+  ! grep -v "^Started     : " "$work/out" | grep -qF "$temp_folder" ||
+    fail "an error line names the temporary copy ($mul)"
+  temp_folder_empty || fail "temporary copy left after a failed upload ($mul)"
+done
 
 # A folder marker has no bytes: a local file of the folder's name is neither
 # encrypted nor touched.

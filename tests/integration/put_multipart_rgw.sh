@@ -56,6 +56,13 @@ expect_same_object n/two "$dir/two"
 run "put $dir/ $bucket/m/ -mul -onlydiff"
 expect_status 0
 expect_line "Selected Files to Upload: 0 (0B)"
+# Without the listing the same comparison is made per file at upload time,
+# with the part size of the upload: again nothing is sent.
+run "put $dir/ $bucket/m/ -mul -onlydiff -nobucketlisting"
+expect_status 0
+expect_line "Selected Files to Upload: 3"
+expect_line "Skipped (3):"
+expect_no_line "Finalizing upload"
 
 # 4 MiB at 1024 KB per second take at least 3 seconds.
 head -c $((4 * 1048576)) /dev/urandom >"$work/four"

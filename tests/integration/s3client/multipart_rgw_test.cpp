@@ -42,7 +42,7 @@ TEST(RgwMultipart, UploadsOfEitherClientListedAndAborted) {
     std::string duplicated;
     const std::string id =
         client->InitiateMultipartUpload(bucket, key, "", "", "", {"x-amz-meta-origin:corvantis"},
-                                        file, nullptr, duplicated, "", nullptr, request);
+                                        file, nullptr, duplicated, "", 0, nullptr, request);
     EXPECT_FALSE(id.empty()) << request.result_data.GetErrorText();
   }
 

@@ -152,7 +152,7 @@ TEST_F(Multipart, InitiationPostsTheObjectsSettings) {
   bool skipped = true;
   const std::string id = client.InitiateMultipartUpload(
       "b", "big file", "public-read", "AES256", "STANDARD", {"x-amz-meta-a: 1", "Content-Type:x/y"},
-      "/tmp/none", nullptr, duplicated, "", &skipped, io);
+      "/tmp/none", nullptr, duplicated, "", 0, &skipped, io);
   EXPECT_EQ(id, "NEW");
   EXPECT_TRUE(duplicated.empty());
   EXPECT_FALSE(skipped);
@@ -181,7 +181,7 @@ TEST_F(Multipart, InitiationWithoutAContentTypeSendsNone) {
     std::string duplicated;
     bool skipped = false;
     EXPECT_EQ(client.InitiateMultipartUpload("b", "k.unknown", "", "", "", {}, "/tmp/none", nullptr,
-                                             duplicated, "", &skipped, io),
+                                             duplicated, "", 0, &skipped, io),
               "NEW");
     EXPECT_EQ(server.Requests().at(0).headers.count("content-type"), 0u);
   }
@@ -194,7 +194,7 @@ TEST_F(Multipart, InitiationWithAFalseConditionSendsNothing) {
   std::string duplicated;
   bool skipped = false;
   const std::string id = client.InitiateMultipartUpload(
-      "b", "k", "", "", "", {}, "/tmp/none", nullptr, duplicated, "size > 1", &skipped, io);
+      "b", "k", "", "", "", {}, "/tmp/none", nullptr, duplicated, "size > 1", 0, &skipped, io);
   EXPECT_TRUE(id.empty());
   EXPECT_TRUE(skipped);
   EXPECT_FALSE(io.RequestFailure());

@@ -143,10 +143,18 @@ TEST_F(PutFixture, AnETagThatIsNotTheMD5SentFailsTheUpload) {
   client.ResetStatistics();
   UPLOAD_PART_REQUEST part;
   AWS_IO io;
+  // The file read is an encrypted copy: the failure names the user's file.
+  io.upload_file_name = "/home/user/plain.txt";
   Put(file.path, part, io);
   EXPECT_TRUE(io.RequestFailure());
   EXPECT_EQ(io.result_data.transport_error_text, "MD5 mismatch");
-  EXPECT_EQ(client.GetStatistics().failed_files, 1u);
+  const AWS_StatisticsData statistics = client.GetStatistics();
+  EXPECT_EQ(statistics.failed_files, 1u);
+  ASSERT_EQ(statistics.errors.size(), 1u);
+  EXPECT_EQ(statistics.errors[0].name, "/home/user/plain.txt");
+  // Sent, but not stored as the object: nothing counts as transferred.
+  EXPECT_EQ(statistics.bytes_sent, 3);
+  EXPECT_EQ(statistics.transferred_bytes, 0u);
 }
 
 TEST_F(PutFixture, ServerErrorIsRetriedWithTheSameBytesThenGivenUp) {
@@ -180,6 +188,8 @@ TEST_F(PutFixture, ServerErrorIsRetriedWithTheSameBytesThenGivenUp) {
     const AWS_StatisticsData statistics = client.GetStatistics();
     EXPECT_EQ(statistics.failed_parts, 1u);
     EXPECT_EQ(statistics.failed_files, 0u);  // the file is given up by its completion
+    EXPECT_GT(statistics.bytes_sent, 0);
+    EXPECT_EQ(statistics.transferred_bytes, 0u);
   }
 }
 
@@ -206,7 +216,10 @@ TEST_F(PutFixture, MissingFileFailsWithoutARequest) {
   EXPECT_TRUE(io.RequestFailure());
   EXPECT_NE(io.result_data.internal_error_text.find("Could not open file: "), std::string::npos);
   EXPECT_TRUE(server.Requests().empty());
-  EXPECT_EQ(client.GetStatistics().failed_files, 1u);
+  const AWS_StatisticsData statistics = client.GetStatistics();
+  EXPECT_EQ(statistics.failed_files, 1u);
+  ASSERT_EQ(statistics.errors.size(), 1u);
+  EXPECT_EQ(statistics.errors[0].name, "/tmp/corvantis-no-such-file");
 }
 
 TEST_F(PutFixture, IdenticalObjectIsCopiedWithThisFilesOwnHeaders) {
