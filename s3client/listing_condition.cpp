@@ -6,7 +6,9 @@ namespace {
 std::atomic<ListingConditionFactory> g_factory{nullptr};
 }  // namespace
 
-void SetListingConditionFactory(ListingConditionFactory factory) { g_factory.store(factory); }
+void SetListingConditionFactory(ListingConditionFactory factory) {
+  g_factory.store(factory);
+}
 
 std::unique_ptr<IListingCondition> MakeListingCondition() {
   ListingConditionFactory factory = g_factory.load();

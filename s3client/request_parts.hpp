@@ -23,7 +23,6 @@ std::string BucketOfResource(const std::string& resource);
 std::string BuildV2StringToSign(const std::string& method, const HeaderMap& request_headers,
                                 const std::string& request_date, const std::string& resource);
 
-
 // "## "-style diagnostics may print request headers; these never carry a
 // secret except the proxy's credentials, which are masked.
 std::string MaskSecretHeaderLine(const std::string& line);

@@ -1,9 +1,9 @@
 #include <iostream>
 
-#include "shell/script_commands.hpp"
 #include "platform/console_print.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/help_title.hpp"
+#include "shell/script_commands.hpp"
 #include "shell/script_file.hpp"
 
 int Command_exec(CommandArgs args, AWS&, int*) {

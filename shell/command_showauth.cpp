@@ -1,8 +1,8 @@
 #include <iostream>
 
-#include "shell/auth_commands.hpp"
 #include "foundation/unicode.hpp"
 #include "s3client/aws_client.hpp"
+#include "shell/auth_commands.hpp"
 #include "shell/help_title.hpp"
 #include "shell/saved_credentials.hpp"
 

@@ -1,8 +1,8 @@
 #include <iostream>
 
-#include "shell/option_commands.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
+#include "shell/option_commands.hpp"
 #include "shell/option_display.hpp"
 #include "shell/options_store.hpp"
 
