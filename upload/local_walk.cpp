@@ -12,11 +12,17 @@
 
 namespace {
 
-enum class EntryKind { kFile, kFolder, kOther };
+enum class EntryKind { kFile, kFolder, kOther, kUnreadable };
 
+// kUnreadable (with errno) when the entry's own status cannot be read: a
+// name too long for the system or a folder that can be listed but not
+// searched. Passing such an entry over would leave its files unsent without
+// a word; an entry removed since the listing is simply gone.
 EntryKind KindOf(const std::string& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return EntryKind::kOther;
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? EntryKind::kOther : EntryKind::kUnreadable;
+  }
   if (S_ISDIR(info.st_mode)) return EntryKind::kFolder;
   if (S_ISREG(info.st_mode)) return EntryKind::kFile;
   if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
@@ -85,6 +91,10 @@ bool WalkLocalFolder(const std::string& folder, bool recursive, const std::atomi
         break;
       case EntryKind::kOther:
         break;
+      case EntryKind::kUnreadable:
+        error.path = path;
+        error.text = LocalErrorText(errno, path);
+        return false;
     }
   }
   return true;

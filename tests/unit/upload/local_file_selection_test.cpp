@@ -132,6 +132,23 @@ TEST_F(Tree, MissingSourceIsAFileSystemError) {
   EXPECT_FALSE(result.error_text.empty());
 }
 
+// A folder whose path is longer than the system takes cannot be examined:
+// the selection stops with its error instead of leaving its files unsent
+// without a word.
+TEST_F(Tree, EntryPastThePathLimitIsAFileSystemError) {
+  ASSERT_EQ(chdir("d/sub"), 0);
+  const std::string level(200, 'n');
+  for (int depth = 0; depth < 25; ++depth) {
+    ASSERT_EQ(mkdir(level.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(level.c_str()), 0);
+  }
+  Write("lost.txt", "x");
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  const LocalScanResult result = Scan("d/", true);
+  EXPECT_EQ(result.failure, LocalScanFailure::kFileSystem);
+  EXPECT_EQ(result.error_text, "The filename or extension is too long.");
+}
+
 TEST_F(Tree, LocalConditionSelectsWithoutAListing) {
   LocalScanRequest request;
   request.source = "d/";
