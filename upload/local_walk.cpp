@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "foundation/display_text.hpp"
 #include "upload/local_source.hpp"
 
 namespace {
@@ -59,7 +60,7 @@ std::string PrintableLocalName(const std::string& name) {
   auto it = name.begin();
   while (it != name.end()) {
     auto valid_end = utf8::find_invalid(it, name.end());
-    out.append(it, valid_end);
+    out += DisplayText(std::string(it, valid_end));
     if (valid_end == name.end()) break;
     char escaped[8];
     std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(*valid_end));
