@@ -150,6 +150,21 @@ TEST_F(Tree, EntryPastThePathLimitIsAFileSystemError) {
   EXPECT_EQ(result.error_text, "The filename or extension is too long.");
 }
 
+// Once the current folder is removed, a relative source names nothing: it
+// must not be taken from "/" instead. An absolute one still works.
+TEST_F(Tree, RelativeSourceWithoutACurrentFolderIsAFileSystemError) {
+  ASSERT_EQ(mkdir("gone", 0700), 0);
+  ASSERT_EQ(chdir("gone"), 0);
+  ASSERT_EQ(rmdir((root + "/gone").c_str()), 0);
+  for (const std::string source : {"./", "*", "a.txt"}) {
+    const LocalScanResult result = Scan(source, true);
+    EXPECT_EQ(result.failure, LocalScanFailure::kFileSystem) << source;
+    EXPECT_TRUE(result.files.empty()) << source;
+    EXPECT_EQ(result.error_path, ".") << source;
+  }
+  EXPECT_EQ(Scan(root + "/d/a.txt", false).files.size(), 1u);
+}
+
 TEST_F(Tree, LocalConditionSelectsWithoutAListing) {
   LocalScanRequest request;
   request.source = "d/";
