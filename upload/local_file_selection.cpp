@@ -344,10 +344,16 @@ class LocalFileSelector {
     platform::ConsolePrintf("\n");
   }
 
+  bool IsTargetMarker(const std::string& key) const {
+    return !request_.s3_folder.empty() && key == request_.s3_folder;
+  }
+
   void CollectPurgeCandidates() {
     if (!request_.want_purge) return;
     for (const auto& [key, object] : listing_.keyIndex) {
-      if (object->HasLocalMatch() || object->folder) continue;
+      // The target folder's own marker stands for the local folder itself,
+      // not for a file that is gone.
+      if (object->HasLocalMatch() || object->folder || IsTargetMarker(key)) continue;
       result_.purge.push_back(*object);
       result_.purge_bytes += object->Size;
     }
