@@ -1,4 +1,5 @@
 #include <curl/curl.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <curlpp/Easy.hpp>
@@ -29,11 +30,28 @@ std::string WithoutQuotes(std::string text) {
   return text;
 }
 
+// Letters, digits, ".", "-" and "_" are all a bucket name may hold. Anything
+// else in the URL would change what it names: "a#" or "a?x" would reach the
+// bucket "a" itself, so a DELETE meant for one of its objects removes it.
+bool IsSendableBucketName(const std::string& bucket) {
+  return std::all_of(bucket.begin(), bucket.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
+  });
+}
+
 }  // namespace
 
 void AWS::Send(const std::string& url, const std::string& resource, const std::string& method,
                AWS_IO& request, HttpHandle* holder) {
   CFunctionTrace trace("AWS::Send(178)");
+  // Every resource starts with its bucket's name (none for the bucket list).
+  const std::string bucket = resource.substr(0, resource.find('/'));
+  if (!IsSendableBucketName(bucket)) {
+    request.result_data.SetInternalError(kInternalErrorInvalidName,
+                                         "Invalid bucket name '" + bucket + "': nothing was sent.");
+    return;
+  }
   SendCall call;
   call.retries_left = retry_count_;
   call.url = SplitRequestUrl(url);

@@ -89,3 +89,39 @@ TEST_F(RequestResources, VersionAndSubresourceQueriesAreSigned) {
     EXPECT_EQ(SignedResources(printed), c.resources) << c.resources.front();
   }
 }
+
+// A name must never re-aim a request: a bucket name with URL syntax in it is
+// refused before anything is sent, and a key byte that is not UTF-8 stays in
+// the key instead of cutting it short (which could name the bucket itself).
+TEST_F(RequestResources, NamesNeverReachAnotherResource) {
+  const struct {
+    std::string bucket;
+    std::string key;
+    std::vector<std::string> targets;  // the paths the server saw
+  } cases[] = {
+      {"b", "k\xff", {"/b/k%ff"}},
+      {"b", "\xff", {"/b/%ff"}},
+      {"b#", "k", {}},
+      {"b?x", "k", {}},
+      {"b%2fk", "k", {}},
+      {"b c", "k", {}},
+      {"b_1.x-y", "k", {"/b_1.x-y/k"}},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({}, Fixed("204 No Content", ""));
+    Use(server);
+    AWS_RESULT_DATA result;
+    client.DeleteObject(c.bucket, c.key, "", false, result);
+    std::vector<std::string> targets;
+    for (const loopback::Request& request : server.Requests()) targets.push_back(request.target);
+    EXPECT_EQ(targets, c.targets) << c.bucket;
+    EXPECT_EQ(result.internal_error_code, c.targets.empty() ? kInternalErrorInvalidName : 0)
+        << c.bucket;
+  }
+  loopback::Server server({}, Fixed("204 No Content", ""));
+  Use(server);
+  AWS_IO request;
+  client.DeleteBucket("b#", request);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_TRUE(request.result_data.RequestFailure());
+}
