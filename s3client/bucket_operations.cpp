@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "s3client/aws_client.hpp"
+#include "s3client/bucket_names.hpp"
 #include "s3client/bucket_subresources.hpp"
 #include "s3client/reply_buffer.hpp"
 #include "s3client/request_services.hpp"
@@ -49,6 +50,9 @@ std::string AWS::GetBucketSubresource(const std::string& bucket, size_t index,
 
 void AWS::CreateBucket(const std::string& bucket, const std::string& location, AWS_IO& request,
                        HttpHandle* holder) {
+  // A "/" would make this a request for an object of another bucket.
+  if (bucket.find('/') != std::string::npos)
+    return SetInvalidBucketName(request.result_data, bucket);
   const std::string url = GetBucketURL(bucket);
   if (location.empty()) {
     request.upload_length = 0;
@@ -67,5 +71,7 @@ void AWS::CreateBucket(const std::string& bucket, const std::string& location, A
 }
 
 void AWS::DeleteBucket(const std::string& bucket, AWS_IO& request, HttpHandle* holder) {
+  if (bucket.find('/') != std::string::npos)
+    return SetInvalidBucketName(request.result_data, bucket);
   Send(GetBucketURL(bucket), bucket + "/", "DELETE", request, holder);
 }

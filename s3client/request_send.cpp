@@ -1,5 +1,4 @@
 #include <curl/curl.h>
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <curlpp/Easy.hpp>
@@ -9,6 +8,7 @@
 #include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/bucket_names.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/send_call.hpp"
 #include "s3client/trace_log.hpp"
@@ -30,16 +30,6 @@ std::string WithoutQuotes(std::string text) {
   return text;
 }
 
-// Letters, digits, ".", "-" and "_" are all a bucket name may hold. Anything
-// else in the URL would change what it names: "a#" or "a?x" would reach the
-// bucket "a" itself, so a DELETE meant for one of its objects removes it.
-bool IsSendableBucketName(const std::string& bucket) {
-  return std::all_of(bucket.begin(), bucket.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '-' || c == '_';
-  });
-}
-
 }  // namespace
 
 void AWS::Send(const std::string& url, const std::string& resource, const std::string& method,
@@ -48,8 +38,7 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
   // Every resource starts with its bucket's name (none for the bucket list).
   const std::string bucket = resource.substr(0, resource.find('/'));
   if (!IsSendableBucketName(bucket)) {
-    request.result_data.SetInternalError(kInternalErrorInvalidName,
-                                         "Invalid bucket name '" + bucket + "': nothing was sent.");
+    SetInvalidBucketName(request.result_data, bucket);
     return;
   }
   SendCall call;

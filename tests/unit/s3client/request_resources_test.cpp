@@ -118,10 +118,17 @@ TEST_F(RequestResources, NamesNeverReachAnotherResource) {
     EXPECT_EQ(result.internal_error_code, c.targets.empty() ? kInternalErrorInvalidName : 0)
         << c.bucket;
   }
-  loopback::Server server({}, Fixed("204 No Content", ""));
-  Use(server);
-  AWS_IO request;
-  client.DeleteBucket("b#", request);
-  EXPECT_TRUE(server.Requests().empty());
-  EXPECT_TRUE(request.result_data.RequestFailure());
+  // A bucket request with "/" in its name would reach an object of another
+  // bucket: "a/b" is the object "b/" of "a".
+  for (const std::string bucket : {"b#", "a/b"}) {
+    loopback::Server server({}, Fixed("200 OK", ""));
+    Use(server);
+    AWS_IO removal;
+    client.DeleteBucket(bucket, removal);
+    AWS_IO creation;
+    client.CreateBucket(bucket, "", creation);
+    EXPECT_TRUE(server.Requests().empty()) << bucket;
+    EXPECT_EQ(removal.result_data.internal_error_code, kInternalErrorInvalidName) << bucket;
+    EXPECT_EQ(creation.result_data.internal_error_code, kInternalErrorInvalidName) << bucket;
+  }
 }
