@@ -118,6 +118,15 @@ TEST_F(RequestResources, NamesNeverReachAnotherResource) {
     EXPECT_EQ(result.internal_error_code, c.targets.empty() ? kInternalErrorInvalidName : 0)
         << c.bucket;
   }
+  {
+    // The source of a copy travels in a header: checked as well.
+    loopback::Server server({}, Fixed("200 OK", ""));
+    Use(server);
+    AWS_RESULT_DATA result;
+    client.CopyObject("src?versionId=v", "k", "b", "k", false, "", "", "", nullptr, result);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(result.internal_error_code, kInternalErrorInvalidName);
+  }
   // A bucket request with "/" in its name would reach an object of another
   // bucket: "a/b" is the object "b/" of "a".
   for (const std::string bucket : {"b#", "a/b"}) {
