@@ -45,6 +45,12 @@ TEST_F(RequestResources, VersionAndSubresourceQueriesAreSigned) {
          c.DeleteObject("b", "k", "V", false, r);
        },
        {"b/k?versionId=V"}},
+      // Characters that would end or split the query are escaped, no others.
+      {[](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.DeleteObject("b", "k", "a.B_c-9#x&y?z%", false, r);
+       },
+       {"b/k?versionId=a.B_c-9%23x%26y%3Fz%25"}},
       {[](AWS& c) {
          AWS_RESULT_DATA r;
          c.GetObjectACL("b", "k", "V", nullptr, r);
