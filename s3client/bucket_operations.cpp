@@ -6,6 +6,7 @@
 #include "s3client/reply_buffer.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/transport_io.hpp"
+#include "s3client/xml_text.hpp"
 
 namespace {
 
@@ -15,7 +16,8 @@ constexpr const char* kS3Namespace = "http://s3.amazonaws.com/doc/2006-03-01/";
 
 std::string BucketCreationBody(const std::string& location) {
   return std::string("<CreateBucketConfiguration xmlns=\"") + kS3Namespace +
-         "\"><LocationConstraint>" + location + "</LocationConstraint></CreateBucketConfiguration>";
+         "\"><LocationConstraint>" + XmlText(location) +
+         "</LocationConstraint></CreateBucketConfiguration>";
 }
 
 void AWS::GetService(AWS_IO& request, HttpHandle* holder) {
