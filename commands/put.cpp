@@ -1,5 +1,7 @@
 #include "commands/put.hpp"
 
+#include "commands/flag_lists.hpp"
+
 #include "commands/mkfol.hpp"
 
 #include <atomic>
@@ -227,6 +229,7 @@ int Command_s3put(CommandArgs args, AWS& aws, int*) {
   PrintPutSettings(s);
   if (s.local_encryption && !ClientEncryptionReady(aws)) return kStatusFailure;
   if (FlagsConflict(s) || AccelerationRefused(s, aws)) return kStatusFailure;
+  if (!MetadataNamesSendable(s.metadata, "nothing uploaded")) return kStatusFailure;
 
   PutTarget target;
   if (!ResolveTarget(args, s, target)) return kStatusFailure;
