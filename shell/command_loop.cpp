@@ -143,7 +143,10 @@ void RunHandler(CommandHandler handler, CommandArgs& tokens, const NextLine& lin
         StopCommandTimer();
         PrintElapsedTime("", true, false, false);
       }
+      redirection.RestoreOutput();
       std::cout.flush();
+      // Output that never reached its file must not end as success.
+      if (redirection.WriteFailed()) SetLastStatus(kStatusFailure);
     } else {
       // The command did not run: a script must not see success.
       SetLastStatus(1);
