@@ -1,0 +1,21 @@
+#include "commands/bucket_name_check.hpp"
+
+#include "foundation/display_text.hpp"
+#include "platform/console_print.hpp"
+
+namespace {
+
+bool BreaksRequestTarget(unsigned char c) {
+  return c <= 0x20 || c == 0x7f || c == '/' || c == '?' || c == '#' || c == '\\';
+}
+
+}  // namespace
+
+bool RefuseUnusableBucketName(const std::string& bucket) {
+  for (const char c : bucket) {
+    if (!BreaksRequestTarget(static_cast<unsigned char>(c))) continue;
+    platform::ConsolePrintf("Invalid bucket name: %S\n", DisplayText(bucket).c_str());
+    return true;
+  }
+  return false;
+}
