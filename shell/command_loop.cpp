@@ -123,7 +123,11 @@ bool ResolveTextVariables(CommandArgs& tokens) {
 }
 
 void RunHandler(CommandHandler handler, CommandArgs& tokens, const NextLine& line, AWS& aws) {
-  if (!ResolveTextVariables(tokens)) return;
+  if (!ResolveTextVariables(tokens)) {
+    // The command did not run: a script must not see success.
+    SetLastStatus(kStatusFailure);
+    return;
+  }
   {
     COutputRedirection redirection;
     redirection.RedirectOutput(tokens, line.text);
