@@ -64,10 +64,14 @@ void COutputRedirection::RedirectOutput(CommandArgs& args, const std::string& co
   }
   file_name_ = value.empty() ? DefaultRedirectionFile() : value;
 
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  // A pipe without a reader fails at once instead of blocking for good; once
+  // open, the command writes as to any file.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
   const int fd = open(file_name_.c_str(), flags, 0666);
-  if (fd < 0) {
-    ReportFailure(platform::Win32ErrorForPath(errno, file_name_));
+  if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int error_number = errno;
+    if (fd >= 0) close(fd);
+    ReportFailure(platform::Win32ErrorForPath(error_number, file_name_));
     return;
   }
   FlushStandardOutput();
