@@ -12,10 +12,10 @@ bool BreaksRequestTarget(unsigned char c) {
 }  // namespace
 
 bool RefuseUnusableBucketName(const std::string& bucket) {
-  for (const char c : bucket) {
-    if (!BreaksRequestTarget(static_cast<unsigned char>(c))) continue;
-    platform::ConsolePrintf("Invalid bucket name: %S\n", DisplayText(bucket).c_str());
-    return true;
-  }
-  return false;
+  // "." and ".." are path steps: the request would go to the service root.
+  bool refused = bucket == "." || bucket == "..";
+  for (const char c : bucket)
+    refused = refused || BreaksRequestTarget(static_cast<unsigned char>(c));
+  if (refused) platform::ConsolePrintf("Invalid bucket name: %S\n", DisplayText(bucket).c_str());
+  return refused;
 }
