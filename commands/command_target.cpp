@@ -11,13 +11,13 @@ S3Target ResolveS3Target(const std::string& typed, bool keep_last_part) {
   return target;
 }
 
-ObjectSelection SelectObjects(const S3Target& target, bool regex, bool recursive, bool filtered) {
+ObjectSelection SelectObjects(const S3Target& target, bool regex, bool recursive, bool listed) {
   ObjectSelection selection;
   selection.pattern = target.name;
   selection.recursive = recursive;
   selection.regex = regex;
   if (regex || HasWildcards(target.Key())) return selection;
-  selection.single = !filtered;
+  selection.single = !listed;
   selection.recursive = false;
   // An exact name narrows the listing to that key. No name would keep the
   // whole folder: only the marker object, whose name is empty, may stay.

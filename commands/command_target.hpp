@@ -28,12 +28,12 @@ struct ObjectSelection {
   bool regex = false;
 };
 
-// Without -r and wildcards the target names one object. A filter on it goes
-// through a listing so that the filter applies, and that listing selects the
-// named object only: a filter narrows, it never widens. -s does not reach into
-// sub-folders, and a folder target names its marker object, not the folder's
-// contents.
-ObjectSelection SelectObjects(const S3Target& target, bool regex, bool recursive, bool filtered);
+// Without -r and wildcards the target names one object. A filter on it, or a
+// wish for all its versions (listed), goes through a listing so that the filter
+// applies and the versions are found, and that listing selects the named object
+// only: it narrows, it never widens. -s does not reach into sub-folders, and a
+// folder target names its marker object, not the folder's contents.
+ObjectSelection SelectObjects(const S3Target& target, bool regex, bool recursive, bool listed);
 
 // The tokens from `first` on joined with one blank: a name may hold blanks.
 std::string JoinTokens(const CommandArgs& args, size_t first = 0);

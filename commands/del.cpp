@@ -40,7 +40,7 @@ int Command_del(CommandArgs args, AWS& aws, int*) {
   const std::string key = target.Key();
   MultiObjectRun run;
   const ObjectSelection selection =
-      SelectObjects(target, flags.regex, flags.recursive, !filter.cond.empty());
+      SelectObjects(target, flags.regex, flags.recursive, flags.versions || !filter.cond.empty());
   run.single = selection.single;
   // A single delete of an empty key would name the bucket itself, which
   // DELETE removes; a filter does not turn it into the bucket's contents.

@@ -8,6 +8,7 @@
 #include "commands/list_display.hpp"
 #include "commands/list_groups.hpp"
 #include "conditions/filter_flags.hpp"
+#include "foundation/wildcards.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/listing_progress.hpp"
@@ -151,11 +152,15 @@ int ListBucketOrFolder(AWS& aws, const ListOptions& options, const S3Target& tar
     platform::ConsolePrintf("%S : Not Found\n", typed.c_str());
     return kStatusFailure;
   }
-  // An empty folder exists when its marker object does.
+  // An empty folder exists when its marker object does. A plain name exists
+  // only as that very key: the folder holding it proves nothing about it.
+  const bool plain_name =
+      !target.name.empty() && (options.flags & LIST_REGEX) == 0 && !HasWildcards(target.name);
+  const std::string key = plain_name ? target.Key() : target.folder;
   AWS_RESULT_DATA result;
-  aws.HeadObject(target.bucket, target.folder, "", nullptr, result);
+  aws.HeadObject(target.bucket, key, "", nullptr, result);
   if (result.RequestFailure()) {
-    PrintS3Error(result, target.bucket + "/" + target.folder, true);
+    PrintS3Error(result, target.bucket + "/" + key, true);
     return kStatusFailure;
   }
   return kStatusSuccess;

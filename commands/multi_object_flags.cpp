@@ -39,5 +39,11 @@ bool ReadFiltersAndCheck(CommandArgs& args, MultiObjectFlags& flags, FILTER_OPTI
     PrintFlagRefusal("-version cannot be combined with a filter; " + refused_consequence + ".");
     return false;
   }
+  // The versions of a name are found by listing them; one named version is not.
+  if (flags.version_given && flags.versions) {
+    PrintFlagRefusal("-version cannot be combined with -inclversions; " + refused_consequence +
+                     ".");
+    return false;
+  }
   return true;
 }

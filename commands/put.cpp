@@ -6,6 +6,7 @@
 #include <boost/algorithm/string/case_conv.hpp>
 #include <memory>
 
+#include "foundation/display_text.hpp"
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/path_resolution.hpp"
 #include "foundation/s3_paths.hpp"
@@ -142,7 +143,8 @@ int ReportScanFailure(const LocalScanResult& scan, const std::string& source,
       platform::ConsolePrintf("%S is not a valid regular expression.\n", source.c_str());
       break;
     case LocalScanFailure::kFileSystem:
-      platform::ConsolePrintf("%S : %S\n", scan.error_path.c_str(), scan.error_text.c_str());
+      platform::ConsolePrintf("%S : %S\n", DisplayText(scan.error_path).c_str(),
+                              scan.error_text.c_str());
       break;
     case LocalScanFailure::kNone:
       break;

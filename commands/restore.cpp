@@ -66,7 +66,7 @@ int Command_restore(CommandArgs args, AWS& aws, int*) {
   AWS_RESULT_DATA result;
   MultiObjectRun run;
   const ObjectSelection selection =
-      SelectObjects(target, flags.regex, flags.recursive, !filter.cond.empty());
+      SelectObjects(target, flags.regex, flags.recursive, flags.versions || !filter.cond.empty());
   run.single = selection.single;
   run.summary_lead = parms.simulate ? "Would restore " : "Done. Restored ";
   if (run.single) {

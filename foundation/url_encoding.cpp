@@ -26,6 +26,28 @@ bool IsURLSafeChar(unsigned char byte) {
          (byte >= '0' && byte <= '9');
 }
 
+namespace {
+
+std::string PercentEncodeBytes(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (IsURLSafeChar(byte)) {
+      out += c;
+    } else if (byte == ' ') {
+      out += "%20";
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof(escaped), "%%%02x", byte);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::u16string UTF8ToNewWideBuffer(const std::string& text) {
   const std::string source = UpToZero(text);
   std::u16string buffer(source.size() + 1, u'\0');
@@ -43,25 +65,14 @@ std::string URLEncodeWide(const std::u16string& text) {
   std::size_t written = 0;
   EncodeUTF16AsUTF8(source.data(), source.data() + source.size(), utf8.data(),
                     utf8.data() + utf8.size(), strictConversion, &written);
-  std::string out;
-  out.reserve(written * 3);
-  for (std::size_t i = 0; i < written; ++i) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (IsURLSafeChar(byte)) {
-      out += static_cast<char>(byte);
-    } else if (byte == ' ') {
-      out += "%20";
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof(escaped), "%%%02x", byte);
-      out += escaped;
-    }
-  }
-  return out;
+  return PercentEncodeBytes(utf8.substr(0, written));
 }
 
 std::string URLEncode(const std::string& key) {
-  return URLEncodeWide(UTF8ToNewWideBuffer(key));
+  // Byte by byte, not through UTF-16: a key cut at a stray byte would name
+  // another object, or with nothing left the bucket itself, and a DELETE or
+  // PUT would then change that instead.
+  return PercentEncodeBytes(UpToZero(key));
 }
 
 int HexPairToByte(char high, char low) {

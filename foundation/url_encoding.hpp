@@ -6,10 +6,9 @@
 // Letters A-Z, a-z and digits 0-9: the only bytes that stay as they are.
 bool IsURLSafeChar(unsigned char byte);
 
-// The percent-encoded form of a UTF-8 key (up to its first zero byte). The
-// text is read up to its first ill-formed or incomplete UTF-8 sequence; a
+// The percent-encoded form of a UTF-8 key (up to its first zero byte): a
 // blank becomes "%20", every other byte but letters and digits "%" and two
-// lower-case hexadecimal digits.
+// lower-case hexadecimal digits, the bytes of an ill-formed sequence too.
 std::string URLEncode(const std::string& key);
 
 // The UTF-16 form of a UTF-8 text (up to its first zero byte), cut at the

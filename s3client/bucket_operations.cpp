@@ -1,10 +1,12 @@
 #include <sstream>
 
 #include "s3client/aws_client.hpp"
+#include "s3client/bucket_names.hpp"
 #include "s3client/bucket_subresources.hpp"
 #include "s3client/reply_buffer.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/transport_io.hpp"
+#include "s3client/xml_text.hpp"
 
 namespace {
 
@@ -14,7 +16,8 @@ constexpr const char* kS3Namespace = "http://s3.amazonaws.com/doc/2006-03-01/";
 
 std::string BucketCreationBody(const std::string& location) {
   return std::string("<CreateBucketConfiguration xmlns=\"") + kS3Namespace +
-         "\"><LocationConstraint>" + location + "</LocationConstraint></CreateBucketConfiguration>";
+         "\"><LocationConstraint>" + XmlText(location) +
+         "</LocationConstraint></CreateBucketConfiguration>";
 }
 
 void AWS::GetService(AWS_IO& request, HttpHandle* holder) {
@@ -49,6 +52,9 @@ std::string AWS::GetBucketSubresource(const std::string& bucket, size_t index,
 
 void AWS::CreateBucket(const std::string& bucket, const std::string& location, AWS_IO& request,
                        HttpHandle* holder) {
+  // A "/" would make this a request for an object of another bucket.
+  if (bucket.find('/') != std::string::npos)
+    return SetInvalidBucketName(request.result_data, bucket);
   const std::string url = GetBucketURL(bucket);
   if (location.empty()) {
     request.upload_length = 0;
@@ -67,5 +73,7 @@ void AWS::CreateBucket(const std::string& bucket, const std::string& location, A
 }
 
 void AWS::DeleteBucket(const std::string& bucket, AWS_IO& request, HttpHandle* holder) {
+  if (bucket.find('/') != std::string::npos)
+    return SetInvalidBucketName(request.result_data, bucket);
   Send(GetBucketURL(bucket), bucket + "/", "DELETE", request, holder);
 }

@@ -1,5 +1,6 @@
 #include "foundation/url_encoding.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/bucket_names.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/reply_body_io.hpp"
 
@@ -23,6 +24,13 @@ AWS_S3_Object AWS::CopyObject(const std::string& source_bucket, const std::strin
                               const std::string& encryption, const std::string& storage_class,
                               const MetadataList* metadata, AWS_RESULT_DATA& result,
                               HttpHandle* holder) {
+  AWS_S3_Object object;
+  // The source travels in a header, so the sender's check of the target's
+  // bucket does not see it.
+  if (!IsSendableBucketName(source_bucket)) {
+    SetInvalidBucketName(result, source_bucket);
+    return object;
+  }
   CReplyBodyIO request;
   request.SetAbortFlagPtr(GetAbortFlag());
   HeaderMap& headers = request.request_headers;
@@ -36,7 +44,6 @@ AWS_S3_Object AWS::CopyObject(const std::string& source_bucket, const std::strin
   const ObjectTarget target = TargetOf(*this, target_bucket, target_key);
   Send(target.url, target.resource, "PUT", request, holder);
   result = request.result_data;
-  AWS_S3_Object object;
   if (result.RequestFailure()) return object;
   ParseCopyObjectResultXML(object, request.TakeBody());
   object.Key = target_key;

@@ -13,6 +13,8 @@ struct ObjectTarget {
 ObjectTarget TargetOf(const AWS& client, const std::string& bucket, const std::string& key,
                       const std::string& query = std::string());
 
-// "?versionId=" and the id (unencoded), or "" without an id; with
+// "?versionId=" and the id (unencoded but for the few characters that would
+// break the query: "#", "&", "?", "%", blanks, controls and non-ASCII bytes),
+// or "" without an id; with
 // `appended` the form that follows another query ("&versionId=").
 std::string VersionQuery(const std::string& version_id, bool appended = false);

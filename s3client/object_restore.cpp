@@ -5,16 +5,18 @@
 #include "s3client/request_services.hpp"
 #include "s3client/restore_work_queue.hpp"
 #include "s3client/transport_io.hpp"
+#include "s3client/xml_text.hpp"
 
 namespace {
 
 constexpr const char* kRestoreCanceled = "Restore operation canceled.";
 constexpr uint32_t kRestoreCancelGraceMs = 3000;
 
+// The tier is sent as typed (a warning is all an unknown one gets).
 std::string RestoreRequestBody(int32_t days, const std::string& tier) {
   std::string body = "<RestoreRequest><Days>" + std::to_string(days) + "</Days>";
   if (!tier.empty())
-    body += "<GlacierJobParameters><Tier>" + tier + "</Tier></GlacierJobParameters>";
+    body += "<GlacierJobParameters><Tier>" + XmlText(tier) + "</Tier></GlacierJobParameters>";
   return body + "</RestoreRequest>";
 }
 

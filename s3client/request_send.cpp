@@ -8,6 +8,7 @@
 #include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/bucket_names.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/send_call.hpp"
 #include "s3client/trace_log.hpp"
@@ -34,6 +35,12 @@ std::string WithoutQuotes(std::string text) {
 void AWS::Send(const std::string& url, const std::string& resource, const std::string& method,
                AWS_IO& request, HttpHandle* holder) {
   CFunctionTrace trace("AWS::Send(178)");
+  // Every resource starts with its bucket's name (none for the bucket list).
+  const std::string bucket = resource.substr(0, resource.find('/'));
+  if (!IsSendableBucketName(bucket)) {
+    SetInvalidBucketName(request.result_data, bucket);
+    return;
+  }
   SendCall call;
   call.retries_left = retry_count_;
   call.url = SplitRequestUrl(url);

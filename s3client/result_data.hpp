@@ -7,6 +7,9 @@ inline constexpr int32_t kInternalErrorCondition = 13;
 inline constexpr int32_t kInternalErrorCanceled = 18;
 inline constexpr int32_t kInternalErrorFileChanged = 50;
 inline constexpr int32_t kInternalErrorTimeout = 121;
+// A name the request cannot carry (a bucket name with "#" or "?" would send
+// the request to another resource).
+inline constexpr int32_t kInternalErrorInvalidName = 123;
 // Something went wrong inside the program itself (a worker's request threw,
 // a listing that does not advance).
 inline constexpr int32_t kInternalErrorInternal = 1359;

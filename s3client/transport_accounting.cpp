@@ -7,11 +7,13 @@
 
 void AccountUploadBytes(AWS_Statistics* statistics, CDelayer* delayer, uint64_t bytes,
                         const std::atomic<bool>* stop) {
-  statistics->AddSentBytes(static_cast<int64_t>(bytes));
-  statistics->AddTransferredBytes(bytes);
+  // The block leaves only after the throttle's pause: counted before it, a
+  // limited upload would show the rate at which the file is read.
   if (delayer != nullptr && delayer->GetMaxBandwidth() != 0) {
     delayer->Delay(500, 100, static_cast<uint32_t>(bytes), stop);
   }
+  statistics->AddSentBytes(static_cast<int64_t>(bytes));
+  statistics->AddTransferredBytes(bytes);
 }
 
 void UnaccountUploadBytes(AWS_Statistics* statistics, uint64_t bytes) {

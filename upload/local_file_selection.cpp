@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "conditions/parser_s3.hpp"
+#include "foundation/display_text.hpp"
 #include "foundation/unicode.hpp"
 #include "foundation/wildcards.hpp"
 #include "platform/console_print.hpp"
@@ -328,13 +329,13 @@ class LocalFileSelector {
   }
 
   void PrintExcluded(const std::string& relative, const FileVerdict& verdict) {
-    platform::ConsolePrintf("Excl: %S", relative.c_str());
+    platform::ConsolePrintf("Excl: %S", DisplayText(relative).c_str());
     if (verdict.request_error) {
       platform::ConsolePrintf(" (");
       PrintS3Error(verdict.request_result, verdict.request_label, false);
       platform::ConsolePrintf(")");
     } else if (verdict.condition_false) {
-      platform::ConsolePrintf(" (%S)", condition_->GetVariablesText().c_str());
+      platform::ConsolePrintf(" (%S)", DisplayText(condition_->GetVariablesText()).c_str());
     }
     for (const std::string* error :
          {&verdict.variable_error, &verdict.evaluation_error, &verdict.file_error}) {
@@ -343,10 +344,16 @@ class LocalFileSelector {
     platform::ConsolePrintf("\n");
   }
 
+  bool IsTargetMarker(const std::string& key) const {
+    return !request_.s3_folder.empty() && key == request_.s3_folder;
+  }
+
   void CollectPurgeCandidates() {
     if (!request_.want_purge) return;
     for (const auto& [key, object] : listing_.keyIndex) {
-      if (object->HasLocalMatch() || object->folder) continue;
+      // The target folder's own marker stands for the local folder itself,
+      // not for a file that is gone.
+      if (object->HasLocalMatch() || object->folder || IsTargetMarker(key)) continue;
       result_.purge.push_back(*object);
       result_.purge_bytes += object->Size;
     }

@@ -11,13 +11,14 @@
 #include "foundation/win32_error_text.hpp"
 #include "platform/system_error_codes.hpp"
 
-std::string CurrentLocalFolder() {
+bool CurrentLocalFolder(std::string& folder) {
   std::vector<char> buffer(4096);
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return "/";
+    if (errno != ERANGE) return false;
     buffer.resize(buffer.size() * 2);
   }
-  return buffer.data();
+  folder = buffer.data();
+  return true;
 }
 
 std::string LocalErrorText(int error_number, const std::string& path) {
@@ -27,8 +28,18 @@ std::string LocalErrorText(int error_number, const std::string& path) {
 bool ResolveLocalSource(const std::string& source, bool subfolders, bool regex, LocalSource& out,
                         std::string& error_path, std::string& error_text) {
   out = LocalSource();
-  const std::string path =
-      AppendLocalPathAndResolve(CurrentLocalFolder(), regex ? std::string("*") : source);
+  const std::string named = regex ? std::string("*") : source;
+  std::string current = "/";
+  if (named.empty() || named.front() != '/') {
+    if (!CurrentLocalFolder(current)) {
+      // Resolved against "/" instead, the put would take (and with -move
+      // delete) the files of the root folder.
+      error_text = LocalErrorText(errno, ".");
+      error_path = ".";
+      return false;
+    }
+  }
+  const std::string path = AppendLocalPathAndResolve(current, named);
   const size_t slash = path.rfind('/');
   out.folder = path.substr(0, slash + 1);
   out.pattern = path.substr(slash + 1);

@@ -15,12 +15,14 @@ struct LocalSource {
 // Resolves the source against the current folder. With -r the source is a
 // regular expression for names in the current folder. A plain name that
 // does not exist is an error (with -s it is a name to look for in the tree
-// instead). False with the path and the reason.
+// instead). A relative source while the current folder cannot be read is
+// an error too, never a path below "/". False with the path and the reason.
 bool ResolveLocalSource(const std::string& source, bool subfolders, bool regex, LocalSource& out,
                         std::string& error_path, std::string& error_text);
 
-// The current folder, "/" when it cannot be read.
-std::string CurrentLocalFolder();
+// The current folder; false with errno when it cannot be read (removed
+// while the program runs, for one).
+bool CurrentLocalFolder(std::string& folder);
 
 // The system's text for an errno, from the program's table of error texts.
 std::string LocalErrorText(int error_number, const std::string& path);

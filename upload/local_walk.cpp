@@ -8,15 +8,22 @@
 #include <cstdio>
 #include <vector>
 
+#include "foundation/display_text.hpp"
 #include "upload/local_source.hpp"
 
 namespace {
 
-enum class EntryKind { kFile, kFolder, kOther };
+enum class EntryKind { kFile, kFolder, kOther, kUnreadable };
 
+// kUnreadable (with errno) when the entry's own status cannot be read: a
+// name too long for the system or a folder that can be listed but not
+// searched. Passing such an entry over would leave its files unsent without
+// a word; an entry removed since the listing is simply gone.
 EntryKind KindOf(const std::string& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return EntryKind::kOther;
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? EntryKind::kOther : EntryKind::kUnreadable;
+  }
   if (S_ISDIR(info.st_mode)) return EntryKind::kFolder;
   if (S_ISREG(info.st_mode)) return EntryKind::kFile;
   if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
@@ -53,7 +60,7 @@ std::string PrintableLocalName(const std::string& name) {
   auto it = name.begin();
   while (it != name.end()) {
     auto valid_end = utf8::find_invalid(it, name.end());
-    out.append(it, valid_end);
+    out += DisplayText(std::string(it, valid_end));
     if (valid_end == name.end()) break;
     char escaped[8];
     std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(*valid_end));
@@ -85,6 +92,10 @@ bool WalkLocalFolder(const std::string& folder, bool recursive, const std::atomi
         break;
       case EntryKind::kOther:
         break;
+      case EntryKind::kUnreadable:
+        error.path = path;
+        error.text = LocalErrorText(errno, path);
+        return false;
     }
   }
   return true;

@@ -25,6 +25,6 @@ bool WalkLocalFolder(const std::string& folder, bool recursive, const std::atomi
                      const std::function<void(const LocalWalkEntry&)>& visit,
                      LocalWalkError& error);
 
-// The name with every byte that is not part of valid UTF-8 written as \xNN,
-// for messages.
+// The name with every byte that is not part of valid UTF-8 written as \xNN
+// and control characters escaped as DisplayText shows them, for messages.
 std::string PrintableLocalName(const std::string& name);

@@ -75,9 +75,10 @@ class CMultiPartUploadManager {
                              HttpHandle* holder);
   // Looks for an unfinished upload of the key to continue and aborts the
   // others; false when a request failed. On success upload_id is the
-  // resumed id or empty, and listed holds its parts.
+  // resumed id or empty, and listed holds its parts. An upload holding parts
+  // past the file's part count is not continued but aborted.
   bool ResumeOrDiscard(AWS& client, const std::string& bucket, const std::string& key,
-                       MULTIPART_INIT_FLAGS& flags, std::string& upload_id,
+                       uint64_t part_count, MULTIPART_INIT_FLAGS& flags, std::string& upload_id,
                        std::vector<UPLOAD_PART>& listed, AWS_IO& request, HttpHandle* holder);
 
   std::map<std::string, MULTIPART_UPLOAD_INFO> uploads_;

@@ -55,6 +55,13 @@ std::string TooManyPartsText(uint64_t parts, uint64_t part_size) {
          std::to_string(kMaxPartCount) + " parts S3 allows. Choose a larger part size with -mul.";
 }
 
+bool HoldsPartsBeyond(const std::vector<UPLOAD_PART>& listed, uint64_t part_count) {
+  for (const UPLOAD_PART& part : listed) {
+    if (part.PartNumber < 1 || static_cast<uint64_t>(part.PartNumber) > part_count) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool CMultiPartUploadManager::ReadInProgressListing(AWS& client, const std::string& bucket,
@@ -69,8 +76,8 @@ bool CMultiPartUploadManager::ReadInProgressListing(AWS& client, const std::stri
 }
 
 bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bucket,
-                                              const std::string& key, MULTIPART_INIT_FLAGS& flags,
-                                              std::string& upload_id,
+                                              const std::string& key, uint64_t part_count,
+                                              MULTIPART_INIT_FLAGS& flags, std::string& upload_id,
                                               std::vector<UPLOAD_PART>& listed, AWS_IO& request,
                                               HttpHandle* holder) {
   const AWS_S3_Upload* candidate = FindResumeCandidate(in_progress_, key);
@@ -97,8 +104,16 @@ bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bu
       result.extra_info = "Failed to retrieve list of already uploaded parts";
       return false;
     }
-    upload_id = candidate->UploadId;
-    flags.Resumed = true;
+    if (HoldsPartsBeyond(listed, part_count)) {
+      // Parts past the end of the file's new layout (another part size, a
+      // file that shrank) would stay in the upload: servers that want every
+      // stored part named in the completion (Ceph RGW) then refuse it on
+      // every later attempt. A fresh upload is the only way forward.
+      listed.clear();
+    } else {
+      upload_id = candidate->UploadId;
+      flags.Resumed = true;
+    }
   } else {
     flags.Discarded = true;
   }
@@ -161,7 +176,8 @@ std::string CMultiPartUploadManager::InitNew(
   }
   std::string upload_id;
   std::vector<UPLOAD_PART> listed;
-  if (!ResumeOrDiscard(client, bucket, key, flags, upload_id, listed, request, holder)) {
+  if (!ResumeOrDiscard(client, bucket, key, part_count, flags, upload_id, listed, request,
+                       holder)) {
     RecordFailure(client, local_path, file_size, request, "");
     return "";
   }

@@ -27,9 +27,9 @@ void ListFiles(const std::vector<std::string>& files) {
   for (const std::string& path : files) {
     uint64_t size = 0;
     if (TryGetFileSize(path, size)) {
-      platform::ConsolePrintf(":: %S (%s)\n", path.c_str(), Size(size).c_str());
+      platform::ConsolePrintf(":: %S (%s)\n", DisplayText(path).c_str(), Size(size).c_str());
     } else {
-      platform::ConsolePrintf(":: %S\n", path.c_str());
+      platform::ConsolePrintf(":: %S\n", DisplayText(path).c_str());
     }
   }
 }

@@ -25,7 +25,7 @@ std::string SizeSuffix(int64_t size) {
 
 void PrintOriginal(const UPLOAD_THREAD_PARMS& job) {
   if (job.PlainPath.empty()) return;
-  platform::ConsolePrintf("Original: %S%S\n", job.PlainPath.c_str(),
+  platform::ConsolePrintf("Original: %S%S\n", DisplayText(job.PlainPath).c_str(),
                           SizeSuffix(job.PlainSize).c_str());
 }
 
@@ -34,7 +34,7 @@ void PrintCopyNote(const UPLOAD_THREAD_PARMS& job) {
   platform::ConsolePrintf(
       "This file was not uploaded, instead a copy was made of the identical file '%S' that was "
       "already on S3.\n",
-      job.DuplicatedFrom.c_str());
+      DisplayText(job.DuplicatedFrom).c_str());
 }
 
 }  // namespace
@@ -67,9 +67,9 @@ void CUploadJobCompleter::PrintFileFinished(const UPLOAD_THREAD_PARMS& job, bool
   PrintSeparatorLine();
   platform::SetConsoleColor(kColorBrightCyan);
   if (skipped) {
-    platform::ConsolePrintf("Skipped: %S", job.LocalPath.c_str());
+    platform::ConsolePrintf("Skipped: %S", DisplayText(job.LocalPath).c_str());
   } else {
-    platform::ConsolePrintf("Finished: %S (All Parts)%S", job.LocalPath.c_str(),
+    platform::ConsolePrintf("Finished: %S (All Parts)%S", DisplayText(job.LocalPath).c_str(),
                             SizeSuffix(job.LocalSize).c_str());
   }
   platform::SetConsoleColor(platform::kColorWhite);
@@ -89,7 +89,7 @@ void CUploadJobCompleter::CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome&
       PrintSeparatorLine();
       platform::ConsolePrintf("%s%S\n",
                               job.Part.AlreadyUploaded ? "Already uploaded: " : "Finished: ",
-                              GetInProgressDescription(job).c_str());
+                              DisplayText(GetInProgressDescription(job)).c_str());
     }
   }
   if (!skipped && !copied && !manager.AreAllPartsDone(job.Part)) return;
@@ -122,7 +122,8 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job, HttpHandle* c
   if (result.RequestFailure()) {
     client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                     "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
-    platform::ConsolePrintf("Error recalculating MD5 for file : %S\n", job.Key.c_str());
+    platform::ConsolePrintf("Error recalculating MD5 for file : %S\n",
+                            DisplayText(job.Key).c_str());
     PrintS3Error(result, job.Key, true);
     return false;
   }
@@ -151,7 +152,8 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
     const std::string text = "Error finalizing upload:" + request.result_data.GetErrorText();
     client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath,
                     static_cast<uint64_t>(std::max<int64_t>(0, job.LocalSize)), text, 0, 0);
-    platform::ConsolePrintf("Error finalizing upload for file : %S\n", job.Key.c_str());
+    platform::ConsolePrintf("Error finalizing upload for file : %S\n",
+                            DisplayText(job.Key).c_str());
     PrintS3Error(request.result_data, job.Key, true);
   } else {
     bool recalculated = false;
@@ -183,7 +185,8 @@ void CUploadJobCompleter::CompleteSingle(UPLOAD_THREAD_PARMS& job, Outcome& outc
   PrintSeparatorLine();
   platform::SetConsoleColor(kColorBrightCyan);
   platform::ConsolePrintf("%s%S%S", job.Skipped ? "Skipped: " : "Finished: ",
-                          GetInProgressDescription(job).c_str(), SizeSuffix(job.LocalSize).c_str());
+                          DisplayText(GetInProgressDescription(job)).c_str(),
+                          SizeSuffix(job.LocalSize).c_str());
   platform::SetConsoleColor(platform::kColorWhite);
   platform::ConsolePrintf("\n");
   PrintOriginal(job);

@@ -8,6 +8,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cerrno>
 
+#include "foundation/display_text.hpp"
 #include "foundation/encryption_command.hpp"
 #include "foundation/encryption_messages.hpp"
 #include "foundation/encryption_temp_files.hpp"
@@ -193,7 +194,8 @@ CUploadJobPreparer::Step CUploadJobPreparer::Encrypt(const std::string& path) {
   client.GetClientEncProgram(name, program, parameters);
   if (context_.per_file_output) {
     PrintSeparatorLine();
-    platform::ConsolePrintf("Encrypting %S with %S ...", path.c_str(), program.c_str());
+    platform::ConsolePrintf("Encrypting %S with %S ...", DisplayText(path).c_str(),
+                            program.c_str());
   }
   std::string password = WideToUTF8(client.GetClientEncPwdClear());
   const int status =
@@ -260,7 +262,8 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareMultipart(UPLOAD_THREAD_PARM
                         init_flags_, *job.IO, context_.CommandConnection(own));
     if (upload_id.empty()) {
       const std::string name = GetFailureDescription(job);
-      platform::ConsolePrintf("Error initializing upload for file : %S\n", name.c_str());
+      platform::ConsolePrintf("Error initializing upload for file : %S\n",
+                              DisplayText(name).c_str());
       PrintS3Error(job.IO->result_data, name, true);
       if (context_.settings.stop_on_error) context_.client.SetAbortFlag(true);
       return Step::kNextFile;

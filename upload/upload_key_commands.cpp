@@ -1,5 +1,6 @@
 #include "upload/upload_key_commands.hpp"
 
+#include "foundation/display_text.hpp"
 #include "foundation/size_format.hpp"
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
@@ -30,11 +31,11 @@ void PrintInProgress(const CSlotScheduler& scheduler) {
   for (size_t slot = 0; slot < scheduler.SlotCount(); ++slot) {
     const UPLOAD_THREAD_PARMS* job = scheduler.BusyJob(slot);
     if (job == nullptr) continue;
-    platform::ConsolePrintf("%S", GetInProgressDescription(*job).c_str());
+    platform::ConsolePrintf("%S", DisplayText(GetInProgressDescription(*job)).c_str());
     if (job->LocalSize >= 0) platform::ConsolePrintf(" (%s)", FormatSize(job->LocalSize).c_str());
     platform::ConsolePrintf("\n");
     if (!job->PlainPath.empty()) {
-      platform::ConsolePrintf("[--> Original: %S]", job->PlainPath.c_str());
+      platform::ConsolePrintf("[--> Original: %S]", DisplayText(job->PlainPath).c_str());
       if (job->PlainSize >= 0) {
         platform::ConsolePrintf(" (%s)", FormatSize(job->PlainSize).c_str());
       }

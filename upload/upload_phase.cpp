@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "foundation/display_text.hpp"
 #include "foundation/encryption_messages.hpp"
 #include "foundation/encryption_temp_files.hpp"
 #include "foundation/file_sizes.hpp"
@@ -44,7 +45,7 @@ void AnnounceJob(UploadPhaseContext& context, const MULTIPART_INIT_FLAGS& flags,
                  UPLOAD_THREAD_PARMS& job) {
   const std::string destination = MergeS3Components(job.Bucket, "", job.Key);
   if (context.settings.folder_mode) {
-    platform::ConsolePrintf("Creating folder on S3: %S\n", destination.c_str());
+    platform::ConsolePrintf("Creating folder on S3: %S\n", DisplayText(destination).c_str());
     return;
   }
   const bool out = context.per_file_output;
@@ -53,24 +54,24 @@ void AnnounceJob(UploadPhaseContext& context, const MULTIPART_INIT_FLAGS& flags,
   if (!out) return;
   PrintSeparatorLine();
   if (flags.Resumed) {
-    platform::ConsolePrintf("RESUMING    : %S\n", job.Key.c_str());
+    platform::ConsolePrintf("RESUMING    : %S\n", DisplayText(job.Key).c_str());
     PrintSeparatorLine();
   }
   if (flags.Discarded) {
     platform::ConsolePrintf("Previous multipart upload too old. Discarded. :: %S\n",
-                            job.Key.c_str());
+                            DisplayText(job.Key).c_str());
     PrintSeparatorLine();
   }
   platform::SetConsoleColor(platform::kColorBrightGreen);
-  platform::ConsolePrintf("Started     : %S%S", GetInProgressDescription(job).c_str(),
+  platform::ConsolePrintf("Started     : %S%S", DisplayText(GetInProgressDescription(job)).c_str(),
                           SizeSuffix(job.LocalSize).c_str());
   platform::SetConsoleColor(platform::kColorWhite);
   platform::ConsolePrintf("\n");
   if (!job.PlainPath.empty()) {
-    platform::ConsolePrintf("Original    : %S%S\n", job.PlainPath.c_str(),
+    platform::ConsolePrintf("Original    : %S%S\n", DisplayText(job.PlainPath).c_str(),
                             SizeSuffix(job.PlainSize).c_str());
   }
-  platform::ConsolePrintf("Destination : %S\n", destination.c_str());
+  platform::ConsolePrintf("Destination : %S\n", DisplayText(destination).c_str());
   std::fflush(stdout);
 }
 
@@ -92,7 +93,7 @@ SlotSchedulerHooks PutHooks(UploadPhaseContext& context, CUploadJobPreparer& pre
   };
   hooks.start_failed = [&](size_t, UPLOAD_THREAD_PARMS& job, const std::string& reason) {
     platform::ConsolePrintf("Error creating required thread for file : %S\n",
-                            GetFailureDescription(job).c_str());
+                            DisplayText(GetFailureDescription(job)).c_str());
     if (!job.PlainPath.empty()) context.encrypted.JobEnded(job.PlainPath);
     job.IO->result_data.SetInternalError(kInternalErrorInternal,
                                          "The upload thread could not be started: " + reason);

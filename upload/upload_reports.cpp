@@ -115,13 +115,13 @@ bool DeleteLocalFile(const std::string& path, AWS_Statistics& statistics) {
   }
   // A file already gone (or a folder on its path gone) is as good as deleted.
   if (error_number == 0 || error_number == ENOENT || error_number == ENOTDIR) {
-    platform::ConsolePrintf("Deleted %S (%s)", path.c_str(),
+    platform::ConsolePrintf("Deleted %S (%s)", DisplayText(path).c_str(),
                             FormatSize(static_cast<int64_t>(size)).c_str());
     statistics.AddCompleted(size);
     return true;
   }
   platform::SetConsoleColor(platform::kColorBrightRed);
-  platform::ConsolePrintf("Error deleting %S - %S", path.c_str(),
+  platform::ConsolePrintf("Error deleting %S - %S", DisplayText(path).c_str(),
                           GetWin32ErrorText(platform::Win32ErrorFromErrno(error_number)).c_str());
   platform::SetConsoleColor(platform::kColorWhite);
   statistics.AddError(path, size, "", 0, 0);
@@ -134,7 +134,7 @@ bool DeleteLocalFileIfUnchanged(const std::string& path, const LocalFileStamp& s
   if (!now.valid || now == stamp) return DeleteLocalFile(path, statistics);
   platform::SetConsoleColor(kColorYellow);
   platform::ConsolePrintf("Not deleted %S - the file has changed since it was selected",
-                          path.c_str());
+                          DisplayText(path).c_str());
   platform::SetConsoleColor(platform::kColorWhite);
   statistics.AddSkipped(path, static_cast<uint64_t>(now.size));
   return false;

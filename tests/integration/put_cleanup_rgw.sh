@@ -54,6 +54,15 @@ expect_line "Deleted files from S3 (-purge): 3 (13B)"
 [ "$(keys_under p/)" = "$(printf '%s\n' p/keep1 p/keep2)" ] ||
   fail "-purgeabort:never left: $(keys_under p/)"
 
+# The target folder's own marker (made by mkfol) is not a file that is gone:
+# purging into it neither deletes it nor counts it.
+run "mkfol fm $bucket/"
+run "put $dir/ $bucket/fm/ -purge"
+expect_status 0
+expect_no_line "Purge was aborted"
+[ "$(keys_under fm/)" = "$(printf '%s\n' fm/ fm/keep1 fm/keep2)" ] ||
+  fail "purge into a folder object: $(keys_under fm/)"
+
 # Local delete: the files whose object is already equal.
 printf 'changed' >"$dir/keep2"
 run "put $dir/ $bucket/p/ -onlydiff -localdelete:\"size < 6\""

@@ -64,6 +64,23 @@ expect_line "Selected Files to Upload: 3"
 expect_line "Skipped (3):"
 expect_no_line "Finalizing upload"
 
+# An unfinished upload of the key that holds a part past the file's part
+# count (left by another part size, or before the file shrank) is not
+# continued: the server would refuse to complete it without that part.
+head -c "$part" "$dir/two" >"$work/first-part"
+printf 'x' >"$work/stray-part"
+stale="$(aws_cli s3api create-multipart-upload --bucket "$bucket" --key re/two \
+  --query UploadId --output text)"
+aws_cli s3api upload-part --bucket "$bucket" --key re/two --upload-id "$stale" \
+  --part-number 1 --body "$work/first-part" >/dev/null
+aws_cli s3api upload-part --bucket "$bucket" --key re/two --upload-id "$stale" \
+  --part-number 3 --body "$work/stray-part" >/dev/null
+run "put $dir/two $bucket/re/ -mul"
+expect_status 0
+expect_no_line "RESUMING"
+expect_same_object re/two "$dir/two"
+[ -z "$(unfinished_uploads)" ] || fail "unfinished uploads left: $(unfinished_uploads)"
+
 # 4 MiB at 1024 KB per second take at least 3 seconds.
 head -c $((4 * 1048576)) /dev/urandom >"$work/four"
 start=$(date +%s.%N)

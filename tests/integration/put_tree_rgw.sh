@@ -91,4 +91,15 @@ run "put $tree/ $bucket/i/ -include:*.txt|*.html -rexclude:x.*"
 run "put $tree/a.txt $bucket/named/other.name"
 expect_status 0
 expect_same_object named/other.name "$tree/a.txt"
+
+# A control character in a local name goes into the key as it is, but the
+# output shows it escaped: a name must not drive the terminal.
+ctl="$work/ctl"
+mkdir -p "$ctl"
+printf 'ctl' >"$ctl/$(printf 'esc\033[2Jname.txt')"
+run "put $ctl/ $bucket/ctl/ -showfiles"
+expect_status 0
+expect_line 'Destination : '"$bucket"'/ctl/esc\x1b[2Jname.txt'
+! grep -q "$(printf '\033')" "$work/out" || fail "raw escape character in the output"
+expect_same_object "ctl/$(printf 'esc\033[2Jname.txt')" "$ctl/$(printf 'esc\033[2Jname.txt')"
 echo "put tree checks passed"

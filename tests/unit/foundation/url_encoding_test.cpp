@@ -17,12 +17,14 @@ TEST(URLEncode, Table) {
       {"-._~+&=?%", "%2d%2e%5f%7e%2b%26%3d%3f%25"},
       {"\xC3\xA9", "%c3%a9"},
       {"\xF0\x9F\x98\x80", "%f0%9f%98%80"},
-      // Only the text before an ill-formed or cut sequence is encoded.
+      // Ill-formed and cut sequences are encoded byte by byte, never dropped:
+      // a shorter key would name another object.
       {"ab\xFF"
        "cd",
-       "ab"},
-      {"ab\xC3", "ab"},
-      {"a\xED\xA0\x80z", "a"},
+       "ab%ffcd"},
+      {"ab\xC3", "ab%c3"},
+      {"a\xED\xA0\x80z", "a%ed%a0%80z"},
+      {"\xFF", "%ff"},
       // The key ends at its first zero byte.
       {std::string("a\0b", 3), "a"},
   };

@@ -30,7 +30,9 @@ TEST(MachineFacts, ProcessesAndAddresses) {
   EXPECT_EQ(addresses.size(), before);
 
   std::vector<std::string> resolved;
-  EXPECT_TRUE(platform::ResolveHostIPv4("localhost", resolved));
+  // A numeric name needs no hosts file or name server: a minimal system
+  // (a fresh chroot, a container) may resolve nothing else.
+  EXPECT_TRUE(platform::ResolveHostIPv4("127.0.0.1", resolved));
   EXPECT_TRUE(Contains(resolved, "127.0.0.1"));
   EXPECT_FALSE(platform::ResolveHostIPv4("no-such-host.invalid", resolved));
   EXPECT_FALSE(platform::ResolveHostIPv4("", resolved));

@@ -63,6 +63,11 @@ TEST_F(BucketOps, CreateSendsTheLocationOnlyWhenGiven) {
       {"eu-west-1",
        "<CreateBucketConfiguration xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\">"
        "<LocationConstraint>eu-west-1</LocationConstraint></CreateBucketConfiguration>"},
+      // Markup in a typed region stays text.
+      {"x</LocationConstraint><a>&",
+       "<CreateBucketConfiguration xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\">"
+       "<LocationConstraint>x&lt;/LocationConstraint&gt;&lt;a&gt;&amp;</LocationConstraint>"
+       "</CreateBucketConfiguration>"},
   };
   for (const auto& c : cases) {
     loopback::Server server({Fixed("200 OK")});

@@ -34,6 +34,10 @@ TEST_F(ObjectRestore, RequestBodyAndDigestHeaders) {
       {true, "Expedited", "V", "/b/k?restore&versionId=V",
        "<RestoreRequest><Days>7</Days><GlacierJobParameters><Tier>Expedited</Tier>"
        "</GlacierJobParameters></RestoreRequest>"},
+      // A tier is text: its markup cannot add elements to the request.
+      {true, "Bulk</Tier><Days>99</Days><Tier>&", "", "/b/k?restore",
+       "<RestoreRequest><Days>7</Days><GlacierJobParameters><Tier>Bulk&lt;/Tier&gt;&lt;Days&gt;"
+       "99&lt;/Days&gt;&lt;Tier&gt;&amp;</Tier></GlacierJobParameters></RestoreRequest>"},
   };
   for (const auto& c : cases) {
     loopback::Server server({Fixed("202 Accepted")});

@@ -45,6 +45,12 @@ TEST_F(RequestResources, VersionAndSubresourceQueriesAreSigned) {
          c.DeleteObject("b", "k", "V", false, r);
        },
        {"b/k?versionId=V"}},
+      // Characters that would end or split the query are escaped, no others.
+      {[](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.DeleteObject("b", "k", "a.B_c-9#x&y?z%", false, r);
+       },
+       {"b/k?versionId=a.B_c-9%23x%26y%3Fz%25"}},
       {[](AWS& c) {
          AWS_RESULT_DATA r;
          c.GetObjectACL("b", "k", "V", nullptr, r);
@@ -87,5 +93,57 @@ TEST_F(RequestResources, VersionAndSubresourceQueriesAreSigned) {
     const std::string printed = testing::internal::GetCapturedStdout();
     client.SetVerbosity(1);
     EXPECT_EQ(SignedResources(printed), c.resources) << c.resources.front();
+  }
+}
+
+// A name must never re-aim a request: a bucket name with URL syntax in it is
+// refused before anything is sent, and a key byte that is not UTF-8 stays in
+// the key instead of cutting it short (which could name the bucket itself).
+TEST_F(RequestResources, NamesNeverReachAnotherResource) {
+  const struct {
+    std::string bucket;
+    std::string key;
+    std::vector<std::string> targets;  // the paths the server saw
+  } cases[] = {
+      {"b", "k\xff", {"/b/k%ff"}},
+      {"b", "\xff", {"/b/%ff"}},
+      {"b#", "k", {}},
+      {"b?x", "k", {}},
+      {"b%2fk", "k", {}},
+      {"b c", "k", {}},
+      {"b_1.x-y", "k", {"/b_1.x-y/k"}},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({}, Fixed("204 No Content", ""));
+    Use(server);
+    AWS_RESULT_DATA result;
+    client.DeleteObject(c.bucket, c.key, "", false, result);
+    std::vector<std::string> targets;
+    for (const loopback::Request& request : server.Requests()) targets.push_back(request.target);
+    EXPECT_EQ(targets, c.targets) << c.bucket;
+    EXPECT_EQ(result.internal_error_code, c.targets.empty() ? kInternalErrorInvalidName : 0)
+        << c.bucket;
+  }
+  {
+    // The source of a copy travels in a header: checked as well.
+    loopback::Server server({}, Fixed("200 OK", ""));
+    Use(server);
+    AWS_RESULT_DATA result;
+    client.CopyObject("src?versionId=v", "k", "b", "k", false, "", "", "", nullptr, result);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(result.internal_error_code, kInternalErrorInvalidName);
+  }
+  // A bucket request with "/" in its name would reach an object of another
+  // bucket: "a/b" is the object "b/" of "a".
+  for (const std::string bucket : {"b#", "a/b"}) {
+    loopback::Server server({}, Fixed("200 OK", ""));
+    Use(server);
+    AWS_IO removal;
+    client.DeleteBucket(bucket, removal);
+    AWS_IO creation;
+    client.CreateBucket(bucket, "", creation);
+    EXPECT_TRUE(server.Requests().empty()) << bucket;
+    EXPECT_EQ(removal.result_data.internal_error_code, kInternalErrorInvalidName) << bucket;
+    EXPECT_EQ(creation.result_data.internal_error_code, kInternalErrorInvalidName) << bucket;
   }
 }

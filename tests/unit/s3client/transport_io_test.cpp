@@ -32,6 +32,21 @@ class StillClock : public DelayerClock {
   uint32_t slept = 0;
 };
 
+// The same, noting how many bytes the statistics counted as sent when a
+// pause began.
+class PauseWatchClock : public StillClock {
+ public:
+  explicit PauseWatchClock(AWS_Statistics& statistics) : statistics_(statistics) {}
+  void SleepMilliseconds(uint32_t milliseconds) override {
+    StillClock::SleepMilliseconds(milliseconds);
+    sent_at_pause.push_back(statistics_.Snapshot().bytes_sent);
+  }
+  std::vector<int64_t> sent_at_pause;
+
+ private:
+  AWS_Statistics& statistics_;
+};
+
 }  // namespace
 
 TEST(TransportIoTest, StatusAndHeaderLines) {
@@ -170,4 +185,24 @@ TEST(TransportIoTest, ThrottlePauseEndsWhenTheTransferIsAborted) {
     io.ReadDataCB(buffer.data(), 1, buffer.size());
     EXPECT_EQ(clock.slept, aborted ? 0u : 10000u);
   }
+}
+
+TEST(TransportIoTest, ThrottledBlockCountsAsSentAfterItsPause) {
+  // Counted before the pause, a limited upload would show the speed at
+  // which the file is read instead of the limit.
+  AWS_Statistics statistics;
+  PauseWatchClock clock(statistics);
+  CDelayer delayer(clock);
+  delayer.SetMaxBandwidth(1);
+  const std::string bytes(4096, 'x');
+  std::istringstream source(bytes);
+  AWS_IO io(&source, nullptr);
+  io.upload_length = bytes.size();
+  io.SetStatistics(&statistics);
+  io.SetDelayer(&delayer);
+  std::vector<char> buffer(bytes.size());
+  io.ReadDataCB(buffer.data(), 1, buffer.size());
+  ASSERT_FALSE(clock.sent_at_pause.empty());
+  EXPECT_EQ(clock.sent_at_pause.front(), 0);
+  EXPECT_EQ(statistics.Snapshot().bytes_sent, 4096);
 }

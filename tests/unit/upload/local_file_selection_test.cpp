@@ -20,7 +20,7 @@ void Write(const std::string& path, const std::string& text) {
 // A tree with the things a walk must get right: names with blanks, '\' and
 // ':', UTF-8, a dot-file, an empty file, a link to a file (followed), a link
 // to a folder above (never entered), a FIFO (never opened) and a name that
-// is not UTF-8 (excluded).
+// is not UTF-8 (excluded, its control characters shown escaped).
 struct Tree : ::testing::Test {
   std::string root;
   std::string cwd;
@@ -40,7 +40,7 @@ struct Tree : ::testing::Test {
     Write(root + "/d/empty", "");
     Write(root + "/d/sub/a.txt", "g");
     Write(root + "/d/sub/deep.log", "h");
-    Write(root + "/d/bad\xFFname", "i");
+    Write(root + "/d/bad\x1b[2J\xFFname", "i");
     symlink((root + "/d/a.txt").c_str(), (root + "/d/sub/link-to-a").c_str());
     symlink((root + "/d").c_str(), (root + "/d/sub/loop").c_str());
     mkfifo((root + "/d/fifo").c_str(), 0600);
@@ -84,8 +84,9 @@ TEST_F(Tree, FolderWithSubfoldersTakesEveryRegularFileOnce) {
             (std::vector<std::string>{".hidden", "B.TXT", "a.txt", "back\\slash:colon", "empty",
                                       "sub/a.txt", "sub/deep.log", "sub/link-to-a",
                                       "with blank.txt", "\xC3\xA9t\xC3\xA9.txt"}));
-  EXPECT_NE(last_output.find("Excl: bad\\xFFname (Error: The file name is not valid UTF-8.)"),
-            std::string::npos)
+  EXPECT_NE(
+      last_output.find("Excl: bad\\x1b[2J\\xFFname (Error: The file name is not valid UTF-8.)"),
+      std::string::npos)
       << last_output;
   EXPECT_EQ(result.excluded_count, 1u);
 }
@@ -130,6 +131,38 @@ TEST_F(Tree, MissingSourceIsAFileSystemError) {
   EXPECT_EQ(result.failure, LocalScanFailure::kFileSystem);
   EXPECT_EQ(result.error_path, root + "/d/nothing.txt");
   EXPECT_FALSE(result.error_text.empty());
+}
+
+// A folder whose path is longer than the system takes cannot be examined:
+// the selection stops with its error instead of leaving its files unsent
+// without a word.
+TEST_F(Tree, EntryPastThePathLimitIsAFileSystemError) {
+  ASSERT_EQ(chdir("d/sub"), 0);
+  const std::string level(200, 'n');
+  for (int depth = 0; depth < 25; ++depth) {
+    ASSERT_EQ(mkdir(level.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(level.c_str()), 0);
+  }
+  Write("lost.txt", "x");
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  const LocalScanResult result = Scan("d/", true);
+  EXPECT_EQ(result.failure, LocalScanFailure::kFileSystem);
+  EXPECT_EQ(result.error_text, "The filename or extension is too long.");
+}
+
+// Once the current folder is removed, a relative source names nothing: it
+// must not be taken from "/" instead. An absolute one still works.
+TEST_F(Tree, RelativeSourceWithoutACurrentFolderIsAFileSystemError) {
+  ASSERT_EQ(mkdir("gone", 0700), 0);
+  ASSERT_EQ(chdir("gone"), 0);
+  ASSERT_EQ(rmdir((root + "/gone").c_str()), 0);
+  for (const std::string source : {"./", "*", "a.txt"}) {
+    const LocalScanResult result = Scan(source, true);
+    EXPECT_EQ(result.failure, LocalScanFailure::kFileSystem) << source;
+    EXPECT_TRUE(result.files.empty()) << source;
+    EXPECT_EQ(result.error_path, ".") << source;
+  }
+  EXPECT_EQ(Scan(root + "/d/a.txt", false).files.size(), 1u);
 }
 
 TEST_F(Tree, LocalConditionSelectsWithoutAListing) {
