@@ -6,7 +6,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "commands/bucket_name_check.hpp"
 #include "foundation/display_text.hpp"
 #include "platform/console_color.hpp"
 #include "s3client/aws_client.hpp"
@@ -98,7 +97,6 @@ int Command_getbktinfo(CommandArgs args, AWS& aws, int*) {
     return kStatusFailure;
   }
   const std::string bucket = args[0];
-  if (RefuseUnusableBucketName(bucket)) return kStatusFailure;
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
   int status = kStatusSuccess;

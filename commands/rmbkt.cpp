@@ -1,6 +1,5 @@
 #include "commands/rmbkt.hpp"
 
-#include "commands/bucket_name_check.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/transport_io.hpp"
@@ -22,7 +21,6 @@ int Command_rmbkt(CommandArgs args, AWS& aws, int*) {
     return kStatusSuccess;
   }
   const std::string& bucket = args[1];
-  if (RefuseUnusableBucketName(bucket)) return kStatusFailure;
   AWS_IO io;
   // No Esc watcher runs here, but Ctrl-C and a request to end the program
   // set the abort flag: a hanging request must not hold them up.
