@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/bounded_file_read.hpp"
 #include "platform/interrupt_signals.hpp"
 #include "platform/user_folders.hpp"
 
@@ -47,12 +48,36 @@ std::string HistoryFilePath() {
   return folder.empty() ? std::string() : folder + "/history";
 }
 
+// A history file is read whole; more than this is not a history this
+// program wrote (it keeps kHistoryLines lines).
+constexpr size_t kHistoryFileLimit = 16u << 20;
+bool g_history_usable = true;
+
 void LoadHistoryOnce() {
   if (g_history_loaded) return;
   g_history_loaded = true;
   stifle_history(kHistoryLines);
   const std::string path = HistoryFilePath();
-  if (!path.empty()) read_history(path.c_str());
+  if (path.empty()) return;
+  // Never opened blindly: a pipe or device at that name would block the
+  // prompt, and a huge file would fill the memory.
+  std::string content;
+  const FileReadResult read = ReadRegularFile(path, kHistoryFileLimit, content);
+  if (read.state == FileRead::kMissing) return;
+  if (read.state != FileRead::kRead) {
+    g_history_usable = false;
+    std::fprintf(stderr, "WARNING: The history file %s cannot be used (%s).\n", path.c_str(),
+                 FileReadReason(read, kHistoryFileLimit).c_str());
+    return;
+  }
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    const std::string line = content.substr(start, end - start);
+    if (!line.empty()) add_history(line.c_str());
+    start = end + 1;
+  }
 }
 
 void RememberLine(const std::string& line) {
@@ -60,7 +85,7 @@ void RememberLine(const std::string& line) {
   if (g_history_filter != nullptr && !g_history_filter(line)) return;
   add_history(line.c_str());
   const std::string path = HistoryFilePath();
-  if (path.empty()) return;
+  if (path.empty() || !g_history_usable) return;
   // The history may hold lines the user typed with secrets: keep it private.
   if (write_history(path.c_str()) == 0) chmod(path.c_str(), 0600);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/bounded_file_read.hpp"
 #include "platform/user_folders.hpp"
 
 namespace platform {
@@ -22,22 +23,15 @@ constexpr size_t kTagSize = 16;
 constexpr unsigned char kFormatVersion = 1;
 constexpr const char* kSecretFileName = "protection.key";
 
+// A pipe or device at the secret's name is never read from: it would block
+// or hand out bytes that are no secret.
 bool ReadExactly(const std::string& path, Bytes& secret) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  secret.assign(kSecretSize + 1, 0);
-  size_t done = 0;
-  for (;;) {
-    const ssize_t got = read(fd, secret.data() + done, secret.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<size_t>(got);
-    if (done == secret.size()) break;
-  }
-  close(fd);
-  if (done != kSecretSize) return false;
-  secret.resize(kSecretSize);
-  return true;
+  std::string content;
+  const FileReadResult read = ReadRegularFile(path, kSecretSize, content);
+  const bool ok = read.state == FileRead::kRead && content.size() == kSecretSize;
+  if (ok) secret.assign(content.begin(), content.end());
+  OPENSSL_cleanse(content.data(), content.size());
+  return ok;
 }
 
 // Writes a fresh secret under a temporary name and links it into place, so

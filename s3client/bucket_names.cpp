@@ -5,6 +5,8 @@
 #include "s3client/result_data.hpp"
 
 bool IsSendableBucketName(const std::string& bucket) {
+  // "." and ".." are path steps: the request would reach the service root.
+  if (bucket == "." || bucket == "..") return false;
   return std::all_of(bucket.begin(), bucket.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '-' || c == '_';

@@ -123,7 +123,11 @@ bool ResolveTextVariables(CommandArgs& tokens) {
 }
 
 void RunHandler(CommandHandler handler, CommandArgs& tokens, const NextLine& line, AWS& aws) {
-  if (!ResolveTextVariables(tokens)) return;
+  if (!ResolveTextVariables(tokens)) {
+    // The command did not run: a script must not see success.
+    SetLastStatus(kStatusFailure);
+    return;
+  }
   {
     COutputRedirection redirection;
     redirection.RedirectOutput(tokens, line.text);
@@ -143,7 +147,10 @@ void RunHandler(CommandHandler handler, CommandArgs& tokens, const NextLine& lin
         StopCommandTimer();
         PrintElapsedTime("", true, false, false);
       }
+      redirection.RestoreOutput();
       std::cout.flush();
+      // Output that never reached its file must not end as success.
+      if (redirection.WriteFailed()) SetLastStatus(kStatusFailure);
     } else {
       // The command did not run: a script must not see success.
       SetLastStatus(1);

@@ -25,8 +25,17 @@ void PrintDigestPair(const char* label, const unsigned char* digest, std::size_t
   platform::ConsolePrintf("MD5 (Base64 Encoded): \"%S\"\n", Base64Encode(digest, length).c_str());
 }
 
+// Only files with an end are digested: a pipe would block the open for
+// good and a character device (/dev/zero) never ends, and neither stops at
+// Ctrl-C. A folder opens for reading but holds no content to digest.
+bool HasContentToDigest(mode_t mode) {
+  return S_ISREG(mode) || S_ISBLK(mode);
+}
+
 // Digests the whole file through a stream; false when it cannot be read.
 bool PrintWholeFileDigest(const std::string& file) {
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0 || !HasContentToDigest(info.st_mode)) return false;
   std::ifstream stream(file, std::ios::binary);
   if (!stream.is_open()) return false;
   unsigned char digest[kMaxDigestLength];
@@ -36,12 +45,13 @@ bool PrintWholeFileDigest(const std::string& file) {
   return true;
 }
 
-// A folder opens for reading here but holds no content to digest, so it is
-// refused like a file that cannot be opened.
+// What has no content to digest is refused like a file that cannot be
+// opened. The open does not wait for a pipe's writer; the reads do block.
 int OpenFile(const std::string& file) {
-  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
-  if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+  if (fd >= 0 && (fstat(fd, &info) != 0 || !HasContentToDigest(info.st_mode) ||
+                  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
     close(fd);
     fd = -1;
   }

@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kDefaultFileName = "corvantis.out.txt";
 constexpr const char* kAppendSeparator = "-----------------------------------";
+constexpr uint32_t kWriteFaultCode = 29;
 
 void FlushStandardOutput() {
   std::cout.flush();
@@ -33,13 +34,16 @@ bool TakeRedirectionFlag(CommandArgs& args, std::string& value) {
   return true;
 }
 
-void WriteAll(int fd, const std::string& text) {
+// The errno of a failed write, 0 when all was written.
+int WriteAll(int fd, const std::string& text) {
   std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n <= 0) return;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
     written += static_cast<std::size_t>(n);
   }
+  return 0;
 }
 
 }  // namespace
@@ -60,13 +64,20 @@ void COutputRedirection::RedirectOutput(CommandArgs& args, const std::string& co
   }
   file_name_ = value.empty() ? DefaultRedirectionFile() : value;
 
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  // A pipe without a reader fails at once instead of blocking for good; once
+  // open, the command writes as to any file.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
   const int fd = open(file_name_.c_str(), flags, 0666);
-  if (fd < 0) {
-    ReportFailure(platform::Win32ErrorForPath(errno, file_name_));
+  if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int error_number = errno;
+    if (fd >= 0) close(fd);
+    ReportFailure(platform::Win32ErrorForPath(error_number, file_name_));
     return;
   }
   FlushStandardOutput();
+  // A write error the console had before must not be taken for the file's.
+  std::cout.clear();
+  std::clearerr(stdout);
   // Kept from child processes: only this process restores it.
   saved_stdout_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   if (saved_stdout_ < 0 || dup2(fd, STDOUT_FILENO) < 0) {
@@ -82,7 +93,7 @@ void COutputRedirection::RedirectOutput(CommandArgs& args, const std::string& co
   std::string header;
   if (append) header += std::string("\n") + kAppendSeparator + "\n";
   header += MaskSecretsInCommandLine(command_line) + "\n";
-  WriteAll(STDOUT_FILENO, header);
+  header_errno_ = WriteAll(STDOUT_FILENO, header);
 }
 
 void COutputRedirection::ReportFailure(uint32_t code) {
@@ -94,9 +105,31 @@ void COutputRedirection::ReportFailure(uint32_t code) {
 
 void COutputRedirection::RestoreOutput() {
   if (!redirected_) return;
-  FlushStandardOutput();
+  std::cout.flush();
+  errno = 0;
+  const bool flush_failed = std::fflush(stdout) != 0;
+  const int flush_errno = errno;
+  // A full disk or a device that takes no data loses the command's output;
+  // the streams' error states must not silence the console afterwards.
+  const bool lost_output =
+      flush_failed || header_errno_ != 0 || std::ferror(stdout) != 0 || !std::cout.good();
+  std::cout.clear();
+  std::clearerr(stdout);
   dup2(saved_stdout_, STDOUT_FILENO);
   close(saved_stdout_);
   saved_stdout_ = -1;
   redirected_ = false;
+  if (!lost_output) return;
+  write_failed_ = true;
+  // The error of a write inside the command is gone; a device write fault
+  // stands for it when neither the header nor the last flush tells one.
+  uint32_t code = kWriteFaultCode;
+  if (header_errno_ != 0) {
+    code = platform::Win32ErrorFromErrno(header_errno_);
+  } else if (flush_failed && flush_errno != 0) {
+    code = platform::Win32ErrorFromErrno(flush_errno);
+  }
+  const std::string message =
+      "Error writing output to file '" + file_name_ + "' : " + GetWin32ErrorText(code, true, true);
+  platform::ConsoleErrPrintf("%S\n", message.c_str());
 }

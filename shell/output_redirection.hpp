@@ -22,6 +22,9 @@ class COutputRedirection {
   void RedirectOutput(CommandArgs& args, const std::string& command_line);
   bool RedirectFailed() const { return failed_; }
   bool Redirected() const { return redirected_; }
+  // True after RestoreOutput when output meant for the file was lost (full
+  // disk, a device that takes no data); the error was reported then.
+  bool WriteFailed() const { return write_failed_; }
   // The file written to (empty when there was no flag).
   const std::string& FileName() const { return file_name_; }
   void RestoreOutput();
@@ -31,7 +34,9 @@ class COutputRedirection {
 
   bool redirected_ = false;
   bool failed_ = false;
+  bool write_failed_ = false;
   int saved_stdout_ = -1;
+  int header_errno_ = 0;
   std::string file_name_;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Recalling a shortcut ("c3 +") leaves its line at the next prompt, editable,
 and a typed line with a secret (saveauth keys, a proxy login) is kept nowhere
-and never printed back.
+and never printed back. A history file that is a pipe neither blocks the
+prompt nor is written to.
 
 The program runs at a real terminal inside a private tmux server: the line
 is stored, recalled, extended by typing and run. Exits 77 (skipped) when tmux
@@ -13,6 +14,26 @@ import sys
 import tempfile
 
 from tmux_pane import SKIPPED, Pane, files_holding, last_line, tmux_missing
+
+
+def check_pipe_history(binary):
+    home = tempfile.mkdtemp(prefix="corv-recall-fifo-")
+    work = tempfile.mkdtemp(prefix="corv-recall-work-")
+    os.mkfifo(os.path.join(home, "history"))
+    pane = Pane("recall-fifo", binary, home, work)
+    try:
+        pane.wait_for(lambda s: "WARNING: The history file " + home + "/history cannot be used"
+                      " (not a regular file)." in s, "the warning")
+        pane.wait_for_prompt()
+        pane.keys("pwd")
+        pane.wait_for(lambda s: "/>pwd\n" + work in s, "the command run")
+        pane.wait_for_prompt()
+        pane.keys("q")
+        pane.exit_status()
+    finally:
+        pane.close()
+        shutil.rmtree(home, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
@@ -52,6 +73,7 @@ def main():
             stored = files_holding(home, secret)
             if stored:
                 raise AssertionError(f"the secret {secret} was written to {stored}")
+        check_pipe_history(binary)
         print(screen)
         return 0
     except AssertionError as failure:

@@ -134,8 +134,8 @@ TEST_F(RequestResources, NamesNeverReachAnotherResource) {
     EXPECT_EQ(result.internal_error_code, kInternalErrorInvalidName);
   }
   // A bucket request with "/" in its name would reach an object of another
-  // bucket: "a/b" is the object "b/" of "a".
-  for (const std::string bucket : {"b#", "a/b"}) {
+  // bucket: "a/b" is the object "b/" of "a"; "." and ".." the service root.
+  for (const std::string bucket : {"b#", "a/b", ".", ".."}) {
     loopback::Server server({}, Fixed("200 OK", ""));
     Use(server);
     AWS_IO removal;
