@@ -1,6 +1,8 @@
 #include "commands/object_change_report.hpp"
 
+#include "commands/operation_summary.hpp"
 #include "foundation/display_text.hpp"
+#include "foundation/s3_paths.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/s3_bucket.hpp"
 #include "shell/handler_toolkit.hpp"
@@ -25,4 +27,19 @@ int ReportObjectChange(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,
     PrintText("Setting " + path + position);
   }
   return 0;
+}
+
+int EndObjectChange(const AWS_RESULT_DATA& result, const S3Target& target, uint64_t count,
+                    bool simulate, const std::string& value, const std::string& fallback_word) {
+  if (result.RequestFailure()) {
+    PrintS3Error(result, target.bucket + "/" + target.Key(), true);
+    return kStatusFailure;
+  }
+  if (count == 0) {
+    PrintNoObjectsFound();
+  } else {
+    PrintText(SetSummary(simulate, value, fallback_word,
+                         MergeS3Components(target.bucket, target.folder, target.name), count));
+  }
+  return kStatusSuccess;
 }

@@ -84,15 +84,5 @@ int Command_setacl(CommandArgs args, AWS& aws, int*) {
                                   selection.recursive, selection.regex, simulate, filter.cond,
                                   SetACLObjectCallback, &simulate);
   }
-  if (result.RequestFailure()) {
-    PrintS3Error(result, target.bucket + "/" + key, true);
-    return kStatusFailure;
-  }
-  if (count == 0) {
-    PrintNoObjectsFound();
-  } else {
-    PrintText(SetSummary(simulate, canned_acl, "permissions",
-                         MergeS3Components(target.bucket, target.folder, target.name), count));
-  }
-  return kStatusSuccess;
+  return EndObjectChange(result, target, count, simulate, canned_acl, "permissions");
 }

@@ -96,15 +96,5 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
                                        replace, result, selection.recursive, selection.regex,
                                        simulate, filter.cond, SetMetaObjectCallback, &simulate);
   }
-  if (result.RequestFailure()) {
-    PrintS3Error(result, target.bucket + "/" + key, true);
-    return kStatusFailure;
-  }
-  if (count == 0) {
-    PrintNoObjectsFound();
-  } else {
-    PrintText(SetSummary(simulate, meta, "metadata",
-                         MergeS3Components(target.bucket, target.folder, target.name), count));
-  }
-  return kStatusSuccess;
+  return EndObjectChange(result, target, count, simulate, meta, "metadata");
 }
