@@ -126,7 +126,8 @@ bool CheckCondition(const std::string& condition, std::string& variables_text,
 }
 
 void AppendCondition(std::string& condition, const std::string& part) {
-  if (condition.empty()) {
+  // A blank condition means "true" and gives no operand to join.
+  if (IsBlank(condition)) {
     condition = part;
     return;
   }

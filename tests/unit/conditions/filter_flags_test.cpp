@@ -200,6 +200,9 @@ TEST(FilterFlags, BuiltConditionsSelect) {
       {{"ls", "-cond:s3_size > 5, s3_size = 1", "-include:*.txt"}, "a.txt", true},
       {{"ls", "-cond:s3_size = 1, s3_size > 5", "-include:*.txt"}, "a.txt", false},
       {{"ls", "-cond:s3_size = 1, s3_size = 1", "-include:*.txt"}, "a.log", false},
+      // A blank condition is "true", also next to other flags.
+      {{"ls", "-cond: \t ", "-include:*.txt"}, "a.txt", true},
+      {{"ls", "-cond: \t ", "-include:*.txt"}, "a.log", false},
       // The length limit counts characters: 400 of them take 1200 bytes.
       {{"ls", "-include:" + kLongCjkName + "*"}, kLongCjkName + ".txt", true},
       {{"ls", "-rinclude:" + kLongCjkName + ".*"}, "x" + kLongCjkName, false},
