@@ -9,12 +9,14 @@
 #include "conditions/parser_s3.hpp"
 #include "conditions/pattern_matching.hpp"
 #include "foundation/text_lists.hpp"
+#include "foundation/unicode.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/s3_object.hpp"
 
 namespace {
 
-// The longest condition part a flag may make.
+// The longest condition part a flag may make, in characters (a name in a
+// non-Latin script takes up to four bytes a character).
 constexpr std::size_t kMaxPartLength = 999;
 
 bool EvaluateWithNeutralValues(CParserS3& parser, int groups, int mode) {
@@ -124,7 +126,8 @@ bool CheckCondition(const std::string& condition, std::string& variables_text,
 }
 
 void AppendCondition(std::string& condition, const std::string& part) {
-  if (condition.empty()) {
+  // A blank condition means "true" and gives no operand to join.
+  if (IsBlank(condition)) {
     condition = part;
     return;
   }
@@ -147,7 +150,7 @@ bool AddFilterCondition(std::string& condition, const std::string& flag_name,
   }
   const std::string part = FillTemplate(condition_template, text);
   bool valid = ValueIsSound(value, condition_template, split, pieces, error_text);
-  if (valid && part.size() > kMaxPartLength) {
+  if (valid && UTF8ToWide(part).size() > kMaxPartLength) {
     error_text = "the filter is too long";
     valid = false;
   }

@@ -13,6 +13,14 @@ namespace {
 using condition_test::EvaluateOn;
 using condition_test::MakeObject;
 
+// 400 characters of a non-Latin script: 1200 bytes of UTF-8.
+std::string RepeatedCjkCharacter() {
+  std::string name;
+  for (int i = 0; i < 400; ++i) name += "\xe6\x96\x87";
+  return name;
+}
+const std::string kLongCjkName = RepeatedCjkCharacter();
+
 struct Parsed {
   int result = 0;
   FILTER_OPTIONS filter;
@@ -192,6 +200,12 @@ TEST(FilterFlags, BuiltConditionsSelect) {
       {{"ls", "-cond:s3_size > 5, s3_size = 1", "-include:*.txt"}, "a.txt", true},
       {{"ls", "-cond:s3_size = 1, s3_size > 5", "-include:*.txt"}, "a.txt", false},
       {{"ls", "-cond:s3_size = 1, s3_size = 1", "-include:*.txt"}, "a.log", false},
+      // A blank condition is "true", also next to other flags.
+      {{"ls", "-cond: \t ", "-include:*.txt"}, "a.txt", true},
+      {{"ls", "-cond: \t ", "-include:*.txt"}, "a.log", false},
+      // The length limit counts characters: 400 of them take 1200 bytes.
+      {{"ls", "-include:" + kLongCjkName + "*"}, kLongCjkName + ".txt", true},
+      {{"ls", "-rinclude:" + kLongCjkName + ".*"}, "x" + kLongCjkName, false},
   };
   for (const Case& c : cases) {
     const Parsed parsed = Parse(c.args);
