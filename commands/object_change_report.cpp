@@ -1,5 +1,6 @@
 #include "commands/object_change_report.hpp"
 
+#include "commands/multi_object_status.hpp"
 #include "commands/operation_summary.hpp"
 #include "foundation/display_text.hpp"
 #include "foundation/s3_paths.hpp"
@@ -42,4 +43,11 @@ int EndObjectChange(const AWS_RESULT_DATA& result, const S3Target& target, uint6
                          MergeS3Components(target.bucket, target.folder, target.name), count));
   }
   return kStatusSuccess;
+}
+
+bool OnlyPreviousVersionsRefused(bool onlyprev, const std::string& command) {
+  if (!onlyprev) return false;
+  PrintFlagRefusal("-onlyprev cannot be used with " + command +
+                   ": it changes current objects only; nothing changed.");
+  return true;
 }

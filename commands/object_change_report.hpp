@@ -18,3 +18,8 @@ int ReportObjectChange(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,
 // found." or the summary naming the value set (status 0).
 int EndObjectChange(const AWS_RESULT_DATA& result, const S3Target& target, uint64_t count,
                     bool simulate, const std::string& value, const std::string& fallback_word);
+
+// setacl and setmeta list current objects only, where -onlyprev would select
+// every one of them: the flag is refused (in red, naming the command) and
+// true returned.
+bool OnlyPreviousVersionsRefused(bool onlyprev, const std::string& command);

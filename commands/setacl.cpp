@@ -65,6 +65,7 @@ int Command_setacl(CommandArgs args, AWS& aws, int*) {
     platform::ConsolePrintf("\n");
     return kStatusFailure;
   }
+  if (OnlyPreviousVersionsRefused(filter.onlyprev, "setacl")) return kStatusFailure;
   // As ls does: a regular expression is not a path, its backslashes stay.
   const S3Target target = ResolveS3Target(JoinTokens(args), regex);
   const std::string key = target.Key();

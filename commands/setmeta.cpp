@@ -72,6 +72,7 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
     platform::ConsolePrintf("\n");
     return kStatusFailure;
   }
+  if (OnlyPreviousVersionsRefused(filter.onlyprev, "setmeta")) return kStatusFailure;
   if (!MetadataNamesSendable(entries, "nothing changed")) return kStatusFailure;
   // As ls does: a regular expression is not a path, its backslashes stay.
   const S3Target target = ResolveS3Target(JoinTokens(args), regex);
