@@ -32,16 +32,9 @@ std::string UploadsQuery(const std::string& prefix, const std::string& delimiter
   return query;
 }
 
-// The service may fail a completion after it has answered 200 (the reply
-// then holds an Error document); a success names the object's ETag.
+// A success names the object's ETag.
 void ReadCompletionReply(const std::string& body, AWS_IO& request) {
-  XmlTree reply;
-  if (ParseXmlTree(body, reply) && reply.get_child_optional("Error")) {
-    AWS_RESULT_DATA failure;
-    AWS::ParseErrorXML(failure, body);
-    request.result_data.SetInternalError(
-        kInternalErrorInternal, "The upload could not be completed: " + failure.s3_error_code +
-                                    " - " + failure.s3_error_message);
+  if (ReadFailureInSuccessReply(body, "The upload could not be completed: ", request.result_data)) {
     return;
   }
   std::string etag = GetXMLValueByPath(body, "CompleteMultipartUploadResult.ETag");
