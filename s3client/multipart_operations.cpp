@@ -131,7 +131,7 @@ void AWS::ListMultipartUploads(const std::string& bucket, const std::string& pre
     result = request.result_data;
     if (result.RequestFailure()) return;
     XmlTree page;
-    ParseXmlTree(request.TakeBody(), page);
+    if (!ReadReplyTree(request.Reply(), page, result)) return;
     ParseListMultipartUploadsXML(uploads, page);
     if (!ParseIsTruncatedXML(page)) return;
     PageMarker next{ParseNextMarkerXML(page, true), ParseNextUploadIdMarkerXML(page)};
