@@ -38,6 +38,10 @@ AWS_S3_Object AWS::GetObjectACL(const std::string& bucket, const std::string& ke
   object.headers = request.response_headers;
   object.SetFromResponseHeaders();
   object.RemoveTransportHeaders();
+  if (request.BodyOverflowed()) {
+    SetUnreadableReplyError(result, ReplyFault::kTooLarge);
+    return AWS_S3_Object();
+  }
   object.ACL.ACL = request.TakeBody();
   ParseAccessControlPolicyXML(object);
   FilterGrants(object.ACL, grantee_filter);

@@ -3,6 +3,7 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
 #include "s3client/bucket_subresources.hpp"
+#include "s3client/reply_body_io.hpp"
 #include "s3client/reply_buffer.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/transport_io.hpp"
@@ -26,28 +27,26 @@ void AWS::GetService(AWS_IO& request, HttpHandle* holder) {
 
 void AWS::ListBuckets(std::list<AWS_S3_Bucket>& buckets, AWS_RESULT_DATA& result,
                       HttpHandle* holder) {
-  ReplyBuffer reply;
-  AWS_IO request(nullptr, &reply);
+  CReplyBodyIO request;
   request.SetAbortFlagPtr(GetAbortFlag());
   GetService(request, holder);
   result = request.result_data;
-  if (!request.RequestSuccess() || RefuseUnreadableReply(reply, result)) return;
+  if (!request.RequestSuccess() || RefuseUnreadableReply(request.Reply(), result)) return;
   buckets.clear();
-  ParseListAllMyBucketsXML(buckets, reply.Text());
+  ParseListAllMyBucketsXML(buckets, request.Body());
 }
 
 std::string AWS::GetBucketSubresource(const std::string& bucket, size_t index,
                                       AWS_RESULT_DATA& result, HttpHandle* holder) {
   const std::string name = BucketSubresourceName(index);
-  ReplyBuffer reply;
-  AWS_IO request(nullptr, &reply);
+  CReplyBodyIO request;
   request.SetAbortFlagPtr(GetAbortFlag());
   Send(GetBucketURL(bucket) + "?" + name, bucket + "/?" + name, "GET", request, holder);
   result = request.result_data;
-  if (request.RequestSuccess() && reply.Overflowed()) {
+  if (request.RequestSuccess() && request.BodyOverflowed()) {
     SetUnreadableReplyError(result, ReplyFault::kTooLarge);
   }
-  return reply.Text();
+  return request.TakeBody();
 }
 
 void AWS::CreateBucket(const std::string& bucket, const std::string& location, AWS_IO& request,

@@ -79,7 +79,7 @@ class ListingRun {
       result_ = request_.result_data;
       if (request_.RequestFailure()) return false;
       XmlTree page;
-      ParseXmlTree(request_.TakeBody(), page);
+      if (!ReadReplyTree(request_.Reply(), page, result_)) return false;
       const std::string greatest =
           ReadPage(page, first, delimiter.empty(), pattern, excluded_count, excluded_bytes);
       if (page_callback != nullptr) {

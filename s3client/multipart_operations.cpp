@@ -6,6 +6,7 @@
 #include "s3client/object_requests.hpp"
 #include "s3client/page_marker.hpp"
 #include "s3client/reply_body_io.hpp"
+#include "s3client/reply_buffer.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/xml_tree.hpp"
 #include "upload/upload_part_request.hpp"
@@ -32,16 +33,9 @@ std::string UploadsQuery(const std::string& prefix, const std::string& delimiter
   return query;
 }
 
-// The service may fail a completion after it has answered 200 (the reply
-// then holds an Error document); a success names the object's ETag.
+// A success names the object's ETag.
 void ReadCompletionReply(const std::string& body, AWS_IO& request) {
-  XmlTree reply;
-  if (ParseXmlTree(body, reply) && reply.get_child_optional("Error")) {
-    AWS_RESULT_DATA failure;
-    AWS::ParseErrorXML(failure, body);
-    request.result_data.SetInternalError(
-        kInternalErrorInternal, "The upload could not be completed: " + failure.s3_error_code +
-                                    " - " + failure.s3_error_message);
+  if (ReadFailureInSuccessReply(body, "The upload could not be completed: ", request.result_data)) {
     return;
   }
   std::string etag = GetXMLValueByPath(body, "CompleteMultipartUploadResult.ETag");
@@ -60,9 +54,9 @@ std::string AWS::InitiateMultipartUpload(
   request.SetStatistics(GetStatisticsRecord());
   request.SetDelayer(GetDelayer());
   std::istringstream empty_source;
-  std::ostringstream reply;
+  ReplyBuffer reply;
   request.SetUploadSource(&empty_source);
-  request.SetDownloadSink(&reply);
+  request.SetReplySink(&reply);
   duplicated_from.clear();
   UPLOAD_PART_REQUEST part;
   int64_t bytes = 0;
@@ -71,7 +65,7 @@ std::string AWS::InitiateMultipartUpload(
                     holder);
   std::string upload_id;
   if (!request.RequestFailure() && duplicated_from.empty()) {
-    upload_id = ParseInitiateMultipartUploadXML(reply.str());
+    upload_id = ParseInitiateMultipartUploadXML(reply.Text());
   }
   request.SetUploadSource(nullptr);
   request.SetDownloadSink(nullptr);
@@ -82,7 +76,7 @@ void AWS::CompleteMultipartUpload(const std::string& bucket, const std::string& 
                                   const std::string& upload_id,
                                   const std::vector<UPLOAD_PART>& parts, AWS_IO& request,
                                   HttpHandle* holder) {
-  std::ostringstream reply;
+  ReplyBuffer reply;
   request.post_body = CompletionBody(parts);
   SetHeader(request.request_headers, "Content-Type", "text/plain", false);
   SetHeader(request.request_headers, "Content-MD5", Base64MD5(request.post_body), false);
@@ -90,29 +84,28 @@ void AWS::CompleteMultipartUpload(const std::string& bucket, const std::string& 
     SetHeader(request.request_headers, "x-amz-content-sha256", Sha256Hex(request.post_body), false);
   }
   request.SetUploadSource(nullptr);
-  request.SetDownloadSink(&reply);
+  request.SetReplySink(&reply);
   const ObjectTarget target = TargetOf(*this, bucket, key, "?uploadId=" + upload_id);
   Send(target.url, target.resource, "POST", request, holder);
   request.SetDownloadSink(nullptr);
   if (request.RequestFailure()) return;
-  ReadCompletionReply(reply.str(), request);
+  ReadCompletionReply(reply.Text(), request);
 }
 
 void AWS::ListParts(const std::string& bucket, const std::string& key, const std::string& upload_id,
                     std::vector<UPLOAD_PART>& parts, AWS_IO& request, HttpHandle* holder) {
-  std::ostringstream reply;
-  request.SetDownloadSink(&reply);
+  ReplyBuffer reply;
+  request.SetReplySink(&reply);
   const ObjectTarget target = TargetOf(*this, bucket, key, "?uploadId=" + upload_id);
   std::string marker;
   for (;;) {
-    reply.str(std::string());
     // The part-number marker is no sub-resource: it stays out of the signed resource.
     const std::string url =
         marker.empty() ? target.url : target.url + "&part-number-marker=" + marker;
     Send(url, target.resource, "GET", request, holder);
     if (request.RequestFailure()) break;
     XmlTree page;
-    ParseXmlTree(std::move(reply).str(), page);
+    if (!ReadReplyTree(reply, page, request.result_data)) break;
     ParseListPartsXML(parts, page);
     if (!ParseIsTruncatedXML(page)) break;
     const std::string next = ParseNextPartNumberMarkerXML(page);
@@ -138,7 +131,7 @@ void AWS::ListMultipartUploads(const std::string& bucket, const std::string& pre
     result = request.result_data;
     if (result.RequestFailure()) return;
     XmlTree page;
-    ParseXmlTree(request.TakeBody(), page);
+    if (!ReadReplyTree(request.Reply(), page, result)) return;
     ParseListMultipartUploadsXML(uploads, page);
     if (!ParseIsTruncatedXML(page)) return;
     PageMarker next{ParseNextMarkerXML(page, true), ParseNextUploadIdMarkerXML(page)};

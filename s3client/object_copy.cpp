@@ -45,7 +45,9 @@ AWS_S3_Object AWS::CopyObject(const std::string& source_bucket, const std::strin
   Send(target.url, target.resource, "PUT", request, holder);
   result = request.result_data;
   if (result.RequestFailure()) return object;
-  ParseCopyObjectResultXML(object, request.TakeBody());
+  const std::string body = request.TakeBody();
+  if (ReadFailureInSuccessReply(body, "The copy could not be completed: ", result)) return object;
+  ParseCopyObjectResultXML(object, body);
   object.Key = target_key;
   object.Bucket = target_bucket;
   return object;

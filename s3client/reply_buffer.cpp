@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "s3client/xml_tree.hpp"
+
 namespace reply_buffer_detail {
 
 BoundedStringBuf::int_type BoundedStringBuf::overflow(int_type c) {
@@ -33,4 +35,12 @@ bool SetUnreadableReplyError(AWS_RESULT_DATA& result, ReplyFault fault) {
 bool RefuseUnreadableReply(const ReplyBuffer& reply, AWS_RESULT_DATA& result) {
   return SetUnreadableReplyError(
       result, reply.Overflowed() ? ReplyFault::kTooLarge : CheckXmlReply(reply.Text()));
+}
+
+bool ReadReplyTree(const ReplyBuffer& reply, XmlTree& tree, AWS_RESULT_DATA& result) {
+  tree.clear();
+  if (reply.Overflowed()) return !SetUnreadableReplyError(result, ReplyFault::kTooLarge);
+  ReplyFault fault = ReplyFault::kNone;
+  ParseXmlTree(reply.Text(), tree, &fault);
+  return !SetUnreadableReplyError(result, fault);
 }

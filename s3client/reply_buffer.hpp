@@ -6,6 +6,7 @@
 
 #include "s3client/reply_limits.hpp"
 #include "s3client/result_data.hpp"
+#include "s3client/xml_replies.hpp"
 
 namespace reply_buffer_detail {
 
@@ -15,6 +16,11 @@ class BoundedStringBuf : public std::streambuf {
   explicit BoundedStringBuf(std::size_t limit) : limit_(limit) {}
   const std::string& Text() const { return text_; }
   bool Overflowed() const { return overflowed_; }
+  void Clear() {
+    text_.clear();
+    overflowed_ = false;
+  }
+  std::string Take() { return std::move(text_); }
 
  protected:
   int_type overflow(int_type c) override;
@@ -44,11 +50,24 @@ class ReplyBuffer : private reply_buffer_detail::BufferHolder, public std::ostre
   const std::string& Text() const { return buffer.Text(); }
   // More bytes came than the buffer keeps.
   bool Overflowed() const { return buffer.Overflowed(); }
+  // Empty again, as before the first byte.
+  void Clear() {
+    buffer.Clear();
+    clear();
+  }
+  // The text moved out.
+  std::string Take() { return buffer.Take(); }
 };
 
 // Makes the result the internal error of a reply refused for `fault`, and
 // returns true; for kNone and kMalformed nothing changes and false is returned.
 bool SetUnreadableReplyError(AWS_RESULT_DATA& result, ReplyFault fault);
+
+// Reads the XML reply of a successful request into the tree. When the reply
+// overflowed its buffer or is past the bounds of a reply, the result becomes
+// the internal error that says so and false is returned; a reply that is not
+// XML gives an empty tree, as to every reader.
+bool ReadReplyTree(const ReplyBuffer& reply, XmlTree& tree, AWS_RESULT_DATA& result);
 
 // For a successful request whose XML reply is to be read into a tree: when
 // the reply overflowed its buffer or is past the bounds of a reply, the result

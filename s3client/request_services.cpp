@@ -2,6 +2,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "foundation/clock_offset.hpp"
@@ -40,7 +41,8 @@ bool MeasureClockSkew(const std::string& server_time, const std::string& request
   if (!request.is_not_a_date_time()) request_text = boost::posix_time::to_simple_string(request);
   if (server.is_not_a_date_time() || request.is_not_a_date_time()) return false;
   skew = (request - server).total_seconds();
-  return true;
+  // No clock offset reaches that far: the reply's times are not to be believed.
+  return skew >= std::numeric_limits<int32_t>::min() && skew <= std::numeric_limits<int32_t>::max();
 }
 
 std::string V2Signature(const std::string& secret, const std::string& string_to_sign) {

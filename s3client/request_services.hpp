@@ -20,7 +20,8 @@ RequestClock RequestDateNow();
 // skewed request was dated with (so concurrent reports correct it once).
 void CorrectRequestClock(int32_t skew, std::optional<int32_t> dated_with = std::nullopt);
 // Request time minus server time in whole seconds; false when either text
-// does not read. Each time that reads is also given as a text for diagnostics.
+// does not read or the skew is past what the clock offset can hold. Each time that reads is also
+// given as a text for diagnostics.
 bool MeasureClockSkew(const std::string& server_time, const std::string& request_time,
                       int64_t& skew, std::string& server_text, std::string& request_text);
 

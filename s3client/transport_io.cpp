@@ -12,6 +12,7 @@
 
 #include "platform/console_print.hpp"
 #include "platform/tick_count.hpp"
+#include "s3client/reply_buffer.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/transport_accounting.hpp"
 
@@ -51,6 +52,7 @@ void AWS_IO::Init(std::istream* upload_source, std::ostream* download_sink) {
   result_data.Reset();
   upload_source_ = upload_source;
   download_sink_ = download_sink;
+  reply_sink_ = nullptr;
   bytes_received = 0;
   upload_length = 0;
   bytes_sent = 0;
@@ -71,7 +73,13 @@ int64_t AWS_IO::Now() const {
   return platform::GetTickCount32();
 }
 
+void AWS_IO::SetReplySink(ReplyBuffer* sink) {
+  download_sink_ = sink;
+  reply_sink_ = sink;
+}
+
 void AWS_IO::BeginRequest(uint32_t /*timeout_ms*/) {
+  if (reply_sink_ != nullptr) reply_sink_->Clear();
   cancel_tick_ = kNoTick;
   last_receive_tick_ = kNoTick;
   last_send_tick_ = kNoTick;

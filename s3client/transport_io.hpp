@@ -26,6 +26,8 @@ bool InactivityTimedOut(uint32_t now, int64_t last_receive_tick, int64_t last_se
 // One S3 request on its way through the HTTP library: what to send, where the
 // answer goes, and the outcome. Built on the operation's stack, handed to
 // AWS::Send, read, destroyed. Belongs to the thread that sends it.
+class ReplyBuffer;
+
 class AWS_IO {
  public:
   AWS_IO();
@@ -48,7 +50,14 @@ class AWS_IO {
   void SetUploadSource(std::istream* source) { upload_source_ = source; }
   std::istream* GetUploadSource() const { return upload_source_; }
   std::ostream* GetDownloadSink() const { return download_sink_; }
-  void SetDownloadSink(std::ostream* sink) { download_sink_ = sink; }
+  void SetDownloadSink(std::ostream* sink) {
+    download_sink_ = sink;
+    reply_sink_ = nullptr;
+  }
+  // A download sink for a reply that is read whole: emptied at the start of
+  // every attempt, so that what a failed attempt received (an error reply, a
+  // cut transfer) never stands before the reply that is read.
+  void SetReplySink(ReplyBuffer* sink);
 
   // Back to the first upload byte before a retry; the bytes of the failed
   // attempt are taken out of the statistics.
@@ -97,6 +106,7 @@ class AWS_IO {
 
   std::istream* upload_source_ = nullptr;
   std::ostream* download_sink_ = nullptr;
+  ReplyBuffer* reply_sink_ = nullptr;
   AWS_Statistics* statistics_ = nullptr;
   bool verbose_ = false;
   int64_t cancel_tick_ = 0;

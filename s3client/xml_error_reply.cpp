@@ -21,3 +21,14 @@ std::string AWSReplyReaders::ParseInitiateMultipartUploadXML(const std::string& 
   const XmlTree* root = XmlRoot(tree, "InitiateMultipartUploadResult");
   return root ? XmlText(*root, "UploadId") : std::string();
 }
+
+bool ReadFailureInSuccessReply(const std::string& xml, const std::string& lead,
+                               AWS_RESULT_DATA& result) {
+  XmlTree tree;
+  if (!ParseXmlTree(xml, tree) || XmlRoot(tree, "Error") == nullptr) return false;
+  AWS_RESULT_DATA failure;
+  AWSReplyReaders::ParseErrorXML(failure, xml);
+  result.SetInternalError(kInternalErrorInternal,
+                          lead + failure.s3_error_code + " - " + failure.s3_error_message);
+  return true;
+}

@@ -27,6 +27,13 @@ std::string DecodeXMLEntities(const std::string& text);
 // The text of the element at the dotted path ("Error.Region"), or "".
 std::string GetXMLValueByPath(const std::string& xml, const std::string& path);
 
+// The service may fail a copy or a multipart completion after it has answered
+// 200: the reply then holds an Error document. True when it does; the result
+// then carries the failure as an internal error, `lead` followed by the
+// service's code and message.
+bool ReadFailureInSuccessReply(const std::string& xml, const std::string& lead,
+                               AWS_RESULT_DATA& result);
+
 // The readers that belong to the client object; they use none of its state.
 // `AWS` derives from this holder, so they are called as AWS::ParseErrorXML.
 struct AWSReplyReaders {

@@ -124,6 +124,49 @@ TEST_F(HostileReplies, UnreadableBucketListIsAnError) {
   }
 }
 
+TEST_F(HostileReplies, UnreadableListingPageIsAnError) {
+  const struct {
+    std::string body;
+    std::string text;
+  } cases[] = {
+      {"<ListBucketResult>" + Repeated("<Contents><Key>k</Key></Contents>", 600000),
+       "it is larger than 16 MiB"},
+      {"<ListBucketResult>" + Repeated("<Contents/>", 300000) + "</ListBucketResult>",
+       "it holds more than 250000 elements and texts"},
+      {kNestedSlashes, "its elements nest deeper than 256 levels"},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK", c.body)});
+    client.SetEndPoint(server.Endpoint());
+    AWS_S3_Bucket bucket{"b"};
+    AWS_RESULT_DATA result;
+    client.ListObjects(bucket, result, "", "", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(result.GetErrorText(),
+              "file_err:1465 - The reply could not be read: " + c.text + ".");
+    EXPECT_TRUE(bucket.entries.empty()) << c.text;
+  }
+}
+
+// A reply cut off mid-body and then sent whole on the retry: only the whole
+// reply is read.
+TEST_F(HostileReplies, RetryAfterACutReplyReadsTheWholeReplyAlone) {
+  const loopback::Reply cut = [](const loopback::Request&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(sizeof(kBucketList) + 100) +
+           "\r\nConnection: close\r\n\r\n" + std::string(kBucketList).substr(0, 40);
+  };
+  client.SetRetry(1, 0, nullptr);
+  loopback::Server server({cut, Fixed("200 OK", kBucketList)});
+  client.SetEndPoint(server.Endpoint());
+  std::list<AWS_S3_Bucket> buckets;
+  AWS_RESULT_DATA result;
+  client.ListBuckets(buckets, result);
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_TRUE(result.RequestSuccess()) << result.GetErrorText();
+  ASSERT_EQ(buckets.size(), 1u);
+  EXPECT_EQ(buckets.front().name, "one");
+}
+
 TEST_F(HostileReplies, BucketConfigurationTooLargeIsAnError) {
   loopback::Server server({Fixed("200 OK", std::string(kMaxTreeReplyBytes + 10, 'x'))});
   client.SetEndPoint(server.Endpoint());

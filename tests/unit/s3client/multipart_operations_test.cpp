@@ -129,6 +129,47 @@ TEST_F(Multipart, PartsFollowTruncatedPages) {
   EXPECT_EQ(io.GetDownloadSink(), nullptr);
 }
 
+// A reply read after a retry stands alone: the failed attempt's error reply
+// is not in front of it.
+TEST_F(Multipart, RepliesAfterARetryAreReadAlone) {
+  const std::string slow_down = "<Error><Code>SlowDown</Code><Message>m</Message></Error>";
+  client.SetRetry(1, 0, nullptr);
+  {
+    loopback::Server server({Fixed("503 Slow Down", slow_down),
+                             Fixed("200 OK",
+                                   "<InitiateMultipartUploadResult><UploadId>NEW</UploadId>"
+                                   "</InitiateMultipartUploadResult>")});
+    Use(server);
+    AWS_IO io;
+    std::string duplicated;
+    EXPECT_EQ(client.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none", nullptr,
+                                             duplicated, "", 0, nullptr, io),
+              "NEW");
+    EXPECT_EQ(server.Requests().size(), 2u);
+  }
+  {
+    loopback::Server server(
+        {Fixed("503 Slow Down", slow_down), Fixed("200 OK", PartsPage(1, 3, false))});
+    Use(server);
+    AWS_IO io;
+    std::vector<UPLOAD_PART> parts;
+    client.ListParts("b", "k", "U", parts, io);
+    EXPECT_TRUE(io.RequestSuccess());
+    EXPECT_EQ(parts.size(), 3u);
+  }
+  {
+    loopback::Server server(
+        {Fixed("503 Slow Down", slow_down), Fixed("200 OK",
+                                                  "<CompleteMultipartUploadResult><ETag>\"e-2\"</"
+                                                  "ETag></CompleteMultipartUploadResult>")});
+    Use(server);
+    AWS_IO io;
+    client.CompleteMultipartUpload("b", "k", "U", {}, io);
+    EXPECT_TRUE(io.RequestSuccess()) << io.result_data.GetErrorText();
+    EXPECT_EQ(io.response_etag, "e-2");
+  }
+}
+
 TEST_F(Multipart, AbortDeletesTheUpload) {
   loopback::Server server({Fixed("204 No Content")});
   Use(server);

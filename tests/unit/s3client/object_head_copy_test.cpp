@@ -94,6 +94,24 @@ TEST_F(ObjectHeadCopy, CopyNamesTheEncodedSourceAndTheDirective) {
   }
 }
 
+TEST_F(ObjectHeadCopy, CopyFailedAfterAnswer200IsAFailureAndGetsNoAcl) {
+  const std::string policy = "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>";
+  const std::string failed =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>InternalError</Code>"
+      "<Message>We encountered an internal error. Please try again.</Message></Error>";
+  loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", failed), Fixed("200 OK")});
+  Use(server);
+  AWS_RESULT_DATA result;
+  const AWS_S3_Object copy =
+      client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_TRUE(result.RequestFailure());
+  EXPECT_EQ(result.GetErrorText(),
+            "file_err:1359 - The copy could not be completed: InternalError - We encountered an "
+            "internal error. Please try again.");
+  EXPECT_TRUE(copy.Key.empty());
+}
+
 TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
   const std::string policy = "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>";
   {

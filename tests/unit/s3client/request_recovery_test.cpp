@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/clock_offset.hpp"
 #include "loopback_http_server.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/request_services.hpp"
@@ -341,6 +342,15 @@ TEST_F(ClientFixture, OneTimeSwitchesAndTheirDiagnostics) {
        {"## local time 2026-Dec-14 10:00:00",
         "## Error adjusting request time to S3 server "
         "time ..."}},
+      {"skew past any clock offset",
+       {Fixed("403 Forbidden", reply("RequestTimeTooSkewed", "m",
+                                     "<RequestTime>Mon, 14 Dec 2026 10:00:00 GMT</RequestTime>"
+                                     "<ServerTime>1901-12-14T10:00:00Z</ServerTime>")),
+        Fixed("200 OK")},
+       false,
+       1,
+       "",
+       {"## Error adjusting request time to S3 server time ..."}},
   };
   for (const auto& c : cases) {
     loopback::Server server(c.script);
@@ -352,6 +362,7 @@ TEST_F(ClientFixture, OneTimeSwitchesAndTheirDiagnostics) {
     const std::string out = GetShowingDiagnostics(io);
     EXPECT_EQ(server.Requests().size(), c.requests) << c.name;
     EXPECT_EQ(client.GetRegion(), c.region_after) << c.name;
+    EXPECT_EQ(GetClockOffset(), 0) << c.name;
     for (const std::string& line : c.lines) {
       EXPECT_NE(("\n" + out).find("\n" + line + "\n"), std::string::npos) << c.name << out;
     }
