@@ -174,6 +174,10 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   handle.setOpt(new HttpHeader(headers));
   handle.setOpt(new FollowLocation(true));
   handle.setOpt(new MaxRedirs(1));
+  // A redirect never takes a TLS request (its headers and body) into the clear.
+  const bool secure = boost::algorithm::istarts_with(url, "https://");
+  curl_easy_setopt(handle.getHandle(), CURLOPT_REDIR_PROTOCOLS_STR,
+                   secure ? "https" : "http,https");
   std::string bypass;
   const std::string proxy = ResolveProxy(bypass);
   if (!proxy.empty() && !boost::algorithm::iequals(proxy, "direct")) {

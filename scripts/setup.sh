@@ -20,7 +20,7 @@ RUN_PACKAGES=(
 )
 
 TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev python3 tmux curl clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev python3 tmux curl openssl clang-format
   s3cmd awscli radosgw ceph-mon ceph-osd
 )
 
