@@ -149,6 +149,22 @@ temp_folder_empty || fail "stale copies left after the next put: $(ls -AR "$temp
 rm -f "$work/killed.bin"
 
 
+# A program of the user's can only get the password on its command line:
+# one warning says so, before the first file.
+printf '#!/bin/sh\ncp "$2" "$3"\n' >"$work/copy-enc"
+chmod 700 "$work/copy-enc"
+run "setopt \"-clientencprogram:$work/copy-enc|<password> <input> <output>\"" \
+  "put $dir/ $bucket/c/ -le -exclude:*.bin"
+expect_status 0
+warning="WARNING: The client encryption program gets the password on its command line"
+[ "$(grep -c "^$warning" "$work/out")" = 1 ] || fail "not warned exactly once"
+[ "$(grep -m1 -e "^$warning" -e "^Encrypting" "$work/out")" = \
+  "$(grep -m1 "^$warning" "$work/out")" ] || fail "the warning came after a file"
+expect_same_object c/README "$dir/README"
+run "setopt -clientencprogram:7zip" "put $dir/README $bucket/c7/ -le"
+expect_no_line "$warning"
+
+
 run "setopt -clientencpwdhint:my-$password" "put $dir/notes.txt $bucket/g/ -le"
 expect_line "The Client Encryption Password Hint should not contain the Client Encryption Password."
 expect_no_line "Selecting Files ..."
