@@ -51,6 +51,11 @@ int RunSevenZip(const std::string& program, const std::string& password,
     errno = ENOENT;
     return kEncryptionNotStarted;
   }
+  // The password is one line of 7-Zip's input: a line end in it would cut it.
+  if (password.find_first_of("\r\n") != std::string::npos) {
+    errno = EINVAL;
+    return kEncryptionNotStarted;
+  }
   const SecretText line{password + "\n"};
   const int status = Run(program, SevenZipAddArguments(output_path, file_path), abort,
                          platform::ChildInput::Text(line.text));
@@ -73,13 +78,12 @@ std::string WriteKeyFile(const std::string& folder, const std::string& bytes) {
     if (fd < 0) return {};
     const bool written =
         write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    const int error = errno;
-    if (close(fd) != 0 || !written) {
-      unlink(path.c_str());
-      errno = written ? errno : error;
-      return {};
-    }
-    return path;
+    int error = written ? 0 : (errno != 0 ? errno : EIO);
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return path;
+    unlink(path.c_str());
+    errno = error;
+    return {};
   }
   return {};
 }
