@@ -1,20 +1,19 @@
 #include "foundation/encryption_command.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <boost/algorithm/string/predicate.hpp>
 
-#include "platform/child_process.hpp"
+#include "foundation/hex_lists.hpp"
+#include "foundation/unicode.hpp"
 
 namespace {
 
-constexpr EncryptionPreset kPresets[] = {
-    {"aescrypt", "aescrypt", "-e -p <password> -o <output> <input>"},
-    {"7zip", "7z", "a -y -p<password> <output> <input>"},
-};
+constexpr const char* kAesCryptPreset = "aescrypt";
+constexpr const char* kSevenZipPreset = "7zip";
 
-constexpr int kWaitStepMilliseconds = 1000;
+constexpr EncryptionPreset kPresets[] = {
+    {kAesCryptPreset, "aescrypt", "-e -p <password> -o <output> <input>"},
+    {kSevenZipPreset, "7z", "a -y -p<password> <output> <input>"},
+};
 
 struct Tag {
   const char* text;
@@ -69,13 +68,6 @@ std::vector<std::pair<std::string, bool>> SplitTemplate(const std::string& text)
   return words;
 }
 
-void RemoveEmptyReservation(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
-    unlink(path.c_str());
-  }
-}
-
 }  // namespace
 
 const EncryptionPreset* FindEncryptionPreset(const std::string& name) {
@@ -83,6 +75,19 @@ const EncryptionPreset* FindEncryptionPreset(const std::string& name) {
     if (boost::algorithm::iequals(name, preset.name)) return &preset;
   }
   return nullptr;
+}
+
+const EncryptionPreset* PresetOfSettings(const EncryptionSettings& settings) {
+  const EncryptionPreset* preset = FindEncryptionPreset(settings.name);
+  if (preset == nullptr || settings.parameters != preset->parameters) return nullptr;
+  return preset;
+}
+
+PasswordPassing PasswordPassingOf(const EncryptionSettings& settings) {
+  const EncryptionPreset* preset = PresetOfSettings(settings);
+  if (preset == nullptr) return PasswordPassing::kCommandLine;
+  return preset->name == kSevenZipPreset ? PasswordPassing::kStandardInput
+                                         : PasswordPassing::kKeyFile;
 }
 
 std::vector<std::string> FillEncryptionTemplate(const std::string& parameter_template,
@@ -102,14 +107,30 @@ std::vector<std::string> FillEncryptionTemplate(const std::string& parameter_tem
   return arguments;
 }
 
-int RunEncryptionCommand(const std::string& program, const std::string& parameter_template,
-                         const std::string& password, const std::string& input_path,
-                         const std::string& output_path, const std::atomic<bool>* abort) {
-  const std::vector<std::string> arguments =
-      FillEncryptionTemplate(parameter_template, password, input_path, output_path);
-  RemoveEmptyReservation(output_path);
-  const int status = platform::RunAndWait(program, arguments, abort, kWaitStepMilliseconds);
-  if (status == platform::kChildNotStarted) return kEncryptionNotStarted;
-  if (status == platform::kChildAborted) return kEncryptionAborted;
-  return status;
+// "-spd" turns wildcards off; "--" ends the switches and the reading of
+// "@list" files, so a name starting with '-' or '@' is a name.
+std::vector<std::string> SevenZipAddArguments(const std::string& archive,
+                                              const std::string& input_path) {
+  return {"a", "-y", "-spd", "-p", "--", archive, input_path};
+}
+
+std::vector<std::string> SevenZipRenameArguments(const std::string& archive,
+                                                 const std::string& stored_name,
+                                                 const std::string& wanted_name) {
+  return {"rn", "-y", "-spd", "--", archive, stored_name, wanted_name};
+}
+
+// "-" reads the input from standard input.
+std::vector<std::string> AesCryptArguments(const std::string& key_file,
+                                           const std::string& output_path) {
+  return {"-e", "-k", key_file, "-o", output_path, "-"};
+}
+
+std::string AesCryptKeyFileBytes(const std::string& password) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : WideToUTF16(UTF8ToWide(password))) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
 }

@@ -12,6 +12,12 @@ inline constexpr const char* kEncryptionTempFolderFailed =
 // GetEncryptionTempFileName found no free name.
 inline constexpr const char* kEncryptionTempNameFailed = "Unable to create encryption file name.";
 
+// The encryption program is one of the user's: it takes the password on its
+// command line.
+inline constexpr const char* kEncryptionPasswordOnCommandLine =
+    "WARNING: The client encryption program gets the password on its command line, where other "
+    "users of this computer can read it while the program runs.";
+
 // The line for a RunEncryptionCommand result that is not success: a program
 // that could not be started is named with the system's text for error_number
 // (errno read right after the run); any other non-zero status is the

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Starting other programs: always with an argument list, never through a shell,
@@ -11,18 +12,37 @@ namespace platform {
 // and does not wait for it. Returns false when it could not be started.
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);
 
+// What a program started by RunAndWait reads on its standard input: an open
+// file of ours (from its current position), or a short text handed over
+// through a pipe (a secret never goes into an argument list or the
+// environment, where other users can read it). Neither: /dev/null.
+struct ChildInput {
+  int fd = -1;
+  std::string_view text;
+
+  static ChildInput File(int open_fd) { return {open_fd, {}}; }
+  static ChildInput Text(std::string_view bytes) { return {-1, bytes}; }
+};
+
+// The longest text a ChildInput can carry (it is written before the program
+// starts, so it must fit in the pipe).
+inline constexpr size_t kMaxChildInputText = 4096;
+
 // RunAndWait's results that are not exit codes.
 inline constexpr int kChildNotStarted = -2;  // errno tells why
 inline constexpr int kChildAborted = -3;
 
 // Runs the program (looked up on PATH when it has no '/') with the arguments
-// in a session of its own, with no terminal and its input and output on
-// /dev/null, and waits for it in steps of step_milliseconds. Between steps the
-// abort flag (may be null) is checked; when it is set the program is stopped.
+// in a session of its own, with no terminal, its input as `input` says and
+// its output on /dev/null, and waits for it in steps of step_milliseconds.
+// Between steps the abort flag (may be null) is checked; when it is set the
+// program is stopped. The program is killed when the thread that started it
+// ends, so that it never outlives this program (also not a kill -9).
 // Returns its exit code (128 + the signal when a signal ended it),
 // kChildNotStarted with errno set, or kChildAborted.
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               const std::atomic<bool>* abort, int step_milliseconds = 1000);
+               const std::atomic<bool>* abort, int step_milliseconds = 1000,
+               const ChildInput& input = {});
 
 // Opens a file or address with the desktop's default application (xdg-open).
 bool OpenWithDesktop(const std::string& target);

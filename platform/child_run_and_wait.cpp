@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,11 +18,28 @@ namespace {
 // An exit code that cannot be read counts as a program that did not run.
 constexpr int kNoExitCode = kChildNotStarted;
 
-[[noreturn]] void ExecChild(const std::vector<char*>& argv, int status_fd) {
+[[noreturn]] void ExecChild(const std::vector<char*>& argv, int status_fd, int input_fd,
+                            pid_t parent) {
   setsid();  // no controlling terminal: the program cannot stop to ask on it
+  // Killed with us, even by a kill -9; a parent gone already is not waited for.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
+  // What this program blocks or ignores for itself is no setting for another.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  signal(SIGPIPE, SIG_DFL);
   const int null_fd = open("/dev/null", O_RDWR);
-  if (null_fd >= 0) {
+  if (input_fd >= 0) {
+    if (input_fd == STDIN_FILENO) {
+      fcntl(STDIN_FILENO, F_SETFD, 0);
+    } else {
+      dup2(input_fd, STDIN_FILENO);
+    }
+  } else if (null_fd >= 0) {
     dup2(null_fd, STDIN_FILENO);
+  }
+  if (null_fd >= 0) {
     dup2(null_fd, STDOUT_FILENO);
     dup2(null_fd, STDERR_FILENO);
     if (null_fd > STDERR_FILENO) close(null_fd);
@@ -30,6 +48,40 @@ constexpr int kNoExitCode = kChildNotStarted;
   const int error = errno;
   (void)!write(status_fd, &error, sizeof error);
   _exit(127);
+}
+
+// The descriptor the child reads as its input: the caller's file, or the read
+// end of a pipe that already holds the text (closed by the caller after the
+// fork, via owned_fd). -1 for /dev/null, or on failure (then errno is set and
+// false returned).
+bool PrepareInput(const ChildInput& input, int& input_fd, int& owned_fd) {
+  input_fd = input.fd;
+  owned_fd = -1;
+  if (input.text.empty()) return true;
+  if (input.text.size() > kMaxChildInputText) {
+    errno = E2BIG;
+    return false;
+  }
+  int text_pipe[2];
+  if (pipe2(text_pipe, O_CLOEXEC) != 0) return false;
+  // A pipe holds at least one page: the whole text goes in before the start.
+  size_t written = 0;
+  while (written < input.text.size()) {
+    const ssize_t done =
+        write(text_pipe[1], input.text.data() + written, input.text.size() - written);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      const int error = errno;
+      close(text_pipe[0]);
+      close(text_pipe[1]);
+      errno = error;
+      return false;
+    }
+    written += static_cast<size_t>(done);
+  }
+  close(text_pipe[1]);
+  input_fd = owned_fd = text_pipe[0];
+  return true;
 }
 
 // Waits up to the step for the child to end; true when it has ended.
@@ -73,25 +125,36 @@ int ExitCodeOf(int wait_status) {
 }  // namespace
 
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               const std::atomic<bool>* abort, int step_milliseconds) {
+               const std::atomic<bool>* abort, int step_milliseconds, const ChildInput& input) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : arguments) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
+  int input_fd = -1;
+  int owned_input_fd = -1;
+  if (!PrepareInput(input, input_fd, owned_input_fd)) return kChildNotStarted;
   // A pipe closed on exec carries exec's errno back when it fails.
   int status_pipe[2];
-  if (pipe2(status_pipe, O_CLOEXEC) != 0) return kChildNotStarted;
+  if (pipe2(status_pipe, O_CLOEXEC) != 0) {
+    const int error = errno;
+    if (owned_input_fd >= 0) close(owned_input_fd);
+    errno = error;
+    return kChildNotStarted;
+  }
+  const pid_t parent = getpid();
   const pid_t child = fork();
   if (child < 0) {
     const int error = errno;
     close(status_pipe[0]);
     close(status_pipe[1]);
+    if (owned_input_fd >= 0) close(owned_input_fd);
     errno = error;
     return kChildNotStarted;
   }
-  if (child == 0) ExecChild(argv, status_pipe[1]);
+  if (child == 0) ExecChild(argv, status_pipe[1], input_fd, parent);
   close(status_pipe[1]);
+  if (owned_input_fd >= 0) close(owned_input_fd);
   int exec_error = 0;
   ssize_t got;
   do {

@@ -9,7 +9,7 @@
 
 // A command line as it may be written where others can read it (echoes of
 // queued lines, redirection headers, shortcut lists): the secret access key
-// shows its first 10 characters (and "..." when it was cut), a password eight
+// is shown as SecretKeyForDisplay shows it, a password eight
 // asterisks, a proxy login "***". Everything else is kept byte for byte.
 std::string MaskSecretsInCommandLine(const std::string& line);
 

@@ -16,7 +16,10 @@ const std::wstring kAuthKey = std::wstring(kCorvantisRegistryKey) + L"\\auth";
 constexpr size_t kChunkSize = 1020;
 constexpr int kMaxChunks = 20;
 constexpr size_t kMaxNameLength = 128;
-constexpr size_t kShownSecretLength = 10;
+// A secret shows at most its first 4 characters, and only when it has at
+// least 16: the rest of a short secret would be too easy to guess.
+constexpr size_t kShownSecretLength = 4;
+constexpr size_t kShortestSecretShown = 16;
 
 // Writes the protected text in chunks and then their count; false when it
 // needs more chunks than the format allows.
@@ -151,6 +154,6 @@ void PrintAuth(const std::string& name, const std::string& key_id, const std::st
 std::string SecretKeyForDisplay(const std::string& secret) {
   // Counted in characters, so a secret outside ASCII is never cut inside one.
   const std::wstring wide = UTF8ToWide(secret);
-  return (wide.size() > kShownSecretLength) ? WideToUTF8(wide.substr(0, kShownSecretLength)) + "..."
-                                            : secret;
+  if (wide.size() < kShortestSecretShown) return "...";
+  return WideToUTF8(wide.substr(0, kShownSecretLength)) + "...";
 }

@@ -48,8 +48,8 @@ AuthLoad ReadSavedAuth(const std::wstring& name, std::string& key_id, std::strin
 // Removes one saved authorization (or all, for "<all>").
 bool RemoveAuthFromRegistry(std::wstring& name);
 
-// A secret access key fit to print: its first 10 characters, and "..." when
-// that cut something off.
+// A secret access key fit to print: its first 4 characters and "...", or
+// only "..." for a secret of fewer than 16 characters.
 std::string SecretKeyForDisplay(const std::string& secret);
 
 // One authorization block; the secret as SecretKeyForDisplay shows it.

@@ -9,8 +9,8 @@
 #include <cerrno>
 
 #include "foundation/display_text.hpp"
-#include "foundation/encryption_command.hpp"
 #include "foundation/encryption_messages.hpp"
+#include "foundation/encryption_run.hpp"
 #include "foundation/encryption_temp_files.hpp"
 #include "foundation/file_sizes.hpp"
 #include "foundation/hashes.hpp"
@@ -43,12 +43,10 @@ boost::posix_time::ptime LastWriteTime(const std::string& path) {
   return boost::posix_time::from_time_t(info.st_mtime);
 }
 
-// The MD5 of the user's file as 32 hexadecimal digits; false with errno.
-bool PlainFileMD5(const std::string& path, std::string& md5, int& error_number) {
-  const CFileHandleHolder file(OpenFileForUpload(path, error_number));
-  if (!file.IsValid()) return false;
+// The MD5 of the open file's bytes as 32 hexadecimal digits; false with errno.
+bool OpenFileMD5(int fd, std::string& md5, int& error_number) {
   unsigned char digest[kMaxDigestLength];
-  const size_t length = CalculateHash(digest, nullptr, 0, file.Get(), false);
+  const size_t length = CalculateHash(digest, nullptr, 0, fd, false);
   if (length == 0) {
     error_number = EIO;
     return false;
@@ -179,27 +177,29 @@ CUploadJobPreparer::Step CUploadJobPreparer::Encrypt(const std::string& path) {
     platform::ConsoleErrPrintf("%s\n", kEncryptionTempNameFailed);
     return RecordFileError(path, kEncryptionTempNameFailed, Step::kNextFile);
   }
+  // One open file serves the digest and the encryption: both see the same
+  // bytes, those of the file a link leads to, and a FIFO or device is refused.
   std::string md5;
   int error_number = 0;
-  if (!PlainFileMD5(path, md5, error_number)) {
+  const CFileHandleHolder file(OpenFileForUpload(path, error_number));
+  if (!file.IsValid() || !OpenFileMD5(file.Get(), md5, error_number)) {
     ::unlink(temp.c_str());
     const std::string text = "Error calculating MD5 of '" + path + "' : " +
                              GetWin32ErrorText(platform::Win32ErrorFromErrno(error_number));
     platform::ConsolePrintf("%S\n", text.c_str());
     return RecordFileError(path, text, Step::kNextFile);
   }
-  std::string name;
-  std::string program;
-  std::string parameters;
-  client.GetClientEncProgram(name, program, parameters);
+  EncryptionSettings encryption;
+  client.GetClientEncProgram(encryption.name, encryption.program, encryption.parameters);
+  const std::string& program = encryption.program;
   if (context_.per_file_output) {
     PrintSeparatorLine();
     platform::ConsolePrintf("Encrypting %S with %S ...", DisplayText(path).c_str(),
                             program.c_str());
   }
   std::string password = WideToUTF8(client.GetClientEncPwdClear());
-  const int status =
-      RunEncryptionCommand(program, parameters, password, path, temp, client.GetAbortFlag());
+  const int status = RunEncryptionCommand(encryption, password, {path, file.Get()}, temp,
+                                          context_.temp_folder, client.GetAbortFlag());
   const int start_error = errno;
   std::fill(password.begin(), password.end(), '0');
   if (status == 0 && !EncryptedCopyWritten(temp)) {

@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include "foundation/display_text.hpp"
+#include "foundation/encryption_command.hpp"
 #include "foundation/encryption_messages.hpp"
 #include "foundation/encryption_temp_files.hpp"
+#include "foundation/encryption_work_folder.hpp"
 #include "foundation/file_sizes.hpp"
 #include "foundation/s3_paths.hpp"
 #include "foundation/size_format.hpp"
@@ -135,6 +137,15 @@ void StartStatistics(UploadPhaseContext& context) {
   client.SetStatisticsTotals(static_cast<uint32_t>(context.files.size()), context.selected_bytes);
 }
 
+// A program of the user's gets the password on its command line, which
+// other local users can read while it runs: said once, before any file.
+void WarnOfPasswordOnCommandLine(AWS& client) {
+  EncryptionSettings encryption;
+  client.GetClientEncProgram(encryption.name, encryption.program, encryption.parameters);
+  if (PasswordPassingOf(encryption) != PasswordPassing::kCommandLine) return;
+  platform::ConsoleErrPrintf("%s\n", kEncryptionPasswordOnCommandLine);
+}
+
 }  // namespace
 
 void CEncryptedCopies::Add(const std::string& plain_path, const std::string& temp_path) {
@@ -177,12 +188,15 @@ bool RunUploadPhase(UploadPhaseContext& context) {
   AWS& client = context.client;
   CAccelerateScope acceleration(&client);
   if (context.settings.accelerate) acceleration.Enable();
+  CEncryptionWorkFolder work_folder;  // removed with what it holds when the phase ends
   if (context.settings.local_encryption) {
-    context.temp_folder = GetTempFolder();
-    if (context.temp_folder.empty()) {
+    const std::string temp_folder = GetTempFolder();
+    if (temp_folder.empty() || !work_folder.Open(temp_folder)) {
       platform::ConsolePrintf("%s\n", kEncryptionTempFolderFailed);
       return false;
     }
+    context.temp_folder = work_folder.Path();
+    WarnOfPasswordOnCommandLine(client);
   }
   context.per_file_output = !context.settings.min_output;
   context.auto_status = !context.settings.no_auto_status;

@@ -17,12 +17,13 @@ temp_folder_empty() {
   [ ! -d "$temp_folder" ] || [ -z "$(ls -A "$temp_folder")" ]
 }
 
-# Downloads the object and extracts it with the password into $work/x.
+# Downloads the object and extracts it with the password (or the one given)
+# into $work/x.
 decrypt() {
   rm -rf "$work/x"
   mkdir -p "$work/x"
   aws_cli s3api get-object --bucket "$bucket" --key "$1" "$work/x/archive" >/dev/null
-  (cd "$work/x" && 7z x -y "-p$password" archive >/dev/null) || fail "7z x of $1"
+  (cd "$work/x" && 7z x -y "-p${2:-$password}" archive >/dev/null) || fail "7z x of $1"
 }
 
 dir="$work/e"
@@ -77,6 +78,91 @@ done
 expect_line "Creating folder on S3: $bucket/fm/README"
 expect_no_line "Encrypting"
 [ "$(cat "$dir/README")" = "read me first" ] || fail "put -f -le changed the local file"
+
+
+# Each file is stored under its own name with every character literal, a
+# link as the bytes of the file it leads to: the archive holds that one file.
+names="$work/names"
+mkdir -p "$names"
+head -c 1000 /dev/urandom >"$names/a.txt"
+ln -s a.txt "$names/link_to_file.txt"
+printf 'star' >"$names/w*.txt"
+head -c 3000 /dev/urandom >"$names/wbig.txt"
+printf 'question' >"$names/q?.txt"
+printf 'blanks' >"$names/two  blanks .txt"
+run "put $names/ $bucket/n/ -le"
+expect_status 0
+for name in a.txt link_to_file.txt 'w*.txt' wbig.txt 'q?.txt' 'two  blanks .txt'; do
+  decrypt "n/$name"
+  [ "$(cd "$work/x" && ls -A | grep -vx archive)" = "$name" ] ||
+    fail "the archive of $name holds: $(ls -A "$work/x")"
+  [ -f "$work/x/$name" ] && [ ! -L "$work/x/$name" ] || fail "$name is not stored as a file"
+  cmp -s "$work/x/$name" "$names/$name" || fail "$name does not decrypt to its bytes"
+  [ "$(head_field "n/$name" "h['Metadata']['corvants-encrypted-orig-md5']")" = \
+    "$(md5sum <"$names/$name" | cut -d' ' -f1)" ] || fail "original MD5 of $name"
+done
+
+# -move of a link removes the link it uploaded, as without -le, and the
+# object holds the bytes the link led to.
+moved="$work/moved"
+mkdir -p "$moved"
+head -c 2000 /dev/urandom >"$moved/target.bin"
+ln -s target.bin "$moved/link.bin"
+run "put $moved/link.bin $bucket/mv/ -le -move"
+expect_status 0
+decrypt mv/link.bin
+cmp -s "$work/x/link.bin" "$moved/target.bin" || fail "the moved link's object"
+[ ! -L "$moved/link.bin" ] || fail "-move kept the uploaded link"
+[ -f "$moved/target.bin" ] || fail "-move removed the file behind the link"
+
+# A FIFO is never opened for encryption: no hang, no object.
+mkfifo "$work/pipe.txt"
+run "put $work/pipe.txt $bucket/p/ -le"
+[ -z "$(keys_under p/)" ] || fail "a FIFO was uploaded"
+temp_folder_empty || fail "temporary copies left after the FIFO"
+
+# No process shows the password while a large file is encrypted: a sampler
+# reads every argument list and environment until the upload ends. The
+# password is this run's own, so that no other test's can be mistaken for it.
+sampled_password="Sampled-$$-$RANDOM$RANDOM"
+run "setopt -clientencpwd:$sampled_password"
+head -c $((24 * 1048576)) /dev/urandom >"$work/sampled.bin"
+watch="$(dirname "$0")/encryption_watch.py"
+printf '%s\n' "$sampled_password" |
+  python3 "$watch" sample -- "$corvantis" -exit "put $work/sampled.bin $bucket/s/ -le" \
+    >"$work/out" 2>&1 || fail "the password sampler"
+decrypt s/sampled.bin "$sampled_password"
+cmp -s "$work/x/sampled.bin" "$work/sampled.bin" || fail "sampled.bin does not decrypt to its bytes"
+run "setopt -clientencpwd:$password"
+rm -f "$work/sampled.bin"
+
+# A kill -9 during the encryption takes the encryption program with it, and
+# the next put with -le removes the partial copy the killed run left.
+head -c $((48 * 1048576)) /dev/urandom >"$work/killed.bin"
+python3 "$watch" kill-mid-encryption "$temp_folder" -- \
+  "$corvantis" -exit "put $work/killed.bin $bucket/k/ -le" >"$work/out" 2>&1 ||
+  fail "kill -9 during the encryption"
+[ -n "$(find "$temp_folder" -name '*.enc' -size +0)" ] || fail "the killed run left no copy to clean"
+run "put $dir/notes.txt $bucket/k2/ -le"
+expect_status 0
+temp_folder_empty || fail "stale copies left after the next put: $(ls -AR "$temp_folder")"
+rm -f "$work/killed.bin"
+
+
+# A program of the user's can only get the password on its command line:
+# one warning says so, before the first file.
+printf '#!/bin/sh\ncp "$2" "$3"\n' >"$work/copy-enc"
+chmod 700 "$work/copy-enc"
+run "setopt \"-clientencprogram:$work/copy-enc|<password> <input> <output>\"" \
+  "put $dir/ $bucket/c/ -le -exclude:*.bin"
+expect_status 0
+warning="WARNING: The client encryption program gets the password on its command line"
+[ "$(grep -c "^$warning" "$work/out")" = 1 ] || fail "not warned exactly once"
+[ "$(grep -m1 -e "^$warning" -e "^Encrypting" "$work/out")" = \
+  "$(grep -m1 "^$warning" "$work/out")" ] || fail "the warning came after a file"
+expect_same_object c/README "$dir/README"
+run "setopt -clientencprogram:7zip" "put $dir/README $bucket/c7/ -le"
+expect_no_line "$warning"
 
 
 run "setopt -clientencpwdhint:my-$password" "put $dir/notes.txt $bucket/g/ -le"

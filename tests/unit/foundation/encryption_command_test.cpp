@@ -1,5 +1,6 @@
 #include "foundation/encryption_command.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/encryption_run.hpp"
 #include "foundation/encryption_temp_files.hpp"
 #include "platform/child_process.hpp"
 #include "shell/option_commands.hpp"
@@ -86,6 +88,37 @@ TEST(EncryptionTemplate, MissingTagsAreRefusedWithTheLastMissingTag) {
   EXPECT_STREQ(FindEncryptionPreset("7zip")->program, "7z");
   EXPECT_STREQ(FindEncryptionPreset("AESCrypt")->program, "aescrypt");
   EXPECT_EQ(FindEncryptionPreset("custom"), nullptr);
+}
+
+// A preset is run in its own form only with its own template; the same
+// program under a template of the user's is the user's program.
+TEST(EncryptionTemplate, PasswordPassingPerSettings) {
+  const std::string aes = FindEncryptionPreset("aescrypt")->parameters;
+  const std::string seven = FindEncryptionPreset("7zip")->parameters;
+  const std::pair<EncryptionSettings, PasswordPassing> cases[] = {
+      {{"aescrypt", "aescrypt", aes}, PasswordPassing::kKeyFile},
+      {{"7zip", "7z", seven}, PasswordPassing::kStandardInput},
+      {{"7ZIP", "/usr/bin/7z", seven}, PasswordPassing::kStandardInput},
+      {{"7zip", "7z", seven + " -mx9"}, PasswordPassing::kCommandLine},
+      {{"custom", "7z", seven}, PasswordPassing::kCommandLine},
+      {{"custom", "gpg", "-c --passphrase <password> -o <output> <input>"},
+       PasswordPassing::kCommandLine},
+  };
+  for (const auto& [settings, passing] : cases) {
+    EXPECT_EQ(PasswordPassingOf(settings), passing) << settings.name << " " << settings.parameters;
+  }
+}
+
+TEST(EncryptionTemplate, PresetArgumentListsHoldNoPassword) {
+  EXPECT_EQ(SevenZipAddArguments("/t/o.enc", "/d/-w*?.txt"),
+            (std::vector<std::string>{"a", "-y", "-spd", "-p", "--", "/t/o.enc", "/d/-w*?.txt"}));
+  EXPECT_EQ(SevenZipRenameArguments("/t/o.enc", "a.txt", "@l *.txt"),
+            (std::vector<std::string>{"rn", "-y", "-spd", "--", "/t/o.enc", "a.txt", "@l *.txt"}));
+  EXPECT_EQ(AesCryptArguments("/t/key.1.tmp", "/t/o.enc"),
+            (std::vector<std::string>{"-e", "-k", "/t/key.1.tmp", "-o", "/t/o.enc", "-"}));
+  EXPECT_EQ(AesCryptKeyFileBytes("pW1"), std::string("\xFF\xFEp\0W\0"
+                                                     "1\0",
+                                                     8));
 }
 
 TEST(EncryptionTempFiles, CandidateNames) {
@@ -190,40 +223,145 @@ TEST_F(EncryptionRun, TempFolderThatIsALinkIsRefused) {
   EXPECT_EQ(GetTempFolder(), "");
 }
 
-TEST_F(EncryptionRun, SevenZipPresetEncryptsIntoTheTempFolderAndDecryptsBack) {
+// The file as the upload engine hands it over: its path and a descriptor
+// opened on it (links followed).
+class OpenSource {
+ public:
+  explicit OpenSource(const fs::path& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    source_ = {path.string(), fd_};
+  }
+  ~OpenSource() {
+    if (fd_ >= 0) close(fd_);
+  }
+  const EncryptionSource& Get() const { return source_; }
+
+ private:
+  int fd_;
+  EncryptionSource source_;
+};
+
+EncryptionSettings Preset(const char* name, const std::string& program = "") {
+  const EncryptionPreset* preset = FindEncryptionPreset(name);
+  return {preset->name, program.empty() ? preset->program : program, preset->parameters};
+}
+
+EncryptionSettings Custom(const std::string& program, const std::string& parameters) {
+  return {"custom", program, parameters};
+}
+
+// 7-Zip itself: what it stores is the file's own name, every character
+// literal, with the bytes of the file a link leads to; and the password
+// opens it.
+TEST_F(EncryptionRun, SevenZipPresetStoresTheNamedFileLiterally) {
   if (seven_zip_.empty()) GTEST_SKIP() << "7-Zip is not installed (scripts/setup.sh installs it)";
   std::string content;
   for (int i = 0; i < 70000; ++i) content += static_cast<char>((i * 7919) % 256);
-  const fs::path input = root_ / "files" / "we \"ird\" $(touch pwned) 'name'.bin";
-  WriteFile(input, content);
-  const std::string output = GetEncryptionTempFileName(GetTempFolder(), input.string());
-  ASSERT_FALSE(output.empty());
+  const fs::path files = root_ / "files";
+  WriteFile(files / "target.bin", content);
+  // Names that 7-Zip would read as wildcards, switches or a list file.
+  WriteFile(files / "w*.txt", "w-star");
+  WriteFile(files / "wbig.txt", std::string(3000, 'b'));
+  WriteFile(files / "-q?.txt", "dash");
+  WriteFile(files / "@list name.txt", "at");
+  fs::create_symlink("target.bin", files / "link to it.bin");
+  const std::pair<std::string, std::string> cases[] = {
+      {"we \"ird\" $(touch pwned) 'name'.bin", content},
+      {"w*.txt", "w-star"},
+      {"-q?.txt", "dash"},
+      {"@list name.txt", "at"},
+      {"link to it.bin", content},
+  };
+  WriteFile(files / cases[0].first, content);
+  for (const auto& [name, bytes] : cases) {
+    const OpenSource source(files / name);
+    const std::string output = GetEncryptionTempFileName(GetTempFolder(), name);
+    ASSERT_FALSE(output.empty());
+    ASSERT_EQ(RunEncryptionCommand(Preset("7zip"), "s3cr3t pw", source.Get(), output, ""), 0)
+        << name;
+    EXPECT_EQ(ReadFile(output).find(bytes.substr(0, 64)), std::string::npos) << name;
 
-  const EncryptionPreset* preset = FindEncryptionPreset("7zip");
-  ASSERT_EQ(RunEncryptionCommand(preset->program, preset->parameters, "s3cr3t pw", input.string(),
-                                 output),
-            0);
-  EXPECT_NE(ReadFile(output).find("7z"), std::string::npos);
-  EXPECT_EQ(ReadFile(output).find(content.substr(0, 64)), std::string::npos);
-
-  const fs::path restored = root_ / "restored";
-  ASSERT_EQ(platform::RunAndWait("7z", {"e", "-y", "-ps3cr3t pw", "-o" + restored.string(), output},
-                                 nullptr),
-            0);
-  EXPECT_EQ(ReadFile(restored / input.filename()), content);
-  EXPECT_NE(
-      platform::RunAndWait("7z", {"e", "-y", "-pwrong", "-o" + restored.string(), output}, nullptr),
-      0);
-  EXPECT_FALSE(fs::exists(root_ / "files" / "pwned"));
+    const fs::path restored = root_ / "restored";
+    fs::remove_all(restored);
+    ASSERT_EQ(platform::RunAndWait(
+                  "7z", {"x", "-y", "-ps3cr3t pw", "-o" + restored.string(), output}, nullptr),
+              0)
+        << name;
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(restored)) {
+      found.push_back(entry.path().filename().string());
+      EXPECT_TRUE(entry.is_regular_file() && !entry.is_symlink()) << name;
+    }
+    EXPECT_EQ(found, std::vector<std::string>{name});
+    EXPECT_EQ(ReadFile(restored / name), bytes) << name;
+    EXPECT_NE(platform::RunAndWait("7z", {"x", "-y", "-pwrong", "-o" + restored.string(), output},
+                                   nullptr),
+              0);
+  }
+  EXPECT_FALSE(fs::exists(files / "pwned"));
   EXPECT_FALSE(fs::exists("pwned"));
+}
+
+// A stand-in for a preset program: writes its arguments, what it read on its
+// input, and the mode and bytes of any "-k" key file, then exits with 0.
+fs::path PresetStandIn(const fs::path& root) {
+  const fs::path script = root / "bin" / "preset-stand-in";
+  std::string text = R"(#!/bin/sh
+for a in "$@"; do printf '%s\n' "$a"; done > "$R.args"
+cat > "$R.input"
+while [ $# -gt 0 ]; do
+  if [ "$1" = -k ]; then stat -c %a "$2" > "$R.keymode"; cat "$2" > "$R.key"; fi
+  shift
+done
+)";
+  text.insert(text.find('\n') + 1, "R='" + (root / "report").string() + "'\n");
+  std::ofstream(script) << text;
+  chmod(script.c_str(), 0700);
+  return script;
+}
+
+// The password never reaches an argument list: 7-Zip reads it on its input,
+// AES Crypt from a key file only the user can read, removed after the run
+// (AES Crypt itself is not a Debian package: its stand-in checks what it gets).
+TEST_F(EncryptionRun, PresetsGetThePasswordOutsideTheirArguments) {
+  const fs::path program = PresetStandIn(root_);
+  const fs::path input = root_ / "files" / "data *.bin";
+  WriteFile(input, "plain bytes");
+  const fs::path work = root_ / "work";
+  fs::create_directories(work);
+  const std::string output = (root_ / "out.enc").string();
+  const std::string password = "pass-Word-77";
+
+  OpenSource seven(input);
+  ASSERT_EQ(RunEncryptionCommand(Preset("7zip", program), password, seven.Get(), output,
+                                 work.string() + "/"),
+            0);
+  EXPECT_EQ(ReadFile(root_ / "report.args"),
+            "a\n-y\n-spd\n-p\n--\n" + output + "\n" + input.string() + "\n");
+  EXPECT_EQ(ReadFile(root_ / "report.input"), password + "\n");
+
+  OpenSource aes(input);
+  std::string digest(4, '\0');
+  ASSERT_EQ(read(aes.Get().fd, digest.data(), digest.size()), 4);  // read from the start anyway
+  ASSERT_EQ(RunEncryptionCommand(Preset("aescrypt", program), password, aes.Get(), output,
+                                 work.string() + "/"),
+            0);
+  const std::string args = ReadFile(root_ / "report.args");
+  EXPECT_EQ(args.find(password), std::string::npos) << args;
+  const std::string key_file = args.substr(6, args.find('\n', 6) - 6);
+  EXPECT_EQ(args, "-e\n-k\n" + key_file + "\n-o\n" + output + "\n-\n");
+  EXPECT_EQ(fs::path(key_file).parent_path(), work);
+  EXPECT_EQ(ReadFile(root_ / "report.keymode"), "600\n");
+  EXPECT_EQ(ReadFile(root_ / "report.key"), AesCryptKeyFileBytes(password));
+  EXPECT_EQ(ReadFile(root_ / "report.input"), "plain bytes");
+  EXPECT_TRUE(fs::is_empty(work)) << "the key file is left behind";
 }
 
 TEST_F(EncryptionRun, FileNamesReachTheProgramAsOneArgumentEach) {
   const fs::path program = StandIn(0);
   const std::string input = (root_ / "files" / "a \"b\" $(touch pwned) `id` ;x").string();
   const std::string output = (root_ / "files" / "out <input>.enc").string();
-  EXPECT_EQ(RunEncryptionCommand(program, "-e -p <password> -o <output> <input>", "p w$(id)", input,
-                                 output),
+  EXPECT_EQ(RunEncryptionCommand(Custom(program, "-e -p <password> -o <output> <input>"),
+                                 "p w$(id)", {input, -1}, output, ""),
             0);
   EXPECT_EQ(ReadFile(root_ / "args.txt"), "-e\n-p\np w$(id)\n-o\n" + output + "\n" + input + "\n");
   EXPECT_FALSE(fs::exists("pwned"));
@@ -231,13 +369,16 @@ TEST_F(EncryptionRun, FileNamesReachTheProgramAsOneArgumentEach) {
 }
 
 TEST_F(EncryptionRun, ExitCodesAndFailuresToStart) {
-  EXPECT_EQ(RunEncryptionCommand(StandIn(7), "<input> <output>", "", "i", "o"), 7);
+  EXPECT_EQ(RunEncryptionCommand(Custom(StandIn(7), "<input> <output>"), "", {"i", -1}, "o", ""),
+            7);
   errno = 0;
-  EXPECT_EQ(RunEncryptionCommand((root_ / "no-such-program").string(), "<input>", "", "i", "o"),
+  EXPECT_EQ(RunEncryptionCommand(Custom((root_ / "no-such-program").string(), "<input>"), "",
+                                 {"i", -1}, "o", ""),
             kEncryptionNotStarted);
   EXPECT_EQ(errno, ENOENT);
-  EXPECT_EQ(RunEncryptionCommand("no-such-program-on-path", "<input>", "", "i", "o"),
-            kEncryptionNotStarted);
+  EXPECT_EQ(
+      RunEncryptionCommand(Custom("no-such-program-on-path", "<input>"), "", {"i", -1}, "o", ""),
+      kEncryptionNotStarted);
 }
 
 TEST_F(EncryptionRun, AbortFlagStopsTheProgram) {
@@ -245,19 +386,32 @@ TEST_F(EncryptionRun, AbortFlagStopsTheProgram) {
   WriteFile(script, "#!/bin/sh\nsleep 60\n");
   chmod(script.c_str(), 0700);
   std::atomic<bool> abort{true};
-  EXPECT_EQ(RunEncryptionCommand(script, "<input>", "", "i", "o", &abort), kEncryptionAborted);
+  EXPECT_EQ(RunEncryptionCommand(Custom(script, "<input>"), "", {"i", -1}, "o", "", &abort),
+            kEncryptionAborted);
 }
 
 TEST_F(EncryptionRun, OnlyAnEmptyReservationIsRemovedBeforeTheRun) {
-  const fs::path program = StandIn(0);
+  const EncryptionSettings program = Custom(StandIn(0), "<output>");
   const fs::path kept = root_ / "files" / "kept.enc";
   WriteFile(kept, "data");
-  RunEncryptionCommand(program, "<output>", "", "i", kept);
+  RunEncryptionCommand(program, "", {"i", -1}, kept, "");
   EXPECT_EQ(ReadFile(kept), "data");
   const fs::path reserved = root_ / "files" / "reserved.enc";
   WriteFile(reserved, "");
-  RunEncryptionCommand(program, "<output>", "", "i", reserved);
+  RunEncryptionCommand(program, "", {"i", -1}, reserved, "");
   EXPECT_FALSE(fs::exists(reserved));
+}
+
+TEST(ChildInput, TextArrivesOnTheProgramsInput) {
+  EXPECT_EQ(platform::RunAndWait("sh", {"-c", "read -r line && [ \"$line\" = 'a secret' ]"},
+                                 nullptr, 1000, platform::ChildInput::Text("a secret\n")),
+            0);
+  EXPECT_EQ(platform::RunAndWait("sh", {"-c", "! read -r line"}, nullptr), 0);
+  errno = 0;
+  const std::string too_long(platform::kMaxChildInputText + 1, 'x');
+  EXPECT_EQ(platform::RunAndWait("true", {}, nullptr, 1000, platform::ChildInput::Text(too_long)),
+            platform::kChildNotStarted);
+  EXPECT_EQ(errno, E2BIG);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "foundation/encryption_command.hpp"
+#include "foundation/encryption_run.hpp"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(EncryptionMessages, TextPerResult) {
 // The program's error is read right after the run, as the upload engine does.
 TEST(EncryptionMessages, MissingProgramIsNamedWithTheSystemText) {
   const std::string program = "/nonexistent-folder-for-test/aescrypt";
-  const int status = RunEncryptionCommand(program, "<input>", "", "i", "o");
+  const int status = RunEncryptionCommand({"custom", program, "<input>"}, "", {"i", -1}, "o", "");
   const int error_number = errno;
   EXPECT_EQ(EncryptionFailureText(status, program, error_number),
             "Error starting encryption tool '" + program +

@@ -10,12 +10,12 @@ TEST(CommandLineMasking, SecretsAreMasked) {
     const char* masked;
   } cases[] = {
       {"saveauth AKIAEXAMPLE wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY work -tofile:a.txt",
-       "saveauth AKIAEXAMPLE wJalrXUtnF... work -tofile:a.txt"},
-      {"SaveAuth  AKIA  \"wJalrXUtnFEMI K7MDENG\"", "SaveAuth  AKIA  wJalrXUtnF..."},
-      {"saveauth AKIA short", "saveauth AKIA short"},
-      {"saveauth a b", "saveauth a b"},
-      {"saveauth AKIA 0123456789", "saveauth AKIA 0123456789"},
-      {"c3 saveauth AKIA 0123456789X", "c3 saveauth AKIA 0123456789..."},
+       "saveauth AKIAEXAMPLE wJal... work -tofile:a.txt"},
+      {"SaveAuth  AKIA  \"wJalrXUtnFEMI K7MDENG\"", "SaveAuth  AKIA  wJal..."},
+      {"saveauth AKIA short", "saveauth AKIA ..."},
+      {"saveauth a b", "saveauth a ..."},
+      {"saveauth AKIA 0123456789abcde", "saveauth AKIA ..."},
+      {"c3 saveauth AKIA 0123456789abcdef", "c3 saveauth AKIA 0123..."},
       {"saveauth AKIA", "saveauth AKIA"},
       {"setopt -clientencpwd:MyPassw0rd -timer:1", "setopt -clientencpwd:******** -timer:1"},
       {"setopt /ClientEncPwd:\"two words\" -tofile:+", "setopt /ClientEncPwd:******** -tofile:+"},

@@ -40,18 +40,26 @@ TEST(AuthNames, AreNormalised) {
 
 TEST(AuthDisplay, SecretsAreMasked) {
   EXPECT_EQ(Capture([] { PrintAuth("", "k", "s", false); }), "None Set.\n");
-  EXPECT_EQ(Capture([] { PrintAuth("n", "KEY", "0123456789", true); }),
+  const std::string block = "Name              : n\nAccess Key ID     : KEY\nSecret Access Key : ";
+  EXPECT_EQ(Capture([] { PrintAuth("n", "KEY", "0123456789ABCDEF", true); }),
             "Name              : n <-- This authorization currently in-use for S3 connections\n"
             "Access Key ID     : KEY\n"
-            "Secret Access Key : 0123456789\n");
-  EXPECT_EQ(Capture([] { PrintAuth("n", "KEY", "0123456789A", false); }),
-            "Name              : n\nAccess Key ID     : KEY\nSecret Access Key : 0123456789...\n");
-  // The first ten characters, not bytes: ten two-byte letters are shown whole.
-  const std::string ten = "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9";
-  EXPECT_EQ(Capture([&] { PrintAuth("n", "K", ten, false); }),
-            "Name              : n\nAccess Key ID     : K\nSecret Access Key : " + ten + "\n");
-  EXPECT_EQ(Capture([&] { PrintAuth("n", "K", ten + "x", false); }),
-            "Name              : n\nAccess Key ID     : K\nSecret Access Key : " + ten + "...\n");
+            "Secret Access Key : 0123...\n");
+  // Fewer than 16 characters: nothing of the secret.
+  const std::pair<std::string, std::string> cases[] = {
+      {"0123456789ABCDE", "..."},
+      {"s", "..."},
+      {"", "..."},
+      {"wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY", "wJal..."},
+      // Characters, not bytes: four two-byte letters are shown whole.
+      {std::string(16, 'x').replace(0, 4, "\u00e9\u00e9\u00e9\u00e9"),
+       "\u00e9\u00e9\u00e9\u00e9..."},
+      {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", "..."},
+  };
+  for (const auto& [secret, shown] : cases) {
+    EXPECT_EQ(Capture([&] { PrintAuth("n", "KEY", secret, false); }), block + shown + "\n")
+        << secret;
+  }
 }
 
 class SavedCredentials : public ::testing::Test {
