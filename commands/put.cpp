@@ -229,7 +229,8 @@ int Command_s3put(CommandArgs args, AWS& aws, int*) {
   PrintPutSettings(s);
   if (s.local_encryption && !ClientEncryptionReady(aws)) return kStatusFailure;
   if (FlagsConflict(s) || AccelerationRefused(s, aws)) return kStatusFailure;
-  if (!MetadataNamesSendable(s.metadata, "nothing uploaded")) return kStatusFailure;
+  if (!MetadataNamesAccepted(s.metadata, "nothing uploaded", MetaCommand::kPut))
+    return kStatusFailure;
 
   PutTarget target;
   if (!ResolveTarget(args, s, target)) return kStatusFailure;

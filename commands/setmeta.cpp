@@ -73,8 +73,9 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
     return kStatusFailure;
   }
   if (OnlyPreviousVersionsRefused(filter.onlyprev, "setmeta")) return kStatusFailure;
-  if (!MetadataNamesSendable(entries, "nothing changed")) return kStatusFailure;
-  // As ls does: a regular expression is not a path, its backslashes stay.
+  if (!MetadataNamesAccepted(entries, "nothing changed", MetaCommand::kSetMeta))
+    return kStatusFailure;
+  // As ls does: a regular expression is not a path and stays as typed.
   const S3Target target = ResolveS3Target(JoinTokens(args), regex);
   const std::string key = target.Key();
   // No key names the bucket itself: its copy onto itself would be a PUT to
