@@ -55,7 +55,7 @@ int Command_restore(CommandArgs args, AWS& aws, int*) {
   if (!ReadFiltersAndCheck(args, flags, filter, Help_restore, "nothing restored")) {
     return kStatusFailure;
   }
-  // As ls does: a regular expression is not a path, its backslashes stay.
+  // As ls does: a regular expression is not a path and stays as typed.
   const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0], flags.regex);
   const std::string key = target.Key();
   if (target.bucket.empty()) {

@@ -66,7 +66,7 @@ int Command_setacl(CommandArgs args, AWS& aws, int*) {
     return kStatusFailure;
   }
   if (OnlyPreviousVersionsRefused(filter.onlyprev, "setacl")) return kStatusFailure;
-  // As ls does: a regular expression is not a path, its backslashes stay.
+  // As ls does: a regular expression is not a path and stays as typed.
   const S3Target target = ResolveS3Target(JoinTokens(args), regex);
   const std::string key = target.Key();
   if (target.bucket.empty() || (canned_acl.empty() && grants.IsEmpty())) {
