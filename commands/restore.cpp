@@ -70,7 +70,10 @@ int Command_restore(CommandArgs args, AWS& aws, int*) {
   run.single = selection.single;
   run.summary_lead = parms.simulate ? "Would restore " : "Done. Restored ";
   if (run.single) {
-    if (!parms.simulate) {
+    if (parms.simulate) {
+      // A simulation fails where the restore would: on an object that is not there.
+      aws.HeadObject(target.bucket, key, flags.version_id, nullptr, result);
+    } else {
       aws.RestoreObject(target.bucket, key, flags.version_id, false, parms.days, tier, result);
       if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
       run.summary_lead = "Done. " + RestoreOutcomeLead(result.status_code, parms.days);

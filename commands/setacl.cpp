@@ -78,7 +78,12 @@ int Command_setacl(CommandArgs args, AWS& aws, int*) {
   uint64_t count = 1;
   const ObjectSelection selection = SelectObjects(target, regex, recursive, !filter.cond.empty());
   if (selection.single) {
-    if (!simulate) SetOne(aws, target.bucket, key, canned_acl, grants, result);
+    // A simulation fails where the change would: on an object that is not there.
+    if (simulate) {
+      aws.HeadObject(target.bucket, key, "", nullptr, result);
+    } else {
+      SetOne(aws, target.bucket, key, canned_acl, grants, result);
+    }
   } else {
     count = aws.SetObjectACLMulti(target.bucket, target.folder, selection.pattern, canned_acl,
                                   canned_acl.empty() ? &grants : nullptr, result,

@@ -89,7 +89,10 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
   uint64_t count = 1;
   const ObjectSelection selection = SelectObjects(target, regex, recursive, !filter.cond.empty());
   if (selection.single) {
-    if (!simulate) {
+    // The change reads the object first; its simulation does the same.
+    if (simulate) {
+      aws.HeadObject(target.bucket, key, "", nullptr, result);
+    } else {
       aws.SetObjectMetadata(target.bucket, key, entries, replace, true, result);
       if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
     }
