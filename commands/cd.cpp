@@ -18,7 +18,7 @@ int Command_cd(CommandArgs args, AWS& aws, int*) {
   std::string target = JoinTokens(args);
   if (!target.empty() && target.back() != '/') target += "/";
   const std::string current = GetCurrentS3Location();
-  const std::string location = append_path_and_resolve(current, target, false, false);
+  const std::string location = ResolveS3Path(current, target, false);
   if (location == current) return kStatusSuccess;
   int entries = 0;
   if (Command_ls({"ls", target, "-ce"}, aws, &entries) != kStatusSuccess) return kStatusFailure;

@@ -6,7 +6,7 @@
 
 S3Target ResolveS3Target(const std::string& typed, bool keep_last_part) {
   S3Target target;
-  target.path = append_path_and_resolve(GetCurrentS3Location(), typed, false, keep_last_part);
+  target.path = ResolveS3Path(GetCurrentS3Location(), typed, keep_last_part);
   SplitS3Path(target.path, target.bucket, target.folder, target.name);
   return target;
 }

@@ -103,7 +103,8 @@ int Command_copy(CommandArgs args, AWS& aws, int*) {
     Help_copy();
     return kStatusFailure;
   }
-  if (!MetadataNamesSendable(options.metadata, "nothing copied")) return kStatusFailure;
+  if (!MetadataNamesAccepted(options.metadata, "nothing copied", MetaCommand::kCopy))
+    return kStatusFailure;
   EchoSettings(options);
   const S3Target source = ResolveS3Target(args[0]);
   const S3Target destination = ResolveS3Target(args[1]);

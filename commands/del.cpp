@@ -35,7 +35,7 @@ int Command_del(CommandArgs args, AWS& aws, int*) {
   if (!ReadFiltersAndCheck(args, flags, filter, Help_del, "nothing deleted")) {
     return kStatusFailure;
   }
-  // As ls does: a regular expression is not a path, its backslashes stay.
+  // As ls does: a regular expression is not a path and stays as typed.
   const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0], flags.regex);
   const std::string key = target.Key();
   MultiObjectRun run;
@@ -51,7 +51,11 @@ int Command_del(CommandArgs args, AWS& aws, int*) {
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
   if (run.single) {
-    if (!parms.simulate) {
+    if (parms.simulate) {
+      // The delete looks the object up first: so does its simulation, which
+      // then names what the delete would act on, or fails where it would.
+      aws.HeadObject(target.bucket, key, flags.version_id, nullptr, result);
+    } else {
       aws.DeleteObject(target.bucket, key, flags.version_id, true, result);
       if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
     }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/stored_headers.hpp"
+
 // The "|"-separated lists that -showmeta, -showacl and -meta take: pieces
 // trimmed, empty ones dropped.
 std::vector<std::string> SplitFlagList(const std::string& value);
@@ -12,6 +14,9 @@ std::vector<std::string> SplitFlagList(const std::string& value);
 // header name may not hold. None when every name is sound.
 std::optional<std::string> FirstUnsendableMetadataEntry(const std::vector<std::string>& entries);
 
-// Refuses (in red: the entry, and that the command went no further, as
-// consequence says) a -meta list holding such an entry.
-bool MetadataNamesSendable(const std::vector<std::string>& entries, const std::string& consequence);
+// Refuses (in red: the entry, why, and that the command went no further, as
+// consequence says) a -meta list holding such an entry, or an entry that
+// names no header the service keeps with the object the command makes
+// (StoredHeaderVerdict).
+bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::string& consequence,
+                           MetaCommand command);

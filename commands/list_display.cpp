@@ -1,5 +1,7 @@
 #include "commands/list_display.hpp"
 
+#include <optional>
+
 #include "commands/list_groups.hpp"
 #include "commands/object_info.hpp"
 #include "commands/version_marks.hpp"
@@ -54,6 +56,16 @@ std::string InlineDetails(const AWS_S3_Object& object, const LIST_DISPLAY_PARMS&
   return details;
 }
 
+// A copy of the object holding only the headers and grants to show.
+AWS_S3_Object ShownDetails(const AWS_S3_Object& object, const LIST_DISPLAY_PARMS& display) {
+  AWS_S3_Object shown = object;
+  if (!display.shownHeaders.empty()) {
+    shown.headers = SelectHeaders(object.headers, display.shownHeaders);
+  }
+  FilterGrants(shown.ACL, &display.shownGrantees);
+  return shown;
+}
+
 }  // namespace
 
 void PrintListLocation(const std::string& bucket, const std::string& folder) {
@@ -61,8 +73,13 @@ void PrintListLocation(const std::string& bucket, const std::string& folder) {
   if (!folder.empty()) PrintText("Folder: " + DisplayText(folder) + "\n");
 }
 
-void PrintListedObject(const AWS_S3_Object& object, const std::string&,
+void PrintListedObject(const AWS_S3_Object& listed, const std::string&,
                        const LIST_DISPLAY_PARMS& display) {
+  std::optional<AWS_S3_Object> trimmed;
+  if (!display.shownHeaders.empty() || !display.shownGrantees.empty()) {
+    trimmed = ShownDetails(listed, display);
+  }
+  const AWS_S3_Object& object = trimmed ? *trimmed : listed;
   const std::string name = ListedName(object.Key, display.prefix);
   if (name.empty()) return;
   const std::string sep = display.separator.empty() ? " " : display.separator;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "s3client/object_callbacks.hpp"
+#include "s3client/object_detail_filters.hpp"
 #include "s3client/s3_object.hpp"
 
 class CParserS3;
@@ -36,6 +37,11 @@ struct LIST_DISPLAY_PARMS {
   bool plainBytes = false;
   bool showMetadata = false;
   bool showACL = false;
+  // The headers and grantees that -showmeta and -showacl name (empty: all).
+  // They trim the output only: the listing hands over whole headers and
+  // grants, so conditions and groups see every one of them.
+  WildcardList shownHeaders;
+  WildcardList shownGrantees;
   bool extended = false;
   bool showVersionIds = false;
   std::string separator;  // empty: one blank

@@ -28,8 +28,6 @@ struct ListOptions {
   bool check_only = false;
   uint32_t flags = 0;
   int32_t max_keys = 0;
-  WildcardList header_filter;
-  WildcardList grantee_filter;
   std::string group;
 };
 
@@ -49,9 +47,9 @@ void ReadListFlags(CommandArgs& args, ListOptions& options, LIST_DISPLAY_PARMS& 
   HasOption(args, "sep", &display.separator);
   std::string value;
   display.showMetadata = HasOption(args, "showmeta", &value);
-  options.header_filter = SplitFlagList(value);
+  display.shownHeaders = SplitFlagList(value);
   display.showACL = HasOption(args, "showacl", &value);
-  options.grantee_filter = SplitFlagList(value);
+  display.shownGrantees = SplitFlagList(value);
   HasOption(args, "maxkeys", &value);
   // Read like atol; a negative count is no count either: the service default.
   options.max_keys = std::max(ParseLong32(value), 0);
@@ -61,10 +59,6 @@ void ReadListFlags(CommandArgs& args, ListOptions& options, LIST_DISPLAY_PARMS& 
   HasOption(args, "grp", &options.group);
   if (display.showMetadata) options.flags |= LIST_GET_METADATA;
   if (display.showACL) options.flags |= LIST_GET_ACL;
-}
-
-const WildcardList* FilterOrAll(const WildcardList& list) {
-  return list.empty() ? nullptr : &list;
 }
 
 // The state of one listing of a bucket or folder.
@@ -83,10 +77,9 @@ void ListFolder(AWS& aws, FolderListing& listing, const ListOptions& options,
   display.prefix = folder;
   const bool check_only = (flags & LIST_FIRST_PAGE_ONLY) != 0;
   aws.ListObjects(listing.record, listing.result, folder, delimiter, name, flags,
-                  &listing.total_bytes, &listing.excluded_count, &listing.excluded_bytes,
-                  FilterOrAll(options.header_filter), FilterOrAll(options.grantee_filter),
-                  condition, check_only ? kCheckExistenceKeys : options.max_keys, nullptr, nullptr,
-                  options.check_only ? nullptr : ListObjectsCallback, &display,
+                  &listing.total_bytes, &listing.excluded_count, &listing.excluded_bytes, nullptr,
+                  nullptr, condition, check_only ? kCheckExistenceKeys : options.max_keys, nullptr,
+                  nullptr, options.check_only ? nullptr : ListObjectsCallback, &display,
                   options.check_only ? nullptr : ListS3ObjectsProgressCallback, nullptr);
 }
 

@@ -102,20 +102,20 @@ bool AccelerationRefused(const PUT_SETTINGS& s, const AWS& client) {
   return true;
 }
 
+// Only "/" ends a folder: a backslash is a character of an object's name.
 void PrintRemoteNameRefused(const std::string& name) {
   platform::ConsolePrintf(
       "%S : Can't specify a remote file name when multiple local files are selected. If a folder "
-      "is specified it must end with / or \\\n",
+      "is specified it must end with /\n",
       name.c_str());
 }
 
 // Resolves and prints the S3 target; false after printing why it cannot be used.
 bool ResolveTarget(const CommandArgs& args, const PUT_SETTINGS& s, PutTarget& target) {
   const std::string typed = args.size() == 3 ? args[2] : std::string();
-  const std::string path =
-      (s.folder_mode && !typed.empty())
-          ? typed
-          : append_path_and_resolve(GetCurrentS3Location(), typed, false, false);
+  const std::string path = (s.folder_mode && !typed.empty())
+                               ? typed
+                               : ResolveS3Path(GetCurrentS3Location(), typed, false);
   SplitS3Path(path, target.bucket, target.folder, target.remote_name);
   platform::ConsolePrintf("S3 Bucket: %S\n", target.bucket.c_str());
   if (!target.folder.empty()) platform::ConsolePrintf("S3 Folder: %S\n", target.folder.c_str());
@@ -229,7 +229,8 @@ int Command_s3put(CommandArgs args, AWS& aws, int*) {
   PrintPutSettings(s);
   if (s.local_encryption && !ClientEncryptionReady(aws)) return kStatusFailure;
   if (FlagsConflict(s) || AccelerationRefused(s, aws)) return kStatusFailure;
-  if (!MetadataNamesSendable(s.metadata, "nothing uploaded")) return kStatusFailure;
+  if (!MetadataNamesAccepted(s.metadata, "nothing uploaded", MetaCommand::kPut))
+    return kStatusFailure;
 
   PutTarget target;
   if (!ResolveTarget(args, s, target)) return kStatusFailure;

@@ -55,7 +55,7 @@ int Command_restore(CommandArgs args, AWS& aws, int*) {
   if (!ReadFiltersAndCheck(args, flags, filter, Help_restore, "nothing restored")) {
     return kStatusFailure;
   }
-  // As ls does: a regular expression is not a path, its backslashes stay.
+  // As ls does: a regular expression is not a path and stays as typed.
   const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0], flags.regex);
   const std::string key = target.Key();
   if (target.bucket.empty()) {
@@ -70,7 +70,10 @@ int Command_restore(CommandArgs args, AWS& aws, int*) {
   run.single = selection.single;
   run.summary_lead = parms.simulate ? "Would restore " : "Done. Restored ";
   if (run.single) {
-    if (!parms.simulate) {
+    if (parms.simulate) {
+      // A simulation fails where the restore would: on an object that is not there.
+      aws.HeadObject(target.bucket, key, flags.version_id, nullptr, result);
+    } else {
       aws.RestoreObject(target.bucket, key, flags.version_id, false, parms.days, tier, result);
       if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
       run.summary_lead = "Done. " + RestoreOutcomeLead(result.status_code, parms.days);

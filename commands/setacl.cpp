@@ -66,7 +66,7 @@ int Command_setacl(CommandArgs args, AWS& aws, int*) {
     return kStatusFailure;
   }
   if (OnlyPreviousVersionsRefused(filter.onlyprev, "setacl")) return kStatusFailure;
-  // As ls does: a regular expression is not a path, its backslashes stay.
+  // As ls does: a regular expression is not a path and stays as typed.
   const S3Target target = ResolveS3Target(JoinTokens(args), regex);
   const std::string key = target.Key();
   if (target.bucket.empty() || (canned_acl.empty() && grants.IsEmpty())) {
@@ -78,7 +78,12 @@ int Command_setacl(CommandArgs args, AWS& aws, int*) {
   uint64_t count = 1;
   const ObjectSelection selection = SelectObjects(target, regex, recursive, !filter.cond.empty());
   if (selection.single) {
-    if (!simulate) SetOne(aws, target.bucket, key, canned_acl, grants, result);
+    // A simulation fails where the change would: on an object that is not there.
+    if (simulate) {
+      aws.HeadObject(target.bucket, key, "", nullptr, result);
+    } else {
+      SetOne(aws, target.bucket, key, canned_acl, grants, result);
+    }
   } else {
     count = aws.SetObjectACLMulti(target.bucket, target.folder, selection.pattern, canned_acl,
                                   canned_acl.empty() ? &grants : nullptr, result,

@@ -73,8 +73,9 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
     return kStatusFailure;
   }
   if (OnlyPreviousVersionsRefused(filter.onlyprev, "setmeta")) return kStatusFailure;
-  if (!MetadataNamesSendable(entries, "nothing changed")) return kStatusFailure;
-  // As ls does: a regular expression is not a path, its backslashes stay.
+  if (!MetadataNamesAccepted(entries, "nothing changed", MetaCommand::kSetMeta))
+    return kStatusFailure;
+  // As ls does: a regular expression is not a path and stays as typed.
   const S3Target target = ResolveS3Target(JoinTokens(args), regex);
   const std::string key = target.Key();
   // No key names the bucket itself: its copy onto itself would be a PUT to
@@ -88,7 +89,10 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
   uint64_t count = 1;
   const ObjectSelection selection = SelectObjects(target, regex, recursive, !filter.cond.empty());
   if (selection.single) {
-    if (!simulate) {
+    // The change reads the object first; its simulation does the same.
+    if (simulate) {
+      aws.HeadObject(target.bucket, key, "", nullptr, result);
+    } else {
       aws.SetObjectMetadata(target.bucket, key, entries, replace, true, result);
       if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
     }

@@ -14,15 +14,16 @@ void AddListReaderAndMachineFunctions(mup::ParserXBase& parser) {
   parser.DefineFun(new mup::FunIPAddressMatch);
 }
 
-void AddPatternOperators(mup::ParserXBase& parser, mup::IOprtBin* regex_matches) {
+void AddPatternOperators(mup::ParserXBase& parser, mup::IOprtBin* regex_matches,
+                         mup::ListTextMatch list_match) {
   parser.DefineOprt(new mup::OprtStrContains);
   parser.DefineOprt(new mup::OprtStrStartsWith);
   parser.DefineOprt(new mup::OprtStrEndsWith);
   parser.DefineOprt(new mup::OprtStrMatches);
   parser.DefineOprt(regex_matches);
   parser.DefineOprt(new mup::OprtIntMod);
-  parser.DefineOprt(new mup::OprtIsOneOf);
-  parser.DefineOprt(new mup::OprtIsNotOneOf);
+  parser.DefineOprt(new mup::OprtIsOneOf(list_match));
+  parser.DefineOprt(new mup::OprtIsNotOneOf(list_match));
   // The engine's "=" assigns; in conditions it compares.
   if (parser.IsOprtDefined("=")) parser.RemoveOprt("=");
   parser.DefineOprt(new mup::OprtEQual);

@@ -1,6 +1,8 @@
 #pragma once
 #include <muparserx/mpParserBase.h>
 
+#include "conditions/pattern_operators.hpp"
+
 // The registrations that both packages of the condition language share, in
 // the order the language defines them.
 
@@ -9,6 +11,7 @@
 void AddListReaderAndMachineFunctions(mup::ParserXBase& parser);
 
 // contains, starts_with, ends_with, matches, then the given "regex_matches",
-// then %, isoneof, isnotoneof, "=" (in place of the engine's assignment) and
-// "<>".
-void AddPatternOperators(mup::ParserXBase& parser, mup::IOprtBin* regex_matches);
+// then %, isoneof and isnotoneof (matching texts as list_match says), "=" (in
+// place of the engine's assignment) and "<>".
+void AddPatternOperators(mup::ParserXBase& parser, mup::IOprtBin* regex_matches,
+                         mup::ListTextMatch list_match);

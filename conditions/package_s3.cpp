@@ -20,8 +20,11 @@ PackageS3* PackageS3::Instance() {
 void PackageS3::AddToParser(mup::ParserXBase* parser) {
   AddListReaderAndMachineFunctions(*parser);
   // Conditions compare texts with regard to case unless the pattern says
-  // "(?i)": the case-sensitive "regex_matches" is the one registered.
-  AddPatternOperators(*parser, new mup::OprtStrRegexMatchesSensitive);
+  // "(?i)": the case-sensitive "regex_matches" is the one registered. The
+  // name filters (-include, -exclude) are isoneof tests of object and file
+  // names against the user's patterns: a name is never a pattern.
+  AddPatternOperators(*parser, new mup::OprtStrRegexMatchesSensitive,
+                      mup::ListTextMatch::kElementsArePatterns);
   parser->DefineFun(new mup::FunPad);
   parser->DefineFun(new mup::FunStrConcat);
   parser->DefineFun(new mup::FunStrIsLowerCase);

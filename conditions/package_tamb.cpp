@@ -14,7 +14,8 @@ PackageTamb* PackageTamb::Instance() {
 
 void PackageTamb::AddToParser(ParserXBase* parser) {
   AddListReaderAndMachineFunctions(*parser);
-  AddPatternOperators(*parser, new OprtStrRegexMatches);
+  // Its lists hold names (processes, addresses) and its tests the pattern.
+  AddPatternOperators(*parser, new OprtStrRegexMatches, ListTextMatch::kEitherWay);
 }
 
 string_type PackageTamb::GetDesc() const {

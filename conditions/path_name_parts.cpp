@@ -2,7 +2,8 @@
 
 PathNameParts SplitPathName(const std::string& path) {
   PathNameParts parts;
-  const std::size_t separator = path.find_last_of("/\\");
+  // Keys and local paths alike: a backslash is a character of a name.
+  const std::size_t separator = path.rfind('/');
   if (separator == std::string::npos) {
     parts.name = path;
   } else if (separator + 1 == path.size()) {

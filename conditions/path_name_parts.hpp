@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-// The name parts of an S3 key or a local path, separators "/" and "\".
+// The name parts of an S3 key or a local path; "/" alone separates (a key
+// "a\b.txt", like a local file of that name, is named "a\b.txt").
 struct PathNameParts {
   std::string name;       // last element; "." when the path ends with a separator
   std::string extension;  // from the last "." of the name on, dot included

@@ -98,9 +98,12 @@ bool WildcardEndsWith(const std::string& text, const std::string& pattern) {
   return WildcardMatchWide(text, kPlaceholder + StarsToPlaceholders(pattern));
 }
 
+bool WildcardMatches(const std::string& text, const std::string& pattern) {
+  return WildcardMatchWide(text, StarsToPlaceholders(pattern));
+}
+
 bool WildcardMatchEither(const std::string& a, const std::string& b) {
-  return WildcardMatchWide(a, StarsToPlaceholders(b)) ||
-         WildcardMatchWide(b, StarsToPlaceholders(a));
+  return WildcardMatches(a, b) || WildcardMatches(b, a);
 }
 
 bool StrRegexMatches(const std::string& text, const std::string& pattern) {

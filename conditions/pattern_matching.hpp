@@ -32,6 +32,8 @@ bool RegexWildcardMatch(const std::string& text, const std::string& pattern);
 bool WildcardContains(const std::string& text, const std::string& pattern);
 bool WildcardStartsWith(const std::string& text, const std::string& pattern);
 bool WildcardEndsWith(const std::string& text, const std::string& pattern);
+// The whole text matches the pattern; the text's own "*" is a character.
+bool WildcardMatches(const std::string& text, const std::string& pattern);
 // a matches the pattern b, or else b matches the pattern a.
 bool WildcardMatchEither(const std::string& a, const std::string& b);
 

@@ -11,13 +11,18 @@ MUP_NAMESPACE_START
 
 namespace {
 
-bool IsOneOf(const IValue& left, const IValue& list) {
+bool TextsMatch(const std::string& left, const std::string& element, ListTextMatch match) {
+  return match == ListTextMatch::kElementsArePatterns ? WildcardMatches(left, element)
+                                                      : WildcardMatchEither(left, element);
+}
+
+bool IsOneOf(const IValue& left, const IValue& list, ListTextMatch match) {
   const matrix_type& elements = list.GetArray();
   for (int row = 0; row < elements.GetRows(); ++row) {
     for (int column = 0; column < elements.GetCols(); ++column) {
       const Value& element = elements.At(row, column);
       if (left.IsString() && element.IsString()) {
-        if (WildcardMatchEither(left.GetString(), element.GetString())) return true;
+        if (TextsMatch(left.GetString(), element.GetString(), match)) return true;
       } else if (left == element) {
         return true;
       }
@@ -30,7 +35,7 @@ bool IsOneOf(const IValue& left, const IValue& list) {
 
 OprtStrPredicate::OprtStrPredicate(const char_type* identifier, const char_type* description,
                                    Predicate predicate)
-    : IOprtBin(identifier, prRELATIONAL1, oaLEFT),
+    : IOprtBin(identifier, prRELATIONAL2, oaLEFT),
       description_(description),
       predicate_(predicate) {}
 
@@ -75,7 +80,7 @@ IToken* OprtStrRegexMatchesSensitive::Clone() const {
   return new OprtStrRegexMatchesSensitive(*this);
 }
 
-OprtIntMod::OprtIntMod() : IOprtBin("%", prRELATIONAL1, oaLEFT) {}
+OprtIntMod::OprtIntMod() : IOprtBin("%", prRELATIONAL2, oaLEFT) {}
 
 void OprtIntMod::Eval(ptr_val_type& result, const ptr_val_type* args, int) {
   const int_type dividend = args[0]->GetInteger();
@@ -94,10 +99,11 @@ IToken* OprtIntMod::Clone() const {
   return new OprtIntMod(*this);
 }
 
-OprtIsOneOf::OprtIsOneOf() : IOprtBin("isoneof", prRELATIONAL1, oaLEFT) {}
+OprtIsOneOf::OprtIsOneOf(ListTextMatch match)
+    : IOprtBin("isoneof", prRELATIONAL2, oaLEFT), match_(match) {}
 
 void OprtIsOneOf::Eval(ptr_val_type& result, const ptr_val_type* args, int) {
-  *result = IsOneOf(*args[0], *args[1]);
+  *result = IsOneOf(*args[0], *args[1], match_);
 }
 
 const char_type* OprtIsOneOf::GetDesc() const {
@@ -107,10 +113,11 @@ IToken* OprtIsOneOf::Clone() const {
   return new OprtIsOneOf(*this);
 }
 
-OprtIsNotOneOf::OprtIsNotOneOf() : IOprtBin("isnotoneof", prRELATIONAL1, oaLEFT) {}
+OprtIsNotOneOf::OprtIsNotOneOf(ListTextMatch match)
+    : IOprtBin("isnotoneof", prRELATIONAL2, oaLEFT), match_(match) {}
 
 void OprtIsNotOneOf::Eval(ptr_val_type& result, const ptr_val_type* args, int) {
-  *result = !IsOneOf(*args[0], *args[1]);
+  *result = !IsOneOf(*args[0], *args[1], match_);
 }
 
 const char_type* OprtIsNotOneOf::GetDesc() const {
@@ -120,7 +127,7 @@ IToken* OprtIsNotOneOf::Clone() const {
   return new OprtIsNotOneOf(*this);
 }
 
-OprtEQual::OprtEQual() : IOprtBin("=", prRELATIONAL1, oaLEFT) {}
+OprtEQual::OprtEQual() : IOprtBin("=", prRELATIONAL2, oaLEFT) {}
 
 void OprtEQual::Eval(ptr_val_type& result, const ptr_val_type* args, int) {
   *result = *args[0] == *args[1];
@@ -133,7 +140,7 @@ IToken* OprtEQual::Clone() const {
   return new OprtEQual(*this);
 }
 
-OprtNEQual::OprtNEQual() : IOprtBin("<>", prRELATIONAL1, oaLEFT) {}
+OprtNEQual::OprtNEQual() : IOprtBin("<>", prRELATIONAL2, oaLEFT) {}
 
 void OprtNEQual::Eval(ptr_val_type& result, const ptr_val_type* args, int) {
   *result = *args[0] != *args[1];

@@ -6,9 +6,9 @@
 MUP_NAMESPACE_START
 
 // The binary operators that the condition language adds to the engine. They
-// all sit at the level of "==" (below "<", ">" and the arithmetic, above
-// "and"/"or") and are left-associative: "x % 2 = 0" is "(x % 2) = 0" and
-// "1 + 5 % 4" is "(1 + 5) % 4".
+// all sit at the level of "<" and ">" (below the arithmetic, above "==" and
+// "and"/"or") and are left-associative: "x % 3 > 0" is "(x % 3) > 0",
+// "x % 2 = 0" is "(x % 2) = 0" and "1 + 5 % 4" is "(1 + 5) % 4".
 
 // Text operators: both operands must be texts, the result is a boolean.
 class OprtStrPredicate : public IOprtBin {
@@ -76,22 +76,39 @@ class OprtIntMod : public IOprtBin {
   IToken* Clone() const override;
 };
 
+// Where the wildcards of an isoneof test between two texts may be.
+enum class ListTextMatch {
+  // Only in the list's elements: in "s3_name isoneof {...}" the name is data,
+  // and an object named "*" or "a*.txt" must not select itself through the
+  // user's plain names.
+  kElementsArePatterns,
+  // On either side: "pattern" isoneof running_processes holds the pattern on
+  // the left.
+  kEitherWay,
+};
+
 // Left value against each element of the array on the right: texts by
-// wildcard either way, anything else by the engine's equality.
+// wildcard as the match says, anything else by the engine's equality.
 class OprtIsOneOf : public IOprtBin {
  public:
-  OprtIsOneOf();
+  explicit OprtIsOneOf(ListTextMatch match);
   void Eval(ptr_val_type& result, const ptr_val_type* args, int count) override;
   const char_type* GetDesc() const override;
   IToken* Clone() const override;
+
+ private:
+  ListTextMatch match_;
 };
 
 class OprtIsNotOneOf : public IOprtBin {
  public:
-  OprtIsNotOneOf();
+  explicit OprtIsNotOneOf(ListTextMatch match);
   void Eval(ptr_val_type& result, const ptr_val_type* args, int count) override;
   const char_type* GetDesc() const override;
   IToken* Clone() const override;
+
+ private:
+  ListTextMatch match_;
 };
 
 // "=" and "<>": the engine's "==" and "!=" under the names conditions use.

@@ -61,22 +61,27 @@ std::string ResolveSlashes(const std::string& text) {
   return out;
 }
 
-}  // namespace
-
-std::string resolve_path(const std::string& path, bool backslashes, bool keepLastPart) {
+// The text after the last '/' is set aside unresolved with keep_last_part.
+std::string ResolveKeepingLastPart(const std::string& path, bool keep_last_part,
+                                   bool backslash_separates) {
   std::string text = path;
   std::string kept;
-  if (keepLastPart) {
+  if (keep_last_part) {
     const std::size_t last = path.rfind('/');
     if (last != std::string::npos) {
       kept = path.substr(last + 1);
       text = path.substr(0, last + 1);
     }
   }
-  std::replace(text.begin(), text.end(), '\\', '/');
-  std::string out = ResolveSlashes(text);
-  if (keepLastPart) return out + kept;
-  if (backslashes) std::replace(out.begin(), out.end(), '/', '\\');
+  if (backslash_separates) std::replace(text.begin(), text.end(), '\\', '/');
+  return ResolveSlashes(text) + kept;
+}
+
+}  // namespace
+
+std::string resolve_path(const std::string& path, bool backslashes, bool keepLastPart) {
+  std::string out = ResolveKeepingLastPart(path, keepLastPart, true);
+  if (backslashes && !keepLastPart) std::replace(out.begin(), out.end(), '/', '\\');
   return out;
 }
 
@@ -90,4 +95,14 @@ std::string append_path_and_resolve(const std::string& base, const std::string& 
   }
   joined += tail;
   return resolve_path(joined, backslashes, keepLastPart);
+}
+
+std::string ResolveS3Path(const std::string& location, const std::string& typed,
+                          bool keep_last_part) {
+  std::string joined = location;
+  if (!location.empty() && location.back() != '/' && !typed.empty() && typed.front() != '/') {
+    joined += '/';
+  }
+  joined += typed;
+  return ResolveKeepingLastPart(joined, keep_last_part, false);
 }

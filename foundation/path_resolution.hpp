@@ -3,8 +3,7 @@
 
 // Normalisation of typed paths with "." and ".." as pure text. Both '/' and
 // '\' separate; a drive ("c:"), a network root ("//host/") or a leading
-// separator form a root that ".." never removes. Used for S3 paths, which the
-// shell resolves against its current location.
+// separator form a root that ".." never removes.
 
 // The normalised path. backslashes asks for '\' as the separator of the
 // result; keepLastPart keeps the text after the last '/' out of the
@@ -14,3 +13,11 @@ std::string resolve_path(const std::string& path, bool backslashes, bool keepLas
 // Joins base and tail with one separator and resolves the whole.
 std::string append_path_and_resolve(const std::string& base, const std::string& tail,
                                     bool backslashes, bool keepLastPart);
+
+// An S3 target typed by the user resolved against the current S3 location
+// (location, "/" and typed joined as append_path_and_resolve does, "." and
+// ".." resolved, keep_last_part as above). Only '/' separates: a backslash is
+// a character of an object's name, as in the keys that put makes of local
+// file names.
+std::string ResolveS3Path(const std::string& location, const std::string& typed,
+                          bool keep_last_part);

@@ -17,6 +17,7 @@ int FuzzPathHelpers(const uint8_t* data, size_t size) {
       resolve_path(first, backslashes, keep_last_part);
       append_path_and_resolve(first, second, backslashes, keep_last_part);
     }
+    ResolveS3Path(first, second, backslashes);
   }
   const std::string local = ResolveLocalPath(first);
   FuzzCheck(ResolveLocalPath(local) == local);

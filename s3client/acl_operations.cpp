@@ -1,27 +1,9 @@
 #include <sstream>
 
-#include "foundation/wildcards.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/request_services.hpp"
-
-namespace {
-
-bool MatchesAny(const WildcardList& patterns, const std::string& text) {
-  for (const std::string& pattern : patterns) {
-    if (WildcardMatch(pattern, text)) return true;
-  }
-  return false;
-}
-
-// Keeps the grants whose grantee matches one of the patterns.
-void FilterGrants(AWS_S3_ACL& acl, const WildcardList* filter) {
-  if (filter == nullptr || filter->empty()) return;
-  std::erase_if(acl.grants, [&](const auto& grant) { return !MatchesAny(*filter, grant.first); });
-}
-
-}  // namespace
 
 AWS_S3_Object AWS::GetObjectACL(const std::string& bucket, const std::string& key,
                                 const std::string& version_id, const WildcardList* grantee_filter,

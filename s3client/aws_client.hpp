@@ -12,6 +12,7 @@
 #include "s3client/listing_flags.hpp"
 #include "s3client/metadata_list.hpp"
 #include "s3client/object_callbacks.hpp"
+#include "s3client/object_detail_filters.hpp"
 #include "s3client/s3_grants.hpp"
 #include "s3client/signing_key_cache.hpp"
 #include "s3client/transfer_statistics.hpp"
@@ -23,9 +24,6 @@ class AWS_IO;
 struct SendCall;
 struct MD5_INDEX;
 struct UPLOAD_PART_REQUEST;
-
-// Wildcard patterns that select header names or grantees (any one matches).
-using WildcardList = std::vector<std::string>;
 
 // Called before each retry with the failed attempt's result, the number of the
 // retry about to be made (1 for the first) and the client; non-zero stops.

@@ -3,6 +3,7 @@
 #include "foundation/url_encoding.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/body_digest.hpp"
+#include "s3client/bucket_names.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/page_marker.hpp"
 #include "s3client/reply_body_io.hpp"
@@ -122,6 +123,9 @@ void AWS::ListMultipartUploads(const std::string& bucket, const std::string& pre
                                const std::string& delimiter, int32_t max_keys,
                                const std::string& marker, AWS_S3_Uploads& uploads,
                                AWS_RESULT_DATA& result, HttpHandle* holder) {
+  // "b/dir" is no bucket: the request would go to the object dir of b, and
+  // its answer would be taken for the uploads of the folder.
+  if (!IsSendableBucketName(bucket)) return SetInvalidBucketName(result, bucket);
   CReplyBodyIO request;
   request.SetAbortFlagPtr(GetAbortFlag());
   PageMarker position{marker, ""};

@@ -1,25 +1,6 @@
-#include "foundation/wildcards.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/transport_io.hpp"
-
-namespace {
-
-// The headers whose names match one of the patterns (without regard to case).
-HeaderMap SelectHeaders(const HeaderMap& headers, const WildcardList& patterns) {
-  HeaderMap kept;
-  for (const auto& [name, value] : headers) {
-    for (const std::string& pattern : patterns) {
-      if (WildcardMatch(pattern, name)) {
-        kept.emplace(name, value);
-        break;
-      }
-    }
-  }
-  return kept;
-}
-
-}  // namespace
 
 AWS_S3_Object AWS::HeadObject(const std::string& bucket, const std::string& key,
                               const std::string& version_id, const WildcardList* header_filter,

@@ -274,7 +274,7 @@ class LocalFileSelector {
         entry.path.compare(0, source_.folder.size(), source_.folder) == 0 ? source_.folder.size()
                                                                           : 0);
     if (!utf8::is_valid(raw_relative.begin(), raw_relative.end())) {
-      ExcludeBadName(entry.path, raw_relative);
+      ExcludeBadName(entry, raw_relative);
       return false;
     }
     const std::string relative = SubtractPath(entry.path, source_.folder);
@@ -316,16 +316,25 @@ class LocalFileSelector {
     return false;
   }
 
-  void ExcludeBadName(const std::string& path, const std::string& relative) {
+  // Counted as excluded as any other file left out. Only a file that the
+  // source pattern selects is reported as an error: the others were never
+  // meant (they show under -showexcl as any file the pattern leaves out).
+  void ExcludeBadName(const LocalWalkEntry& entry, const std::string& relative) {
     uint64_t size = 0;
     LocalFileStamp stamp;
     std::string error;
-    if (ReadAttributes(path, size, stamp, error)) {
+    if (ReadAttributes(entry.path, size, stamp, error)) {
       ++result_.excluded_count;
       result_.excluded_bytes += size;
     }
-    platform::ConsolePrintf("Excl: %S (Error: The file name is not valid UTF-8.)\n",
-                            PrintableLocalName(relative).c_str());
+    FileVerdict verdict;
+    const std::string shown = PrintableLocalName(relative);
+    if (NameMatches(entry.name, verdict) || !verdict.evaluation_error.empty()) {
+      platform::ConsolePrintf("Excl: %S (Error: The file name is not valid UTF-8.)\n",
+                              shown.c_str());
+    } else if (request_.show_excluded) {
+      platform::ConsolePrintf("Excl: %S\n", shown.c_str());
+    }
   }
 
   void PrintExcluded(const std::string& relative, const FileVerdict& verdict) {

@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "foundation/file_sizes.hpp"
 #include "foundation/win32_error_text.hpp"
 #include "platform/system_error_codes.hpp"
 #include "s3client/aws_client.hpp"
@@ -65,7 +66,9 @@ void AWS::PutObject(const std::string& bucket, const std::string& key,
       const uint32_t code = platform::Win32ErrorForPath(error_number, local_path);
       request.result_data.SetInternalError(static_cast<int32_t>(code),
                                            "Could not open file: " + GetWin32ErrorText(code));
-      BookFailure(statistics, part_upload, local_path, 0, request);
+      // Its bytes are given up, not left to do.
+      BookFailure(statistics, part_upload, local_path,
+                  static_cast<int64_t>(GetFileSizeOrZero(local_path)), request);
       return;
     }
     file_size = std::max<int64_t>(0, OpenFileSize(file.Get()));

@@ -97,9 +97,9 @@ bool CUploadJobPreparer::MakeKey(const std::string& path, std::string& key) cons
   } else {
     key = SubtractPath(path, target.base_folder);
   }
+  // A backslash stays a character of the key, in file names as in the folder
+  // names typed for mkfol: only '/' separates in S3 paths.
   if (!context_.settings.folder_mode) return true;
-  // A folder name typed for mkfol is an S3 name: '\' separates as in S3 paths.
-  std::replace(key.begin(), key.end(), '\\', '/');
   while (!key.empty() && key.back() == '/') key.pop_back();
   key += '/';
   if (key == "/") {

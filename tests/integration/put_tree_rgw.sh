@@ -66,9 +66,11 @@ expect_line "[SIMULATION]"
 expect_line ":: $tree/a.txt (5B)"
 [ -z "$(keys_under sim/)" ] || fail "a simulation uploaded"
 
-# Wildcards match without regard to case, the last name only.
+# Wildcards match without regard to case, the last name only. The name that
+# is not UTF-8 is not among those the pattern picks: nothing is said of it.
 run "put $tree/*.TXT $bucket/w/"
 expect_status 0
+expect_no_line 'not valid UTF-8'
 [ "$(keys_under w/)" = "$(printf '%s\n' w/B.TXT w/a.txt "w/with blank.txt" w/xa.txt \
   "w/$(printf 'caf\xc3\xa9.txt')" | LC_ALL=C sort)" ] || fail "*.TXT: $(keys_under w/)"
 
@@ -87,6 +89,18 @@ run "put $tree/ $bucket/i/ -include:*.txt|*.html -rexclude:x.*"
 [ "$(keys_under i/)" = "$(printf '%s\n' i/B.TXT i/a.txt "i/with blank.txt" \
   "i/$(printf 'caf\xc3\xa9.txt')" | LC_ALL=C sort)" ] || fail "-include/-rexclude: $(keys_under i/)"
 
+# A local name's own "*" is a character, never a pattern: -include:a.txt
+# takes a.txt alone, not "*" or "a*.txt"; -exclude:a.txt leaves them in.
+star="$work/star"
+mkdir -p "$star"
+for name in a.txt 'a*.txt' '*' b.txt; do printf '%s' "$name" >"$star/$name"; done
+run "put $star/ $bucket/star/ -include:a.txt"
+expect_status 0
+[ "$(keys_under star/)" = "star/a.txt" ] || fail "-include:a.txt: $(keys_under star/)"
+run "put $star/ $bucket/star2/ -exclude:a.txt"
+[ "$(keys_under star2/)" = "$(printf '%s\n' 'star2/*' 'star2/a*.txt' star2/b.txt | LC_ALL=C sort)" ] ||
+  fail "-exclude:a.txt: $(keys_under star2/)"
+
 # A remote name gives the single file its key.
 run "put $tree/a.txt $bucket/named/other.name"
 expect_status 0
@@ -102,4 +116,32 @@ expect_status 0
 expect_line 'Destination : '"$bucket"'/ctl/esc\x1b[2Jname.txt'
 ! grep -q "$(printf '\033')" "$work/out" || fail "raw escape character in the output"
 expect_same_object "ctl/$(printf 'esc\033[2Jname.txt')" "$ctl/$(printf 'esc\033[2Jname.txt')"
+
+# A file that cannot be opened is given up: its bytes count with its error,
+# none is left to do in the final status. A mode of 000 stops only a user
+# without root's rights: as root, the program runs as nobody here.
+locked="$work/locked"
+mkdir -p "$locked"
+printf 'seven!!' >"$locked/locked.txt"
+printf 'ok' >"$locked/ok.txt"
+chmod 000 "$locked/locked.txt"
+as_user=()
+locked_home="$CORVANTIS_HOME"
+if [ "$(id -u)" = 0 ]; then
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  locked_home="$work/nobody-home"
+  mkdir -p -m 700 "$locked_home" "$work/nobody-tmp"
+  chown nobody:nogroup "$locked_home" "$work/nobody-tmp" "$locked" "$locked/ok.txt" "$locked/locked.txt"
+  chmod 711 "$work"
+fi
+status=0
+CORVANTIS_HOME="$locked_home" TMPDIR="$work/nobody-tmp" "${as_user[@]}" "$corvantis" -exit \
+  "saveauth ${CORVANTIS_TEST_S3_KEY} ${CORVANTIS_TEST_S3_SECRET}" \
+  "setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT} -protocol:http -usepathstyle:on -proxyserver:direct" \
+  "put $locked/ $bucket/locked/" >"$work/out" 2>&1 </dev/null || status=$?
+expect_status 1
+expect_line "$locked/locked.txt: file_err:5 - Could not open file: Access is denied."
+expect_line "(0B left)"
+expect_line "Compl. Files: 1 of 2 (2B of 9B) (22%) - Skip: 0 - Err: 1 (7B)"
+[ "$(keys_under locked/)" = "locked/ok.txt" ] || fail "locked: $(keys_under locked/)"
 echo "put tree checks passed"

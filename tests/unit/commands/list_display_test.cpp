@@ -99,6 +99,31 @@ TEST(ListedObject, MetadataAndAclInlineOrExtended) {
             "\n");
 }
 
+// -showmeta:NAME and -showacl:NAME trim the printed details only: the object
+// the listing handed over (and its conditions and groups saw) keeps them all.
+TEST(ListedObject, ShownNamesTrimTheOutputOnly) {
+  AWS_S3_Object object = Object("k", 1);
+  object.headers = {{"Content-Type", "text/plain"}, {"x-amz-meta-a", "1"}};
+  object.ACL.grants = {{"Ann", "FULL_CONTROL"}, {"AllUsers", "READ"}};
+  LIST_DISPLAY_PARMS display;
+  display.showMetadata = true;
+  display.showACL = true;
+  display.shownHeaders = {"content-*"};
+  display.shownGrantees = {"ann"};
+  EXPECT_EQ(Printed(object, display),
+            "k 1B - Ann STANDARD Content-Type:text/plain Ann:FULL_CONTROL\n");
+  display.extended = true;
+  EXPECT_EQ(Printed(object, display),
+            "k 1B - Ann STANDARD\n"
+            "### METADATA ###\n"
+            "Content-Type:text/plain\n"
+            "### ACL ###\n"
+            "Ann:FULL_CONTROL\n"
+            "\n");
+  EXPECT_EQ(object.headers.size(), 2u);
+  EXPECT_EQ(object.ACL.grants.size(), 2u);
+}
+
 // Every server text of a line shows its controls escaped: a key cannot
 // clear the screen or hide itself behind a carriage return.
 TEST(ListedObject, ServerTextsShowControlsEscaped) {

@@ -233,7 +233,8 @@ TEST(PathNameParts, Rules) {
   const Case cases[] = {
       {"photos/2014/img.tar.gz", "img.tar.gz", ".gz", "img.tar"},
       {"photos/2014/", ".", "", "."},
-      {"dir\\.profile", ".profile", ".profile", ""},
+      {"dir/.profile", ".profile", ".profile", ""},
+      {"dir/a\\b.txt", "a\\b.txt", ".txt", "a\\b"},
       {"a/..", "..", "", ".."},
       {"README", "README", "", "README"},
       {"", "", "", ""},

@@ -54,9 +54,20 @@ TEST(PatternOperators, Matching) {
       {"true isoneof {1}", false},
       {"\"notes.txt\" isoneof {\"*.doc\"; \"*.TXT\"}", true},
       {"\"notes.txt\" isnotoneof {\"*.doc\", \"*.TXT\"}", false},
+      // Only the list holds patterns: a text's own "*" is a character.
+      {"\"*\" isoneof {\"other.txt\"}", false},
+      {"\"a*.txt\" isoneof {\"a.txt\"}", false},
+      {"\"report-*.txt\" isnotoneof {\"report-2024.txt\"}", true},
+      {"\"*\" isoneof {\"*\"}", true},
+      {"\"a*.txt\" isoneof {\"A*\"}", true},
       {"7 % 3 = 1", true},
       {"-7 % 3 = -1", true},
       {"7 % -3 = 1", true},
+      // "%" binds as "<" and ">" do, left to right: 7 % (3 > 0) would be a
+      // type error, (7 % 3) > 0 is true.
+      {"7 % 3 > 0", true},
+      {"6 % 3 > 0", false},
+      {"8 % 3 >= 2 = true", true},
       {"1 = 1", true},
       {"\"a\" = \"A\"", false},
       {"1 <> 2", true},
@@ -77,6 +88,14 @@ TEST(PatternOperators, TypeErrors) {
     EXPECT_FALSE(outcome.ok) << condition;
     EXPECT_NE(outcome.error.find("(Error Code: "), std::string::npos) << outcome.error;
   }
+}
+
+TEST(PatternOperators, ListMatchDiffersByPackage) {
+  // The test parser's lists hold names and its tests the pattern.
+  ParserTamb tamb;
+  tamb.SetExpr("\"a*\" isoneof {\"abc\"}");
+  EXPECT_TRUE(tamb.Eval().GetBool());
+  EXPECT_FALSE(Evaluate("\"a*\" isoneof {\"abc\"}").value);
 }
 
 TEST(PatternOperators, RegexMatchesDiffersByPackage) {

@@ -47,4 +47,27 @@ TEST(AppendPathAndResolve, JoinsAndResolves) {
   EXPECT_EQ(append_path_and_resolve("/a/", "", false, false), "/a/");
 }
 
+TEST(ResolveS3Path, OnlySlashSeparates) {
+  const struct {
+    const char* location;
+    const char* typed;
+    bool keep_last_part;
+    const char* result;
+  } cases[] = {
+      {"/", "b/a\\b.txt", false, "/b/a\\b.txt"},
+      {"/b/", "dir\\sub/", false, "/b/dir\\sub/"},
+      {"/b/dir\\sub/", "../", false, "/b/"},
+      {"/b/x/", "..\\y", false, "/b/x/..\\y"},
+      {"/b/x/", "../y/./z", false, "/b/y/z"},
+      {"/b", "c", false, "/b/c"},
+      {"/b/", "/c", false, "/b/c"},
+      {"/b/", "", false, "/b/"},
+      {"/b/x/", "../sub\\..*", true, "/b/sub\\..*"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResolveS3Path(c.location, c.typed, c.keep_last_part), c.result)
+        << c.location << " + " << c.typed;
+  }
+}
+
 }  // namespace

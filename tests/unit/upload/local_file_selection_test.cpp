@@ -91,6 +91,27 @@ TEST_F(Tree, FolderWithSubfoldersTakesEveryRegularFileOnce) {
   EXPECT_EQ(result.excluded_count, 1u);
 }
 
+// A name that is not UTF-8 is an error only where the source pattern picks
+// it; elsewhere it is left out as quietly as any other name.
+TEST_F(Tree, BadNameIsReportedOnlyWhereThePatternSelectsIt) {
+  const std::string line = "Excl: bad\\x1b[2J\\xFFname (Error: The file name is not valid UTF-8.)";
+  // Regular expressions select in the current folder.
+  ASSERT_EQ(chdir((root + "/d").c_str()), 0);
+  const struct {
+    const char* source;
+    bool regex;
+    bool reported;
+  } cases[] = {
+      {"*.txt", false, false}, {"bad*", false, true}, {"*", false, true},
+      {"a.*", true, false},    {"bad.*", true, true},
+  };
+  for (const auto& c : cases) {
+    Scan(c.source, false, c.regex);
+    EXPECT_EQ(last_output.find(line) != std::string::npos, c.reported) << c.source << last_output;
+    EXPECT_EQ(last_output.find("Excl:") != std::string::npos, c.reported) << c.source;
+  }
+}
+
 TEST_F(Tree, PatternsAndNames) {
   const struct {
     const char* source;
