@@ -55,7 +55,8 @@ void SetImpossibleSizeError(AWS_RESULT_DATA& result, const std::string& what,
 bool CheckListingPage(const XmlTree& page, AWS_RESULT_DATA& result) {
   const XmlTree* root = XmlDocumentElement(page);
   if (root == nullptr) return true;
-  for (const char* marker : {"NextMarker", "NextKeyMarker"}) {
+  for (const char* marker :
+       {"NextMarker", "NextKeyMarker", "NextVersionIdMarker", "NextUploadIdMarker"}) {
     if (RefuseNul(XmlText(*root, marker), "a marker", result)) return false;
   }
   for (const auto& [name, child] : *root) {

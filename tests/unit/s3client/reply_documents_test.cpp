@@ -135,6 +135,10 @@ TEST_F(ReplyDocuments, ListedKeysAndSizesTheProgramCannotActOn) {
       {"<ListMultipartUploadsResult><Upload><Key>u&#0;v</Key><UploadId>1</UploadId></Upload>"
        "</ListMultipartUploadsResult>",
        "it lists a key holding a NUL character: 'u\\x00v'."},
+      {"<ListMultipartUploadsResult><IsTruncated>true</IsTruncated><NextKeyMarker>k"
+       "</NextKeyMarker><NextUploadIdMarker>u&#0;v</NextUploadIdMarker>"
+       "</ListMultipartUploadsResult>",
+       "it lists a marker holding a NUL character: 'u\\x00v'."},
   };
   for (const auto& c : cases) {
     loopback::Server server({Fixed("200 OK", c.page)});
