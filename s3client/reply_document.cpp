@@ -56,8 +56,9 @@ bool ReadReplyDocument(const std::string& text, const std::string& root, XmlTree
   }
   ReplyFault fault = ReplyFault::kNone;
   if (!ParseXmlTree(text, tree, &fault)) {
-    if (!SetUnreadableReplyError(result, fault))
+    if (!SetUnreadableReplyError(result, fault)) {
       SetNotTheDocument(result, root, "text that is not XML");
+    }
     return false;
   }
   if (XmlRoot(tree, root) == nullptr) {

@@ -49,7 +49,8 @@ void SetImpossibleSizeError(AWS_RESULT_DATA& result, const std::string& what,
   result.SetInternalError(kInternalErrorUnreadableReply,
                           std::string(kRefused) + "it gives " + what + " a size of " +
                               DisplayText(size_text) +
-                              " bytes, which no object can have (at most 5 TiB).");
+                              " bytes, which no object can have (at most " +
+                              std::to_string(kMaxObjectBytes >> 40) + " TiB).");
 }
 
 bool CheckListingPage(const XmlTree& page, AWS_RESULT_DATA& result) {
