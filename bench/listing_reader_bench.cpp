@@ -13,6 +13,7 @@
 #include <string>
 
 #include "s3client/aws_client.hpp"
+#include "s3client/reply_value_checks.hpp"
 #include "s3client/xml_tree.hpp"
 
 namespace {
@@ -59,10 +60,13 @@ double EtreeMicroseconds() {
   return micros;
 }
 
-// Everything the listing driver takes from one page.
+// Everything the listing driver takes from one page, its check of the keys
+// and sizes included.
 void ReadOnce(const std::string& xml, std::list<AWS_S3_Object>& entries) {
   XmlTree page;
   ParseXmlTree(xml, page);
+  AWS_RESULT_DATA result;
+  benchmark::DoNotOptimize(CheckListingPage(page, result));
   AWS::ParseListBucketXML(entries, page, false, false);
   AWS::ParseCommonPrefixesXML(entries, page);
   benchmark::DoNotOptimize(AWS::ParseIsTruncatedXML(page));

@@ -8,6 +8,7 @@
 #include "conditions/parser_s3.hpp"
 #include "foundation/display_text.hpp"
 #include "foundation/size_format.hpp"
+#include "foundation/size_sums.hpp"
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
@@ -114,7 +115,7 @@ void CountIntoGroup(LIST_DISPLAY_PARMS& display, const AWS_S3_Object& object,
                     const std::string& bucket) {
   LIST_GROUP_TOTALS& group = display.groups[GroupNameOf(display, object, bucket)];
   ++group.count;
-  group.bytes += object.Size;
+  AddSaturating(group.bytes, object.Size);
   if (!display.sumOnly) group.objects.push_back(object);
 }
 

@@ -7,7 +7,9 @@
 
 #include "foundation/xml_scanner.hpp"
 #include "fuzz/fuzz_targets.hpp"
+#include "s3client/reply_document.hpp"
 #include "s3client/reply_limits.hpp"
+#include "s3client/reply_value_checks.hpp"
 #include "s3client/xml_replies.hpp"
 #include "s3client/xml_tree.hpp"
 
@@ -59,6 +61,9 @@ void ReadEveryReply(const std::string& xml) {
   AWSReplyReaders::ParseAccessControlPolicyXML(object);
   AWSReplyReaders::ParseCopyObjectResultXML(object, xml);
   GetXMLValueByPath(xml, "Error.Code");
+  DescribeReply(xml);
+  XmlTree page;
+  if (ReadReplyDocument(xml, "ListBucketResult", page, result)) CheckListingPage(page, result);
   DecodeXMLEntities(xml);
   std::string value;
   size_t position = 0;

@@ -3,6 +3,7 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/reply_body_io.hpp"
+#include "s3client/reply_document.hpp"
 #include "s3client/request_services.hpp"
 
 AWS_S3_Object AWS::GetObjectACL(const std::string& bucket, const std::string& key,
@@ -20,8 +21,10 @@ AWS_S3_Object AWS::GetObjectACL(const std::string& bucket, const std::string& ke
   object.headers = request.response_headers;
   object.SetFromResponseHeaders();
   object.RemoveTransportHeaders();
-  if (request.BodyOverflowed()) {
-    SetUnreadableReplyError(result, ReplyFault::kTooLarge);
+  // Whatever is read here may be written back as the object's list (a copy
+  // keeping its ACL, setmeta): anything but a policy document is refused.
+  XmlTree policy;
+  if (!ReadReplyDocument(request.Reply(), "AccessControlPolicy", policy, result)) {
     return AWS_S3_Object();
   }
   object.ACL.ACL = request.TakeBody();

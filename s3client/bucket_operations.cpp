@@ -5,6 +5,7 @@
 #include "s3client/bucket_subresources.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/reply_buffer.hpp"
+#include "s3client/reply_document.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/transport_io.hpp"
 #include "s3client/xml_text.hpp"
@@ -12,6 +13,23 @@
 namespace {
 
 constexpr const char* kS3Namespace = "http://s3.amazonaws.com/doc/2006-03-01/";
+
+bool IsJsonObject(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && text[first] == '{';
+}
+
+// A service that does not know a sub-resource may ignore it and answer the
+// plain bucket request (RGW lists the bucket): that reply is no
+// configuration, and printing it as one would mislead.
+void RefuseOtherConfiguration(const std::string& body, size_t index, AWS_RESULT_DATA& result) {
+  const char* root = S3_BUCKET_SUBRESOURCE_ROOTS[index];
+  if (root == nullptr ? IsJsonObject(body) : DocumentRootIs(body, root)) return;
+  result.SetInternalError(kInternalErrorUnreadableReply,
+                          std::string("The service did not return the ") +
+                              S3_BUCKET_SUBRESOURCES[index] + " configuration: it sent " +
+                              DescribeReply(body) + ".");
+}
 
 }  // namespace
 
@@ -31,7 +49,11 @@ void AWS::ListBuckets(std::list<AWS_S3_Bucket>& buckets, AWS_RESULT_DATA& result
   request.SetAbortFlagPtr(GetAbortFlag());
   GetService(request, holder);
   result = request.result_data;
-  if (!request.RequestSuccess() || RefuseUnreadableReply(request.Reply(), result)) return;
+  XmlTree document;
+  if (!request.RequestSuccess() ||
+      !ReadReplyDocument(request.Reply(), "ListAllMyBucketsResult", document, result)) {
+    return;
+  }
   buckets.clear();
   ParseListAllMyBucketsXML(buckets, request.Body());
 }
@@ -43,8 +65,12 @@ std::string AWS::GetBucketSubresource(const std::string& bucket, size_t index,
   request.SetAbortFlagPtr(GetAbortFlag());
   Send(GetBucketURL(bucket) + "?" + name, bucket + "/?" + name, "GET", request, holder);
   result = request.result_data;
-  if (request.RequestSuccess() && request.BodyOverflowed()) {
-    SetUnreadableReplyError(result, ReplyFault::kTooLarge);
+  if (request.RequestSuccess()) {
+    if (request.BodyOverflowed()) {
+      SetUnreadableReplyError(result, ReplyFault::kTooLarge);
+    } else {
+      RefuseOtherConfiguration(request.Body(), BucketSubresourceIndex(index), result);
+    }
   }
   return request.TakeBody();
 }

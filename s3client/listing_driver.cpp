@@ -7,6 +7,8 @@
 #include "s3client/listing_indexes.hpp"
 #include "s3client/page_marker.hpp"
 #include "s3client/reply_body_io.hpp"
+#include "s3client/reply_document.hpp"
+#include "s3client/reply_value_checks.hpp"
 #include "s3client/xml_tree.hpp"
 
 // The one listing driver: pages through a folder, derives folder entries,
@@ -79,7 +81,11 @@ class ListingRun {
       result_ = request_.result_data;
       if (request_.RequestFailure()) return false;
       XmlTree page;
-      if (!ReadReplyTree(request_.Reply(), page, result_)) return false;
+      const char* root = shape_.versions ? "ListVersionsResult" : "ListBucketResult";
+      if (!ReadReplyDocument(request_.Reply(), root, page, result_) ||
+          !CheckListingPage(page, result_)) {
+        return false;
+      }
       const std::string greatest =
           ReadPage(page, first, delimiter.empty(), pattern, excluded_count, excluded_bytes);
       if (page_callback != nullptr) {

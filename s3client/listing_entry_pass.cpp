@@ -1,5 +1,6 @@
 #include "s3client/listing_entry_pass.hpp"
 
+#include "foundation/size_sums.hpp"
 #include "s3client/meta_acl_work_queue.hpp"
 
 namespace {
@@ -67,7 +68,7 @@ class EntryPass {
     }
     if (entry->folder && pass_.bucket.folderCount > 0) --pass_.bucket.folderCount;
     if (pass_.excluded_count != nullptr) ++*pass_.excluded_count;
-    if (pass_.excluded_bytes != nullptr) *pass_.excluded_bytes += entry->Size;
+    if (pass_.excluded_bytes != nullptr) AddSaturating(*pass_.excluded_bytes, entry->Size);
     pass_.bucket.filtered = true;
     entry = pass_.bucket.entries.erase(entry);
     return true;

@@ -1,5 +1,6 @@
 #include "s3client/listing_indexes.hpp"
 
+#include "foundation/size_sums.hpp"
 #include "s3client/s3_bucket.hpp"
 #include "upload/md5_index.hpp"
 
@@ -12,7 +13,7 @@ void FillListingTotals(AWS_S3_Bucket& bucket, uint64_t* total_bytes, bool key_in
     md5_index->index.clear();
   }
   for (AWS_S3_Object& entry : bucket.entries) {
-    if (total_bytes != nullptr) *total_bytes += entry.Size;
+    if (total_bytes != nullptr) AddSaturating(*total_bytes, entry.Size);
     if (key_index) bucket.keyIndex.try_emplace(entry.Key, &entry);
     if (md5_index != nullptr) md5_index->index.try_emplace(entry.ETag, entry.Key);
   }

@@ -1,6 +1,7 @@
 #include <boost/regex.hpp>
 #include <optional>
 
+#include "foundation/size_sums.hpp"
 #include "foundation/unicode.hpp"
 #include "foundation/wildcards.hpp"
 #include "s3client/aws_client.hpp"
@@ -61,7 +62,7 @@ bool AWS::FilterListedObjects(std::list<AWS_S3_Object>& entries, const std::stri
     // counts as excluded. Entries dropped for their kind do not.
     if (entry->folder ? !files_only : !folders_only) {
       if (excluded_count != nullptr) ++*excluded_count;
-      if (excluded_bytes != nullptr) *excluded_bytes += entry->Size;
+      if (excluded_bytes != nullptr) AddSaturating(*excluded_bytes, entry->Size);
     }
     entry = entries.erase(entry);
     removed_any = true;

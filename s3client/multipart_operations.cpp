@@ -8,6 +8,8 @@
 #include "s3client/page_marker.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/reply_buffer.hpp"
+#include "s3client/reply_document.hpp"
+#include "s3client/reply_value_checks.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/xml_tree.hpp"
 #include "upload/upload_part_request.hpp"
@@ -44,6 +46,22 @@ void ReadCompletionReply(const std::string& body, AWS_IO& request) {
   request.response_etag = etag;
 }
 
+// The upload id of an initiation reply; "" with the result telling why when
+// the reply is no initiation document or names no upload: parts sent without
+// an id would each be stored as the whole object.
+std::string ReadUploadId(const ReplyBuffer& reply, AWS_RESULT_DATA& result) {
+  XmlTree document;
+  const char* root = "InitiateMultipartUploadResult";
+  if (!ReadReplyDocument(reply, root, document, result)) return std::string();
+  const std::string upload_id = AWS::ParseInitiateMultipartUploadXML(reply.Text());
+  if (upload_id.empty()) {
+    result.SetInternalError(kInternalErrorUnreadableReply,
+                            std::string("The reply could not be read: the service sent an ") +
+                                root + " document without an UploadId.");
+  }
+  return upload_id;
+}
+
 }  // namespace
 
 std::string AWS::InitiateMultipartUpload(
@@ -61,12 +79,14 @@ std::string AWS::InitiateMultipartUpload(
   duplicated_from.clear();
   UPLOAD_PART_REQUEST part;
   int64_t bytes = 0;
+  bool was_skipped = false;
   PutObjectInternal(bucket, key, canned_acl, encryption, storage_class, metadata, local_path, true,
-                    part, md5_index, duplicated_from, bytes, condition, part_size, skipped, request,
-                    holder);
+                    part, md5_index, duplicated_from, bytes, condition, part_size, &was_skipped,
+                    request, holder);
+  if (skipped != nullptr) *skipped = was_skipped;
   std::string upload_id;
-  if (!request.RequestFailure() && duplicated_from.empty()) {
-    upload_id = ParseInitiateMultipartUploadXML(reply.Text());
+  if (!was_skipped && !request.RequestFailure() && duplicated_from.empty()) {
+    upload_id = ReadUploadId(reply, request.result_data);
   }
   request.SetUploadSource(nullptr);
   request.SetDownloadSink(nullptr);
@@ -86,7 +106,7 @@ void AWS::CompleteMultipartUpload(const std::string& bucket, const std::string& 
   }
   request.SetUploadSource(nullptr);
   request.SetReplySink(&reply);
-  const ObjectTarget target = TargetOf(*this, bucket, key, "?uploadId=" + upload_id);
+  const ObjectTarget target = TargetOf(*this, bucket, key, UploadIdQuery(upload_id));
   Send(target.url, target.resource, "POST", request, holder);
   request.SetDownloadSink(nullptr);
   if (request.RequestFailure()) return;
@@ -97,16 +117,20 @@ void AWS::ListParts(const std::string& bucket, const std::string& key, const std
                     std::vector<UPLOAD_PART>& parts, AWS_IO& request, HttpHandle* holder) {
   ReplyBuffer reply;
   request.SetReplySink(&reply);
-  const ObjectTarget target = TargetOf(*this, bucket, key, "?uploadId=" + upload_id);
+  const ObjectTarget target = TargetOf(*this, bucket, key, UploadIdQuery(upload_id));
   std::string marker;
   for (;;) {
     // The part-number marker is no sub-resource: it stays out of the signed resource.
-    const std::string url =
-        marker.empty() ? target.url : target.url + "&part-number-marker=" + marker;
+    const std::string url = marker.empty()
+                                ? target.url
+                                : target.url + "&part-number-marker=" + EscapeQueryValue(marker);
     Send(url, target.resource, "GET", request, holder);
     if (request.RequestFailure()) break;
     XmlTree page;
-    if (!ReadReplyTree(reply, page, request.result_data)) break;
+    if (!ReadReplyDocument(reply, "ListPartsResult", page, request.result_data) ||
+        !CheckListingPage(page, request.result_data)) {
+      break;
+    }
     ParseListPartsXML(parts, page);
     if (!ParseIsTruncatedXML(page)) break;
     const std::string next = ParseNextPartNumberMarkerXML(page);
@@ -135,7 +159,10 @@ void AWS::ListMultipartUploads(const std::string& bucket, const std::string& pre
     result = request.result_data;
     if (result.RequestFailure()) return;
     XmlTree page;
-    if (!ReadReplyTree(request.Reply(), page, result)) return;
+    if (!ReadReplyDocument(request.Reply(), "ListMultipartUploadsResult", page, result) ||
+        !CheckListingPage(page, result)) {
+      return;
+    }
     ParseListMultipartUploadsXML(uploads, page);
     if (!ParseIsTruncatedXML(page)) return;
     PageMarker next{ParseNextMarkerXML(page, true), ParseNextUploadIdMarkerXML(page)};
@@ -151,7 +178,7 @@ void AWS::AbortMultipartUpload(const std::string& bucket, const AWS_S3_Upload& u
                                AWS_RESULT_DATA& result, HttpHandle* holder) {
   // No abort flag: Esc must not cut an abort that is under way.
   CReplyBodyIO request;
-  const ObjectTarget target = TargetOf(*this, bucket, upload.Key, "?uploadId=" + upload.UploadId);
+  const ObjectTarget target = TargetOf(*this, bucket, upload.Key, UploadIdQuery(upload.UploadId));
   Send(target.url, target.resource, "DELETE", request, holder);
   result = request.result_data;
 }

@@ -5,12 +5,22 @@
 
 namespace {
 
+// The end of the failure that closes an operation stopped before all the
+// objects it selected: how many of them were never tried.
+void NoteUntried(AWS_RESULT_DATA& failure, uint64_t untried, uint64_t selected) {
+  if (untried == 0) return;
+  const std::string text = std::to_string(untried) + " of " + std::to_string(selected) +
+                           " selected objects " + (untried == 1 ? "was" : "were") + " not tried.";
+  failure.extra_info += (failure.extra_info.empty() ? "" : " - ") + text;
+}
+
 // Applies a change to every non-folder entry of the listing, one after the
 // other on this thread, and reports each. Sending stops on a transport error
 // (no answer at all) or when the callback asks; an HTTP error of one object
 // does not stop the others. The count covers every non-folder entry. When
 // any object failed, the result ends holding the first failure, so that a
-// refused object is never reported as overall success.
+// refused object is never reported as overall success, and says how many
+// objects were never tried after a stop.
 template <typename Change>
 uint64_t ChangeInListOrder(const AWS_S3_Bucket& listing, AWS_RESULT_DATA& result, bool simulate,
                            S3ObjectCallback callback, void* callback_data,
@@ -35,7 +45,10 @@ uint64_t ChangeInListOrder(const AWS_S3_Bucket& listing, AWS_RESULT_DATA& result
     }
     if (answer != 0 || (!simulate && result.IsTransportError())) stopped = true;
   }
-  if (first_failure) result = *first_failure;
+  if (first_failure) {
+    result = *first_failure;
+    NoteUntried(result, count - running, count);
+  }
   return count;
 }
 

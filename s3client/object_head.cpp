@@ -1,5 +1,6 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/object_requests.hpp"
+#include "s3client/reply_value_checks.hpp"
 #include "s3client/transport_io.hpp"
 
 AWS_S3_Object AWS::HeadObject(const std::string& bucket, const std::string& key,
@@ -15,6 +16,12 @@ AWS_S3_Object AWS::HeadObject(const std::string& bucket, const std::string& key,
   object.Bucket = bucket;
   object.Key = key;
   object.headers = std::move(request.response_headers);
+  const auto length = object.headers.find("Content-Length");
+  uint64_t size = 0;
+  if (length != object.headers.end() && !ReadObjectSize(length->second, size)) {
+    SetImpossibleSizeError(result, "the object", length->second);
+    return AWS_S3_Object();
+  }
   object.SetFromResponseHeaders();
   if (header_filter != nullptr && !header_filter->empty()) {
     object.headers = SelectHeaders(object.headers, *header_filter);

@@ -11,13 +11,12 @@ ObjectTarget TargetOf(const AWS& client, const std::string& bucket, const std::s
   return {client.GetBucketURL(bucket) + encoded + query, bucket + "/" + encoded + query};
 }
 
-namespace {
-
-// A version ID goes out as typed, except for what would end or split the
-// query or read as an escape: "#" would cut the ID off, and the request would
-// then act on the current object instead of the version named. No ID the
-// service hands out holds any of these.
-std::string EscapeQueryBreakers(const std::string& value) {
+// An ID goes out as given, except for what would end or split the query or
+// read as an escape: "#" would cut the ID off, and the request would then act
+// on the current object instead of the version named; "&" would add a
+// parameter of the server's choosing. No ID the service hands out in a sound
+// reply holds any of these.
+std::string EscapeQueryValue(const std::string& value) {
   std::string out;
   for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
@@ -32,9 +31,11 @@ std::string EscapeQueryBreakers(const std::string& value) {
   return out;
 }
 
-}  // namespace
-
 std::string VersionQuery(const std::string& version_id, bool appended) {
   if (version_id.empty()) return std::string();
-  return (appended ? "&versionId=" : "?versionId=") + EscapeQueryBreakers(version_id);
+  return (appended ? "&versionId=" : "?versionId=") + EscapeQueryValue(version_id);
+}
+
+std::string UploadIdQuery(const std::string& upload_id, bool appended) {
+  return (appended ? "&uploadId=" : "?uploadId=") + EscapeQueryValue(upload_id);
 }

@@ -13,8 +13,15 @@ struct ObjectTarget {
 ObjectTarget TargetOf(const AWS& client, const std::string& bucket, const std::string& key,
                       const std::string& query = std::string());
 
-// "?versionId=" and the id (unencoded but for the few characters that would
-// break the query: "#", "&", "?", "%", blanks, controls and non-ASCII bytes),
-// or "" without an id; with
-// `appended` the form that follows another query ("&versionId=").
+// A value for a query, unencoded but for the few characters that would break
+// the query: "#", "&", "?", "%", blanks, controls and non-ASCII bytes. Every
+// ID that goes into a query (typed, or handed out by the server) goes
+// through it.
+std::string EscapeQueryValue(const std::string& value);
+
+// "?versionId=" and the escaped id, or "" without an id; with `appended` the
+// form that follows another query ("&versionId=").
 std::string VersionQuery(const std::string& version_id, bool appended = false);
+
+// "?uploadId=" (with `appended` "&uploadId=") and the escaped upload id.
+std::string UploadIdQuery(const std::string& upload_id, bool appended = false);

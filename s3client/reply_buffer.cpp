@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "s3client/xml_tree.hpp"
-
 namespace reply_buffer_detail {
 
 BoundedStringBuf::int_type BoundedStringBuf::overflow(int_type c) {
@@ -30,17 +28,4 @@ bool SetUnreadableReplyError(AWS_RESULT_DATA& result, ReplyFault fault) {
   result.SetInternalError(kInternalErrorUnreadableReply,
                           "The reply could not be read: " + refused + ".");
   return true;
-}
-
-bool RefuseUnreadableReply(const ReplyBuffer& reply, AWS_RESULT_DATA& result) {
-  return SetUnreadableReplyError(
-      result, reply.Overflowed() ? ReplyFault::kTooLarge : CheckXmlReply(reply.Text()));
-}
-
-bool ReadReplyTree(const ReplyBuffer& reply, XmlTree& tree, AWS_RESULT_DATA& result) {
-  tree.clear();
-  if (reply.Overflowed()) return !SetUnreadableReplyError(result, ReplyFault::kTooLarge);
-  ReplyFault fault = ReplyFault::kNone;
-  ParseXmlTree(reply.Text(), tree, &fault);
-  return !SetUnreadableReplyError(result, fault);
 }

@@ -6,7 +6,6 @@
 
 #include "s3client/reply_limits.hpp"
 #include "s3client/result_data.hpp"
-#include "s3client/xml_replies.hpp"
 
 namespace reply_buffer_detail {
 
@@ -62,14 +61,3 @@ class ReplyBuffer : private reply_buffer_detail::BufferHolder, public std::ostre
 // Makes the result the internal error of a reply refused for `fault`, and
 // returns true; for kNone and kMalformed nothing changes and false is returned.
 bool SetUnreadableReplyError(AWS_RESULT_DATA& result, ReplyFault fault);
-
-// Reads the XML reply of a successful request into the tree. When the reply
-// overflowed its buffer or is past the bounds of a reply, the result becomes
-// the internal error that says so and false is returned; a reply that is not
-// XML gives an empty tree, as to every reader.
-bool ReadReplyTree(const ReplyBuffer& reply, XmlTree& tree, AWS_RESULT_DATA& result);
-
-// For a successful request whose XML reply is to be read into a tree: when
-// the reply overflowed its buffer or is past the bounds of a reply, the result
-// becomes the internal error that says so, and true is returned.
-bool RefuseUnreadableReply(const ReplyBuffer& reply, AWS_RESULT_DATA& result);

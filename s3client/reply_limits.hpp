@@ -13,6 +13,11 @@ inline constexpr std::size_t kMaxTreeReplyBytes = std::size_t{16} << 20;
 inline constexpr int kMaxReplyNesting = 256;
 inline constexpr std::size_t kMaxReplyNodes = 250000;
 
+// The largest object the protocol allows (5 TiB). A size beyond it, read from
+// a reply, comes from a broken or hostile server: sums and displays of it
+// would wrap.
+inline constexpr uint64_t kMaxObjectBytes = uint64_t{5} << 40;
+
 // The internal error of a request whose reply was refused (the system's code
 // for data that could not be parsed as XML).
 inline constexpr int32_t kInternalErrorUnreadableReply = 1465;

@@ -20,6 +20,7 @@ namespace {
 constexpr int kCurlAbortedByCallback = 42;  // CURLE_ABORTED_BY_CALLBACK
 constexpr int kCurlSslCaCert = 60;          // CURLE_SSL_CACERT / CURLE_PEER_FAILED_VERIFICATION
 constexpr int kCurlSslCaCertBadFile = 77;   // CURLE_SSL_CACERT_BADFILE
+constexpr int kCurlPartialFile = 18;        // CURLE_PARTIAL_FILE
 
 bool Raised(const std::atomic<bool>* flag) {
   return flag != nullptr && flag->load();
@@ -28,6 +29,27 @@ bool Raised(const std::atomic<bool>* flag) {
 std::string WithoutQuotes(std::string text) {
   std::erase(text, '"');
   return text;
+}
+
+// The library ends some transfers well that brought no whole reply: one
+// whose connection closed inside the header block, before a Content-Length
+// could promise a body, or after an interim reply only. (A body shorter than
+// its Content-Length or a chunked body without its last chunk the library
+// fails itself.) Such a reply is a transport failure: its status and headers
+// tell nothing. True when the reply was cut; the result then says so.
+bool RefuseCutReply(AWS_RESULT_DATA& result, const AWS_IO& request) {
+  const char* text = nullptr;
+  if (result.status_code < 200) {
+    text = "The connection closed before a reply arrived.";
+  } else if (!request.HeaderBlockEnded()) {
+    text = "The connection closed inside the headers of the reply.";
+  } else {
+    return false;
+  }
+  result.transport_error = true;
+  result.transport_error_code = kCurlPartialFile;
+  result.transport_error_text = text;
+  return true;
 }
 
 }  // namespace
@@ -78,7 +100,9 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
   NoteRequestStart();
   try {
     PerformAttempt(call, url, resource, method, request, *handle);
-    if (request.result_data.IsHTTPError()) {
+    if (RefuseCutReply(request.result_data, request)) {
+      call.retry_wanted = true;
+    } else if (request.result_data.IsHTTPError()) {
       ReadErrorReply(request.result_data, request.response_body.str(),
                      request.response_body_truncated);
       if (verbosity_ >= 3) {

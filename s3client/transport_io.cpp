@@ -67,6 +67,7 @@ void AWS_IO::Init(std::istream* upload_source, std::ostream* download_sink) {
   last_receive_tick_ = kNoTick;
   last_send_tick_ = kNoTick;
   timeout_ms_ = 0;
+  header_block_ended_ = false;
 }
 
 int64_t AWS_IO::Now() const {
@@ -79,6 +80,10 @@ void AWS_IO::SetReplySink(ReplyBuffer* sink) {
 }
 
 void AWS_IO::BeginRequest(uint32_t /*timeout_ms*/) {
+  // Nothing of an earlier attempt's reply stands in this one's: a header of
+  // a 503 answer must not turn up as the object's metadata.
+  response_headers.clear();
+  header_block_ended_ = false;
   if (reply_sink_ != nullptr) reply_sink_->Clear();
   cancel_tick_ = kNoTick;
   last_receive_tick_ = kNoTick;
@@ -195,10 +200,17 @@ size_t AWS_IO::HeaderCB(const char* data, size_t size, size_t count) {
   if (n >= 8 && (line.compare(0, 8, "HTTP/1.1") == 0 || line.compare(0, 8, "HTTP/1.0") == 0)) {
     result_data.status_text = TrimBlanksAndLineEnds(line.size() > 9 ? line.substr(9) : "");
     result_data.status_code = std::atoi(result_data.status_text.c_str());
+    // Each reply (an interim one, a redirect, the final one) has headers of
+    // its own.
+    response_headers.clear();
+    header_block_ended_ = false;
     return n;
   }
   // The blank line that ends the headers; some servers end lines with LF alone.
-  if (line == "\r\n" || line == "\n") return n;
+  if (line == "\r\n" || line == "\n") {
+    header_block_ended_ = true;
+    return n;
+  }
   const size_t colon = line.find(':');
   if (colon == std::string::npos) throw std::runtime_error(UnknownHeaderText(line));
   // The blank after the colon is optional in HTTP: skip any, never a value byte.

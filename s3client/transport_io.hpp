@@ -63,6 +63,10 @@ class AWS_IO {
   // attempt are taken out of the statistics.
   void RewindUpload();
 
+  // The blank line that ends the header block of the reply read last has
+  // arrived: a reply cut off before it is no reply at all.
+  bool HeaderBlockEnded() const { return header_block_ended_; }
+
   bool RequestSuccess() const { return result_data.RequestSuccess(); }
   bool RequestFailure() const { return !RequestSuccess(); }
 
@@ -116,4 +120,5 @@ class AWS_IO {
   int64_t last_receive_tick_ = kNoTick;
   int64_t last_send_tick_ = kNoTick;
   uint32_t timeout_ms_ = 0;
+  bool header_block_ended_ = false;
 };

@@ -1,5 +1,7 @@
 #include "upload/upload_request_building.hpp"
 
+#include "s3client/object_requests.hpp"
+
 UploadRequestKind KindOfUploadRequest(bool initiate, const UPLOAD_PART_REQUEST& part) {
   if (initiate) return UploadRequestKind::kStart;
   return part.UploadId.empty() ? UploadRequestKind::kSingle : UploadRequestKind::kPart;
@@ -14,7 +16,7 @@ std::string UploadRequestQuery(UploadRequestKind kind, const UPLOAD_PART_REQUEST
     case UploadRequestKind::kStart:
       return "?uploads";
     case UploadRequestKind::kPart:
-      return "?partNumber=" + std::to_string(part.PartNumber) + "&uploadId=" + part.UploadId;
+      return "?partNumber=" + std::to_string(part.PartNumber) + UploadIdQuery(part.UploadId, true);
     case UploadRequestKind::kSingle:
       break;
   }

@@ -51,3 +51,31 @@ TEST(GetBktInfoTest, AbortStopsTheRemainingSubResources) {
   EXPECT_NE(out.find("bucket: com_err:42 - request aborted"), std::string::npos) << out;
   EXPECT_EQ(out.find("bucket : cors"), std::string::npos) << out;
 }
+
+// RGW answers sub-resources it does not know with the bucket's listing: the
+// command says so and fails instead of printing the listing as the setting.
+TEST(GetBktInfoTest, ListingInsteadOfTheConfigurationFails) {
+  const std::string listing =
+      "<ListBucketResult><Name>bucket</Name><Contents><Key>secret-plans.txt</Key></Contents>"
+      "</ListBucketResult>";
+  // Sub-resources go out in table order: versioning, then accelerate.
+  loopback::Server server({loopback::Fixed("200 OK", "<VersioningConfiguration/>"),
+                           loopback::Fixed("200 OK", listing)});
+  AWS client("AKID", "SECRET", "");
+  client.SetProtocol("http://");
+  client.SetEndPoint(server.Endpoint());
+  client.SetUsePathStyle(true);
+  client.SetProxyServer("direct");
+  testing::internal::CaptureStdout();
+  const int status =
+      Command_getbktinfo({"getbktinfo", "bucket", "-accelerate", "-versioning"}, client, nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_NE(out.find("bucket : accelerate\nbucket: file_err:1465 - The service did not return the "
+                     "accelerate configuration: it sent a ListBucketResult document.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("secret-plans"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"VersioningConfiguration\""), std::string::npos) << out;
+}

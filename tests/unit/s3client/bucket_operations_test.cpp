@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "loopback_client.hpp"
 #include "loopback_http_server.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/bucket_subresources.hpp"
 #include "s3client/transport_io.hpp"
 
 namespace {
@@ -24,18 +26,19 @@ TEST_F(BucketOps, SubresourceIndexPicksTheQuery) {
     bool path_style;
     const char* target;
     const char* host_prefix;
+    const char* body;
   } cases[] = {
-      {12, true, "/bucket/?encryption", "localhost:"},
-      {13, true, "/bucket/?acl", "localhost:"},
-      {200, true, "/bucket/?acl", "localhost:"},
-      {3, false, "/?policy", "bucket.localhost:"},
+      {12, true, "/bucket/?encryption", "localhost:", "<ServerSideEncryptionConfiguration/>"},
+      {13, true, "/bucket/?acl", "localhost:", "<AccessControlPolicy/>"},
+      {200, true, "/bucket/?acl", "localhost:", "<AccessControlPolicy/>"},
+      {3, false, "/?policy", "bucket.localhost:", "{\"a\":1}"},
   };
   for (const auto& c : cases) {
-    loopback::Server server({Fixed("200 OK", "{\"a\":1}")});
+    loopback::Server server({Fixed("200 OK", c.body)});
     client.SetEndPoint("localhost:" + std::to_string(server.Port()));
     client.SetUsePathStyle(c.path_style);
     AWS_RESULT_DATA result;
-    EXPECT_EQ(client.GetBucketSubresource("bucket", c.index, result), "{\"a\":1}");
+    EXPECT_EQ(client.GetBucketSubresource("bucket", c.index, result), c.body);
     EXPECT_TRUE(result.RequestSuccess());
     ASSERT_EQ(server.Requests().size(), 1u);
     const loopback::Request request = server.Requests()[0];
@@ -153,4 +156,28 @@ TEST_F(BucketOps, BucketListIsReplacedOnlyOnSuccess) {
   client.ListBuckets(buckets, result);
   EXPECT_EQ(result.status_code, 403);
   EXPECT_EQ(buckets.size(), 2u);
+}
+
+// A service that ignores a sub-resource answers the plain bucket request: a
+// listing is no configuration.
+TEST_F(BucketOps, SubresourceAnsweredWithAnotherDocumentFails) {
+  const std::string listing = ListPage({"a", "b"});
+  for (size_t index = 0; index < S3_BUCKET_SUBRESOURCES.size(); ++index) {
+    const char* root = S3_BUCKET_SUBRESOURCE_ROOTS[index];
+    const std::string own = root == nullptr ? "{\"Version\":\"2012-10-17\"}"
+                                            : "<" + std::string(root) + " xmlns=\"x\"/>";
+    loopback::Server server({Fixed("200 OK", listing), Fixed("200 OK", ""), Fixed("200 OK", own)});
+    client.SetEndPoint(server.Endpoint());
+    client.SetUsePathStyle(true);
+    const std::string name = S3_BUCKET_SUBRESOURCES[index];
+    AWS_RESULT_DATA result;
+    client.GetBucketSubresource("bucket", index, result);
+    EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The service did not return the " + name +
+                                         " configuration: it sent a ListBucketResult document.");
+    client.GetBucketSubresource("bucket", index, result);
+    EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The service did not return the " + name +
+                                         " configuration: it sent an empty reply.");
+    EXPECT_EQ(client.GetBucketSubresource("bucket", index, result), own);
+    EXPECT_TRUE(result.RequestSuccess()) << name << ": " << result.GetErrorText();
+  }
 }

@@ -43,13 +43,22 @@ void KeepAliveServer::Accept() {
   }
 }
 
+namespace {
+
+// What the tests ask for is an ACL (the first bucket sub-resource); any
+// other request takes it as a body it does not read.
+constexpr char kAnswer[] = "<AccessControlPolicy/>";
+
+}  // namespace
+
 void KeepAliveServer::Serve(int connection) {
   Request request;
   for (int answered = 0;; ++answered) {
     const bool last = answers_per_connection_ != 0 && answered == answers_per_connection_;
     if (!ReadRequest(connection, request, stop_, !last) || last) break;
     ++requests_;
-    WriteAll(connection, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    WriteAll(connection, std::string("HTTP/1.1 200 OK\r\nContent-Length: ") +
+                             std::to_string(sizeof kAnswer - 1) + "\r\n\r\n" + kAnswer);
     request = Request();
   }
   close(connection);

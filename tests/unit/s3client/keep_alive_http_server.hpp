@@ -7,7 +7,7 @@
 
 // A small HTTP/1.1 server on 127.0.0.1 that keeps connections open: every
 // connection gets its own thread and may carry any number of requests, each
-// answered "200 OK" with an empty body. It counts the connections it
+// answered "200 OK" with a small ACL document. It counts the connections it
 // accepted, so that tests see whether the client reused one. With a limit of
 // answers per connection, the request after the last answer is read and the
 // connection closed without a reply, as a server does whose idle time-out

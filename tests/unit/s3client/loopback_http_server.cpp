@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace loopback {
@@ -97,6 +98,31 @@ Reply Fixed(const std::string& status, const std::string& body, const std::strin
   return [=](const Request&) {
     return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n" + extra_headers + "\r\n" + body;
+  };
+}
+
+Reply Cut(Reply whole, size_t bytes) {
+  return [=](const Request& request) { return whole(request).substr(0, bytes); };
+}
+
+Reply CutAfter(Reply whole, const std::string& text) {
+  return [=](const Request& request) {
+    const std::string reply = whole(request);
+    const size_t at = reply.find(text);
+    return at == std::string::npos ? reply : reply.substr(0, at + text.size());
+  };
+}
+
+Reply Chunked(const std::string& status, const std::vector<std::string>& chunks) {
+  return [=](const Request&) {
+    std::string reply =
+        "HTTP/1.1 " + status + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    for (const std::string& chunk : chunks) {
+      char size[20];
+      std::snprintf(size, sizeof size, "%zx", chunk.size());
+      reply += std::string(size) + "\r\n" + chunk + "\r\n";
+    }
+    return reply + "0\r\n\r\n";
   };
 }
 

@@ -37,6 +37,14 @@ void WriteAll(int fd, const std::string& text);
 Reply Fixed(const std::string& status, const std::string& body = "",
             const std::string& extra_headers = "");
 
+// The reply cut off after its first `bytes` bytes: the connection closes
+// there, as when a proxy or the server breaks off.
+Reply Cut(Reply whole, size_t bytes);
+// The reply cut off right after the first occurrence of `text` in it.
+Reply CutAfter(Reply whole, const std::string& text);
+// A chunked reply: the body sent as the given chunks and the last chunk.
+Reply Chunked(const std::string& status, const std::vector<std::string>& chunks);
+
 class Server {
  public:
   explicit Server(std::vector<Reply> script, Reply fallback = nullptr);

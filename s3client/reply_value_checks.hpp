@@ -1,0 +1,24 @@
+#pragma once
+#include "s3client/result_data.hpp"
+#include "s3client/xml_tree.hpp"
+
+// Values a reply hands the program to act on (keys, sizes), checked before
+// anything of the reply is used.
+
+// A listing page whose entries cannot be acted on safely is refused whole,
+// before anything of it is used:
+// - a key, prefix or marker holding a NUL character: a request carries a key
+//   up to its first NUL, so it would name another object than the one listed;
+// - a size no object can have (below 0 or above 5 TiB): totals would wrap.
+// Works on every kind of listing page (objects, versions, uploads, parts).
+// False, with the result telling which entry, when the page is refused.
+bool CheckListingPage(const XmlTree& page, AWS_RESULT_DATA& result);
+
+// The size of an object as a HEAD reply gives it (Content-Length): false when
+// the text is no number or a size no object can have.
+bool ReadObjectSize(const std::string& text, uint64_t& size);
+
+// Makes the result the refusal of a reply that gives `what` a size of
+// `size_text` bytes.
+void SetImpossibleSizeError(AWS_RESULT_DATA& result, const std::string& what,
+                            const std::string& size_text);

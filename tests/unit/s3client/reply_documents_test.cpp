@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "loopback_client.hpp"
+#include "s3client/reply_limits.hpp"
+#include "s3client/transport_io.hpp"
+#include "upload/upload_part_request.hpp"
+
+// A successful reply that a request builds on must be the document it asks
+// for, with keys and sizes the program can act on; anything else fails the
+// request with what came back, and nothing of it is used.
+
+namespace {
+
+using loopback::Fixed;
+
+using ReplyDocuments = LoopbackClient;
+
+// One request that reads a document; what it read is empty after a refusal.
+struct Reader {
+  const char* root;
+  std::function<bool(AWS&, AWS_RESULT_DATA&)> read;  // true when nothing was read
+};
+
+const Reader kReaders[] = {
+    {"ListBucketResult",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       AWS_S3_Bucket bucket("b");
+       c.ListObjects(bucket, r, "", "", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, "", 0,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+       return bucket.entries.empty();
+     }},
+    {"ListVersionsResult",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       AWS_S3_Bucket bucket("b");
+       c.ListObjects(bucket, r, "", "", "", LIST_VERSIONS, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+       return bucket.entries.empty();
+     }},
+    {"ListMultipartUploadsResult",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       AWS_S3_Uploads uploads;
+       c.ListMultipartUploads("b", "", "", 0, "", uploads, r);
+       return uploads.empty();
+     }},
+    {"ListPartsResult",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       AWS_IO io;
+       std::vector<UPLOAD_PART> parts;
+       c.ListParts("b", "k", "U", parts, io);
+       r = io.result_data;
+       return parts.empty();
+     }},
+    {"ListAllMyBucketsResult",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       std::list<AWS_S3_Bucket> buckets;
+       c.ListBuckets(buckets, r);
+       return buckets.empty();
+     }},
+    {"AccessControlPolicy",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       return c.GetObjectACL("b", "k", "", nullptr, r).Key.empty();
+     }},
+    {"InitiateMultipartUploadResult",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       AWS_IO io;
+       std::string duplicated;
+       const std::string id = c.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none",
+                                                        nullptr, duplicated, "", 0, nullptr, io);
+       r = io.result_data;
+       return id.empty();
+     }},
+};
+
+std::string Refusal(const std::string& what, const std::string& root) {
+  const bool vowel = std::string("AEIOU").find(root[0]) != std::string::npos;
+  return "file_err:1465 - The reply could not be read: the service sent " + what + " instead of " +
+         (vowel ? "an " : "a ") + root + " document.";
+}
+
+}  // namespace
+
+TEST_F(ReplyDocuments, AnythingButTheDocumentAskedForFails) {
+  const struct {
+    std::string body;
+    std::string what;  // "" : the root named, in a document of another kind
+  } bodies[] = {
+      {"", "an empty reply"},
+      {" \r\n", "an empty reply"},
+      {"<ListBucketResult><IsTruncated>false", "text that is not XML"},
+      {"Service Unavailable", "text that is not XML"},
+      {"<Error><Code>InternalError</Code><Message>m</Message></Error>",
+       "an Error document (InternalError - m)"},
+      {"<CopyObjectResult/>", "a CopyObjectResult document"},
+      {"<ListBucketResult/>", "a ListBucketResult document"},
+  };
+  client.SetRetry(0, 0, nullptr);
+  for (const Reader& reader : kReaders) {
+    for (const auto& body : bodies) {
+      if (body.what == std::string("a ") + reader.root + " document") continue;
+      loopback::Server server({Fixed("200 OK", body.body)});
+      Use(server);
+      AWS_RESULT_DATA result;
+      EXPECT_TRUE(reader.read(client, result)) << reader.root << " " << body.body;
+      EXPECT_TRUE(result.RequestFailure()) << reader.root << " " << body.body;
+      EXPECT_EQ(result.GetErrorText(), Refusal(body.what, reader.root)) << body.body;
+      EXPECT_EQ(server.Requests().size(), 1u) << reader.root << " " << body.body;
+    }
+  }
+}
+
+// A key the requests would carry only up to its NUL, or a size no object
+// can have: the page is refused before any of it is used.
+TEST_F(ReplyDocuments, ListedKeysAndSizesTheProgramCannotActOn) {
+  const std::string big = "18446744073709551615";
+  const struct {
+    std::string page;
+    std::string text;
+  } cases[] = {
+      {ListPage({"keys/good", "keys/null&#0;tail"}),
+       "it lists a key holding a NUL character: 'keys/null\\x00tail'."},
+      {ListPage({"a"}, {"dir&#0;/"}), "it lists a folder holding a NUL character: 'dir\\x00/'."},
+      {ListPage({"a"}, {}, true, "a&#0;z"),
+       "it lists a marker holding a NUL character: 'a\\x00z'."},
+      {ListPage({"a", "huge"}, {}, false, "", {1, 5497558138881}),
+       "it gives 'huge' a size of 5497558138881 bytes, which no object can have (at most 5 TiB)."},
+      {ListPage({"a", "huge"}, {}, false, "", {1, 18446744073709551615ULL}),
+       "it gives 'huge' a size of " + big + " bytes, which no object can have (at most 5 TiB)."},
+      {"<ListBucketResult><Contents><Key>neg</Key><Size>-7</Size></Contents></ListBucketResult>",
+       "it gives 'neg' a size of -7 bytes, which no object can have (at most 5 TiB)."},
+      {"<ListMultipartUploadsResult><Upload><Key>u&#0;v</Key><UploadId>1</UploadId></Upload>"
+       "</ListMultipartUploadsResult>",
+       "it lists a key holding a NUL character: 'u\\x00v'."},
+      {"<ListMultipartUploadsResult><IsTruncated>true</IsTruncated><NextKeyMarker>k"
+       "</NextKeyMarker><NextUploadIdMarker>u&#0;v</NextUploadIdMarker>"
+       "</ListMultipartUploadsResult>",
+       "it lists a marker holding a NUL character: 'u\\x00v'."},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK", c.page)});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const bool uploads = c.page.find("<ListMultipartUploadsResult>") == 0;
+    EXPECT_TRUE(kReaders[uploads ? 2 : 0].read(client, result)) << c.text;
+    EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The reply could not be read: " + c.text);
+  }
+  // The largest size an object can have is read as it is.
+  loopback::Server server({Fixed("200 OK", ListPage({"a"}, {}, false, "", {kMaxObjectBytes}))});
+  Use(server);
+  AWS_S3_Bucket bucket("b");
+  AWS_RESULT_DATA result;
+  uint64_t total = 0;
+  client.ListObjects(bucket, result, "", "", "", 0, &total, nullptr, nullptr, nullptr, nullptr, "",
+                     0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(result.RequestSuccess());
+  EXPECT_EQ(total, kMaxObjectBytes);
+}
+
+TEST_F(ReplyDocuments, HeadSizeNoObjectCanHaveFails) {
+  for (const std::string length :
+       {"18446744073709551615", "5497558138881", "99999999999999999999999", "12abc"}) {
+    loopback::Server server({[&](const loopback::Request&) {
+      return "HTTP/1.1 200 OK\r\nContent-Length: " + length +
+             "\r\nConnection: close\r\nETag: \"e\"\r\n\r\n";
+    }});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const AWS_S3_Object object = client.HeadObject("b", "k", "", nullptr, result);
+    EXPECT_TRUE(object.Key.empty()) << length;
+    EXPECT_EQ(result.GetErrorText(),
+              "file_err:1465 - The reply could not be read: it gives the object a size of " +
+                  length + " bytes, which no object can have (at most 5 TiB).");
+  }
+}
+
+// Every ID the service hands out goes into a query escaped: none can end the
+// query or add a parameter of the server's choosing.
+TEST_F(ReplyDocuments, ServerGivenIdsAreEscapedInQueries) {
+  const std::string weird = "a&amp;b=c/../x%00y#z";
+  const std::string escaped = "a%26b=c/../x%2500y%23z";
+  loopback::Server server(
+      {Fixed("200 OK", "<InitiateMultipartUploadResult><UploadId>" + weird +
+                           "</UploadId></InitiateMultipartUploadResult>"),
+       Fixed("200 OK"),
+       Fixed("200 OK",
+             "<ListPartsResult><IsTruncated>true</IsTruncated><NextPartNumberMarker>2&amp;x=1"
+             "</NextPartNumberMarker><Part><PartNumber>1</PartNumber></Part></ListPartsResult>"),
+       Fixed("200 OK", "<ListPartsResult><IsTruncated>false</IsTruncated></ListPartsResult>"),
+       Fixed("200 OK", "<CompleteMultipartUploadResult/>"), Fixed("204 No Content")});
+  Use(server);
+  AWS_IO io;
+  std::string duplicated;
+  const std::string id = client.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none",
+                                                        nullptr, duplicated, "", 0, nullptr, io);
+  EXPECT_EQ(id, "a&b=c/../x%00y#z");
+  char path[] = "/tmp/corvantis-part-XXXXXX";
+  close(mkstemp(path));
+  UPLOAD_PART_REQUEST part;
+  part.UploadId = id;
+  part.PartNumber = 1;
+  part.PartCount = 1;
+  client.PutObject("b", "k", "", "", "", {}, path, false, part, nullptr, duplicated, "", nullptr,
+                   io);
+  unlink(path);
+  std::vector<UPLOAD_PART> parts;
+  client.ListParts("b", "k", id, parts, io);
+  client.CompleteMultipartUpload("b", "k", id, parts, io);
+  AWS_S3_Upload upload;
+  upload.Key = "k";
+  upload.UploadId = id;
+  AWS_RESULT_DATA result;
+  client.AbortMultipartUpload("b", upload, result);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 6u);
+  EXPECT_EQ(requests[1].method, "PUT");
+  EXPECT_EQ(requests[1].target, "/b/k?partNumber=1&uploadId=" + escaped);
+  EXPECT_EQ(requests[2].target, "/b/k?uploadId=" + escaped);
+  EXPECT_EQ(requests[3].target, "/b/k?uploadId=" + escaped + "&part-number-marker=2%26x=1");
+  EXPECT_EQ(requests[4].target, "/b/k?uploadId=" + escaped);
+  EXPECT_EQ(requests[5].method, "DELETE");
+  EXPECT_EQ(requests[5].target, "/b/k?uploadId=" + escaped);
+}
