@@ -7,13 +7,36 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 #include "s3client/request_services.hpp"
 #include "s3client/transport_io.hpp"
+#include "unit/test_support/temp_folder.hpp"
 
 namespace rgw {
 
 namespace {
+
+// The run's work folder, made before the first test and removed with all in
+// it after the last: the removal runs while the folder's name is alive, and
+// only ever touches the folder that was made.
+std::optional<test_support::TempFolder> work_folder;
+
+class WorkFolderEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    try {
+      work_folder.emplace("corv-rgw");
+    } catch (const std::exception& error) {
+      FAIL() << error.what();
+    }
+  }
+  void TearDown() override { work_folder.reset(); }
+};
+
+[[maybe_unused]] testing::Environment* const work_folder_environment =
+    testing::AddGlobalTestEnvironment(new WorkFolderEnvironment);
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -86,14 +109,8 @@ std::string BucketName(const std::string& stem) {
 }
 
 const std::string& WorkFolder() {
-  static const std::string folder = [] {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/corv-rgw-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    std::string path = made ? made : "/tmp";
-    std::atexit([] { std::filesystem::remove_all(WorkFolder()); });
-    return path;
-  }();
-  return folder;
+  if (!work_folder.has_value()) throw std::logic_error("the work folder is made before the tests");
+  return work_folder->Path();
 }
 
 std::string Quoted(const std::string& text) {

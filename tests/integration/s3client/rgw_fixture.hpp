@@ -29,8 +29,8 @@ std::unique_ptr<AWS> MakeClient(const Server& server, bool v4, bool other_user =
 // A bucket name of this run: "corv-" + stem + "-" + the process id.
 std::string BucketName(const std::string& stem);
 
-// A temporary folder of the run (removed at exit) for files and s3cmd's
-// configuration.
+// A temporary folder of the run for files and s3cmd's configuration, made
+// before the first test and removed after the last.
 const std::string& WorkFolder();
 
 // Runs s3cmd as the owner (or the other user) with the given arguments
