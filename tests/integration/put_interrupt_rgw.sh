@@ -11,6 +11,10 @@ source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-int
 # 16 MiB in 4 parts at 2048 KB per second on one slot: a part every 2.5 s.
 head -c $((16 * 1048576)) /dev/urandom >"$work/big"
 
+# A put still running, or held, when the test ends goes with it.
+put_pid=""
+trap 'if [ -n "$put_pid" ]; then kill -9 "$put_pid" 2>/dev/null || true; fi; cleanup_put_test' EXIT
+
 # Starts a throttled put of the file in the background; $put_pid. A
 # background job of a script ignores Ctrl-C: the program gets it back.
 start_put() {
@@ -24,6 +28,7 @@ os.execv(sys.argv[1], sys.argv[1:])' "$corvantis" -exit \
 wait_put() {
   status=0
   { wait "$put_pid" || status=$?; } 2>/dev/null
+  put_pid=""
 }
 # True when the put's output holds the line; the output's last line in
 # $seen. A put that ended without it fails the test at once.
@@ -68,13 +73,17 @@ expect_line "RESUMING    : esc/big"
 expect_same_object esc/big "$work/big"
 
 # Another client aborts the upload while parts are sent: the file is one
-# error with its part counts, and no completion is sent.
+# error with its part counts, and no completion is sent. The put is held
+# from its first part until the abort is through: however slow the machine
+# (and the reference client's start), it cannot finish the upload first.
 start_put aborted/ -stoponerror
 wait_for_line "Finished: $work/big (Part 1 of 4)"
+kill -STOP "$put_pid"
 wait_until "no unfinished upload of aborted/big to abort" upload_listed aborted/big
 aws_cli s3api abort-multipart-upload --bucket "$bucket" --key aborted/big \
   --upload-id "$upload_id" >"$work/abort" 2>&1 ||
   fail "aborting the upload $upload_id of aborted/big: $(cat "$work/abort")"
+kill -CONT "$put_pid"
 wait_put
 expect_status 1
 expect_no_line "Finalizing upload"
