@@ -138,6 +138,21 @@ int S3cmdStatus(const std::string& arguments) {
                   nullptr);
 }
 
+bool LeaveS3cmdUploadUnfinished(const std::string& file, const std::string& bucket,
+                                const std::string& key) {
+  const std::string s3cmd = "s3cmd -c " + Quoted(ConfigFor(false));
+  const std::string target = Quoted("s3://" + bucket + "/" + key);
+  // s3cmd's start can take seconds on a busy machine: the listing is asked
+  // until the upload is in it, never for a set time.
+  const std::string script =
+      s3cmd + " put --multipart-chunk-size-mb=5 --limit-rate=200k " + Quoted(file) + " " + target +
+      " >/dev/null 2>&1 & pid=$!; listed=yes; end=$((SECONDS + 120)); until " + s3cmd +
+      " multipart " + Quoted("s3://" + bucket) + " 2>/dev/null | grep -qF " + target +
+      "; do if [ $SECONDS -ge $end ] || ! kill -0 $pid 2>/dev/null; then listed=no; break; fi; "
+      "sleep 0.2; done; kill $pid 2>/dev/null; wait; [ $listed = yes ]";
+  return RunShell("bash -c " + Quoted(script) + " 2>&1", nullptr) == 0;
+}
+
 void UploadNumberedObjects(const std::string& bucket, const std::string& prefix, int count) {
   constexpr int kProcesses = 6;
   const std::string root = WorkFolder() + "/upload-" + bucket;

@@ -40,6 +40,12 @@ std::string S3cmd(const std::string& arguments, bool other_user = false);
 // As S3cmd, but the exit status is returned and the output is ignored.
 int S3cmdStatus(const std::string& arguments);
 
+// Starts a slowed-down s3cmd upload of the file to s3://bucket/key and
+// stops s3cmd once s3cmd lists the upload: an upload that never ends. False
+// when s3cmd ended first or the upload was not listed within two minutes.
+bool LeaveS3cmdUploadUnfinished(const std::string& file, const std::string& bucket,
+                                const std::string& key);
+
 // Makes count small files named <stem><number> (from 0) under folder/ in
 // the work folder and uploads them to s3://bucket/<prefix>, with several
 // s3cmd processes at once.
