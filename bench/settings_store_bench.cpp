@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,13 @@ class StoreHome {
  public:
   explicit StoreHome(int64_t count) {
     char pattern[] = "/tmp/corvantis-store-bench-XXXXXX";
-    path_ = ::mkdtemp(pattern);
+    // Without a folder of its own the run stops: the destructor removes
+    // only a folder that was made here.
+    if (::mkdtemp(pattern) == nullptr) {
+      std::perror("settings_store_bench: cannot make a temporary folder");
+      std::exit(1);
+    }
+    path_ = pattern;
     std::ofstream out(path_ + "/setopt", std::ios::binary);
     out << "# Corvantis settings (type, name, value; edit with care)\n";
     out << "dword\tretry\t3\nsz\tlastregion\tus-east-1\n";

@@ -73,12 +73,18 @@ stop_in() {
   rm -rf "$dir"
 }
 
+# True for a folder this script made: mktemp's name for it, and a real folder
+# of this user's. A state file that names anything else (a shared folder, a
+# link, nothing at all) never gets it removed.
+made_here() {
+  [[ "$1" =~ ^/.*/corvantis-s3\.[A-Za-z0-9]{6}$ ]] && [ -d "$1" ] && [ ! -L "$1" ] && [ -O "$1" ]
+}
+
 stop_server() {
   [ -f "$STATE" ] || return 0
   local dir
   dir="$(state_value dir)"
-  # Only ever remove a folder this script made.
-  case "$dir" in */corvantis-s3.*) stop_in "$dir" ;; esac
+  if made_here "$dir"; then stop_in "$dir"; fi
   rm -f "$STATE"
 }
 

@@ -11,6 +11,10 @@ source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-int
 # 16 MiB in 4 parts at 2048 KB per second on one slot: a part every 2.5 s.
 head -c $((16 * 1048576)) /dev/urandom >"$work/big"
 
+# A put still running, or held, when the test ends goes with it.
+put_pid=""
+trap 'if [ -n "$put_pid" ]; then kill -9 "$put_pid" 2>/dev/null || true; fi; cleanup_put_test' EXIT
+
 # Starts a throttled put of the file in the background; $put_pid. A
 # background job of a script ignores Ctrl-C: the program gets it back.
 start_put() {
@@ -24,15 +28,20 @@ os.execv(sys.argv[1], sys.argv[1:])' "$corvantis" -exit \
 wait_put() {
   status=0
   { wait "$put_pid" || status=$?; } 2>/dev/null
+  put_pid=""
 }
-# Waits up to 20 s until the output holds the line.
-wait_for_line() {
-  for _ in $(seq 1 200); do
-    grep -qF -- "$1" "$work/out" && return 0
-    sleep 0.1
-  done
-  fail "never printed: $1"
+# True when the put's output holds the line; the output's last line in
+# $seen. A put that ended without it fails the test at once.
+printed() {
+  local running=yes
+  kill -0 "$put_pid" 2>/dev/null || running=no
+  grep -qF -- "$1" "$work/out" && return 0
+  [ "$running" = yes ] || fail "the put ended without printing: $1"
+  seen="$(tail -n 1 "$work/out")"
+  return 1
 }
+# Waits until the put has printed the line.
+wait_for_line() { wait_until "the put never printed: $1" printed "$1"; }
 
 # kill -9 after the first part, at a random point of the second.
 start_put killed/
@@ -40,13 +49,13 @@ wait_for_line "Finished: $work/big (Part 1 of 4)"
 sleep "0.$((RANDOM % 9 + 1))"
 kill -9 "$put_pid"
 wait_put
-[ "$(unfinished_uploads)" = "killed/big" ] || fail "no unfinished upload after kill -9"
+wait_until "no unfinished upload of killed/big after kill -9" uploads_are killed/big
 run "put $work/big $bucket/killed/ -mul -t:4"
 expect_status 0
 expect_line "RESUMING    : killed/big"
 expect_line "Already uploaded: $work/big (Part 1 of 4)"
 expect_same_object killed/big "$work/big"
-[ -z "$(unfinished_uploads)" ] || fail "unfinished upload left after the resume"
+wait_until "unfinished upload left after the resume" uploads_are
 
 # Ctrl-C stops like Esc: nothing is reported done, the upload stays resumable.
 start_put esc/
@@ -57,26 +66,32 @@ expect_status 1
 expect_no_line "(All Parts)"
 expect_no_line "Finalizing upload"
 expect_line "parts uploaded)"
-[ "$(unfinished_uploads)" = "esc/big" ] || fail "the stopped upload is gone"
+wait_until "the stopped upload of esc/big is not the one unfinished upload" uploads_are esc/big
 run "put $work/big $bucket/esc/ -mul"
 expect_status 0
 expect_line "RESUMING    : esc/big"
 expect_same_object esc/big "$work/big"
 
 # Another client aborts the upload while parts are sent: the file is one
-# error with its part counts, and no completion is sent.
+# error with its part counts, and no completion is sent. The put is held
+# from its first part until the abort is through: however slow the machine
+# (and the reference client's start), it cannot finish the upload first.
 start_put aborted/ -stoponerror
 wait_for_line "Finished: $work/big (Part 1 of 4)"
-upload_id="$(upload_id_of aborted/big)"
-[ -n "$upload_id" ] || fail "no unfinished upload of aborted/big to abort"
+kill -STOP "$put_pid"
+wait_until "no unfinished upload of aborted/big to abort" upload_listed aborted/big
 aws_cli s3api abort-multipart-upload --bucket "$bucket" --key aborted/big \
-  --upload-id "$upload_id"
+  --upload-id "$upload_id" >"$work/abort" 2>&1 ||
+  fail "aborting the upload $upload_id of aborted/big: $(cat "$work/abort")"
+kill -CONT "$put_pid"
 wait_put
 expect_status 1
 expect_no_line "Finalizing upload"
 [ "$(grep -c "^Errors (1):" "$work/out")" = 1 ] || fail "not one error entry"
 grep -qE "^$work/big \([0-9] of 4 parts uploaded\) - " "$work/out" ||
   fail "no error entry with part counts"
-aws_cli s3api head-object --bucket "$bucket" --key aborted/big >/dev/null 2>&1 &&
+if aws_cli s3api head-object --bucket "$bucket" --key aborted/big >"$work/head" 2>&1; then
   fail "an aborted upload made an object"
+fi
+grep -qF "(404)" "$work/head" || fail "asking for aborted/big: $(cat "$work/head")"
 echo "put interrupt checks passed"

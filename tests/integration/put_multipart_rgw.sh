@@ -42,7 +42,7 @@ for name in two two-and-one none; do
   [ -n "$(head_field "m/$name" "h['Metadata'].get('corvants-md5recalc', '')")" ] ||
     fail "no md5recalc mark on $name"
 done
-[ -z "$(unfinished_uploads)" ] || fail "unfinished uploads left: $(unfinished_uploads)"
+wait_until "unfinished uploads left after the multipart puts" uploads_are
 
 run "put $dir/two $bucket/n/ -mul -nomulmd5"
 expect_status 0
@@ -79,7 +79,7 @@ run "put $dir/two $bucket/re/ -mul"
 expect_status 0
 expect_no_line "RESUMING"
 expect_same_object re/two "$dir/two"
-[ -z "$(unfinished_uploads)" ] || fail "unfinished uploads left: $(unfinished_uploads)"
+wait_until "unfinished uploads left after the put over a stale upload" uploads_are
 
 # 4 MiB at 1024 KB per second take at least 3 seconds.
 head -c $((4 * 1048576)) /dev/urandom >"$work/four"

@@ -56,27 +56,54 @@ head_field() {
     python3 -c "import json,sys; h=json.load(sys.stdin); print($2)"
 }
 
-# The upload id of the key's unfinished upload, or nothing. Read as JSON in
-# Python so that an empty or odd listing reply gives an empty answer instead
-# of an error from the CLI's own query engine; asked a few times because
-# the listing can lag behind the part that was just reported.
-upload_id_of() {
-  local id=""
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
-    id="$(aws_cli s3api list-multipart-uploads --bucket "$bucket" --output json 2>/dev/null |
-      python3 -c 'import json, sys
-text = sys.stdin.read()
-uploads = (json.loads(text) if text.strip() else {}).get("Uploads") or []
-print(next((u.get("UploadId", "") for u in uploads if u.get("Key") == sys.argv[1]), ""))' "$1")" || id=""
-    [ -n "$id" ] && break
+# Runs the check given until it holds, for up to two minutes: a loaded
+# machine can be slow to show what was just done. A check leaves what it
+# saw in $seen; a check that never holds fails the test with the step's
+# name and that.
+#   wait_until STEP CHECK [ARGUMENTS...]
+wait_until() {
+  local step="$1" deadline=$((SECONDS + 120))
+  shift
+  seen=""
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$step (after 120 s; saw: ${seen:-nothing})"
     sleep 0.2
   done
-  printf '%s' "$id"
 }
 
-unfinished_uploads() {
-  aws_cli s3api list-multipart-uploads --bucket "$bucket" --output text \
-    --query 'Uploads[].Key' | grep -v '^None$' || true
+# The bucket's unfinished uploads in $seen, one "KEY<tab>UPLOAD_ID" line
+# each, sorted by key. The listing is read as JSON here, not through the
+# CLI's query engine, so that an odd reply is seen as it is: false, with
+# the CLI's words or the reply in $seen, when it cannot be read.
+read_uploads() {
+  local reply
+  if ! reply="$(aws_cli s3api list-multipart-uploads --bucket "$bucket" --output json \
+    2>"$work/listing-error")"; then
+    seen="listing failed: $(cat "$work/listing-error")"
+    return 1
+  fi
+  seen="$(python3 -c 'import json, sys
+text = sys.stdin.read()
+reply = json.loads(text) if text.strip() else {}
+for upload in sorted(reply.get("Uploads") or [], key=lambda upload: upload["Key"]):
+    print(upload["Key"] + "\t" + upload["UploadId"])' <<<"$reply" 2>/dev/null)" || {
+    seen="unreadable listing: $reply"
+    return 1
+  }
+}
+
+# True when the unfinished uploads are those of the keys given, in key
+# order (none when no key is given).
+uploads_are() {
+  read_uploads || return 1
+  [ "$(cut -f1 <<<"$seen")" = "$(printf '%s\n' "$@")" ]
+}
+
+# True when the key has an unfinished upload; its id in $upload_id.
+upload_listed() {
+  read_uploads || return 1
+  upload_id="$(awk -F '\t' -v key="$1" '$1 == key { print $2 }' <<<"$seen")"
+  [ -n "$upload_id" ]
 }
 
 use_test_server

@@ -35,8 +35,8 @@ TEST(RgwMultipart, UploadsOfEitherClientListedAndAborted) {
     std::ofstream large(file);
     large << std::string(12 * 1024 * 1024, 'x');
   }
-  rgw::S3cmdStatus("put --multipart-chunk-size-mb=5 --limit-rate=200k " + rgw::Quoted(file) +
-                   " s3://" + bucket + "/mp/by-s3cmd & pid=$!; sleep 4; kill $pid; wait");
+  EXPECT_TRUE(rgw::LeaveS3cmdUploadUnfinished(file, bucket, "mp/by-s3cmd"))
+      << "s3cmd's upload was never listed";
   for (const char* key : {"mp/a", "mp/b b"}) {
     AWS_IO request;
     std::string duplicated;

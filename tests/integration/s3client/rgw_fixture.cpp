@@ -7,13 +7,36 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 #include "s3client/request_services.hpp"
 #include "s3client/transport_io.hpp"
+#include "unit/test_support/temp_folder.hpp"
 
 namespace rgw {
 
 namespace {
+
+// The run's work folder, made before the first test and removed with all in
+// it after the last: the removal runs while the folder's name is alive, and
+// only ever touches the folder that was made.
+std::optional<test_support::TempFolder> work_folder;
+
+class WorkFolderEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    try {
+      work_folder.emplace("corv-rgw");
+    } catch (const std::exception& error) {
+      FAIL() << error.what();
+    }
+  }
+  void TearDown() override { work_folder.reset(); }
+};
+
+[[maybe_unused]] testing::Environment* const work_folder_environment =
+    testing::AddGlobalTestEnvironment(new WorkFolderEnvironment);
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -86,14 +109,8 @@ std::string BucketName(const std::string& stem) {
 }
 
 const std::string& WorkFolder() {
-  static const std::string folder = [] {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/corv-rgw-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    std::string path = made ? made : "/tmp";
-    std::atexit([] { std::filesystem::remove_all(WorkFolder()); });
-    return path;
-  }();
-  return folder;
+  if (!work_folder.has_value()) throw std::logic_error("the work folder is made before the tests");
+  return work_folder->Path();
 }
 
 std::string Quoted(const std::string& text) {
@@ -119,6 +136,21 @@ std::string S3cmd(const std::string& arguments, bool other_user) {
 int S3cmdStatus(const std::string& arguments) {
   return RunShell("s3cmd -c " + Quoted(ConfigFor(false)) + " " + arguments + " >/dev/null 2>&1",
                   nullptr);
+}
+
+bool LeaveS3cmdUploadUnfinished(const std::string& file, const std::string& bucket,
+                                const std::string& key) {
+  const std::string s3cmd = "s3cmd -c " + Quoted(ConfigFor(false));
+  const std::string target = Quoted("s3://" + bucket + "/" + key);
+  // s3cmd's start can take seconds on a busy machine: the listing is asked
+  // until the upload is in it, never for a set time.
+  const std::string script =
+      s3cmd + " put --multipart-chunk-size-mb=5 --limit-rate=200k " + Quoted(file) + " " + target +
+      " >/dev/null 2>&1 & pid=$!; listed=yes; end=$((SECONDS + 120)); until " + s3cmd +
+      " multipart " + Quoted("s3://" + bucket) + " 2>/dev/null | grep -qF " + target +
+      "; do if [ $SECONDS -ge $end ] || ! kill -0 $pid 2>/dev/null; then listed=no; break; fi; "
+      "sleep 0.2; done; kill $pid 2>/dev/null; wait; [ $listed = yes ]";
+  return RunShell("bash -c " + Quoted(script) + " 2>&1", nullptr) == 0;
 }
 
 void UploadNumberedObjects(const std::string& bucket, const std::string& prefix, int count) {

@@ -29,8 +29,8 @@ std::unique_ptr<AWS> MakeClient(const Server& server, bool v4, bool other_user =
 // A bucket name of this run: "corv-" + stem + "-" + the process id.
 std::string BucketName(const std::string& stem);
 
-// A temporary folder of the run (removed at exit) for files and s3cmd's
-// configuration.
+// A temporary folder of the run for files and s3cmd's configuration, made
+// before the first test and removed after the last.
 const std::string& WorkFolder();
 
 // Runs s3cmd as the owner (or the other user) with the given arguments
@@ -39,6 +39,12 @@ const std::string& WorkFolder();
 std::string S3cmd(const std::string& arguments, bool other_user = false);
 // As S3cmd, but the exit status is returned and the output is ignored.
 int S3cmdStatus(const std::string& arguments);
+
+// Starts a slowed-down s3cmd upload of the file to s3://bucket/key and
+// stops s3cmd once s3cmd lists the upload: an upload that never ends. False
+// when s3cmd ended first or the upload was not listed within two minutes.
+bool LeaveS3cmdUploadUnfinished(const std::string& file, const std::string& bucket,
+                                const std::string& key);
 
 // Makes count small files named <stem><number> (from 0) under folder/ in
 // the work folder and uploads them to s3://bucket/<prefix>, with several

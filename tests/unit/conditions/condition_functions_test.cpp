@@ -8,6 +8,7 @@
 #include "conditions/system_lists.hpp"
 #include "conditions/value_text.hpp"
 #include "unit/conditions/condition_test_support.hpp"
+#include "unit/test_support/temp_folder.hpp"
 
 namespace {
 
@@ -71,9 +72,8 @@ TEST(ConditionFunctions, Refusals) {
 }
 
 TEST(ConditionFunctions, MachineQueries) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("corvantis-functions-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  const test_support::TempFolder temp("corvantis-functions");
+  const std::filesystem::path folder = temp.Path();
   const std::string file = (folder / "a.txt").string();
   std::ofstream(file) << "x";
   const std::string dir = folder.string();
@@ -97,7 +97,6 @@ TEST(ConditionFunctions, MachineQueries) {
     EXPECT_TRUE(outcome.ok) << condition << " : " << outcome.error;
     EXPECT_EQ(outcome.value, value) << condition;
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST(ConditionFunctions, ListMatching) {

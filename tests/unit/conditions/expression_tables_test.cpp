@@ -13,6 +13,7 @@
 #include "conditions/parser_s3.hpp"
 #include "selftest/expression_check.hpp"
 #include "selftest/parser_tester_tamb.hpp"
+#include "unit/test_support/scoped_environment.hpp"
 
 namespace {
 
@@ -41,31 +42,7 @@ TEST(ExpressionTables, DateTimeBatteryAndProcesses) {
   EXPECT_EQ(ExpressionCounter(), 97);
 }
 
-// Sets an environment variable for one test and puts the old state back.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::ScopedEnvironment;
 
 TEST(ExpressionTables, Functions) {
   const ScopedEnvironment user("USERNAME", "Administrator");

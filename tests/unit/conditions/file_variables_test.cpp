@@ -10,6 +10,7 @@
 
 #include "conditions/parser_s3.hpp"
 #include "foundation/multipart_etag.hpp"
+#include "unit/test_support/temp_folder.hpp"
 
 namespace {
 
@@ -18,17 +19,12 @@ namespace pt = boost::posix_time;
 class FileVariables : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("corvantis-file-variables-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
     file_ = (folder_ / "notes.txt").string();
     std::ofstream(file_) << "hello";
     // 2016-02-10 14:05:09 UTC
     const timeval times[2] = {{1455113109, 0}, {1455113109, 0}};
     ::utimes(file_.c_str(), times);
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   // The value of an expression for a local file, or "error: ...".
   static std::string ValueFor(const std::string& expression, const std::string& path,
                               bool etag_wanted = false, uint64_t part_size = 0) {
@@ -44,7 +40,8 @@ class FileVariables : public testing::Test {
     return text;
   }
 
-  std::filesystem::path folder_;
+  test_support::TempFolder temp_{"corvantis-file-variables"};
+  const std::filesystem::path folder_{temp_.Path()};
   std::string file_;
 };
 

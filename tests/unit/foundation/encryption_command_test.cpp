@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -146,7 +147,8 @@ class EncryptionRun : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/corv-enc-XXXXXX";
-    root_ = mkdtemp(pattern);
+    ASSERT_NE(mkdtemp(pattern), nullptr) << std::strerror(errno);
+    root_ = pattern;
     old_tmpdir_ = Env("TMPDIR");
     old_path_ = Env("PATH");
     setenv("TMPDIR", (root_ / "tmp").c_str(), 1);

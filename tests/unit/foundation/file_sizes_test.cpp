@@ -8,20 +8,18 @@
 #include <boost/filesystem.hpp>
 #include <fstream>
 
+#include "unit/test_support/temp_folder.hpp"
+
 namespace {
 
 class FileSizes : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = boost::filesystem::temp_directory_path() /
-              boost::filesystem::unique_path("corv-sizes-%%%%%%%%");
-    boost::filesystem::create_directories(folder_);
     file_ = (folder_ / "f\xC3\xA9.bin").string();
     std::ofstream(file_, std::ios::binary) << "0123456789";
   }
-  void TearDown() override { boost::filesystem::remove_all(folder_); }
-
-  boost::filesystem::path folder_;
+  test_support::TempFolder temp_{"corv-sizes"};
+  const boost::filesystem::path folder_{temp_.Path()};
   std::string file_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/host_addresses.hpp"
 #include "platform/power_status.hpp"
 #include "platform/process_names.hpp"
+#include "unit/test_support/temp_folder.hpp"
 
 namespace {
 
@@ -40,19 +41,14 @@ TEST(MachineFacts, ProcessesAndAddresses) {
 
 class PowerSupplies : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("corvantis-power-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   void Supply(const std::string& name,
               const std::vector<std::pair<std::string, std::string>>& files) {
     fs::create_directories(folder_ / name);
     for (const auto& [file, value] : files) std::ofstream(folder_ / name / file) << value << "\n";
   }
 
-  fs::path folder_;
+  test_support::TempFolder temp_{"corvantis-power"};
+  const fs::path folder_{temp_.Path()};
 };
 
 TEST_F(PowerSupplies, Sources) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -149,7 +150,8 @@ class CrashProgramTest : public ::testing::Test {
     GTEST_SKIP() << "in a sanitizer build the sanitizer owns the fatal signals";
 #endif
     char pattern[] = "/tmp/corv-crash-XXXXXX";
-    root_ = mkdtemp(pattern);
+    ASSERT_NE(mkdtemp(pattern), nullptr) << std::strerror(errno);
+    root_ = pattern;
     program_ = root_ / "bin" / "corvantis-under-test";
     fs::create_directories(root_ / "bin");
     fs::copy_file(CORVANTIS_PROGRAM_PATH, program_);

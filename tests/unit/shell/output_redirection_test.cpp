@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/console_print.hpp"
+#include "unit/test_support/temp_folder.hpp"
 
 namespace {
 
@@ -26,9 +27,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 class OutputRedirection : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("corv-redirect-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
     std::cout.flush();
     std::fflush(stdout);
     saved_ = dup(STDOUT_FILENO);
@@ -41,9 +39,9 @@ class OutputRedirection : public ::testing::Test {
     std::fflush(stdout);
     dup2(saved_, STDOUT_FILENO);
     close(saved_);
-    std::filesystem::remove_all(folder_);
   }
-  std::filesystem::path folder_;
+  test_support::TempFolder temp_{"corv-redirect"};
+  const std::filesystem::path folder_{temp_.Path()};
 
  private:
   int saved_ = -1;

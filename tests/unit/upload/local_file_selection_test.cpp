@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "s3client/aws_client.hpp"
@@ -28,7 +30,8 @@ struct Tree : ::testing::Test {
 
   void SetUp() override {
     char name[] = "/tmp/corvantis-tree-XXXXXX";
-    root = mkdtemp(name);
+    ASSERT_NE(mkdtemp(name), nullptr) << std::strerror(errno);
+    root = name;
     mkdir((root + "/d").c_str(), 0700);
     mkdir((root + "/d/sub").c_str(), 0700);
     Write(root + "/d/a.txt", "a");
