@@ -1,4 +1,4 @@
-#include "upload/subtract_path.hpp"
+#include "foundation/subtract_path.hpp"
 
 #include <cwctype>
 
