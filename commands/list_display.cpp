@@ -4,13 +4,13 @@
 
 #include "commands/list_groups.hpp"
 #include "commands/object_info.hpp"
-#include "commands/version_marks.hpp"
 #include "conditions/parser_s3.hpp"
 #include "foundation/display_text.hpp"
 #include "foundation/size_format.hpp"
 #include "foundation/time_texts.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/s3_bucket.hpp"
+#include "s3client/version_marks.hpp"
 #include "shell/command_timer.hpp"
 #include "shell/handler_toolkit.hpp"
 

@@ -1,9 +1,9 @@
 #include "commands/multi_object_flags.hpp"
 
-#include "commands/confirmation.hpp"
 #include "commands/multi_object_status.hpp"
 #include "conditions/filter_flags.hpp"
 #include "platform/console_print.hpp"
+#include "shell/confirmation.hpp"
 #include "shell/handler_toolkit.hpp"
 
 void ReadMultiObjectFlags(CommandArgs& args, MultiObjectFlags& flags) {

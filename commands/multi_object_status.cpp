@@ -1,9 +1,9 @@
 #include "commands/multi_object_status.hpp"
 
-#include "commands/confirmation.hpp"
 #include "commands/operation_summary.hpp"
 #include "platform/console_color.hpp"
 #include "s3client/result_data.hpp"
+#include "shell/confirmation.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/handler_toolkit.hpp"
 

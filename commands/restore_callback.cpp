@@ -1,10 +1,10 @@
 #include "commands/restore_callback.hpp"
 
-#include "commands/confirmation.hpp"
-#include "commands/version_marks.hpp"
 #include "foundation/display_text.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/s3_bucket.hpp"
+#include "s3client/version_marks.hpp"
+#include "shell/confirmation.hpp"
 #include "shell/handler_toolkit.hpp"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "commands/delete_callback.hpp"
+#include "upload/delete_callback.hpp"
 
 #include <gtest/gtest.h>
 
-#include "commands/confirmation.hpp"
-#include "commands/version_marks.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/s3_bucket.hpp"
+#include "s3client/version_marks.hpp"
+#include "shell/confirmation.hpp"
 
 namespace {
 

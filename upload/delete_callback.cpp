@@ -1,11 +1,11 @@
-#include "commands/delete_callback.hpp"
+#include "upload/delete_callback.hpp"
 
-#include "commands/confirmation.hpp"
-#include "commands/version_marks.hpp"
 #include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/s3_bucket.hpp"
+#include "s3client/version_marks.hpp"
+#include "shell/confirmation.hpp"
 #include "shell/handler_toolkit.hpp"
 
 void ClearDeleteCallbackParms(DELETE_CALLBACK_PARMS& parms) {

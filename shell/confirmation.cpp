@@ -1,4 +1,4 @@
-#include "commands/confirmation.hpp"
+#include "shell/confirmation.hpp"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "commands/version_marks.hpp"
+#include "s3client/version_marks.hpp"
 
 #include "foundation/display_text.hpp"
 #include "s3client/s3_object.hpp"

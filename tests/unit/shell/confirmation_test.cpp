@@ -1,14 +1,14 @@
-#include "commands/confirmation.hpp"
+#include "shell/confirmation.hpp"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <thread>
 
-#include "commands/delete_callback.hpp"
 #include "platform/key_reader.hpp"
 #include "shell/key_watcher.hpp"
 #include "unit/s3client/loopback_client.hpp"
+#include "upload/delete_callback.hpp"
 
 namespace {
 
