@@ -1,9 +1,9 @@
 #include "commands/del.hpp"
 
-#include "commands/command_target.hpp"
-#include "commands/multi_object_flags.hpp"
-#include "commands/multi_object_status.hpp"
-#include "commands/operation_summary.hpp"
+#include "commands/common/command_target.hpp"
+#include "commands/common/multi_object_flags.hpp"
+#include "commands/common/multi_object_status.hpp"
+#include "commands/common/operation_summary.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/confirmation.hpp"
 #include "shell/handler_toolkit.hpp"

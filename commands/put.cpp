@@ -1,6 +1,6 @@
 #include "commands/put.hpp"
 
-#include "commands/flag_lists.hpp"
+#include "commands/common/flag_lists.hpp"
 
 #include "commands/mkfol.hpp"
 

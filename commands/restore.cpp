@@ -1,9 +1,9 @@
 #include "commands/restore.hpp"
 
-#include "commands/command_target.hpp"
-#include "commands/multi_object_flags.hpp"
-#include "commands/multi_object_status.hpp"
-#include "commands/restore_callback.hpp"
+#include "commands/common/command_target.hpp"
+#include "commands/common/multi_object_flags.hpp"
+#include "commands/common/multi_object_status.hpp"
+#include "commands/common/restore_callback.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/c_numbers.hpp"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "commands/common/multi_object_status.hpp"
 #include "commands/copy.hpp"
 #include "commands/del.hpp"
-#include "commands/multi_object_status.hpp"
 #include "commands/restore.hpp"
 #include "commands/rmupl.hpp"
 #include "commands/setmeta.hpp"

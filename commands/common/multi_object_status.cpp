@@ -1,6 +1,6 @@
-#include "commands/multi_object_status.hpp"
+#include "commands/common/multi_object_status.hpp"
 
-#include "commands/operation_summary.hpp"
+#include "commands/common/operation_summary.hpp"
 #include "platform/console_color.hpp"
 #include "s3client/result_data.hpp"
 #include "shell/confirmation.hpp"

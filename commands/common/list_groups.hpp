@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/list_display.hpp"
+#include "commands/common/list_display.hpp"
 
 class AWS;
 class AWS_S3_Bucket;

@@ -1,7 +1,7 @@
-#include "commands/object_change_report.hpp"
+#include "commands/common/object_change_report.hpp"
 
-#include "commands/multi_object_status.hpp"
-#include "commands/operation_summary.hpp"
+#include "commands/common/multi_object_status.hpp"
+#include "commands/common/operation_summary.hpp"
 #include "foundation/display_text.hpp"
 #include "foundation/s3_paths.hpp"
 #include "s3client/result_data.hpp"

@@ -1,9 +1,9 @@
-#include "commands/operation_summary.hpp"
+#include "commands/common/operation_summary.hpp"
 
 #include <gtest/gtest.h>
 
-#include "commands/flag_lists.hpp"
-#include "commands/upload_listing.hpp"
+#include "commands/common/flag_lists.hpp"
+#include "commands/common/upload_listing.hpp"
 
 TEST(OperationSummary, CountLines) {
   const struct {

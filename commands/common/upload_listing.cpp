@@ -1,4 +1,4 @@
-#include "commands/upload_listing.hpp"
+#include "commands/common/upload_listing.hpp"
 
 #include "foundation/display_text.hpp"
 #include "foundation/time_texts.hpp"

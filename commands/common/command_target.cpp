@@ -1,4 +1,4 @@
-#include "commands/command_target.hpp"
+#include "commands/common/command_target.hpp"
 
 #include "foundation/path_resolution.hpp"
 #include "foundation/s3_paths.hpp"

@@ -1,4 +1,4 @@
-#include "commands/object_info.hpp"
+#include "commands/common/object_info.hpp"
 
 #include <gtest/gtest.h>
 

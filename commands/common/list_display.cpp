@@ -1,9 +1,9 @@
-#include "commands/list_display.hpp"
+#include "commands/common/list_display.hpp"
 
 #include <optional>
 
-#include "commands/list_groups.hpp"
-#include "commands/object_info.hpp"
+#include "commands/common/list_groups.hpp"
+#include "commands/common/object_info.hpp"
 #include "conditions/parser_s3.hpp"
 #include "foundation/display_text.hpp"
 #include "foundation/size_format.hpp"

@@ -1,4 +1,4 @@
-#include "commands/flag_lists.hpp"
+#include "commands/common/flag_lists.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "commands/multi_object_flags.hpp"
+#include "commands/common/multi_object_flags.hpp"
 
-#include "commands/multi_object_status.hpp"
+#include "commands/common/multi_object_status.hpp"
 #include "conditions/filter_flags.hpp"
 #include "platform/console_print.hpp"
 #include "shell/confirmation.hpp"

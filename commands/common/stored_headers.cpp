@@ -1,4 +1,4 @@
-#include "commands/stored_headers.hpp"
+#include "commands/common/stored_headers.hpp"
 
 #include <boost/algorithm/string/predicate.hpp>
 

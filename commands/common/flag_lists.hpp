@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/stored_headers.hpp"
+#include "commands/common/stored_headers.hpp"
 
 // The "|"-separated lists that -showmeta, -showacl and -meta take: pieces
 // trimmed, empty ones dropped.

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/command_target.hpp"
+#include "commands/common/command_target.hpp"
 #include "s3client/object_callbacks.hpp"
 
 // The per-object report of setacl and setmeta over a listing (user_data: a

@@ -1,4 +1,4 @@
-#include "commands/operation_summary.hpp"
+#include "commands/common/operation_summary.hpp"
 
 #include "platform/console_print.hpp"
 

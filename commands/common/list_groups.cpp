@@ -1,4 +1,4 @@
-#include "commands/list_groups.hpp"
+#include "commands/common/list_groups.hpp"
 
 #include <algorithm>
 #include <boost/algorithm/string/case_conv.hpp>

@@ -1,4 +1,4 @@
-#include "commands/list_groups.hpp"
+#include "commands/common/list_groups.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "commands/list_display.hpp"
+#include "commands/common/list_display.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "commands/flag_lists.hpp"
+#include "commands/common/flag_lists.hpp"
 
 #include <algorithm>
 #include <cstring>
 
 #include <boost/algorithm/string/trim.hpp>
 
-#include "commands/multi_object_status.hpp"
+#include "commands/common/multi_object_status.hpp"
 #include "foundation/text_lists.hpp"
 
 std::vector<std::string> SplitFlagList(const std::string& value) {

@@ -1,4 +1,4 @@
-#include "commands/restore_callback.hpp"
+#include "commands/common/restore_callback.hpp"
 
 #include "foundation/display_text.hpp"
 #include "s3client/result_data.hpp"
