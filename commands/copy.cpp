@@ -103,7 +103,9 @@ int Command_copy(CommandArgs args, AWS& aws, int*) {
     Help_copy();
     return kStatusFailure;
   }
-  if (!MetadataNamesAccepted(options.metadata, "nothing copied", MetaCommand::kCopy))
+  const MetaCommand meta_command =
+      options.keep_metadata ? MetaCommand::kCopyKeepingMetadata : MetaCommand::kCopy;
+  if (!MetadataNamesAccepted(options.metadata, "nothing copied", meta_command))
     return kStatusFailure;
   EchoSettings(options);
   const S3Target source = ResolveS3Target(args[0]);

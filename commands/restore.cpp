@@ -58,7 +58,9 @@ int Command_restore(CommandArgs args, AWS& aws, int*) {
   // As ls does: a regular expression is not a path and stays as typed.
   const S3Target target = ResolveS3Target(args.empty() ? std::string() : args[0], flags.regex);
   const std::string key = target.Key();
-  if (target.bucket.empty()) {
+  // As for del: no object name would make the request name the bucket, which
+  // no restore fits and which a simulation would find as if it were an object.
+  if (target.bucket.empty() || (!flags.regex && key.empty())) {
     Help_restore();
     return kStatusFailure;
   }

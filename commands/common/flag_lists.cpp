@@ -37,6 +37,9 @@ std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand 
       return "the object's own ACL is put back after the change (setacl changes ACLs)";
     case HeaderVerdict::kTagsCopied:
       return "a copy keeps the tags of its source (put sets tags)";
+    case HeaderVerdict::kMetadataCopied:
+      return "a copy with -keep or -keep:meta keeps its source's metadata (a copy without them "
+             "sets it)";
     case HeaderVerdict::kNotStored:
       break;
   }

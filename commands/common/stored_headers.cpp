@@ -7,18 +7,16 @@ namespace {
 using boost::algorithm::iequals;
 using boost::algorithm::istarts_with;
 
+// The object's metadata besides x-amz-meta-*: a copy told to keep its
+// source's metadata takes these from the source, not from the request.
+const char* const kContentHeaders[] = {
+    "Cache-Control",    "Content-Disposition", "Content-Encoding",
+    "Content-Language", "Content-Type",        "Expires",
+};
+
 const char* const kStoredHeaders[] = {
-    "Cache-Control",
-    "Content-Disposition",
-    "Content-Encoding",
-    "Content-Language",
-    "Content-Type",
-    "Expires",
-    "x-amz-website-redirect-location",
-    "x-amz-storage-class",
-    "x-amz-object-lock-mode",
-    "x-amz-object-lock-retain-until-date",
-    "x-amz-object-lock-legal-hold",
+    "x-amz-website-redirect-location",     "x-amz-storage-class",          "x-amz-object-lock-mode",
+    "x-amz-object-lock-retain-until-date", "x-amz-object-lock-legal-hold",
 };
 
 const char* const kAclHeaders[] = {
@@ -52,9 +50,13 @@ bool IsEncryptionHeader(const std::string& name) {
 
 HeaderVerdict StoredHeaderVerdict(const std::string& name, MetaCommand command) {
   const std::string prefix = kUserMetadataPrefix;
+  const HeaderVerdict metadata = command == MetaCommand::kCopyKeepingMetadata
+                                     ? HeaderVerdict::kMetadataCopied
+                                     : HeaderVerdict::kKept;
   if (istarts_with(name, prefix)) {
-    return name.size() > prefix.size() ? HeaderVerdict::kKept : HeaderVerdict::kNotStored;
+    return name.size() > prefix.size() ? metadata : HeaderVerdict::kNotStored;
   }
+  if (IsOneOf(name, kContentHeaders)) return metadata;
   if (IsEncryptionHeader(name) || IsOneOf(name, kStoredHeaders)) return HeaderVerdict::kKept;
   if (IsOneOf(name, kAclHeaders)) {
     return command == MetaCommand::kSetMeta ? HeaderVerdict::kAclUndone : HeaderVerdict::kKept;

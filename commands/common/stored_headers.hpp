@@ -7,16 +7,19 @@
 
 // The command whose request carries the list.
 enum class MetaCommand {
-  kPut,      // a new object: ACL headers and tags are taken too
-  kCopy,     // a server-side copy: it keeps the tags of its source
-  kSetMeta,  // a copy onto itself, after which the object's own ACL is put back
+  kPut,                  // a new object: ACL headers and tags are taken too
+  kCopy,                 // a server-side copy: it keeps the tags of its source
+  kCopyKeepingMetadata,  // a copy that keeps its source's metadata as well
+  kSetMeta,              // a copy onto itself, after which the object's own ACL is put back
 };
 
 enum class HeaderVerdict {
   kKept,
-  kNotStored,   // the service keeps no such header with an object
-  kAclUndone,   // an ACL header that setmeta's restored ACL would undo
-  kTagsCopied,  // x-amz-tagging, which a copy ignores for its source's tags
+  kNotStored,       // the service keeps no such header with an object
+  kAclUndone,       // an ACL header that setmeta's restored ACL would undo
+  kTagsCopied,      // x-amz-tagging, which a copy ignores for its source's tags
+  kMetadataCopied,  // user metadata or a content header, which a copy that
+                    // keeps its source's metadata ignores
 };
 
 // x-amz-meta-NAME and the headers the service stores as part of the object

@@ -33,43 +33,49 @@ TEST(MetadataEntries, NamesThatNoHeaderCanCarryAreFound) {
 TEST(MetadataEntries, OnlyHeadersTheServiceKeepsAreAccepted) {
   constexpr HeaderVerdict kKept = HeaderVerdict::kKept;
   constexpr HeaderVerdict kNo = HeaderVerdict::kNotStored;
+  constexpr HeaderVerdict kMeta = HeaderVerdict::kMetadataCopied;
   const struct {
     const char* name;
     HeaderVerdict put;
     HeaderVerdict copy;
     HeaderVerdict setmeta;
+    HeaderVerdict copy_keeping_metadata;
   } rows[] = {
-      {"x-amz-meta-owner", kKept, kKept, kKept},
-      {"X-Amz-Meta-Owner", kKept, kKept, kKept},
-      {"x-amz-meta-", kNo, kNo, kNo},
-      {"owner", kNo, kNo, kNo},
-      {"Content-Type", kKept, kKept, kKept},
-      {"cache-control", kKept, kKept, kKept},
-      {"Content-Disposition", kKept, kKept, kKept},
-      {"Content-Encoding", kKept, kKept, kKept},
-      {"Content-Language", kKept, kKept, kKept},
-      {"Expires", kKept, kKept, kKept},
-      {"Content-Length", kNo, kNo, kNo},
-      {"Content-MD5", kNo, kNo, kNo},
-      {"x-amz-website-redirect-location", kKept, kKept, kKept},
-      {"x-amz-storage-class", kKept, kKept, kKept},
-      {"x-amz-server-side-encryption", kKept, kKept, kKept},
-      {"x-amz-server-side-encryption-aws-kms-key-id", kKept, kKept, kKept},
-      {"x-amz-server-side-encryptionx", kNo, kNo, kNo},
-      {"x-amz-object-lock-mode", kKept, kKept, kKept},
-      {"x-amz-tagging", kKept, HeaderVerdict::kTagsCopied, HeaderVerdict::kTagsCopied},
-      {"x-amz-acl", kKept, kKept, HeaderVerdict::kAclUndone},
-      {"x-amz-grant-read", kKept, kKept, HeaderVerdict::kAclUndone},
-      {"x-amz-grant-write", kNo, kNo, kNo},
-      {"x-amz-copy-source", kNo, kNo, kNo},
-      {"x-amz-metadata-directive", kNo, kNo, kNo},
-      {"Authorization", kNo, kNo, kNo},
-      {"Host", kNo, kNo, kNo},
+      {"x-amz-meta-owner", kKept, kKept, kKept, kMeta},
+      {"X-Amz-Meta-Owner", kKept, kKept, kKept, kMeta},
+      {"x-amz-meta-", kNo, kNo, kNo, kNo},
+      {"owner", kNo, kNo, kNo, kNo},
+      {"Content-Type", kKept, kKept, kKept, kMeta},
+      {"cache-control", kKept, kKept, kKept, kMeta},
+      {"Content-Disposition", kKept, kKept, kKept, kMeta},
+      {"Content-Encoding", kKept, kKept, kKept, kMeta},
+      {"Content-Language", kKept, kKept, kKept, kMeta},
+      {"Expires", kKept, kKept, kKept, kMeta},
+      {"Content-Length", kNo, kNo, kNo, kNo},
+      {"Content-MD5", kNo, kNo, kNo, kNo},
+      {"x-amz-website-redirect-location", kKept, kKept, kKept, kKept},
+      {"x-amz-storage-class", kKept, kKept, kKept, kKept},
+      {"x-amz-server-side-encryption", kKept, kKept, kKept, kKept},
+      {"x-amz-server-side-encryption-aws-kms-key-id", kKept, kKept, kKept, kKept},
+      {"x-amz-server-side-encryptionx", kNo, kNo, kNo, kNo},
+      {"x-amz-object-lock-mode", kKept, kKept, kKept, kKept},
+      {"x-amz-tagging", kKept, HeaderVerdict::kTagsCopied, HeaderVerdict::kTagsCopied,
+       HeaderVerdict::kTagsCopied},
+      {"x-amz-acl", kKept, kKept, HeaderVerdict::kAclUndone, kKept},
+      {"x-amz-grant-read", kKept, kKept, HeaderVerdict::kAclUndone, kKept},
+      {"x-amz-grant-write", kNo, kNo, kNo, kNo},
+      {"x-amz-copy-source", kNo, kNo, kNo, kNo},
+      {"x-amz-metadata-directive", kNo, kNo, kNo, kNo},
+      {"Authorization", kNo, kNo, kNo, kNo},
+      {"Host", kNo, kNo, kNo, kNo},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kPut), row.put) << row.name;
     EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kCopy), row.copy) << row.name;
     EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kSetMeta), row.setmeta) << row.name;
+    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kCopyKeepingMetadata),
+              row.copy_keeping_metadata)
+        << row.name;
   }
 }
 
