@@ -131,6 +131,10 @@ void RegisterHelp() {
   table["onerrorskip"] = Help_onerrorskip;
   table["reseterrorstatus"] = Help_reseterrorstatus;
   table["showerrorstatus"] = Help_showerrorstatus;
+  // h lists these three in mixed case, and help looks a word up as typed.
+  table["OnErrorSkip"] = Help_onerrorskip;
+  table["ResetErrorStatus"] = Help_reseterrorstatus;
+  table["ShowErrorStatus"] = Help_showerrorstatus;
   table["pause"] = Help_pause;
   table["md5"] = Help_md5;
   table["mimetype"] = Help_mimetype;
