@@ -2,7 +2,9 @@
 #include <string>
 
 #include "commands/checkupdates.hpp"
-#include "platform/child_process.hpp"
+#include "platform/console_print.hpp"
+#include "platform/desktop_opening.hpp"
+#include "shell/help_title.hpp"
 #include "shell/program_version.hpp"
 
 namespace {
@@ -31,8 +33,19 @@ std::string UpdatePageAddress() {
          "&vert=" + kProgramVersionText;
 }
 
+void Help_checkupdates() {
+  PrintCommandHelp("checkupdates", "  (open the update page in the browser)",
+                   {"::                checkupdates", "::",
+                    "::    Opens the page with xdg-open; without a browser, prints its address."});
+}
+
 int Command_checkupdates(CommandArgs, AWS&, int*) {
-  // Whether a browser could be started is not reported.
-  (void)platform::OpenWithDesktop(UpdatePageAddress());
+  const std::string address = UpdatePageAddress();
+  // Without a browser the user can still open the address elsewhere: the
+  // command has done what it can and succeeds.
+  if (platform::OpenWithDesktop(address) != platform::DesktopOpening::kOpened) {
+    platform::ConsolePrintf("No browser could be started. The update page is at: %S\n",
+                            address.c_str());
+  }
   return kStatusSuccess;
 }

@@ -5,6 +5,7 @@
 
 // checkupdates: opens the update page in the desktop's browser.
 int Command_checkupdates(CommandArgs args, AWS& aws, int* count);
+void Help_checkupdates();
 
 // The address of the update page: https, the host from CORVANTIS_UPDATE_HOST
 // (a host name with an optional port; anything else is ignored) or the

@@ -8,6 +8,8 @@
 #include "commands/getacl.hpp"
 #include "commands/getbktinfo.hpp"
 #include "commands/getmeta.hpp"
+#include "commands/help.hpp"
+#include "commands/htmlhelp.hpp"
 #include "commands/libversions.hpp"
 #include "commands/loadauth.hpp"
 #include "commands/ls.hpp"
@@ -18,6 +20,7 @@
 #include "commands/mkfol.hpp"
 #include "commands/onerrorskip.hpp"
 #include "commands/pause.hpp"
+#include "commands/pdfhelp.hpp"
 #include "commands/put.hpp"
 #include "commands/pwd.hpp"
 #include "commands/reseterrorstatus.hpp"
@@ -37,7 +40,6 @@
 #include "commands/test.hpp"
 #include "commands/timestamp.hpp"
 #include "conditions/listing_condition_adapter.hpp"
-#include "shell/help_command.hpp"
 
 void InstallConditionsAndCommands() {
   InstallConditionEngine();
@@ -88,7 +90,6 @@ void RegisterCommands() {
   table["reseterrorstatus"] = Command_reseterrorstatus;
   table["showerrorstatus"] = Command_showerrorstatus;
   table["pause"] = Command_pause;
-  // The self-tests have no help entry.
   table["test"] = Command_test;
   RegisterHelp();
 }
@@ -121,4 +122,26 @@ void RegisterHelp() {
   table["loadauth"] = Help_loadauth;
   table["showauth"] = Help_showauth;
   table["rmauth"] = Help_rmauth;
+  // The shell's own words and the small commands: every word that h or the
+  // banner names has a block of its own (cd.. stays a form of cd).
+  table["help"] = Help_help;
+  table["h"] = Help_help;
+  table["htmlhelp"] = Help_htmlhelp;
+  table["pdfhelp"] = Help_pdfhelp;
+  table["onerrorskip"] = Help_onerrorskip;
+  table["reseterrorstatus"] = Help_reseterrorstatus;
+  table["showerrorstatus"] = Help_showerrorstatus;
+  // h lists these three in mixed case, and help looks a word up as typed.
+  table["OnErrorSkip"] = Help_onerrorskip;
+  table["ResetErrorStatus"] = Help_reseterrorstatus;
+  table["ShowErrorStatus"] = Help_showerrorstatus;
+  table["pause"] = Help_pause;
+  table["md5"] = Help_md5;
+  table["mimetype"] = Help_mimetype;
+  table["timestamp"] = Help_timestamp;
+  table["pwd"] = Help_pwd;
+  table["showwinproxy"] = Help_showwinproxy;
+  table["libversions"] = Help_libversions;
+  table["checkupdates"] = Help_checkupdates;
+  table["test"] = Help_test;
 }

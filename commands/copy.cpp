@@ -92,7 +92,14 @@ void Help_copy() {
   PrintCommandHelp("copy", "   (copy S3 object)",
                    {"::         copy [BUCKET]/[FOLDER]/FROMOBJECT [BUCKET]/[FOLDER]/TOOBJECT",
                     "::              [-cacl:CANNED_ACL] [-meta:METADATA] [-e] [-rr] [-ia]",
-                    "::              [-storageclass:STORAGE] [-keep:KEEP]"});
+                    "::              [-storageclass:STORAGE] [-keep:KEEP]", "::",
+                    "::    -keep        keep the source's metadata (Content-Type included) and ACL",
+                    "::    -keep:meta   keep the source's metadata (Content-Type included)",
+                    "::    -keep:acl    keep the source's ACL",
+                    "::    Without -keep or -keep:meta the copy replaces the metadata: the new",
+                    "::    object has only the -meta entries, and the service's default",
+                    "::    Content-Type unless -meta gives one. Without -keep or -keep:acl it has",
+                    "::    the -cacl ACL, or the service's default (private)."});
 }
 
 int Command_copy(CommandArgs args, AWS& aws, int*) {

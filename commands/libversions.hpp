@@ -4,3 +4,4 @@
 // libversions: the program's version, the versions of its libraries and its
 // signature.
 int Command_libversions(CommandArgs args, AWS& aws, int* count);
+void Help_libversions();

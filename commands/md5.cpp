@@ -12,6 +12,7 @@
 #include "foundation/multipart_etag.hpp"
 #include "platform/console_print.hpp"
 #include "shell/handler_toolkit.hpp"
+#include "shell/help_title.hpp"
 
 namespace {
 
@@ -158,6 +159,15 @@ int PrintWholeAndMultipart(const std::string& file, const std::string& value) {
 }
 
 }  // namespace
+
+void Help_md5() {
+  PrintCommandHelp("md5", "  (MD5 of a local file, as S3 shows it)",
+                   {"::       md5 FILE [test] [-mul[:PARTSIZE]]", "::",
+                    "::    The MD5 of FILE in hexadecimal (an ETag) and in Base64 (Content-MD5).",
+                    "::    test   also the MD5 of the first 5 MB, read in two other ways",
+                    "::    -mul   also the ETag of FILE sent in parts by put -mul: parts of",
+                    "::           PARTSIZE MB (5 to 1000, 5 when not given)"});
+}
 
 int Command_md5(CommandArgs args, AWS&, int*) {
   if (args.size() < 2) return kStatusFailure;

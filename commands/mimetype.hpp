@@ -3,3 +3,4 @@
 
 // mimetype: the content type that put gives a file of that name.
 int Command_mimetype(CommandArgs args, AWS& aws, int* count);
+void Help_mimetype();

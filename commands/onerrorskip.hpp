@@ -4,3 +4,4 @@
 // onerrorskip [ON|OFF]: whether a failed command skips the rest of the
 // queued command lines; shows the setting.
 int Command_onerrorskip(CommandArgs args, AWS& aws, int* count);
+void Help_onerrorskip();

@@ -4,6 +4,7 @@
 #include "commands/pause.hpp"
 #include "platform/interrupt_signals.hpp"
 #include "shell/c_numbers.hpp"
+#include "shell/help_title.hpp"
 
 namespace {
 
@@ -16,6 +17,13 @@ int PauseSeconds(const CommandArgs& args) {
   if (args.size() < 2) return kDefaultPause;
   const int seconds = ParseLong32(args[1]);
   return (seconds < 0 || seconds > kLongestPause) ? 0 : seconds;
+}
+
+void Help_pause() {
+  PrintCommandHelp("pause", "  (wait between the commands of a script)",
+                   {"::         pause [SECONDS]",
+                    "::", "::    Waits SECONDS (5 when not given); a value below 0 or above 3600",
+                    "::    does not wait. Ctrl-C ends the wait."});
 }
 
 int Command_pause(CommandArgs args, AWS&, int*) {

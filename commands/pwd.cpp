@@ -6,6 +6,12 @@
 
 #include "commands/pwd.hpp"
 #include "platform/console_print.hpp"
+#include "shell/help_title.hpp"
+
+void Help_pwd() {
+  PrintCommandHelp("pwd", "  (show the local current folder)",
+                   {"::       pwd", "::", "::    Local paths of put and exec start from there."});
+}
 
 int Command_pwd(CommandArgs, AWS&, int*) {
   std::vector<char> buffer(4096);

@@ -3,3 +3,4 @@
 
 // pwd: the program's current local folder.
 int Command_pwd(CommandArgs args, AWS& aws, int* count);
+void Help_pwd();

@@ -3,3 +3,4 @@
 
 // reseterrorstatus: forgets the failure of the queued command lines so far.
 int Command_reseterrorstatus(CommandArgs args, AWS& aws, int* count);
+void Help_reseterrorstatus();

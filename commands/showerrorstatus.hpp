@@ -3,3 +3,4 @@
 
 // showerrorstatus: whether a command of the queued lines has failed so far.
 int Command_showerrorstatus(CommandArgs args, AWS& aws, int* count);
+void Help_showerrorstatus();

@@ -4,6 +4,7 @@
 #include "foundation/unicode.hpp"
 #include "foundation/windows_proxy.hpp"
 #include "platform/console_print.hpp"
+#include "shell/help_title.hpp"
 
 namespace {
 
@@ -28,14 +29,22 @@ std::string ListForDisplay(const std::string& list) {
 
 }  // namespace
 
+void Help_showwinproxy() {
+  PrintCommandHelp(
+      "showwinproxy", "  (proxy settings of the environment)",
+      {"::                showwinproxy",
+       "::", "::    The proxy that setopt -proxyserver:auto uses: https_proxy, all_proxy and",
+       "::    http_proxy (with no_proxy), a password hidden."});
+}
+
 int Command_showwinproxy(CommandArgs, AWS&, int*) {
   WIN_PROXY_INFO info;
   GetWindowsProxyInfo(info);
   platform::ConsolePrintf("\n");
-  platform::ConsolePrintf("Windows Proxy Enabled: %S\n", info.enabled ? "YES" : "NO");
-  platform::ConsolePrintf("Windows Proxy Address: %S\n",
+  platform::ConsolePrintf("Environment Proxy Enabled: %S\n", info.enabled ? "YES" : "NO");
+  platform::ConsolePrintf("Environment Proxy Address: %S\n",
                           ListForDisplay(WideToUTF8(info.server)).c_str());
-  platform::ConsolePrintf("Windows Proxy Address (HTTPS): %S\n",
+  platform::ConsolePrintf("Environment Proxy Address (HTTPS): %S\n",
                           ProxyForDisplay(WideToUTF8(info.https_proxy)).c_str());
   return kStatusSuccess;
 }

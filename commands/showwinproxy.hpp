@@ -1,5 +1,7 @@
 #pragma once
 #include "shell/shell_state.hpp"
 
-// showwinproxy: the system's proxy settings.
+// showwinproxy: the proxy settings of the environment, which
+// -proxyserver:auto uses.
 int Command_showwinproxy(CommandArgs args, AWS& aws, int* count);
+void Help_showwinproxy();

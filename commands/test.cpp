@@ -17,6 +17,7 @@
 #include "selftest/work_queue_suite.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/handler_toolkit.hpp"
+#include "shell/help_title.hpp"
 
 namespace {
 
@@ -66,6 +67,16 @@ void PrintSummary() {
 }
 
 }  // namespace
+
+void Help_test() {
+  PrintCommandHelp(
+      "test", "  (run the program's self-tests)",
+      {"::        test [-nc] [-bucket:BUCKET]",
+       "::", "::    Checks the program's own functions and prints the totals; the status",
+       "::    is 1 when a check fails.", "::    -nc             leave the work-queue checks out",
+       "::    -bucket:BUCKET  also run the work-queue checks against S3: they read the",
+       "::                    metadata and ACL of BUCKET/test.txt and change nothing"});
+}
 
 int Command_test(CommandArgs args, AWS& aws, int*) {
   // Only the exact "-nc" right after the command word leaves the work queues out.

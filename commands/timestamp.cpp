@@ -4,6 +4,13 @@
 #include <iostream>
 
 #include "commands/timestamp.hpp"
+#include "shell/help_title.hpp"
+
+void Help_timestamp() {
+  PrintCommandHelp("timestamp", "  (time a local file was last written)",
+                   {"::             timestamp FILE",
+                    "::", "::    Prints the time in UTC and in your time zone."});
+}
 
 int Command_timestamp(CommandArgs args, AWS&, int*) {
   if (args.size() < 2) return kStatusFailure;

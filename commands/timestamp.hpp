@@ -3,3 +3,4 @@
 
 // timestamp: the time a local file was last written, in UTC and local time.
 int Command_timestamp(CommandArgs args, AWS& aws, int* count);
+void Help_timestamp();

@@ -67,9 +67,9 @@ class CParserS3base : public mup::LanguageParserX {
   // etag_wanted: the file has an S3 counterpart, so a used etag is computed;
   // part_size: not 0 for the multipart ETag of that part size. False, with
   // "MD5 calculation error for file " and the path, when the digest cannot
-  // be made.
+  // be made. With all, every variable is defined, used or not.
   bool SetLocalFileVariables(const std::string& path, bool etag_wanted, uint64_t part_size,
-                             std::string* error_text);
+                             std::string* error_text, bool all = false);
   // The date group under prefix of the time (the current local time when
   // none).
   void SetDateVariables(const std::string& prefix,

@@ -3,6 +3,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/trim.hpp>
 
+#include "conditions/condition_error_words.hpp"
 #include "conditions/expression_scanner.hpp"
 #include "conditions/header_variable_names.hpp"
 #include "conditions/package_s3.hpp"
@@ -46,7 +47,7 @@ std::string CompiledForm(const std::string& condition) {
 }  // namespace
 
 std::string EngineErrorText(const mup::ParserError& error) {
-  return error.GetMsg() + " (Error Code: " + std::to_string(error.GetCode()) + ")";
+  return WordedEngineMessage(error) + " (Error Code: " + std::to_string(error.GetCode()) + ")";
 }
 
 CParserS3base::CParserS3base() {

@@ -66,8 +66,9 @@ std::string CParserS3base::FileDigestText(const std::string& path, bool compute,
 }
 
 bool CParserS3base::SetLocalFileVariables(const std::string& path, bool etag_wanted,
-                                          uint64_t part_size, std::string* error_text) {
+                                          uint64_t part_size, std::string* error_text, bool all) {
   refused_variables_.clear();
+  define_all_ = all;
   SetDateVariables("curr_");
   struct stat attributes {};
   const bool readable = ::stat(path.c_str(), &attributes) == 0;
@@ -94,9 +95,10 @@ bool CParserS3base::SetLocalFileVariables(const std::string& path, bool etag_wan
   DefineIntIfWanted("sizekb", static_cast<int64_t>(size / 1024));
   DefineIntIfWanted("sizemb", static_cast<int64_t>(size / 1048576));
 
-  if (!UsesName("md5") && !UsesName("etag")) return true;
+  define_all_ = false;
+  if (!all && !UsesName("md5") && !UsesName("etag")) return true;
   bool failed = false;
-  const bool compute = UsesName("md5") || (UsesName("etag") && etag_wanted);
+  const bool compute = all || UsesName("md5") || (UsesName("etag") && etag_wanted);
   const std::string digest = FileDigestText(path, compute, part_size, failed);
   SetStringVariable("md5", digest);
   SetStringVariable("etag", digest);

@@ -86,7 +86,8 @@ void CParserS3base::SetMainObjectVariables(const AWS_S3_Object& object) {
 }
 
 void CParserS3base::SetExpiryVariables(const std::string& header_value, const std::string& prefix) {
-  if (header_value.empty() || !uses_expiry_) return;
+  // With every variable wanted, the groups of a header the object has are too.
+  if (header_value.empty() || !(uses_expiry_ || define_all_)) return;
   const pt::ptime expiry = HTTP_Date_2_PTime(ListValue(header_value, L"expiry-date"));
   SetDateVariables(prefix, expiry);
   SetAgeVariables(prefix, expiry, true, false);

@@ -8,10 +8,6 @@
 // so nothing in a file name or setting can change what runs.
 namespace platform {
 
-// Starts the program (looked up on PATH when it has no '/') with the arguments
-// and does not wait for it. Returns false when it could not be started.
-bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);
-
 // What a program started by RunAndWait reads on its standard input: an open
 // file of ours (from its current position), or a short text handed over
 // through a pipe (a secret never goes into an argument list or the
@@ -43,8 +39,5 @@ inline constexpr int kChildAborted = -3;
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                const std::atomic<bool>* abort, int step_milliseconds = 1000,
                const ChildInput& input = {});
-
-// Opens a file or address with the desktop's default application (xdg-open).
-bool OpenWithDesktop(const std::string& target);
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds Corvantis into build/, showing CMake's progress.
-#   build.sh           the program only (build/corvantis); the tests are
-#                      configured too when GoogleTest is installed
+#   build.sh           the program and its manual (build/corvantis and
+#                      build/corvantis.html); the tests are configured too
+#                      when GoogleTest is installed
 #   build.sh --tests   the program and every test program (GoogleTest needed)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "shell/console_colors.hpp"
-#include "shell/help_command.hpp"
+#include "shell/general_help.hpp"
 
 namespace {
 const char* const kProductLine =
@@ -19,7 +19,7 @@ void PrintBanner() {
   std::cout << SetStreamColor(platform::kColorWhite);
   std::cout << rule << "\n";
   std::cout << "              ::  Type 'h', 'help', 'htmlhelp' or 'pdfhelp' for help.\n";
-  std::cout << "              ::  Type 'h <command> for help on a specific command, e.g. h put\n";
+  std::cout << "              ::  Type 'h <command>' for help on a specific command, e.g. h put\n";
   std::cout << "              ::  Type 'q', 'quit' or 'exit' to exit.\n";
   std::cout << "              ::  Type 'checkupdates' to check for program updates.\n";
   std::cout << rule << "\n";

@@ -1,5 +1,6 @@
 #include "shell/crash_report.hpp"
 
+#include <cxxabi.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <typeinfo>
 
 #include "platform/fault_location.hpp"
 #include "platform/program_path.hpp"
@@ -23,8 +26,6 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 constexpr size_t kSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 constexpr long kDefaultWaitMilliseconds = 10000;
 constexpr long kNoFileWaitMilliseconds = 1000;
-// An exception that nothing caught, as the C++ runtime reports it on Windows.
-constexpr uint32_t kUncaughtExceptionCode = 0xE06D7363;
 const char* const kHelpDeskAddress = "support@corvantis.example.org";
 
 // Everything the handler needs is worked out at install time: inside a
@@ -125,9 +126,33 @@ void OnFatalSignal(int signal_number, siginfo_t* info, void* context) {
   errno = saved_errno;
 }
 
+// The type and message of the exception that reached std::terminate, when
+// there is one. Not inside a signal handler: it may allocate.
+void DescribeCurrentException(CrashFacts& facts) {
+  const std::exception_ptr current = std::current_exception();
+  const std::type_info* type = abi::__cxa_current_exception_type();
+  std::string type_name;
+  if (type != nullptr) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    type_name = (status == 0 && demangled != nullptr) ? demangled : type->name();
+    std::free(demangled);
+  }
+  std::string message;
+  if (current != nullptr) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& error) {
+      message = error.what();
+    } catch (...) {
+    }
+  }
+  DescribeUncaughtException(type_name.c_str(), message.c_str(), &facts);
+}
+
 void OnTerminate() {
   CrashFacts facts;
-  facts.code = kUncaughtExceptionCode;
+  DescribeCurrentException(facts);
   HandleCrash(facts);
   CrashState& state = State();
   if (state.previous_terminate != nullptr) state.previous_terminate();

@@ -3,79 +3,93 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "shell/program_version.hpp"
 
 namespace {
 
-struct CodeName {
-  uint32_t code;
+struct Named {
+  int value;
   const char* name;
 };
 
-constexpr CodeName kExceptionNames[] = {
-    {0x80000001, "GUARD_PAGE"},
-    {0x80000002, "DATATYPE_MISALIGNMENT"},
-    {0x80000003, "BREAKPOINT"},
-    {0x80000004, "SINGLE_STEP"},
-    {0xC0000005, "ACCESS_VIOLATION"},
-    {0xC0000006, "IN_PAGE_ERROR"},
-    {0xC0000008, "INVALID_HANDLE"},
-    {0xC000001D, "ILLEGAL_INSTRUCTION"},
-    {0xC0000025, "NONCONTINUABLE_EXCEPTION"},
-    {0xC0000026, "INVALID_DISPOSITION"},
-    {0xC000008C, "ARRAY_BOUNDS_EXCEEDED"},
-    {0xC000008D, "FLT_DENORMAL_OPERAND"},
-    {0xC000008E, "FLT_DIVIDE_BY_ZERO"},
-    {0xC000008F, "FLT_INEXACT_RESULT"},
-    {0xC0000090, "FLT_INVALID_OPERATION"},
-    {0xC0000091, "FLT_OVERFLOW"},
-    {0xC0000092, "FLT_STACK_CHECK"},
-    {0xC0000093, "FLT_UNDERFLOW"},
-    {0xC0000094, "INT_DIVIDE_BY_ZERO"},
-    {0xC0000095, "INT_OVERFLOW"},
-    {0xC0000096, "PRIV_INSTRUCTION"},
-    {0xC00000FD, "STACK_OVERFLOW"},
+struct SignalNames {
+  int signal_number;
+  const char* name;
+  const char* meaning;
 };
 
-const char* ExceptionName(uint32_t code) {
-  for (const CodeName& entry : kExceptionNames) {
-    if (entry.code == code) return entry.name;
+constexpr SignalNames kSignals[] = {
+    {SIGSEGV, "SIGSEGV", "segmentation fault"},
+    {SIGBUS, "SIGBUS", "bus error"},
+    {SIGFPE, "SIGFPE", "arithmetic fault"},
+    {SIGILL, "SIGILL", "illegal instruction"},
+    {SIGABRT, "SIGABRT", "abort"},
+    {SIGTRAP, "SIGTRAP", "trace or breakpoint trap"},
+    {SIGSYS, "SIGSYS", "bad system call"},
+};
+
+// si_code values that every signal may carry (sent by a process, a timer, ...).
+constexpr Named kSenderCodes[] = {
+    {SI_USER, "SI_USER"},
+    {SI_KERNEL, "SI_KERNEL"},
+    {SI_QUEUE, "SI_QUEUE"},
+    {SI_TKILL, "SI_TKILL"},
+};
+constexpr Named kSegvCodes[] = {{SEGV_MAPERR, "SEGV_MAPERR"}, {SEGV_ACCERR, "SEGV_ACCERR"}};
+constexpr Named kBusCodes[] = {
+    {BUS_ADRALN, "BUS_ADRALN"}, {BUS_ADRERR, "BUS_ADRERR"}, {BUS_OBJERR, "BUS_OBJERR"}};
+constexpr Named kFpeCodes[] = {{FPE_INTDIV, "FPE_INTDIV"}, {FPE_INTOVF, "FPE_INTOVF"},
+                               {FPE_FLTDIV, "FPE_FLTDIV"}, {FPE_FLTOVF, "FPE_FLTOVF"},
+                               {FPE_FLTUND, "FPE_FLTUND"}, {FPE_FLTRES, "FPE_FLTRES"},
+                               {FPE_FLTINV, "FPE_FLTINV"}, {FPE_FLTSUB, "FPE_FLTSUB"}};
+constexpr Named kIllCodes[] = {{ILL_ILLOPC, "ILL_ILLOPC"}, {ILL_ILLOPN, "ILL_ILLOPN"},
+                               {ILL_ILLADR, "ILL_ILLADR"}, {ILL_ILLTRP, "ILL_ILLTRP"},
+                               {ILL_PRVOPC, "ILL_PRVOPC"}, {ILL_PRVREG, "ILL_PRVREG"},
+                               {ILL_COPROC, "ILL_COPROC"}, {ILL_BADSTK, "ILL_BADSTK"}};
+constexpr Named kTrapCodes[] = {{TRAP_BRKPT, "TRAP_BRKPT"}, {TRAP_TRACE, "TRAP_TRACE"}};
+
+template <size_t N>
+const char* FindName(const Named (&names)[N], int value) {
+  for (const Named& entry : names) {
+    if (entry.value == value) return entry.name;
   }
-  return "";
+  return nullptr;
 }
 
-uint32_t FloatingPointCode(int signal_code) {
-  switch (signal_code) {
-    case FPE_INTDIV:
-      return 0xC0000094;
-    case FPE_INTOVF:
-      return 0xC0000095;
-    case FPE_FLTDIV:
-      return 0xC000008E;
-    case FPE_FLTOVF:
-      return 0xC0000091;
-    case FPE_FLTUND:
-      return 0xC0000093;
-    case FPE_FLTRES:
-      return 0xC000008F;
-    case FPE_FLTSUB:
-      return 0xC000008C;
-    default:
-      return 0xC0000090;
+// The name of a signal's si_code. The codes of a fault are only meant as
+// that signal's own when the kernel sent it (a positive code).
+const char* SignalCodeName(int signal_number, int signal_code) {
+  const char* name = nullptr;
+  if (signal_code > 0 && signal_code != SI_KERNEL) {
+    switch (signal_number) {
+      case SIGSEGV:
+        name = FindName(kSegvCodes, signal_code);
+        break;
+      case SIGBUS:
+        name = FindName(kBusCodes, signal_code);
+        break;
+      case SIGFPE:
+        name = FindName(kFpeCodes, signal_code);
+        break;
+      case SIGILL:
+        name = FindName(kIllCodes, signal_code);
+        break;
+      case SIGTRAP:
+        name = FindName(kTrapCodes, signal_code);
+        break;
+      default:
+        break;
+    }
   }
+  return name != nullptr ? name : FindName(kSenderCodes, signal_code);
 }
 
-// Signals without an exception code of their own keep the signal's name;
-// the code is then the signal number.
-const char* SignalName(int signal_number) {
-  switch (signal_number) {
-    case SIGABRT:
-      return "SIGABRT";
-    case SIGSYS:
-      return "SIGSYS";
-    default:
-      return "";
-  }
+void CopyCause(const CrashText& text, CrashFacts* facts) {
+  const size_t size = text.size() < sizeof facts->cause ? text.size() : sizeof facts->cause - 1;
+  std::memcpy(facts->cause, text.c_str(), size);
+  facts->cause[size] = '\0';
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -110,90 +124,65 @@ CrashText& CrashText::AddHex(uint64_t value, int digits) {
   return Add(text);
 }
 
+CrashText& CrashText::AddDecimal(int64_t value) {
+  char reversed[21];
+  int count = 0;
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  char text[22];
+  int at = 0;
+  if (value < 0) text[at++] = '-';
+  while (count > 0) text[at++] = reversed[--count];
+  text[at] = '\0';
+  return Add(text);
+}
+
 void CrashText::Clear() {
   used_ = 0;
   buffer_[0] = '\0';
 }
 
 void DescribeSignal(int signal_number, int signal_code, CrashFacts* facts) {
-  uint32_t code = static_cast<uint32_t>(signal_number);
-  switch (signal_number) {
-    case SIGSEGV:
-      code = 0xC0000005;
-      break;
-    case SIGBUS:
-      code = signal_code == BUS_ADRALN ? 0x80000002 : 0xC0000006;
-      break;
-    case SIGILL:
-      code = (signal_code == ILL_PRVOPC || signal_code == ILL_PRVREG) ? 0xC0000096 : 0xC000001D;
-      break;
-    case SIGFPE:
-      code = FloatingPointCode(signal_code);
-      break;
-    case SIGTRAP:
-      code = signal_code == TRAP_TRACE ? 0x80000004 : 0x80000003;
-      break;
-    default:
-      break;
+  CrashText text;
+  const SignalNames* known = nullptr;
+  for (const SignalNames& entry : kSignals) {
+    if (entry.signal_number == signal_number) known = &entry;
   }
-  facts->code = code;
-  const char* name = ExceptionName(code);
-  facts->name = (*name != '\0') ? name : SignalName(signal_number);
+  text.Add(known != nullptr ? known->name : "signal").Add(" (signal ").AddDecimal(signal_number);
+  if (known != nullptr) text.Add(", ").Add(known->meaning);
+  text.Add("), code ");
+  const char* code_name = SignalCodeName(signal_number, signal_code);
+  if (code_name != nullptr) {
+    text.Add(code_name).Add(" (").AddDecimal(signal_code).Add(")");
+  } else {
+    text.AddDecimal(signal_code);
+  }
+  CopyCause(text, facts);
 }
 
-bool WriteUtf16Le(int fd, const char* text, size_t size) {
-  unsigned char out[2048 + 4];
-  size_t used = 0;
-  bool ok = true;
-  for (size_t i = 0; i < size;) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    uint32_t cp = 0xFFFD;
-    size_t length = 1;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead >> 5) == 0x6 && i + 1 < size) {
-      cp = ((lead & 0x1Fu) << 6) | (text[i + 1] & 0x3Fu);
-      length = 2;
-    } else if ((lead >> 4) == 0xE && i + 2 < size) {
-      cp = ((lead & 0x0Fu) << 12) | ((text[i + 1] & 0x3Fu) << 6) | (text[i + 2] & 0x3Fu);
-      length = 3;
-    } else if ((lead >> 3) == 0x1E && i + 3 < size) {
-      cp = ((lead & 0x07u) << 18) | ((text[i + 1] & 0x3Fu) << 12) | ((text[i + 2] & 0x3Fu) << 6) |
-           (text[i + 3] & 0x3Fu);
-      length = 4;
-    }
-    i += length;
-    if (cp >= 0x10000) {
-      const uint32_t v = cp - 0x10000;
-      const uint32_t units[2] = {0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF)};
-      for (const uint32_t unit : units) {
-        out[used++] = static_cast<unsigned char>(unit & 0xFF);
-        out[used++] = static_cast<unsigned char>(unit >> 8);
-      }
-    } else {
-      out[used++] = static_cast<unsigned char>(cp & 0xFF);
-      out[used++] = static_cast<unsigned char>(cp >> 8);
-    }
-    if (used >= 2048) {
-      ok = WriteAll(fd, reinterpret_cast<const char*>(out), used) && ok;
-      used = 0;
-    }
-  }
-  return WriteAll(fd, reinterpret_cast<const char*>(out), used) && ok;
+void DescribeUncaughtException(const char* type, const char* message, CrashFacts* facts) {
+  CrashText text;
+  text.Add("uncaught exception (std::terminate)");
+  if (type != nullptr && *type != '\0') text.Add(": ").Add(type);
+  if (message != nullptr && *message != '\0') text.Add(": ").Add(message);
+  CopyCause(text, facts);
 }
 
 bool WriteCrashReport(int fd, const CrashFacts& facts) {
   CrashText line;
   bool ok = true;
   auto emit = [&]() {
-    ok = WriteUtf16Le(fd, line.c_str(), line.size()) && ok;
+    ok = WriteAll(fd, line.c_str(), line.size()) && ok;
     line.Clear();
   };
-  line.Add("//=====================================================\r\n");
+  line.Add("//=====================================================\n");
   emit();
-  line.Add("Exception report created by ").Add(kProgramNameVersion).Add("\r\n\r\n");
+  line.Add("Exception report created by ").Add(kProgramNameVersion).Add("\n\n");
   emit();
-  line.Add("Exception code: ").AddHex(facts.code, 8).Add(" ").Add(facts.name).Add("\r\n");
+  line.Add("Exception code: ").Add(facts.cause).Add("\n");
   emit();
   line.Add("Fault address:  ").AddHex(facts.address & 0xFFFFFFFFu, 8).Add(" ");
   if (facts.module_found) {
@@ -202,9 +191,9 @@ bool WriteCrashReport(int fd, const CrashFacts& facts) {
   } else {
     line.Add("00:00000000 (module unknown)");
   }
-  line.Add("\r\n");
+  line.Add("\n");
   emit();
-  line.Add("\r\n");
+  line.Add("\n");
   emit();
   return ok;
 }

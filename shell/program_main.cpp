@@ -20,7 +20,7 @@
 #include "shell/command_table.hpp"
 #include "shell/console_colors.hpp"
 #include "shell/console_services.hpp"
-#include "shell/help_command.hpp"
+#include "shell/general_help.hpp"
 #include "shell/options_store.hpp"
 #include "shell/program_options.hpp"
 #include "shell/settings_save_failure.hpp"

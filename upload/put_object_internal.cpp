@@ -17,6 +17,7 @@
 #include "s3client/upload_part_request.hpp"
 #include "upload/file_handle_holder.hpp"
 #include "upload/md5_precheck.hpp"
+#include "upload/tuning_value_advice.hpp"
 #include "upload/upload_condition.hpp"
 #include "upload/upload_file_open.hpp"
 #include "upload/upload_range_digest.hpp"
@@ -123,8 +124,8 @@ bool WholeFileDigest(AWS& client, const std::string& local_path, BodySource& bod
   if (static_cast<uint64_t>(source->size) > client.GetMaxSizeMD5ExistCheck()) {
     bytes = 0;
     LogMessage("Skipping MD5 pre-check, file size > " +
-                   std::to_string(client.GetMaxSizeMD5ExistCheck()) +
-                   ". You can set this value via the Windows Registry.",
+                   std::to_string(client.GetMaxSizeMD5ExistCheck()) + ". " +
+                   TuningValueAdvice("maxsizeMD5existcheck"),
                kLogLevelProgress);
     return false;
   }

@@ -11,6 +11,7 @@
 #include "s3client/trace_log.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "upload/kept_metadata.hpp"
+#include "upload/tuning_value_advice.hpp"
 #include "upload/upload_reports.hpp"
 #include "upload/upload_status.hpp"
 
@@ -106,8 +107,8 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job, HttpHandle* c
   const bool too_big = job.LocalSize > client.GetMaxSizeMD5Recalc();
   if (too_big) {
     LogMessage("Skipping MD5 recalculation, file size > " +
-                   std::to_string(client.GetMaxSizeMD5Recalc()) +
-                   ". You can set this value via the Windows Registry.",
+                   std::to_string(client.GetMaxSizeMD5Recalc()) + ". " +
+                   TuningValueAdvice("maxsizeMD5recalc"),
                kLogLevelProgress);
   }
   if (context_.settings.no_mul_md5 || too_big) return true;

@@ -61,7 +61,7 @@ BANNER = """--------------------------------------------------------------------
    Home Page: https://corvantis.example.org
 -------------------------------------------------------------------------------
               ::  Type 'h', 'help', 'htmlhelp' or 'pdfhelp' for help.
-              ::  Type 'h <command> for help on a specific command, e.g. h put
+              ::  Type 'h <command>' for help on a specific command, e.g. h put
               ::  Type 'q', 'quit' or 'exit' to exit.
               ::  Type 'checkupdates' to check for program updates.
 -------------------------------------------------------------------------------

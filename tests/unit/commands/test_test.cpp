@@ -60,10 +60,10 @@ TEST_F(TestCommand, BucketFlagWithoutNameRunsNothing) {
   }
 }
 
-TEST(TestCommandTable, RegisteredWithoutHelp) {
+TEST(TestCommandTable, RegisteredWithItsHelp) {
   RegisterCommands();
   EXPECT_EQ(CommandTable().at("test"), &Command_test);
-  EXPECT_EQ(HelpTable().count("test"), 0u);
+  EXPECT_EQ(HelpTable().at("test"), &Help_test);
 }
 
 }  // namespace

@@ -76,16 +76,16 @@ TEST(ConditionEvaluator, ErrorsAndTheirTexts) {
       {"(-9223372036854775807 - 1) % -1 = 0",
        "Possible arithmetic overflow occurred in function/operator \"%\". (Error Code: 45)"},
       {"true and 2",
-       "Can't evaluate function/operator \"and\": Value \"2\" is of type 'i'. There is no "
-       "implicit conversion to type 'b'. (Error Code: 44)"},
+       "\"and\" got a number where it needs true or false; and, or and xor join tests, such as "
+       "s3_size > 0 and s3_age_days > 30 (Error Code: 44)"},
       // The engine reads the operator "or" before a name that starts with it.
       {"order_x = 1", "Unexpected operator \"or\" found at position 0. (Error Code: 0)"},
       {"cache_controlx = 1",
        "Undefined token \"cache-controlx\" found at position 0. (Error Code: 1)"},
       {"size > 5", "Undefined token \"size\" found at position 0. (Error Code: 1)"},
       {"s3_name contains 5",
-       "Can't evaluate function/operator \"contains\": Value \"5\" is of type 'i'. There is no "
-       "implicit conversion to type 's'. (Error Code: 44)"},
+       "\"contains\" got a number where it needs text; write texts in quotes, such as '5' "
+       "(Error Code: 44)"},
       {"\"abc", "Unterminated string starting at position 0. (Error Code: 16)"},
   };
   for (const Case& c : cases) {

@@ -57,11 +57,9 @@ TEST(ConditionFunctions, Refusals) {
        "(Error Code: 44)"},
       {"pad(1, 2) = \"\"", "Too few parameters passed to function \"pad\". (Error Code: 18)"},
       {"concat({1}, \"\") = \"\"",
-       "Can't evaluate function/operator \"concat\": Value \"1\" is of type 'm'. There is no "
-       "implicit conversion to type 's'. (Error Code: 44)"},
+       "\"concat\" got a list where it needs text (the value 1) (Error Code: 44)"},
       {"mid(\"abc\", \"1\", 1) = \"a\"",
-       "Can't evaluate function/operator \"mid\": Value \"\"1\"\" is of type 's'. There is no "
-       "implicit conversion to type 'i'. (Error Code: 44)"},
+       "\"mid\" got text where it needs a number (the value \"1\") (Error Code: 44)"},
   };
   for (const auto& [condition, error] : cases) {
     const condition_test::Outcome outcome = Evaluate(condition);

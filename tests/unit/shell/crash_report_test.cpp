@@ -35,23 +35,46 @@ TEST(CrashReport, ReportPaths) {
   EXPECT_EQ(CrashReportFallbackPath("/x/a.rpt", ""), "");
 }
 
-TEST(CrashReport, SignalsAreNamedAsExceptions) {
-  const std::tuple<int, int, uint32_t, std::string> cases[] = {
-      {SIGSEGV, SEGV_MAPERR, 0xC0000005, "ACCESS_VIOLATION"},
-      {SIGFPE, FPE_INTDIV, 0xC0000094, "INT_DIVIDE_BY_ZERO"},
-      {SIGFPE, FPE_FLTOVF, 0xC0000091, "FLT_OVERFLOW"},
-      {SIGILL, ILL_ILLOPC, 0xC000001D, "ILLEGAL_INSTRUCTION"},
-      {SIGILL, ILL_PRVOPC, 0xC0000096, "PRIV_INSTRUCTION"},
-      {SIGBUS, BUS_ADRALN, 0x80000002, "DATATYPE_MISALIGNMENT"},
-      {SIGTRAP, TRAP_BRKPT, 0x80000003, "BREAKPOINT"},
-      {SIGABRT, SI_USER, SIGABRT, "SIGABRT"},
+TEST(CrashReport, SignalsAreNamedWithTheirCodes) {
+  const std::tuple<int, int, std::string> cases[] = {
+      {SIGSEGV, SEGV_MAPERR, "SIGSEGV (signal 11, segmentation fault), code SEGV_MAPERR (1)"},
+      {SIGSEGV, SEGV_ACCERR, "SIGSEGV (signal 11, segmentation fault), code SEGV_ACCERR (2)"},
+      {SIGBUS, BUS_ADRERR, "SIGBUS (signal 7, bus error), code BUS_ADRERR (2)"},
+      {SIGFPE, FPE_INTDIV, "SIGFPE (signal 8, arithmetic fault), code FPE_INTDIV (1)"},
+      {SIGILL, ILL_PRVOPC, "SIGILL (signal 4, illegal instruction), code ILL_PRVOPC (5)"},
+      {SIGTRAP, TRAP_BRKPT, "SIGTRAP (signal 5, trace or breakpoint trap), code TRAP_BRKPT (1)"},
+      // Sent by a process (kill, raise, abort): the sender's code, never a fault's.
+      {SIGSEGV, SI_USER, "SIGSEGV (signal 11, segmentation fault), code SI_USER (0)"},
+      {SIGABRT, SI_TKILL, "SIGABRT (signal 6, abort), code SI_TKILL (-6)"},
+      {SIGSEGV, SI_KERNEL, "SIGSEGV (signal 11, segmentation fault), code SI_KERNEL (128)"},
+      {SIGSEGV, 77, "SIGSEGV (signal 11, segmentation fault), code 77"},
+      {SIGUSR1, 1, "signal (signal 10), code 1"},
   };
-  for (const auto& [signal_number, code, expected_code, expected_name] : cases) {
+  for (const auto& [signal_number, code, expected] : cases) {
     CrashFacts facts;
     DescribeSignal(signal_number, code, &facts);
-    EXPECT_EQ(facts.code, expected_code) << signal_number;
-    EXPECT_EQ(std::string(facts.name), expected_name) << signal_number;
+    EXPECT_EQ(std::string(facts.cause), expected) << signal_number << " " << code;
   }
+}
+
+TEST(CrashReport, UncaughtExceptionsAreNamedWithTypeAndMessage) {
+  const std::tuple<const char*, const char*, std::string> cases[] = {
+      {"std::runtime_error", "disk gone",
+       "uncaught exception (std::terminate): std::runtime_error: disk gone"},
+      {"int", "", "uncaught exception (std::terminate): int"},
+      {nullptr, nullptr, "uncaught exception (std::terminate)"},
+  };
+  for (const auto& [type, message, expected] : cases) {
+    CrashFacts facts;
+    DescribeUncaughtException(type, message, &facts);
+    EXPECT_EQ(std::string(facts.cause), expected);
+  }
+  // A message longer than the field is cut, never written past it.
+  CrashFacts facts;
+  const std::string long_message(2000, 'x');
+  DescribeUncaughtException("E", long_message.c_str(), &facts);
+  EXPECT_EQ(facts.cause[sizeof facts.cause - 1], '\0');
+  EXPECT_EQ(std::string(facts.cause).rfind("uncaught exception (std::terminate): E: xxx", 0), 0u);
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -61,25 +84,12 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// The report is UTF-16LE; its text here is ASCII or UTF-8 decoded back.
-std::string DecodeUtf16Le(const std::string& bytes) {
-  std::wstring wide;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    wide += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
-                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
-  }
-  std::string text;
-  for (const wchar_t c : wide) text += c < 0x80 ? static_cast<char>(c) : '?';
-  return text;
-}
-
 TEST(CrashReport, ReportLayout) {
   char path[] = "/tmp/corv-report-XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
   CrashFacts facts;
-  facts.code = 0xC0000005;
-  facts.name = "ACCESS_VIOLATION";
+  DescribeSignal(SIGSEGV, SEGV_MAPERR, &facts);
   facts.address = 0x1234ABCD5678;
   facts.module_found = true;
   std::strcpy(facts.module, "/usr/lib/caf\xC3\xA9.so");
@@ -89,14 +99,13 @@ TEST(CrashReport, ReportLayout) {
   close(fd);
   const std::string bytes = ReadFile(path);
   unlink(path);
-  ASSERT_GE(bytes.size(), 2u);
-  EXPECT_EQ(bytes.substr(0, 2), std::string("/\0", 2));  // no byte-order mark
-  EXPECT_EQ(DecodeUtf16Le(bytes),
-            "//=====================================================\r\n"
-            "Exception report created by Corvantis 1.5.13 64-bit\r\n\r\n"
-            "Exception code: C0000005 ACCESS_VIOLATION\r\n"
-            "Fault address:  ABCD5678 02:000001F0 /usr/lib/caf?.so\r\n"
-            "\r\n");
+  // UTF-8 as it stands (the module's name keeps its bytes), LF line ends.
+  EXPECT_EQ(bytes,
+            "//=====================================================\n"
+            "Exception report created by Corvantis 1.5.13 64-bit\n\n"
+            "Exception code: SIGSEGV (signal 11, segmentation fault), code SEGV_MAPERR (1)\n"
+            "Fault address:  ABCD5678 02:000001F0 /usr/lib/caf\xC3\xA9.so\n"
+            "\n");
 }
 
 // Starts a copy of the real program at its prompt, sends it the signal and
@@ -174,10 +183,18 @@ TEST_F(CrashProgramTest, FatalSignalLeavesAReportBesideTheProgram) {
     EXPECT_NE(run.output.find("A crash report has been saved to \"" + report.string() + "\"."),
               std::string::npos)
         << run.output;
-    const std::string text = DecodeUtf16Le(ReadFile(report));
-    EXPECT_EQ(text.substr(0, text.find("\r\n")),
+    const std::string text = ReadFile(report);
+    // Plain UTF-8 text with LF line ends that names the signal.
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.substr(0, text.find('\n')),
               "//=====================================================");
     EXPECT_NE(text.find("Exception report created by Corvantis"), std::string::npos) << text;
+    const std::string name = signal_number == SIGSEGV ? "SIGSEGV" : "SIGFPE";
+    EXPECT_NE(
+        text.find("\nException code: " + name + " (signal " + std::to_string(signal_number) + ", "),
+        std::string::npos)
+        << text;
     fs::remove(report);
   }
 }
@@ -190,7 +207,7 @@ TEST_F(CrashProgramTest, ALinkAtTheReportPathIsNotFollowed) {
   ASSERT_TRUE(WIFSIGNALED(run.wait_status)) << run.output;
   EXPECT_EQ(WTERMSIG(run.wait_status), SIGSEGV);
   EXPECT_EQ(ReadFile(target), "keep me");
-  const std::string text = DecodeUtf16Le(ReadFile(root_ / "home" / "corvantis-under-test.rpt"));
+  const std::string text = ReadFile(root_ / "home" / "corvantis-under-test.rpt");
   EXPECT_EQ(text.rfind("//=====", 0), 0u) << run.output;
 }
 

@@ -9,6 +9,7 @@
 #include "shell/options_store.hpp"
 #include "shell/shell_state.hpp"
 #include "unit/test_support/temp_home.hpp"
+#include "upload/tuning_value_advice.hpp"
 
 namespace {
 
@@ -54,6 +55,20 @@ TEST_F(OptionsStoreTest, AnEmptyKeyGivesTheDefaultsAndWritesNothing) {
   std::vector<StoreValue> values;
   EXPECT_TRUE(kOptions.Load(values));
   EXPECT_TRUE(values.empty());
+}
+
+// The notes of a skipped MD5 check name the file and the value to set, and
+// a value written there as they say takes effect at the next start.
+TEST_F(OptionsStoreTest, TuningValuesAreSetWhereTheNotesSay) {
+  const std::string file = home_.Path() + "/setopt";
+  EXPECT_EQ(TuningValueAdvice("maxsizeMD5existcheck"),
+            "You can set this value as the dword maxsizeMD5existcheck in the settings file " +
+                file + ".");
+  std::ofstream(file) << "dword\tmaxsizeMD5existcheck\t1000\n"
+                      << "dword\tmaxsizeMD5recalc\t2000\n";
+  LoadOptions(aws_);
+  EXPECT_EQ(aws_.GetMaxSizeMD5ExistCheck(), 1000u);
+  EXPECT_EQ(aws_.GetMaxSizeMD5Recalc(), 2000);
 }
 
 TEST_F(OptionsStoreTest, StoredValuesAreLimitedAndCleanedAtLoad) {

@@ -1,13 +1,8 @@
-#include "shell/help_command.hpp"
-
-#include <unistd.h>
+#include "shell/general_help.hpp"
 
 #include <iostream>
 #include <string>
 
-#include "platform/child_process.hpp"
-#include "platform/console_print.hpp"
-#include "platform/program_path.hpp"
 #include "shell/command_table.hpp"
 #include "shell/console_colors.hpp"
 
@@ -22,18 +17,6 @@ const char* const kGeneralHelpOrder[] = {
 void PrintGreenWords(const char* label, const char* words) {
   std::cout << label << SetStreamColor(platform::kColorBrightGreen) << words
             << SetStreamColor(platform::kColorWhite) << "\n";
-}
-
-// Opens the help document that sits beside the program, with its own extension.
-int OpenHelpDocument(const std::string& extension) {
-  const std::string program = platform::ExecutablePath();
-  const std::string document = platform::ReplaceExtension(program, extension);
-  if (program.empty() || access(document.c_str(), R_OK) != 0 ||
-      !platform::OpenWithDesktop(document)) {
-    platform::ConsolePrintf("%S : not found. \n", document.c_str());
-    return kStatusFailure;
-  }
-  return kStatusSuccess;
 }
 
 }  // namespace
@@ -53,31 +36,17 @@ void PrintGeneralHelp() {
   PrintHelpSeparator();
   PrintGreenWords(":: Check for Corvantis updates: ", "checkupdates");
   PrintGreenWords(":: Other commands: ",
-                  "md5, mime, OnErrorSkip, ResetErrorStatus, ShowErrorStatus");
+                  "md5, mimetype, OnErrorSkip, ResetErrorStatus, ShowErrorStatus");
   PrintGreenWords("::                 ", "pwd, pause");
   std::cout << ":: See details in the help file, type pdfhelp or htmlhelp.\n";
   PrintHelpSeparator();
 }
 
-int Command_help(CommandArgs args, AWS&, int*) {
-  if (args.size() != 2) {
-    PrintGeneralHelp();
-    return kStatusSuccess;
-  }
-  const auto found = HelpTable().find(args[1]);
-  if (found == HelpTable().end()) {
-    std::cout << "Help for command '" << args[1] << "' not found.\n";
-    return kStatusFailure;
-  }
+bool PrintFramedHelp(const std::string& word) {
+  const auto found = HelpTable().find(word);
+  if (found == HelpTable().end()) return false;
   PrintHelpSeparator();
   found->second();
   PrintHelpSeparator();
-  return kStatusSuccess;
-}
-
-int Command_htmlhelp(CommandArgs, AWS&, int*) {
-  return OpenHelpDocument("chm");
-}
-int Command_pdfhelp(CommandArgs, AWS&, int*) {
-  return OpenHelpDocument("pdf");
+  return true;
 }
