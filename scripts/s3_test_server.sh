@@ -14,13 +14,18 @@
 #                               + 10) is taken, the next pair 20 higher is tried
 #   CORVANTIS_TEST_S3_STATE     file that remembers the server's folder and port
 #                               (default: one per user under TMPDIR)
+#   CORVANTIS_TEST_TIME_FACTOR  a whole number that stretches the start's
+#                               deadlines on a slow or busy machine (default 1)
 # The keys are test-only values that mean nothing outside this server.
 set -euo pipefail
 
 PORT="${CORVANTIS_TEST_S3_PORT:-18480}"
 STATE="${CORVANTIS_TEST_S3_STATE:-${TMPDIR:-/tmp}/corvantis-s3-test-$(id -u).state}"
-# A loaded machine (a parallel build, other test suites) can take minutes.
-START_TIMEOUT=75
+# A loaded machine (a parallel build, other test suites) can take minutes;
+# CORVANTIS_TEST_TIME_FACTOR (a whole number) stretches the wait further.
+time_factor="${CORVANTIS_TEST_TIME_FACTOR:-1}"
+[[ "$time_factor" =~ ^[1-9][0-9]*$ ]] || time_factor=1
+START_TIMEOUT=$((75 * time_factor))
 PORT_TRIES=100
 
 OWNER_KEY="CORVTESTOWNERKEY0001"
@@ -178,7 +183,7 @@ start_attempt() {
     ceph-mon -c "$conf" --mkfs -i a --monmap "$dir/monmap"
     ceph-mon -c "$conf" -i a
     # Every later command must reach this cluster's monitor, never another's.
-    [ "$(ceph -c "$conf" --connect-timeout 20 fsid)" = "$fsid" ]
+    [ "$(ceph -c "$conf" --connect-timeout $((20 * time_factor)) fsid)" = "$fsid" ]
     # The storage daemon is registered under one id, made with the same id,
     # and placed in the map before it starts, so that its own start-up
     # requests never race ours.

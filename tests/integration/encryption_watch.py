@@ -22,7 +22,9 @@ import sys
 import tempfile
 import time
 
-DEADLINE_SECONDS = 240
+from test_time import scaled
+
+DEADLINE_SECONDS = scaled(240)
 
 
 def processes():

@@ -27,7 +27,8 @@ import tempfile
 import threading
 import time
 
-from tmux_pane import SKIPPED, Pane, last_line, tmux_missing
+from test_time import scaled, step
+from tmux_pane import SKIPPED, WAIT_SECONDS, Pane, last_line, tmux_missing
 
 
 class SilentServer:
@@ -51,7 +52,8 @@ class SilentServer:
 
     def wait_for_request(self, seen):
         """Waits until more than `seen` connections came in."""
-        for _ in range(400):
+        deadline = time.monotonic() + scaled(WAIT_SECONDS)
+        while time.monotonic() < deadline:
             if len(self.connections) > seen:
                 return
             time.sleep(0.05)
@@ -157,7 +159,7 @@ def signals_without_a_terminal(binary, home, work):
     program = subprocess.Popen([binary], cwd=work, env=env, stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     # Only keeps a broken run from hanging: a killed program ends its output.
-    limit = threading.Timer(60, program.kill)
+    limit = threading.Timer(scaled(120), program.kill)
     limit.start()
     try:
         read_until(program.stdout, b"\n/>")
@@ -167,7 +169,7 @@ def signals_without_a_terminal(binary, home, work):
         program.stdin.flush()
         assert work in read_until(program.stdout, b"\n/>"), "the next line did not run"
         program.send_signal(signal.SIGTERM)
-        rest, _ = program.communicate(timeout=20)
+        rest, _ = program.communicate(timeout=scaled(WAIT_SECONDS))
         assert rest.decode().startswith("\n    Ended : "), f"no normal end: {rest!r}"
         assert program.returncode == 0, f"exit status {program.returncode}"
     finally:
@@ -187,12 +189,12 @@ def sigterm_during_a_queued_command(binary, home, work):
     program = subprocess.Popen([binary, "-exit", setup, "mkbkt corv-hang"], cwd=work, env=env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT)
-    limit = threading.Timer(60, program.kill)
+    limit = threading.Timer(scaled(120), program.kill)
     limit.start()
     try:
         server.wait_for_request(0)
         program.send_signal(signal.SIGTERM)
-        output, _ = program.communicate(timeout=20)
+        output, _ = program.communicate(timeout=scaled(WAIT_SECONDS))
         assert b"request aborted" in output, output.decode()
         assert program.returncode == 1, f"exit status {program.returncode}"
     finally:
@@ -268,13 +270,14 @@ def ctrl_c_during_a_stalled_completion(binary, home, work):
         [binary, "-exit", "saveauth AKIDSTALL SECRETSTALL", setup, "put file.bin b/ -mul"],
         cwd=work, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
         stderr=subprocess.STDOUT, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
-    limit = threading.Timer(120, program.kill)
+    limit = threading.Timer(scaled(240), program.kill)
     limit.start()
     try:
-        assert server.completion_seen.wait(60), "the completion was never sent"
+        assert server.completion_seen.wait(scaled(WAIT_SECONDS)), "the completion was never sent"
         program.send_signal(signal.SIGINT)
         try:
-            output, _ = program.communicate(timeout=60)
+            # Far below the request time-out of 600 s.
+            output, _ = program.communicate(timeout=scaled(WAIT_SECONDS))
         except subprocess.TimeoutExpired as waited:
             raise AssertionError("the put still waits for the completion after Ctrl-C") from waited
         text = output.decode()
@@ -300,6 +303,7 @@ def main():
         home = tempfile.mkdtemp(prefix="corv-signal-home-")
         work = tempfile.mkdtemp(prefix="corv-signal-work-")
         try:
+            step(check.__name__)
             check(binary, home, work)
             print(f"ok   {check.__name__}")
         except AssertionError as failure:

@@ -1,7 +1,18 @@
 # shellcheck shell=bash
 # Sourced by the shell tests that run the program against the test S3 server:
-# fail(), run() and use_test_server(). Needs $work (the program's output goes
-# to $work/out), $corvantis and the CORVANTIS_TEST_S3_* variables.
+# step(), fail(), run() and use_test_server(), and $time_factor. Needs $work
+# (the program's output goes to $work/out), $corvantis and the
+# CORVANTIS_TEST_S3_* variables.
+
+# Deadlines only keep a broken run from hanging (every wait is for a
+# condition); CORVANTIS_TEST_TIME_FACTOR, a whole number set by CTest from the
+# build's setting, stretches them on a slow or busy machine.
+time_factor="${CORVANTIS_TEST_TIME_FACTOR:-1}"
+[[ "$time_factor" =~ ^[1-9][0-9]*$ ]] || time_factor=1
+
+# Prints the step the test is at, with the time: a run stopped by its
+# time-out shows where it stood.
+step() { printf '[%(%H:%M:%S)T] %s\n' -1 "$*"; }
 
 fail() {
   echo "FAILED: $*" >&2

@@ -14,6 +14,7 @@ dir="$work/p"
 mkdir -p "$dir"
 
 # A failed upload never looks like success, and -move keeps its file.
+step "-move after a failed upload"
 printf 'refused' >"$dir/ia.txt"
 run "put $dir/ia.txt $bucket/ia/ -ia -move"
 expect_status 1
@@ -31,6 +32,7 @@ expect_line "Deleted successfully uploaded files (-move): 1 (5B) of 1"
 [ "$(keys_under mv/)" = "mv/moved.txt" ] || fail "the moved file is not on the server"
 
 # Purge: objects without a local file go, unless they are all that is there.
+step "-purge"
 for name in keep1 keep2 gone1 gone2; do printf '%s' "$name" >"$dir/$name"; done
 run "put $dir/ $bucket/p/ -t:4"
 expect_status 0
@@ -56,6 +58,7 @@ expect_line "Deleted files from S3 (-purge): 3 (13B)"
 
 # The target folder's own marker (made by mkfol) is not a file that is gone:
 # purging into it neither deletes it nor counts it.
+step "-purge into a folder object"
 run "mkfol fm $bucket/"
 run "put $dir/ $bucket/fm/ -purge"
 expect_status 0
@@ -64,6 +67,7 @@ expect_no_line "Purge was aborted"
   fail "purge into a folder object: $(keys_under fm/)"
 
 # Local delete: the files whose object is already equal.
+step "-localdelete"
 printf 'changed' >"$dir/keep2"
 run "put $dir/ $bucket/p/ -onlydiff -localdelete:\"size < 6\""
 expect_status 0
@@ -76,6 +80,7 @@ expect_same_object p/keep2 "$dir/keep2"
 # Files written to after they were chosen are kept: the one -move would
 # delete changes while it is sent, the -localdelete candidate while the
 # upload runs.
+step "files changed after they were chosen"
 mkdir -p "$work/ch"
 printf 'same' >"$work/ch/same.txt"
 run "put $work/ch/ $bucket/ch/"
@@ -83,10 +88,18 @@ head -c 1000000 /dev/urandom >"$work/ch/slow.bin"
 "$corvantis" -exit "put $work/ch/ $bucket/ch/ -onlydiff -localdelete -move -maxb:256" \
   >"$work/out" 2>&1 </dev/null &
 put_pid=$!
-for _ in $(seq 1 100); do
-  grep -qF "Started     : $work/ch/slow.bin" "$work/out" && break
-  sleep 0.1
-done
+trap 'kill -9 "$put_pid" 2>/dev/null || true; cleanup_put_test' EXIT
+# True once the put has started to send slow.bin; a put that ended before
+# fails the test.
+started_slow() {
+  local running=yes
+  kill -0 "$put_pid" 2>/dev/null || running=no
+  grep -qF "Started     : $work/ch/slow.bin" "$work/out" && return 0
+  [ "$running" = yes ] || fail "the put ended before it sent slow.bin"
+  seen="$(tail -n 1 "$work/out")"
+  return 1
+}
+wait_until "the put never started to send slow.bin" started_slow
 printf 'more' >>"$work/ch/slow.bin"
 printf 'more' >>"$work/ch/same.txt"
 status=0
@@ -98,6 +111,7 @@ expect_line "Not deleted $work/ch/same.txt - the file has changed since it was s
 
 # -keep puts back the object's own metadata and ACL, but never an old
 # modified time; -keep:meta leaves the ACL the upload set.
+step "-keep"
 printf 'v1' >"$work/kept.txt"
 touch -d '2020-01-01 00:00:00 UTC' "$work/kept.txt"
 run "put $work/kept.txt $bucket/keep/ -meta:x-amz-meta-color:red -cacl:public-read"
@@ -108,18 +122,19 @@ expect_status 0
 expect_line "Re-applying original metadata ..."
 expect_line "Re-applying original ACL ..."
 expect_same_object keep/kept.txt "$work/kept.txt"
-[ "$(head_field keep/kept.txt "h['Metadata']['color']")" = red ] || fail "-keep lost the metadata"
-[ "$(head_field keep/kept.txt "h['Metadata']['corvants-modified-time-iso']")" != \
+[ "$(head_value keep/kept.txt x-amz-meta-color)" = red ] || fail "-keep lost the metadata"
+[ "$(head_value keep/kept.txt x-amz-meta-corvants-modified-time-iso)" != \
   "20200101T000000" ] || fail "-keep put back the old modified time"
-aws_cli s3api get-object-acl --bucket "$bucket" --key keep/kept.txt --output text >"$work/acl"
+object_acl keep/kept.txt >"$work/acl"
 grep -q AllUsers "$work/acl" || fail "-keep lost the ACL"
 run "put $work/kept.txt $bucket/keep/ -keep:meta -cacl:private"
 expect_status 0
-[ "$(head_field keep/kept.txt "h['Metadata']['color']")" = red ] || fail "-keep:meta"
-aws_cli s3api get-object-acl --bucket "$bucket" --key keep/kept.txt --output text >"$work/acl"
+[ "$(head_value keep/kept.txt x-amz-meta-color)" = red ] || fail "-keep:meta"
+object_acl keep/kept.txt >"$work/acl"
 ! grep -q AllUsers "$work/acl" || fail "-keep:meta put the old ACL back"
 
 # mkfol: "a//" makes "a/"; a local file named like the folder stays as it is.
+step "mkfol"
 printf 'local a' >"$work/a"
 (cd "$work" && "$corvantis" -exit "mkfol a// $bucket/" >"$work/out" 2>&1) || fail "mkfol failed"
 expect_line "Creating folder on S3: $bucket/a"

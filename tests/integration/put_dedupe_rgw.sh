@@ -13,6 +13,7 @@ printf 'one' >"$dir/one.txt"
 printf 'two' >"$dir/sub/two.txt"
 head -c 70000 /dev/urandom >"$dir/sub/three.bin"
 
+step "-onlydiff after an upload"
 run "put $dir/ $bucket/d/ -s -t:4"
 expect_status 0
 run "put $dir/ $bucket/d/ -s -t:4 -onlydiff"
@@ -28,6 +29,7 @@ expect_line "Finished: $dir/one.txt (12B)"
 expect_same_object d/one.txt "$dir/one.txt"
 
 # Objects s3cmd uploaded, one of them in 5 MiB parts, equal their files.
+step "objects s3cmd uploaded"
 mkdir -p "$work/s"
 printf 'small' >"$work/s/small.txt"
 head -c $((11 * 1048576)) /dev/urandom >"$work/s/large.bin"
@@ -39,6 +41,7 @@ expect_line "Selected Files to Upload: 0 (0B)"
 
 # A renamed copy of an uploaded file is copied on the server, with its own
 # modification time; so is a second file of the same bytes in one command.
+step "copies on the server"
 cp "$dir/sub/three.bin" "$dir/renamed.bin"
 touch -d '2020-01-02 03:04:05 UTC' "$dir/renamed.bin"
 cp "$dir/renamed.bin" "$dir/renamed-again.bin"
@@ -48,14 +51,15 @@ expect_line "This file was not uploaded, instead a copy was made of the identica
 expect_line "Files that were duplicated instead of uploaded (2):"
 expect_same_object d/renamed.bin "$dir/renamed.bin"
 expect_same_object d/renamed-again.bin "$dir/renamed.bin"
-[ "$(head_field d/renamed.bin "h['Metadata']['corvants-modified-time']")" = \
+[ "$(head_value d/renamed.bin x-amz-meta-corvants-modified-time)" = \
   "Thu, 02 Jan 2020 03:04:05 GMT" ] || fail "the copy kept another file's modified time"
-[ "$(head_field d/renamed.bin "h['ContentType']")" = "application/octet-stream" ] ||
-  [ "$(head_field d/renamed.bin "h['ContentType']")" = "binary/octet-stream" ] ||
-  fail "the copy's type: $(head_field d/renamed.bin "h['ContentType']")"
+type="$(head_value d/renamed.bin Content-Type)"
+[ "$type" = "application/octet-stream" ] || [ "$type" = "binary/octet-stream" ] ||
+  fail "the copy's type: $type"
 
 # Without a listing too: a file of bytes this command has already sent is
 # copied from that object.
+step "copies without a listing"
 mkdir -p "$work/twins"
 printf 'twin bytes' >"$work/twins/a.txt"
 cp "$work/twins/a.txt" "$work/twins/b.txt"
@@ -65,6 +69,7 @@ expect_line "This file was not uploaded, instead a copy was made of the identica
 expect_same_object twins/b.txt "$work/twins/a.txt"
 
 # Without the MD5 check the bytes are sent.
+step "-nomd5existcheck and a named object"
 cp "$dir/one.txt" "$dir/one-more.txt"
 run "put $dir/one-more.txt $bucket/d/ -nomd5existcheck -onlydiff"
 expect_status 0

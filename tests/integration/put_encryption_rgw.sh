@@ -22,7 +22,7 @@ temp_folder_empty() {
 decrypt() {
   rm -rf "$work/x"
   mkdir -p "$work/x"
-  aws_cli s3api get-object --bucket "$bucket" --key "$1" "$work/x/archive" >/dev/null
+  s3api GET "/$bucket/$(key_path "$1")" -o "$work/x/archive" || fail "cannot download $1"
   (cd "$work/x" && 7z x -y "-p${2:-$password}" archive >/dev/null) || fail "7z x of $1"
 }
 
@@ -32,6 +32,7 @@ printf 'read me first\n' >"$dir/README"
 printf 'a text\n' >"$dir/notes.txt"
 head -c $((11 * 1048576)) /dev/urandom >"$dir/big.bin"
 
+step "encrypted objects and their metadata"
 run "put $dir/ $bucket/e/ -le -exclude:*.bin"
 expect_status 0
 expect_line "Local Encryption: Yes"
@@ -39,14 +40,15 @@ expect_line "Original    : $dir/README (14B)"
 for name in README notes.txt; do
   decrypt "e/$name"
   cmp -s "$work/x/$name" "$dir/$name" || fail "$name does not decrypt to its bytes"
-  [ "$(head_field "e/$name" "h['Metadata']['corvants-encrypted']")" = 7z ] || fail "marker"
-  [ "$(head_field "e/$name" "h['Metadata']['corvants-encrypted-pwd-hint']")" = the-usual ] ||
+  [ "$(head_value "e/$name" x-amz-meta-corvants-encrypted)" = 7z ] || fail "marker"
+  [ "$(head_value "e/$name" x-amz-meta-corvants-encrypted-pwd-hint)" = the-usual ] ||
     fail "hint"
-  [ "$(head_field "e/$name" "h['Metadata']['corvants-encrypted-orig-md5']")" = \
+  [ "$(head_value "e/$name" x-amz-meta-corvants-encrypted-orig-md5)" = \
     "$(md5sum <"$dir/$name" | cut -d' ' -f1)" ] || fail "original MD5"
 done
 temp_folder_empty || fail "temporary copies left: $(ls -A "$temp_folder")"
 
+step "a multipart file encrypted once"
 run "put $dir/big.bin $bucket/e/ -le -mul -t:3"
 expect_status 0
 [ "$(grep -c "^Encrypting $dir/big.bin with 7z ... Done.$" "$work/out")" = 1 ] ||
@@ -58,6 +60,7 @@ temp_folder_empty || fail "temporary copies left after the multipart upload"
 
 # A failed upload (a storage class the server refuses) leaves no copy, and
 # its error lines name the user's file, not the copy.
+step "failed uploads"
 for mul in "" -mul; do
   name=notes.txt
   [ -z "$mul" ] || name=big.bin
@@ -73,6 +76,7 @@ done
 
 # A folder marker has no bytes: a local file of the folder's name is neither
 # encrypted nor touched.
+step "a folder marker"
 (cd "$dir" && "$corvantis" -exit "put README $bucket/fm/ -f -le" >"$work/out" 2>&1) ||
   fail "put -f -le"
 expect_line "Creating folder on S3: $bucket/fm/README"
@@ -82,6 +86,7 @@ expect_no_line "Encrypting"
 
 # Each file is stored under its own name with every character literal, a
 # link as the bytes of the file it leads to: the archive holds that one file.
+step "names stored literally"
 names="$work/names"
 mkdir -p "$names"
 head -c 1000 /dev/urandom >"$names/a.txt"
@@ -98,12 +103,13 @@ for name in a.txt link_to_file.txt 'w*.txt' wbig.txt 'q?.txt' 'two  blanks .txt'
     fail "the archive of $name holds: $(ls -A "$work/x")"
   [ -f "$work/x/$name" ] && [ ! -L "$work/x/$name" ] || fail "$name is not stored as a file"
   cmp -s "$work/x/$name" "$names/$name" || fail "$name does not decrypt to its bytes"
-  [ "$(head_field "n/$name" "h['Metadata']['corvants-encrypted-orig-md5']")" = \
+  [ "$(head_value "n/$name" x-amz-meta-corvants-encrypted-orig-md5)" = \
     "$(md5sum <"$names/$name" | cut -d' ' -f1)" ] || fail "original MD5 of $name"
 done
 
 # -move of a link removes the link it uploaded, as without -le, and the
 # object holds the bytes the link led to.
+step "-move of a link"
 moved="$work/moved"
 mkdir -p "$moved"
 head -c 2000 /dev/urandom >"$moved/target.bin"
@@ -116,6 +122,7 @@ cmp -s "$work/x/link.bin" "$moved/target.bin" || fail "the moved link's object"
 [ -f "$moved/target.bin" ] || fail "-move removed the file behind the link"
 
 # A FIFO is never opened for encryption: no hang, no object.
+step "a FIFO"
 mkfifo "$work/pipe.txt"
 run "put $work/pipe.txt $bucket/p/ -le"
 [ -z "$(keys_under p/)" ] || fail "a FIFO was uploaded"
@@ -124,6 +131,7 @@ temp_folder_empty || fail "temporary copies left after the FIFO"
 # No process shows the password while a large file is encrypted: a sampler
 # reads every argument list and environment until the upload ends. The
 # password is this run's own, so that no other test's can be mistaken for it.
+step "no process shows the password"
 sampled_password="Sampled-$$-$RANDOM$RANDOM"
 run "setopt -clientencpwd:$sampled_password"
 head -c $((24 * 1048576)) /dev/urandom >"$work/sampled.bin"
@@ -138,6 +146,7 @@ rm -f "$work/sampled.bin"
 
 # A kill -9 during the encryption takes the encryption program with it, and
 # the next put with -le removes the partial copy the killed run left.
+step "kill -9 during the encryption"
 head -c $((48 * 1048576)) /dev/urandom >"$work/killed.bin"
 python3 "$watch" kill-mid-encryption "$temp_folder" -- \
   "$corvantis" -exit "put $work/killed.bin $bucket/k/ -le" >"$work/out" 2>&1 ||
@@ -151,6 +160,7 @@ rm -f "$work/killed.bin"
 
 # A program of the user's can only get the password on its command line:
 # one warning says so, before the first file.
+step "a program of the user's"
 printf '#!/bin/sh\ncp "$2" "$3"\n' >"$work/copy-enc"
 chmod 700 "$work/copy-enc"
 run "setopt \"-clientencprogram:$work/copy-enc|<password> <input> <output>\"" \
@@ -165,6 +175,7 @@ run "setopt -clientencprogram:7zip" "put $dir/README $bucket/c7/ -le"
 expect_no_line "$warning"
 
 
+step "a hint that holds the password"
 run "setopt -clientencpwdhint:my-$password" "put $dir/notes.txt $bucket/g/ -le"
 expect_line "The Client Encryption Password Hint should not contain the Client Encryption Password."
 expect_no_line "Selecting Files ..."

@@ -44,6 +44,7 @@ printed() {
 wait_for_line() { wait_until "the put never printed: $1" printed "$1"; }
 
 # kill -9 after the first part, at a random point of the second.
+step "kill -9 during the second part"
 start_put killed/
 wait_for_line "Finished: $work/big (Part 1 of 4)"
 sleep "0.$((RANDOM % 9 + 1))"
@@ -58,6 +59,7 @@ expect_same_object killed/big "$work/big"
 wait_until "unfinished upload left after the resume" uploads_are
 
 # Ctrl-C stops like Esc: nothing is reported done, the upload stays resumable.
+step "Ctrl-C"
 start_put esc/
 wait_for_line "Finished: $work/big (Part 1 of 4)"
 kill -INT "$put_pid"
@@ -74,14 +76,14 @@ expect_same_object esc/big "$work/big"
 
 # Another client aborts the upload while parts are sent: the file is one
 # error with its part counts, and no completion is sent. The put is held
-# from its first part until the abort is through: however slow the machine
-# (and the reference client's start), it cannot finish the upload first.
+# from its first part until the abort is through: however slow the machine,
+# it cannot finish the upload first.
+step "an upload aborted by another client"
 start_put aborted/ -stoponerror
 wait_for_line "Finished: $work/big (Part 1 of 4)"
 kill -STOP "$put_pid"
 wait_until "no unfinished upload of aborted/big to abort" upload_listed aborted/big
-aws_cli s3api abort-multipart-upload --bucket "$bucket" --key aborted/big \
-  --upload-id "$upload_id" >"$work/abort" 2>&1 ||
+s3api DELETE "/$bucket/aborted/big?uploadId=$(query_value "$upload_id")" >"$work/abort" 2>&1 ||
   fail "aborting the upload $upload_id of aborted/big: $(cat "$work/abort")"
 kill -CONT "$put_pid"
 wait_put
@@ -90,8 +92,5 @@ expect_no_line "Finalizing upload"
 [ "$(grep -c "^Errors (1):" "$work/out")" = 1 ] || fail "not one error entry"
 grep -qE "^$work/big \([0-9] of 4 parts uploaded\) - " "$work/out" ||
   fail "no error entry with part counts"
-if aws_cli s3api head-object --bucket "$bucket" --key aborted/big >"$work/head" 2>&1; then
-  fail "an aborted upload made an object"
-fi
-grep -qF "(404)" "$work/head" || fail "asking for aborted/big: $(cat "$work/head")"
+[ "$(head_status aborted/big)" = 404 ] || fail "an aborted upload made an object"
 echo "put interrupt checks passed"

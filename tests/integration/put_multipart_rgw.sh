@@ -27,6 +27,7 @@ print(f"{digest}-{len(parts)}")
 PY
 }
 
+step "three files in parts on 4 slots"
 run "put $dir/ $bucket/m/ -mul -t:4"
 expect_status 0
 expect_line "Using MULTIPART UPLOADS"
@@ -34,25 +35,28 @@ expect_line "Finished: $dir/two (All Parts) (10MB)"
 expect_line "Finalizing upload"
 for name in two two-and-one none; do
   expect_same_object "m/$name" "$dir/$name"
-  etag="$(head_field "m/$name" "h['ETag'].strip('\"')")"
+  etag="$(head_value "m/$name" ETag)"
+  etag="${etag//\"/}"
   if [ "$etag" != "$(multipart_etag "$dir/$name")" ] &&
     [ "$etag" != "$(md5sum <"$dir/$name" | cut -d' ' -f1)" ]; then
     fail "ETag of $name: $etag"
   fi
-  [ -n "$(head_field "m/$name" "h['Metadata'].get('corvants-md5recalc', '')")" ] ||
+  [ -n "$(head_value "m/$name" x-amz-meta-corvants-md5recalc)" ] ||
     fail "no md5recalc mark on $name"
 done
 wait_until "unfinished uploads left after the multipart puts" uploads_are
 
+step "-nomulmd5"
 run "put $dir/two $bucket/n/ -mul -nomulmd5"
 expect_status 0
 expect_line "Using MULTIPART UPLOADS (no MD5 recalc)"
 expect_same_object n/two "$dir/two"
-[ -z "$(head_field n/two "h['Metadata'].get('corvants-md5recalc', '')")" ] ||
+[ -z "$(head_value n/two x-amz-meta-corvants-md5recalc)" ] ||
   fail "md5recalc mark despite -nomulmd5"
 
 # The same part size again: every part is found equal on the server by
 # -onlydiff, so nothing is sent.
+step "-onlydiff by parts"
 run "put $dir/ $bucket/m/ -mul -onlydiff"
 expect_status 0
 expect_line "Selected Files to Upload: 0 (0B)"
@@ -67,14 +71,15 @@ expect_no_line "Finalizing upload"
 # An unfinished upload of the key that holds a part past the file's part
 # count (left by another part size, or before the file shrank) is not
 # continued: the server would refuse to complete it without that part.
+step "a stale upload with a part past the file's end"
 head -c "$part" "$dir/two" >"$work/first-part"
 printf 'x' >"$work/stray-part"
-stale="$(aws_cli s3api create-multipart-upload --bucket "$bucket" --key re/two \
-  --query UploadId --output text)"
-aws_cli s3api upload-part --bucket "$bucket" --key re/two --upload-id "$stale" \
-  --part-number 1 --body "$work/first-part" >/dev/null
-aws_cli s3api upload-part --bucket "$bucket" --key re/two --upload-id "$stale" \
-  --part-number 3 --body "$work/stray-part" >/dev/null
+stale="$(s3api POST "/$bucket/re/two?uploads=" | sed -n 's#.*<UploadId>\([^<]*\)</UploadId>.*#\1#p')"
+[ -n "$stale" ] || fail "no upload of re/two to leave unfinished"
+for number_and_file in 1:first-part 3:stray-part; do
+  s3api PUT "/$bucket/re/two?partNumber=${number_and_file%%:*}&uploadId=$(query_value "$stale")" \
+    --data-binary "@$work/${number_and_file#*:}" >/dev/null || fail "part ${number_and_file%%:*}"
+done
 run "put $dir/two $bucket/re/ -mul"
 expect_status 0
 expect_no_line "RESUMING"
@@ -82,6 +87,7 @@ expect_same_object re/two "$dir/two"
 wait_until "unfinished uploads left after the put over a stale upload" uploads_are
 
 # 4 MiB at 1024 KB per second take at least 3 seconds.
+step "the bandwidth limit"
 head -c $((4 * 1048576)) /dev/urandom >"$work/four"
 start=$(date +%s.%N)
 run "put $work/four $bucket/slow/ -maxb:1024"

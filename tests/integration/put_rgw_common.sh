@@ -1,7 +1,7 @@
 # Sourced by the put tests on the test S3 server: a temporary folder ($work,
 # removed at the end) with the program's settings pointing at the server, a
-# bucket of the test's own ($bucket), s3cmd (s3) and awscli (aws_cli) as
-# reference clients, and helpers.
+# bucket of the test's own ($bucket), s3cmd (s3) as the reference client,
+# curl signing as the owner (s3api) for the checks, and helpers.
 #   source put_rgw_common.sh PATH_TO_CORVANTIS BUCKET_PREFIX
 : "${CORVANTIS_TEST_S3_ENDPOINT:?}" "${CORVANTIS_TEST_S3_KEY:?}" "${CORVANTIS_TEST_S3_SECRET:?}"
 corvantis="$(realpath "$1")"
@@ -18,11 +18,6 @@ export TMPDIR="$work/tmp"
 mkdir -p -m 700 "$CORVANTIS_HOME" "$TMPDIR"
 source "$(dirname "${BASH_SOURCE[0]}")/s3cmd_config.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/program_runner.sh"
-export AWS_ACCESS_KEY_ID="$CORVANTIS_TEST_S3_KEY" AWS_SECRET_ACCESS_KEY="$CORVANTIS_TEST_S3_SECRET"
-export AWS_DEFAULT_REGION=us-east-1 AWS_CONFIG_FILE=/dev/null AWS_SHARED_CREDENTIALS_FILE=/dev/null
-aws_program=/usr/bin/aws
-[ -x "$aws_program" ] || aws_program=aws
-aws_cli() { "$aws_program" --endpoint-url "$CORVANTIS_TEST_S3_URL" "$@"; }
 
 # A failure shows the program's last output too.
 fail() {
@@ -36,60 +31,102 @@ expect_line() { grep -qF -- "$1" "$work/out" || fail "missing line: $1"; }
 expect_no_line() { ! grep -qF -- "$1" "$work/out" || fail "unexpected line: $1"; }
 expect_status() { [ "$status" = "$1" ] || fail "status $status, expected $1"; }
 
-# The keys under a prefix, one per line, sorted.
+# The checks read the server with curl (s3api): its start costs nothing
+# next to a reference client's, which takes seconds on a busy machine.
+
+# A key as it goes into a request's path: every byte but the unreserved
+# characters and "/" percent-encoded.
+key_path() {
+  local LC_ALL=C text="$1" out="" char i
+  for ((i = 0; i < ${#text}; i++)); do
+    char="${text:i:1}"
+    case "$char" in
+      [A-Za-z0-9._~/-]) out+="$char" ;;
+      *)
+        printf -v char '%%%02X' "'$char"
+        out+="$char"
+        ;;
+    esac
+  done
+  printf '%s' "$out"
+}
+# A value as it goes into a query: "/" encoded too.
+query_value() {
+  local path
+  path="$(key_path "$1")"
+  printf '%s' "${path//\//%2F}"
+}
+
+# The keys under a prefix, one per line, sorted. The listing comes with the
+# keys URL-encoded, so that every byte of a name arrives as it is.
 keys_under() {
-  aws_cli s3api list-objects-v2 --bucket "$bucket" --prefix "$1" --output text \
-    --query 'Contents[].Key' | tr '\t' '\n' | grep -v '^None$' | LC_ALL=C sort || true
+  local reply key
+  reply="$(s3api GET "/$bucket?encoding-type=url&list-type=2&prefix=$(query_value "$1")" 2>&1)" ||
+    fail "listing $1: $reply"
+  [[ "$reply" == *"<IsTruncated>false</IsTruncated>"* ]] || fail "listing $1: $reply"
+  { grep -o '<Key>[^<]*</Key>' <<<"$reply" || true; } | sed 's#^<Key>##; s#</Key>$##' |
+    while IFS= read -r key; do printf '%b\n' "${key//%/\\x}"; done | LC_ALL=C sort
 }
 
 # The object's bytes must be those of the local file.
 expect_same_object() {
   local key="$1" file="$2"
-  aws_cli s3api get-object --bucket "$bucket" --key "$key" "$work/download" >/dev/null ||
-    fail "cannot download $key"
-  [ "$(sha256sum <"$work/download")" = "$(sha256sum <"$file")" ] || fail "$key differs from $file"
+  s3api GET "/$bucket/$(key_path "$key")" -o "$work/download" 2>"$work/download-error" ||
+    fail "cannot download $key: $(cat "$work/download-error" "$work/download")"
+  cmp -s "$work/download" "$file" || fail "$key differs from $file"
 }
 
-# A field of the object's HEAD as JSON text (a Python expression on `h`).
-head_field() {
-  aws_cli s3api head-object --bucket "$bucket" --key "$1" --output json |
-    python3 -c "import json,sys; h=json.load(sys.stdin); print($2)"
+# The value of a header of the object's HEAD (the name without regard to
+# case), or nothing when it has none.
+head_value() {
+  local name
+  name="$(tr '[:upper:]' '[:lower:]' <<<"$2")"
+  { s3api HEAD "/$bucket/$(key_path "$1")" -I 2>/dev/null || true; } | tr -d '\r' |
+    awk -v name="$name" 'index(tolower($0), name ": ") == 1 { print substr($0, length(name) + 3); exit }'
 }
 
-# Runs the check given until it holds, for up to two minutes: a loaded
-# machine can be slow to show what was just done. A check leaves what it
-# saw in $seen; a check that never holds fails the test with the step's
-# name and that.
+# The HTTP status of the object's HEAD.
+head_status() {
+  s3api HEAD "/$bucket/$(key_path "$1")" -I -o /dev/null -w '%{http_code}' 2>/dev/null || true
+}
+
+# The object's ACL document.
+object_acl() {
+  s3api GET "/$bucket/$(key_path "$1")?acl=" 2>&1 || fail "reading the ACL of $1"
+}
+
+# Runs the check given until it holds, for up to two minutes (times the time
+# factor): a loaded machine can be slow to show what was just done. A check
+# leaves what it saw in $seen; a check that never holds fails the test with
+# the step's name and that.
 #   wait_until STEP CHECK [ARGUMENTS...]
 wait_until() {
-  local step="$1" deadline=$((SECONDS + 120))
+  local step="$1" limit=$((120 * time_factor))
+  local deadline=$((SECONDS + limit))
   shift
   seen=""
   until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$step (after 120 s; saw: ${seen:-nothing})"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$step (after $limit s; saw: ${seen:-nothing})"
     sleep 0.2
   done
 }
 
 # The bucket's unfinished uploads in $seen, one "KEY<tab>UPLOAD_ID" line
-# each, sorted by key. The listing is read as JSON here, not through the
-# CLI's query engine, so that an odd reply is seen as it is: false, with
-# the CLI's words or the reply in $seen, when it cannot be read.
+# each, sorted by key; false, with what came back in $seen, when the
+# listing cannot be read.
 read_uploads() {
   local reply
-  if ! reply="$(aws_cli s3api list-multipart-uploads --bucket "$bucket" --output json \
-    2>"$work/listing-error")"; then
-    seen="listing failed: $(cat "$work/listing-error")"
+  if ! reply="$(s3api GET "/$bucket?uploads=" 2>&1)"; then
+    seen="listing failed: $reply"
     return 1
   fi
-  seen="$(python3 -c 'import json, sys
-text = sys.stdin.read()
-reply = json.loads(text) if text.strip() else {}
-for upload in sorted(reply.get("Uploads") or [], key=lambda upload: upload["Key"]):
-    print(upload["Key"] + "\t" + upload["UploadId"])' <<<"$reply" 2>/dev/null)" || {
+  if [[ "$reply" != *"<ListMultipartUploadsResult"*"<IsTruncated>false</IsTruncated>"* ]]; then
     seen="unreadable listing: $reply"
     return 1
-  }
+  fi
+  seen="$({ grep -o '<Upload><Key>[^<]*</Key><UploadId>[^<]*</UploadId>' <<<"$reply" || true; } |
+    sed 's#^<Upload><Key>\([^<]*\)</Key><UploadId>\([^<]*\)</UploadId>$#\1\t\2#' |
+    LC_ALL=C sort -s -t "$(printf '\t')" -k1,1)"
 }
 
 # True when the unfinished uploads are those of the keys given, in key
@@ -107,4 +144,4 @@ upload_listed() {
 }
 
 use_test_server
-s3 mb "s3://$bucket" >/dev/null
+s3api PUT "/$bucket" >/dev/null || fail "making the bucket $bucket"

@@ -32,7 +32,7 @@ expected_keys() {
     "$1xa.txt" "$1$(printf 'caf\xc3\xa9.txt')" | LC_ALL=C sort
 }
 
-# The whole tree with subfolders on 8 slots.
+step "the whole tree with subfolders on 8 slots"
 run "put $tree/ $bucket/f/ -s -t:8"
 expect_status 0
 expect_line 'Excl: bad\xFFname (Error: The file name is not valid UTF-8.)'
@@ -44,22 +44,23 @@ done < <(expected_keys f/)
 
 # Metadata: the file's modification time in both forms (UTC), the type by
 # extension, the -meta items and the canned ACL.
+step "metadata"
 touch -d '2021-03-04 05:06:07 UTC' "$tree/a.txt"
 run "put $tree/a.txt $bucket/meta/ -cacl:public-read -meta:x-amz-meta-color:blue"
 expect_status 0
-[ "$(head_field meta/a.txt "h['Metadata']['corvants-modified-time']")" = \
+[ "$(head_value meta/a.txt x-amz-meta-corvants-modified-time)" = \
   "Thu, 04 Mar 2021 05:06:07 GMT" ] || fail "modified time"
-[ "$(head_field meta/a.txt "h['Metadata']['corvants-modified-time-iso']")" = \
+[ "$(head_value meta/a.txt x-amz-meta-corvants-modified-time-iso)" = \
   "20210304T050607" ] || fail "modified time (iso)"
-[ "$(head_field meta/a.txt "h['Metadata']['color']")" = blue ] || fail "-meta"
-[ "$(head_field meta/a.txt "h['ContentType']")" = text/plain ] || fail "type of .txt"
-aws_cli s3api get-object-acl --bucket "$bucket" --key meta/a.txt --output text >"$work/acl"
+[ "$(head_value meta/a.txt x-amz-meta-color)" = blue ] || fail "-meta"
+[ "$(head_value meta/a.txt Content-Type)" = text/plain ] || fail "type of .txt"
+object_acl meta/a.txt >"$work/acl"
 grep -q "AllUsers" "$work/acl" || fail "-cacl:public-read: $(cat "$work/acl")"
-[ "$(head_field f/sub/page.html "h['ContentType']")" = text/html ] || fail "type of .html"
+[ "$(head_value f/sub/page.html Content-Type)" = text/html ] || fail "type of .html"
 run "put $tree/empty $bucket/meta/ -mime:application/x-thing"
-[ "$(head_field meta/empty "h['ContentType']")" = application/x-thing ] || fail "-mime"
+[ "$(head_value meta/empty Content-Type)" = application/x-thing ] || fail "-mime"
 
-# A simulation lists and sends nothing.
+step "a simulation lists and sends nothing"
 run "put $tree/ $bucket/sim/ -s -sim -showfiles"
 expect_status 0
 expect_line "[SIMULATION]"
@@ -68,18 +69,19 @@ expect_line ":: $tree/a.txt (5B)"
 
 # Wildcards match without regard to case, the last name only. The name that
 # is not UTF-8 is not among those the pattern picks: nothing is said of it.
+step "wildcards"
 run "put $tree/*.TXT $bucket/w/"
 expect_status 0
 expect_no_line 'not valid UTF-8'
 [ "$(keys_under w/)" = "$(printf '%s\n' w/B.TXT w/a.txt "w/with blank.txt" w/xa.txt \
   "w/$(printf 'caf\xc3\xa9.txt')" | LC_ALL=C sort)" ] || fail "*.TXT: $(keys_under w/)"
 
-# A regular expression must match the whole name.
+step "a regular expression must match the whole name"
 (cd "$tree" && "$corvantis" -exit "put [ab]\\.txt $bucket/r/ -r" >"$work/out" 2>&1) ||
   fail "-r run failed"
 [ "$(keys_under r/)" = "r/a.txt" ] || fail "-r: $(keys_under r/)"
 
-# A condition and the name filters.
+step "a condition and the name filters"
 run "put $tree/ $bucket/c/ -s -cond:\"size > 5\" -exclude:*.bin"
 expect_status 0
 expect_line "Condition: (size > 5) and (name isnotoneof {\"*.bin\"})"
@@ -91,6 +93,7 @@ run "put $tree/ $bucket/i/ -include:*.txt|*.html -rexclude:x.*"
 
 # A local name's own "*" is a character, never a pattern: -include:a.txt
 # takes a.txt alone, not "*" or "a*.txt"; -exclude:a.txt leaves them in.
+step "a local name's own \"*\" is no pattern"
 star="$work/star"
 mkdir -p "$star"
 for name in a.txt 'a*.txt' '*' b.txt; do printf '%s' "$name" >"$star/$name"; done
@@ -101,13 +104,14 @@ run "put $star/ $bucket/star2/ -exclude:a.txt"
 [ "$(keys_under star2/)" = "$(printf '%s\n' 'star2/*' 'star2/a*.txt' star2/b.txt | LC_ALL=C sort)" ] ||
   fail "-exclude:a.txt: $(keys_under star2/)"
 
-# A remote name gives the single file its key.
+step "a remote name gives the single file its key"
 run "put $tree/a.txt $bucket/named/other.name"
 expect_status 0
 expect_same_object named/other.name "$tree/a.txt"
 
 # A control character in a local name goes into the key as it is, but the
 # output shows it escaped: a name must not drive the terminal.
+step "a control character in a local name"
 ctl="$work/ctl"
 mkdir -p "$ctl"
 printf 'ctl' >"$ctl/$(printf 'esc\033[2Jname.txt')"
@@ -120,6 +124,7 @@ expect_same_object "ctl/$(printf 'esc\033[2Jname.txt')" "$ctl/$(printf 'esc\033[
 # A file that cannot be opened is given up: its bytes count with its error,
 # none is left to do in the final status. A mode of 000 stops only a user
 # without root's rights: as root, the program runs as nobody here.
+step "a file that cannot be opened"
 locked="$work/locked"
 mkdir -p "$locked"
 printf 'seven!!' >"$locked/locked.txt"

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs the command-line cases of one suite against the real corvantis binary.
+"""Runs the command-line cases of one suite, or one case file, against the
+real corvantis binary.
 
 A case file (NAME.case) holds one or more runs of the program that share a
 temporary CORVANTIS_HOME and a temporary working folder:
@@ -55,6 +56,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+from test_time import scaled, step
 
 BANNER = """-------------------------------------------------------------------------------
    Corvantis - command-line client for Amazon S3 and S3-compatible storage
@@ -183,7 +186,7 @@ def run_script(kind, lines, folders, label):
     env["CASES_HELPERS"] = os.path.dirname(os.path.abspath(__file__))
     script = SCRIPT_PRELUDE + substitute(block_text(lines), folders)
     proc = subprocess.run(["bash", "-c", script], capture_output=True, cwd=folders["WORK"],
-                          env=env, timeout=300)
+                          env=env, timeout=scaled(300))
     if proc.returncode == 0:
         return None
     return (f"{label}: {kind} script failed ({proc.returncode})\n"
@@ -212,7 +215,8 @@ def check_run(binary, run, folders, label):
             stdin = block_text(lines)
     args = [substitute(a, folders) for a in run.args]
     proc = subprocess.run([binary] + args, input=stdin.encode(), capture_output=True,
-                          cwd=folders["WORK"], env=env, timeout=300, start_new_session=True)
+                          cwd=folders["WORK"], env=env, timeout=scaled(300),
+                          start_new_session=True)
     out = proc.stdout.decode("utf-8", "replace")
     err = proc.stderr.decode("utf-8", "replace")
     expected_exit = 0
@@ -295,7 +299,9 @@ def run_case(binary, path):
     try:
         failures = []
         for index, run in enumerate(parse_case(path), start=1):
-            failures += check_run(binary, run, folders, f"{os.path.basename(path)} run {index}")
+            label = f"{os.path.basename(path)} run {index}"
+            step(label)
+            failures += check_run(binary, run, folders, label)
         return failures
     finally:
         for folder in folders.values():
@@ -305,15 +311,20 @@ def run_case(binary, path):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
-    parser.add_argument("suite")
+    parser.add_argument("suite", help="a folder of .case files, or one case file")
     parser.add_argument("--only", help="run only cases whose name contains this text")
     options = parser.parse_args()
-    cases = sorted(f for f in os.listdir(options.suite) if f.endswith(".case"))
+    if os.path.isfile(options.suite):
+        folder, cases = os.path.split(options.suite)
+        cases = [cases]
+    else:
+        folder = options.suite
+        cases = sorted(f for f in os.listdir(folder) if f.endswith(".case"))
     if options.only:
         cases = [c for c in cases if options.only in c]
     passed = failed = 0
     for name in cases:
-        failures = run_case(os.path.abspath(options.binary), os.path.join(options.suite, name))
+        failures = run_case(os.path.abspath(options.binary), os.path.join(folder, name))
         if failures:
             failed += 1
             print(f"FAIL {name}")

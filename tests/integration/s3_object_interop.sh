@@ -24,6 +24,7 @@ info_has() { grep -qF -- "$1" "$work/info"; }
 use_test_server -useV4sign:off
 
 # Their objects.
+step "s3cmd makes the objects"
 s3 mb "s3://$bucket" >/dev/null
 printf hello >"$work/five.txt"
 s3 put "$work/five.txt" "s3://$bucket/dir one/ünï file.txt" --acl-public --mime-type=text/x-demo \
@@ -35,6 +36,7 @@ s3 sync "$work/many/" "s3://$bucket/many/" >/dev/null
 s3api POST "/$bucket/folder/unfinished.bin?uploads=" >/dev/null
 
 # Listed (pages of 1000 and more), read.
+step "listed and read"
 run "ls $bucket -s -sum" "ls \"$bucket/dir one/\"" "getmeta $bucket/dir one/ünï file.txt" \
   "getacl $bucket/dir one/ünï file.txt"
 [ "$status" = 0 ] || fail "listing and reading: $(cat "$work/out")"
@@ -45,6 +47,7 @@ has "Content-Type:text/x-demo" || fail "getmeta content type: $(cat "$work/out")
 has "AllUsers:READ" || fail "getacl: $(cat "$work/out")"
 
 # Copied: with -keep the copy has the metadata and the public grant.
+step "copy"
 run "copy \"$bucket/dir one/ünï file.txt\" \"$bucket/copies/ünï copy.txt\" -keep"
 [ "$status" = 0 ] || fail "copy: $(cat "$work/out")"
 info "copies/ünï copy.txt"
@@ -54,6 +57,7 @@ s3 get --force "s3://$bucket/copies/ünï copy.txt" "$work/got.txt" >/dev/null
 [ "$(cat "$work/got.txt")" = hello ] || fail "copy content"
 
 # setmeta merges: the new value, Content-Type and the ACL stay.
+step "setmeta"
 run "setmeta $bucket/dir one/ünï file.txt -meta:x-amz-meta-color:green|x-amz-meta-size:small"
 [ "$status" = 0 ] || fail "setmeta: $(cat "$work/out")"
 info "dir one/ünï file.txt"
@@ -63,6 +67,7 @@ grep -q "MIME type: *text/x-demo" "$work/info" || fail "setmeta lost Content-Typ
 info_has "*anon*: READ" || fail "setmeta lost the ACL: $(cat "$work/info")"
 
 # setacl over a pattern changes exactly the selected objects.
+step "setacl"
 run "setacl $bucket/copies/* -cacl:private" "setacl $bucket/folder/* -s -cacl:public-read -exclude:*.bin"
 [ "$status" = 0 ] || fail "setacl: $(cat "$work/out")"
 info "copies/ünï copy.txt"
@@ -73,6 +78,7 @@ info "dir one/ünï file.txt"
 info_has "*anon*: READ" || fail "setacl touched an object it did not select"
 
 # The unfinished upload is listed, then aborted by its key.
+step "lsupl and rmupl"
 run "lsupl $bucket/folder/" "rmupl $bucket -file:folder/unfinished.bin"
 [ "$status" = 0 ] || fail "uploads: $(cat "$work/out")"
 has " :: folder/unfinished.bin :: " || fail "lsupl: $(cat "$work/out")"
@@ -81,6 +87,7 @@ s3 multipart "s3://$bucket" >"$work/uploads"
 grep -q "unfinished.bin" "$work/uploads" && fail "s3cmd still lists the upload"
 
 # Deleted: many objects on worker threads, then the rest.
+step "del"
 run "del $bucket/many/* -noconfirm -minoutput"
 [ "$status" = 0 ] || fail "del many: $(cat "$work/out")"
 has "Done. Deleted 1200 objects." || fail "del many: $(cat "$work/out")"

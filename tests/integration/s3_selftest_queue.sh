@@ -31,6 +31,7 @@ s3 put "$work/test.txt" "s3://$bucket/test.txt" --add-header=x-amz-meta-colour:g
 s3 info "s3://$bucket/test.txt" >"$work/info-before"
 s3 ls -r "s3://$bucket" >"$work/ls-before"
 
+step "the queue checks"
 run "test -bucket:$bucket"
 [ "$status" = 0 ] || fail "test -bucket: status $status: $(cat "$work/out")"
 runs="1:50 5:50 10:50 15:50 50:50 100:50 25:5000 50:5000 10:5000"
@@ -42,6 +43,7 @@ grep -q " FAILED. Line: " "$work/out" && fail "failure lines: $(cat "$work/out")
 grep -q "^Skipped" "$work/out" && fail "S3 runs skipped: $(cat "$work/out")"
 
 # Only read: the object, its metadata and ACL are unchanged and nothing is new.
+step "nothing changed"
 s3 info "s3://$bucket/test.txt" >"$work/info-after"
 s3 ls -r "s3://$bucket" >"$work/ls-after"
 diff "$work/info-before" "$work/info-after" >/dev/null || fail "object changed"
@@ -49,10 +51,12 @@ diff "$work/ls-before" "$work/ls-after" >/dev/null || fail "bucket content chang
 grep -q "colour: green" "$work/info-after" || fail "metadata: $(cat "$work/info-after")"
 
 # Every run of a bucket without the object fails at its first request.
+step "a bucket without the object"
 run "test -bucket:$empty"
 [ "$status" = 1 ] || fail "bucket without test.txt: status $status"
 [ "$(grep -c '^: 404' "$work/out")" = 9 ] || fail "bucket without test.txt: $(cat "$work/out")"
 
+step "a wrong secret"
 run "saveauth ${CORVANTIS_TEST_S3_KEY} wrong-secret-for-the-queue-checks-000000" \
   "test -bucket:$bucket"
 [ "$status" = 1 ] || fail "wrong secret: status $status"

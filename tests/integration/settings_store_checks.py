@@ -15,6 +15,8 @@ import subprocess
 import sys
 import tempfile
 
+from test_time import scaled, step
+
 HEADER = "# Corvantis settings (type, name, value; edit with care)\n"
 FAILURES = []
 
@@ -25,6 +27,7 @@ def check(condition, message):
 
 
 def run(program, home, *commands, user=None, timeout=120):
+    timeout = scaled(timeout)
     env = {"PATH": "/usr/bin:/bin", "CORVANTIS_HOME": home, "NO_COLOR": "1", "TZ": "UTC"}
     argv = [program, "-exit", *commands]
     if user is not None:
@@ -90,7 +93,7 @@ def concurrent_programs(program, root):
                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.PIPE, text=True)
                  for commands in (first, second)]
-        errors = [proc.communicate(timeout=300)[1] for proc in procs]
+        errors = [proc.communicate(timeout=scaled(300))[1] for proc in procs]
         check(all(proc.returncode == 0 for proc in procs),
               f"concurrent round {round_number}: a program failed: {errors}")
         values = stored_values(home)
@@ -193,13 +196,18 @@ def main():
     os.chmod(root, 0o755)
     user = pwd.getpwnam("nobody") if os.geteuid() == 0 else None
     try:
+        step("twenty thousand values")
         twenty_thousand_values(program, root)
+        step("concurrent programs")
         concurrent_programs(program, root)
         if user is None or shutil.which("setpriv"):
+            step("a read-only store")
             read_only_store(program, root, user)
+            step("folder modes")
             folder_modes(program, root, user)
         else:
             print("skipped the read-only cases: setpriv is missing")
+        step("no writes without changes")
         no_writes_without_changes(program, root)
     finally:
         for folder, _, _ in os.walk(root):

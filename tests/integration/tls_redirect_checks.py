@@ -15,6 +15,8 @@ import sys
 import tempfile
 import threading
 
+from test_time import scaled
+
 
 class Recorder(http.server.BaseHTTPRequestHandler):
     """Answers every request as configured and records its request line."""
@@ -75,7 +77,7 @@ def run(program, home, endpoint):
                 "-proxyserver:direct -retry:0",
                 "ls"]
     return subprocess.run([program, "-exit", *commands], env=env, capture_output=True,
-                          text=True, timeout=120, stdin=subprocess.DEVNULL)
+                          text=True, timeout=scaled(120), stdin=subprocess.DEVNULL)
 
 
 def main():

@@ -15,9 +15,15 @@ import sys
 import tempfile
 import time
 
+from test_time import scaled
+
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
 
 SKIPPED = 77
+
+# How long a wait for the screen or the program may take before the run is
+# taken as broken (times the time factor).
+WAIT_SECONDS = 60
 
 
 def tmux_missing():
@@ -67,7 +73,8 @@ class Pane:
 
     def pid(self):
         """The program's process id."""
-        for _ in range(400):
+        deadline = time.monotonic() + scaled(WAIT_SECONDS)
+        while time.monotonic() < deadline:
             try:
                 with open(self.status_file + ".pid", encoding="ascii") as recorded:
                     return int(recorded.read())
@@ -77,7 +84,8 @@ class Pane:
 
     def wait_for(self, predicate, what):
         # Polls the screen; the limit only keeps a broken run from hanging.
-        for _ in range(400):
+        deadline = time.monotonic() + scaled(WAIT_SECONDS)
+        while time.monotonic() < deadline:
             screen = self.text()
             if predicate(screen):
                 return screen
@@ -89,7 +97,8 @@ class Pane:
 
     def exit_status(self):
         """The program's exit status once it has ended."""
-        for _ in range(400):
+        deadline = time.monotonic() + scaled(WAIT_SECONDS)
+        while time.monotonic() < deadline:
             try:
                 with open(self.status_file, encoding="ascii") as recorded:
                     return int(recorded.read())

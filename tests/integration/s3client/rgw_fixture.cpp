@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,17 @@ class WorkFolderEnvironment : public testing::Environment {
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
+}
+
+// CORVANTIS_TEST_TIME_FACTOR, a whole number (1 when unset): the waits of a
+// slow or busy machine are stretched by it.
+int TimeFactor() {
+  const std::string text = Env("CORVANTIS_TEST_TIME_FACTOR");
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+      text.size() > 4) {
+    return 1;
+  }
+  return std::max(1, std::stoi(text));
 }
 
 std::string WriteConfig(const std::string& name, const std::string& key, const std::string& secret,
@@ -98,7 +110,7 @@ std::unique_ptr<AWS> MakeClient(const Server& server, bool v4, bool other_user) 
   client->SetEndPoint(server.endpoint);
   client->SetUsePathStyle(true);
   client->SetProxyServer("direct");
-  client->SetTimeout(60);
+  client->SetTimeout(60 * TimeFactor());
   client->SetRetry(2, 1, nullptr);
   if (v4) client->SetRegion("us-east-1");
   return client;
@@ -146,8 +158,9 @@ bool LeaveS3cmdUploadUnfinished(const std::string& file, const std::string& buck
   // until the upload is in it, never for a set time.
   const std::string script =
       s3cmd + " put --multipart-chunk-size-mb=5 --limit-rate=200k " + Quoted(file) + " " + target +
-      " >/dev/null 2>&1 & pid=$!; listed=yes; end=$((SECONDS + 120)); until " + s3cmd +
-      " multipart " + Quoted("s3://" + bucket) + " 2>/dev/null | grep -qF " + target +
+      " >/dev/null 2>&1 & pid=$!; listed=yes; end=$((SECONDS + " +
+      std::to_string(120 * TimeFactor()) + ")); until " + s3cmd + " multipart " +
+      Quoted("s3://" + bucket) + " 2>/dev/null | grep -qF " + target +
       "; do if [ $SECONDS -ge $end ] || ! kill -0 $pid 2>/dev/null; then listed=no; break; fi; "
       "sleep 0.2; done; kill $pid 2>/dev/null; wait; [ $listed = yes ]";
   return RunShell("bash -c " + Quoted(script) + " 2>&1", nullptr) == 0;

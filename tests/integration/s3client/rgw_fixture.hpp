@@ -42,7 +42,8 @@ int S3cmdStatus(const std::string& arguments);
 
 // Starts a slowed-down s3cmd upload of the file to s3://bucket/key and
 // stops s3cmd once s3cmd lists the upload: an upload that never ends. False
-// when s3cmd ended first or the upload was not listed within two minutes.
+// when s3cmd ended first or the upload was not listed within two minutes
+// (times the time factor).
 bool LeaveS3cmdUploadUnfinished(const std::string& file, const std::string& bucket,
                                 const std::string& key);
 

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "s3client/aws_client.hpp"
 #include "unit/s3client/loopback_http_server.hpp"
 
@@ -31,21 +28,20 @@ TEST(GetBktInfoTest, RepliesArePrettyPrintedOrLeftAlone) {
 }
 
 TEST(GetBktInfoTest, AbortStopsTheRemainingSubResources) {
-  loopback::Server server({[](const loopback::Request&) { return loopback::kStall; }});
   AWS client("AKID", "SECRET", "");
+  // Esc arrives while the first sub-resource is on its way: the server
+  // presses it when the request has come, and never answers.
+  loopback::Server server({[&client](const loopback::Request&) {
+    client.SetAbortFlag(true);
+    return loopback::kStall;
+  }});
   client.SetProtocol("http");
   client.SetEndPoint(server.Endpoint());
   client.SetUsePathStyle(true);
   client.SetProxyServer("direct");
-  // Esc arrives while the first sub-resource is on its way.
-  std::thread escape([&client] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    client.SetAbortFlag(true);
-  });
   testing::internal::CaptureStdout();
   const int status = Command_getbktinfo({"getbktinfo", "bucket"}, client, nullptr);
   const std::string out = testing::internal::GetCapturedStdout();
-  escape.join();
   EXPECT_EQ(status, 1);
   EXPECT_EQ(server.Requests().size(), 1u);
   EXPECT_NE(out.find("bucket: com_err:42 - request aborted"), std::string::npos) << out;

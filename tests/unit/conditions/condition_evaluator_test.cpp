@@ -33,6 +33,8 @@ TEST(ConditionEvaluator, LanguageCases) {
       {"s3_name contains \"photo\" and s3_size > 1", true},
       {"s3_size % 2 = 0", true},
       {"1 + 5 % 4 = 2", true},
+      {"1 + 7 % 4 = 0", true},
+      {"7 % 4 * 2 = 7", true},
       {"s3_name regex_matches \"P.*\\.JPG\"", true},
       {"s3_name regex_matches \"p.*\\.jpg\"", false},
       {"s3_name regex_matches \"(?i)p.*\\.jpg\"", true},
@@ -216,6 +218,9 @@ TEST(ConditionEvaluator, NameConversions) {
       {"CACHE-Control", "cache_control"},
       {"Content-Type and x-amz-meta-a-b-c", "content_type and x_amz_meta_a_b_c"},
       {"x-amz-meta-", "x_amz_meta_"},
+      {"x-amz-restore contains \"ongoing\"", "x_amz_restore contains \"ongoing\""},
+      {"x-amz-expiration and x-amz-version-id", "x_amz_expiration and x_amz_version_id"},
+      {"x-amz-website-redirect-location", "x_amz_website_redirect_location"},
   };
   for (const auto& [header, variable] : cases) {
     EXPECT_EQ(HeaderToVariableNames(header), variable);

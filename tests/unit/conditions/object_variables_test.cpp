@@ -191,6 +191,7 @@ TEST(ObjectVariables, ExpiryAndRestore) {
   EXPECT_EQ(ValueOn("restore_expiry_days * 100 + restore_expiry_hours", object), "249");
   EXPECT_EQ(ValueOn("restore_ongoing_request", object), "false");
   EXPECT_EQ(ValueOn("glacier_restored", object), "true");
+  EXPECT_EQ(ValueOn("x-amz-restore contains \"ongoing-request=\"", object), "true");
   EXPECT_EQ(ValueOn("restore_expiry_date = expiry_date", object), "false");
 
   object.headers["x-amz-restore"] = "ongoing-request=\"true\"";

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 
@@ -75,11 +76,17 @@ TEST(InterruptSignalsDeathTest, SleepIsCutShortByCtrlC) {
       {
         platform::InstallInterruptHandlers();
         Check(!platform::SleepUnlessInterrupted(std::chrono::milliseconds(20)));
-        std::thread presser([] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(100));
-          kill(getpid(), SIGINT);
+        // Pressed until the sleep has ended: a press before the sleep began
+        // is not one it must see, however late this thread got to it.
+        std::atomic<bool> ended{false};
+        std::thread presser([&ended] {
+          while (!ended.load()) {
+            kill(getpid(), SIGINT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
         });
         const bool cut = platform::SleepUnlessInterrupted(std::chrono::minutes(10));
+        ended = true;
         presser.join();
         Check(cut);
         std::_Exit(0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <vector>
 
 #include "foundation/clock_offset.hpp"
@@ -151,9 +152,10 @@ TEST_F(ClientFixture, ClockSkewIsCorrectedOnceFromTheServerTime) {
   };
   loopback::Server server({skewed, skewed});
   Point(server);
-  const int64_t before = RequestDateNow().seconds;
+  const int64_t before = static_cast<int64_t>(std::time(nullptr));
   AWS_IO io;
   const std::string out = GetShowingDiagnostics(io);
+  const int64_t after = static_cast<int64_t>(std::time(nullptr));
   EXPECT_EQ(io.result_data.status_code, 403);
   const size_t adjust = out.find("\n## Will adjust request time by -");
   ASSERT_NE(adjust, std::string::npos) << out;
@@ -165,10 +167,13 @@ TEST_F(ClientFixture, ClockSkewIsCorrectedOnceFromTheServerTime) {
   EXPECT_NE(out.find("\n## local time 20"), std::string::npos) << out;
   // Corrected once: a second skewed reply in the same call is not corrected again.
   EXPECT_EQ(server.Requests().size(), 2u);
-  const int64_t moved = before - RequestDateNow().seconds;
-  CorrectRequestClock(-300);  // put the process clock back for other tests
-  EXPECT_GE(moved, 298);
+  // The request's date and the server's time are whole seconds, taken at
+  // most the call's length apart: the clock moves back by 300 s less the
+  // seconds that passed between them.
+  const int32_t moved = -GetClockOffset();
+  CorrectRequestClock(-moved);  // put the process clock back for other tests
   EXPECT_LE(moved, 300);
+  EXPECT_GE(moved, 300 - (after - before));
 }
 
 TEST_F(ClientFixture, InactivityTimeOutIsRetriedAndReported) {

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "loopback_client.hpp"
@@ -15,15 +17,37 @@ namespace {
 
 using loopback::Fixed;
 
+// Holds the entries numbered past `after` until it opens, so that a stop
+// finds work left however fast the workers are.
+struct Gate {
+  int after = 0;
+  std::mutex mutex;
+  std::condition_variable opened_signal;
+  bool opened = false;
+
+  void Pass(int number) {
+    if (number <= after) return;
+    std::unique_lock<std::mutex> lock(mutex);
+    opened_signal.wait(lock, [this] { return opened; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex);
+    opened = true;
+    opened_signal.notify_all();
+  }
+};
+
 // Takes a little while, differently per entry, so that workers finish out of
 // order; every seventh entry fails.
 struct FakeOperation {
   std::atomic<int>* calls;
+  Gate* gate;
 
   void operator()(AWS&, const std::string&, const AWS_S3_Object& entry, AWS_RESULT_DATA& result,
                   HttpHandle*) const {
     calls->fetch_add(1);
     const int number = std::stoi(entry.Key);
+    if (gate != nullptr) gate->Pass(number);
     std::this_thread::sleep_for(std::chrono::microseconds((number * 37) % 500));
     result.status_code = number % 7 == 0 ? 500 : 204;
     result.status_text = std::to_string(result.status_code);
@@ -33,9 +57,20 @@ struct FakeOperation {
 class CFakeQueue : public CObjectOperationWorkQueue<FakeOperation> {
  public:
   CFakeQueue(std::size_t threads, bool start_now, AWS* client, std::string bucket,
-             std::atomic<int>* calls)
+             std::atomic<int>* calls, Gate* gate = nullptr)
       : CObjectOperationWorkQueue<FakeOperation>(threads, start_now, client, std::move(bucket),
-                                                 FakeOperation{calls}) {}
+                                                 FakeOperation{calls, gate}),
+        gate_(gate) {}
+
+  // The driver stops the queue through its own type: the held entries go on
+  // only once the entries not yet taken are gone.
+  void Stop() {
+    CObjectOperationWorkQueue<FakeOperation>::Stop();
+    if (gate_ != nullptr) gate_->Open();
+  }
+
+ private:
+  Gate* gate_;
 };
 
 // Throws for every third entry, as a request that meets the unexpected.
@@ -135,14 +170,20 @@ TEST_F(WorkQueueThreads, StopReportsOnlyFinishedEntriesInOrder) {
   AWS_S3_Bucket listing = Numbered(300);
   std::atomic<int> calls{0};
   order.stop_at = 20;
+  // The entries past the stop wait until the queue is stopped: only those
+  // the workers hold by then can still run.
+  Gate gate;
+  gate.after = 20;
   MultiObjectReport report = TrackingReport("canceled");
-  EXPECT_EQ(
-      ApplyInListOrder<CFakeQueue>(client, listing, listing.entries, result, false, report, &calls),
-      300u);
+  EXPECT_EQ(ApplyInListOrder<CFakeQueue>(client, listing, listing.entries, result, false, report,
+                                         &calls, &gate),
+            300u);
   EXPECT_EQ(result.internal_error_text, "canceled");
-  // Every entry that was taken is reported, nothing else; list order holds.
+  // Every entry that was taken is reported once it ended, nothing else; list
+  // order holds; no entry left in the queue at the stop is taken after it.
   EXPECT_EQ(static_cast<int>(order.keys.size()), calls.load());
-  EXPECT_LT(calls.load(), 300);
+  EXPECT_GE(calls.load(), 20);
+  EXPECT_LE(calls.load(), 20 + 16);
   for (size_t i = 0; i < order.keys.size(); ++i) EXPECT_EQ(order.keys[i], std::to_string(i + 1));
 }
 

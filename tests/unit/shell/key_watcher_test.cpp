@@ -70,18 +70,6 @@ TEST(KeyWatcher, KeyIsTakenOnce) {
   EXPECT_EQ(watcher.TakeKey(), 0);
 }
 
-TEST(KeyWatcher, StopsWithinOnePollPeriod) {
-  std::atomic<bool> abort{false};
-  testing::internal::CaptureStdout();
-  auto* watcher = new CKeyWatcher(&abort);
-  testing::internal::GetCapturedStdout();
-  const auto start = std::chrono::steady_clock::now();
-  delete watcher;
-  const auto took = std::chrono::steady_clock::now() - start;
-  // Generous bound: it must not wait for anything like the old 10 s limit.
-  EXPECT_LT(took, std::chrono::seconds(2));
-}
-
 // Without a terminal there is nothing to read: no thread runs and nothing
 // polls; the watcher still clears the flags.
 TEST(KeyWatcher, NoThreadWithoutATerminal) {

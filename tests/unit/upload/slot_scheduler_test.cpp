@@ -84,15 +84,23 @@ TEST(SlotScheduler, StopEndsStartingButEveryStartedJobIsCompleted) {
   settings.slots = 4;
   SlotSchedulerHooks hooks =
       CountingHooks(100, counters, prepared, completed, std::this_thread::get_id());
-  hooks.run = [&counters](UPLOAD_THREAD_PARMS& job) {
+  // The jobs after the failing one wait until its failure is seen, so that
+  // the stop finds jobs left however the slot threads are scheduled.
+  std::atomic<bool> failure_seen{false};
+  hooks.run = [&counters, &failure_seen](UPLOAD_THREAD_PARMS& job) {
     counters.Enter();
     job.Skipped = job.LocalPath == "file5";  // the failure of this job
-    std::this_thread::sleep_for(1ms);
+    if (std::stoi(job.LocalPath.substr(4)) > 5) {
+      while (!failure_seen.load()) std::this_thread::sleep_for(1ms);
+    }
     counters.Leave();
   };
   hooks.complete = [&](size_t, UPLOAD_THREAD_PARMS& job) {
     ++completed;
-    if (job.Skipped) failed = true;
+    if (job.Skipped) {
+      failed = true;
+      failure_seen = true;
+    }
   };
   hooks.stopped = [&failed] { return failed; };
   CSlotScheduler scheduler(settings, hooks);
@@ -100,7 +108,10 @@ TEST(SlotScheduler, StopEndsStartingButEveryStartedJobIsCompleted) {
   EXPECT_TRUE(failed);
   EXPECT_EQ(completed, prepared);
   EXPECT_EQ(counters.runs.load(), prepared);
-  EXPECT_LT(prepared, 100);
+  // Nothing starts after the failure: file0 to file5, and at most one job
+  // held on each of the three other slots.
+  EXPECT_GE(prepared, 6);
+  EXPECT_LE(prepared, 6 + 3);
 }
 
 TEST(SlotScheduler, FourPartsOfOneFileRunOnFourSlotsTogether) {
