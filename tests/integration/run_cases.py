@@ -31,7 +31,9 @@ temporary CORVANTIS_HOME and a temporary working folder:
     --- setup                    a bash script run in the working folder before
     ...                          the program; it must succeed
     --- check                    a bash script run after the program; it must
-    ...                          succeed (its output is shown when it fails)
+    ...                          succeed (its output is shown when it fails);
+    ...                          in both, a line "! COMMAND" fails the script
+    ...                          when COMMAND succeeds
 
 Setup and check scripts of suites on the S3 server have `s3` (s3cmd as the
 server's owner) and `s3api` (curl signing for the owner: s3api METHOD PATH
@@ -180,11 +182,31 @@ def folder_snapshot(folder):
     return files
 
 
+NEGATED_LINE = re.compile(r"^(\s*)!\s+(.+)$")
+
+
+def strict_negations(lines):
+    """Makes each "! COMMAND" line fail the script when COMMAND succeeds.
+
+    Under `set -e` bash ignores a failing "!" pipeline, so such a line
+    would check nothing unless it happened to be the script's last."""
+    strict = []
+    for number, line in enumerate(lines, 1):
+        match = NEGATED_LINE.match(line)
+        if match:
+            indent, command = match.groups()
+            line = (f"{indent}if {command}; then echo 'line {number}: this should have "
+                    f"failed: {command.replace(chr(39), chr(39) + chr(92) + chr(39) + chr(39))}'"
+                    f" >&2; exit 1; fi")
+        strict.append(line)
+    return strict
+
+
 def run_script(kind, lines, folders, label):
     """Runs a setup or check script; returns a failure text or None."""
     env = dict(os.environ)
     env["CASES_HELPERS"] = os.path.dirname(os.path.abspath(__file__))
-    script = SCRIPT_PRELUDE + substitute(block_text(lines), folders)
+    script = SCRIPT_PRELUDE + substitute(block_text(strict_negations(lines)), folders)
     proc = subprocess.run(["bash", "-c", script], capture_output=True, cwd=folders["WORK"],
                           env=env, timeout=scaled(300))
     if proc.returncode == 0:
