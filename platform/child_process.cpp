@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/console_print.hpp"
+
 namespace platform {
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
@@ -15,6 +17,8 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
   // A pipe closed on exec tells the parent whether exec succeeded.
   int status_pipe[2];
   if (pipe2(status_pipe, O_CLOEXEC) != 0) return false;
+  // The program shares our output: what we printed comes first.
+  FlushConsole();
   const pid_t child = fork();
   if (child < 0) {
     close(status_pipe[0]);
