@@ -1,6 +1,6 @@
 #include "commands/cd.hpp"
 
-#include "commands/command_target.hpp"
+#include "commands/common/command_target.hpp"
 #include "commands/ls.hpp"
 #include "foundation/path_resolution.hpp"
 #include "shell/help_title.hpp"

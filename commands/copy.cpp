@@ -1,8 +1,8 @@
 #include "commands/copy.hpp"
 
-#include "commands/command_target.hpp"
-#include "commands/flag_lists.hpp"
-#include "commands/object_info.hpp"
+#include "commands/common/command_target.hpp"
+#include "commands/common/flag_lists.hpp"
+#include "commands/common/object_info.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"

@@ -1,15 +1,15 @@
 #include "commands/del.hpp"
 
-#include "commands/command_target.hpp"
-#include "commands/confirmation.hpp"
-#include "commands/delete_callback.hpp"
-#include "commands/multi_object_flags.hpp"
-#include "commands/multi_object_status.hpp"
-#include "commands/operation_summary.hpp"
+#include "commands/common/command_target.hpp"
+#include "commands/common/multi_object_flags.hpp"
+#include "commands/common/multi_object_status.hpp"
+#include "commands/common/operation_summary.hpp"
 #include "s3client/aws_client.hpp"
+#include "shell/confirmation.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
 #include "shell/key_watcher.hpp"
+#include "upload/delete_callback.hpp"
 
 void Help_del() {
   PrintCommandHelp(

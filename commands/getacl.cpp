@@ -1,8 +1,8 @@
 #include "commands/getacl.hpp"
 
-#include "commands/command_target.hpp"
-#include "commands/flag_lists.hpp"
-#include "commands/object_info.hpp"
+#include "commands/common/command_target.hpp"
+#include "commands/common/flag_lists.hpp"
+#include "commands/common/object_info.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <list>
 
-#include "commands/command_target.hpp"
-#include "commands/flag_lists.hpp"
-#include "commands/list_display.hpp"
-#include "commands/list_groups.hpp"
+#include "commands/common/command_target.hpp"
+#include "commands/common/flag_lists.hpp"
+#include "commands/common/list_display.hpp"
+#include "commands/common/list_groups.hpp"
 #include "conditions/filter_flags.hpp"
 #include "foundation/wildcards.hpp"
 #include "platform/console_print.hpp"

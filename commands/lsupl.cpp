@@ -1,7 +1,7 @@
 #include "commands/lsupl.hpp"
 
-#include "commands/command_target.hpp"
-#include "commands/upload_listing.hpp"
+#include "commands/common/command_target.hpp"
+#include "commands/common/upload_listing.hpp"
 #include "foundation/s3_paths.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"

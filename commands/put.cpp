@@ -1,6 +1,6 @@
 #include "commands/put.hpp"
 
-#include "commands/flag_lists.hpp"
+#include "commands/common/flag_lists.hpp"
 
 #include "commands/mkfol.hpp"
 
@@ -17,13 +17,13 @@
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/md5_index.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
 #include "shell/key_watcher.hpp"
 #include "upload/end_of_upload.hpp"
 #include "upload/local_file_selection.hpp"
 #include "upload/local_files_progress.hpp"
-#include "upload/md5_index.hpp"
 #include "upload/put_selection_report.hpp"
 #include "upload/put_settings.hpp"
 #include "upload/upload_phase.hpp"

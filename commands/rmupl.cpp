@@ -1,8 +1,8 @@
 #include "commands/rmupl.hpp"
 
-#include "commands/command_target.hpp"
-#include "commands/multi_object_status.hpp"
-#include "commands/upload_listing.hpp"
+#include "commands/common/command_target.hpp"
+#include "commands/common/multi_object_status.hpp"
+#include "commands/common/upload_listing.hpp"
 #include "foundation/s3_paths.hpp"
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"

@@ -1,8 +1,8 @@
 #include "commands/setacl.hpp"
 
-#include "commands/command_target.hpp"
-#include "commands/object_change_report.hpp"
-#include "commands/operation_summary.hpp"
+#include "commands/common/command_target.hpp"
+#include "commands/common/object_change_report.hpp"
+#include "commands/common/operation_summary.hpp"
 #include "conditions/filter_flags.hpp"
 #include "foundation/s3_paths.hpp"
 #include "platform/console_print.hpp"

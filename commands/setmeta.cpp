@@ -1,9 +1,9 @@
 #include "commands/setmeta.hpp"
 
-#include "commands/command_target.hpp"
-#include "commands/flag_lists.hpp"
-#include "commands/object_change_report.hpp"
-#include "commands/operation_summary.hpp"
+#include "commands/common/command_target.hpp"
+#include "commands/common/flag_lists.hpp"
+#include "commands/common/object_change_report.hpp"
+#include "commands/common/operation_summary.hpp"
 #include "conditions/filter_flags.hpp"
 #include "foundation/s3_paths.hpp"
 #include "platform/console_print.hpp"

@@ -1,8 +1,8 @@
 #include "s3client/listing_indexes.hpp"
 
 #include "foundation/size_sums.hpp"
+#include "s3client/md5_index.hpp"
 #include "s3client/s3_bucket.hpp"
-#include "upload/md5_index.hpp"
 
 void FillListingTotals(AWS_S3_Bucket& bucket, uint64_t* total_bytes, bool key_index,
                        MD5_INDEX* md5_index) {

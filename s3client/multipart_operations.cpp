@@ -11,8 +11,8 @@
 #include "s3client/reply_document.hpp"
 #include "s3client/reply_value_checks.hpp"
 #include "s3client/request_services.hpp"
+#include "s3client/upload_part_request.hpp"
 #include "s3client/xml_tree.hpp"
-#include "upload/upload_part_request.hpp"
 
 namespace {
 

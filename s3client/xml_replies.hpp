@@ -8,7 +8,7 @@
 #include "s3client/s3_bucket.hpp"
 #include "s3client/s3_object.hpp"
 #include "s3client/s3_upload.hpp"
-#include "upload/upload_part.hpp"
+#include "s3client/upload_part.hpp"
 
 // A reply parsed once (see xml_tree.hpp).
 using XmlTree = boost::property_tree::ptree;

@@ -2,11 +2,11 @@
 
 #include "foundation/path_resolution.hpp"
 #include "foundation/s3_paths.hpp"
+#include "foundation/subtract_path.hpp"
 #include "platform/console_print.hpp"
 #include "selftest/check_counters.hpp"
 #include "selftest/path_tables.hpp"
 #include "selftest/source_literal.hpp"
-#include "upload/subtract_path.hpp"
 
 namespace {
 

@@ -11,8 +11,17 @@ std::map<std::string, CommandHandler>& CommandTable();
 // Command word (exact case) to the printer of its help block.
 std::map<std::string, HelpPrinter>& HelpTable();
 
+// The three below are the commands' own, defined beside them in
+// commands/command_words.cpp: the shell reaches the commands through the
+// tables only, never by including one.
+
+// Fills the command table, then the help table.
 void RegisterCommands();
 void RegisterHelp();
+
+// Once at start-up, before the first command line: makes listings evaluate
+// their conditions with the condition engine, then registers the commands.
+void InstallConditionsAndCommands();
 
 // True for c1 to c9 in any case ("cshow" is not a shortcut).
 bool IsCommandShortcut(const std::string& word);

@@ -5,7 +5,6 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <iostream>
 
-#include "conditions/listing_condition_adapter.hpp"
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/mime_types.hpp"
 #include "foundation/passphrase_cipher.hpp"
@@ -15,7 +14,6 @@
 #include "platform/line_editor.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
-#include "shell/auth_commands.hpp"
 #include "shell/certificate_bundle.hpp"
 #include "shell/command_line_masking.hpp"
 #include "shell/command_loop.hpp"
@@ -101,8 +99,7 @@ int ProgramMain(const std::vector<std::string>& arguments) {
   // threads, so neither socket start-up nor OpenSSL lock callbacks exist.
   curlpp::initialize(CURL_GLOBAL_ALL);
   FillMimeTypeMap();
-  InstallConditionEngine();
-  RegisterCommands();
+  InstallConditionsAndCommands();
   platform::SetHistoryFilter(MayKeepInHistory);
   QueueArguments(arguments);
   const ProgramOptions options = TakeProgramOptions();
@@ -119,7 +116,8 @@ int ProgramMain(const std::vector<std::string>& arguments) {
   SetUpCertificateBundle(aws);
   SetLastStatus(0);
   PrintStartLines();
-  Command_loadauth({"loadauth", "<lastused>"}, aws, nullptr);
+  // The credentials used last, loaded and shown as "loadauth <lastused>" does.
+  CommandTable().at("loadauth")({"loadauth", "<lastused>"}, aws, nullptr);
   std::cout << "\n";
   PrintConnectionLines(aws);
 

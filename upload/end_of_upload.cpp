@@ -2,13 +2,13 @@
 
 #include <limits>
 
-#include "commands/delete_callback.hpp"
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
 #include "platform/tick_count.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/key_watcher.hpp"
+#include "upload/delete_callback.hpp"
 #include "upload/upload_reports.hpp"
 #include "upload/upload_status.hpp"
 

@@ -11,18 +11,18 @@
 
 #include "conditions/parser_s3.hpp"
 #include "foundation/display_text.hpp"
+#include "foundation/subtract_path.hpp"
 #include "foundation/unicode.hpp"
 #include "foundation/wildcards.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/listing_progress.hpp"
+#include "s3client/md5_index.hpp"
 #include "s3client/s3_bucket.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "upload/local_file.hpp"
 #include "upload/local_source.hpp"
 #include "upload/local_walk.hpp"
-#include "upload/md5_index.hpp"
-#include "upload/subtract_path.hpp"
 
 bool PurgeExceedsLimit(int64_t limit, uint64_t candidates, uint64_t listed_objects) {
   if (limit == -2 || candidates == 0) return false;

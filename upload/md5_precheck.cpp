@@ -1,9 +1,9 @@
 #include "upload/md5_precheck.hpp"
 
 #include "s3client/aws_client.hpp"
+#include "s3client/md5_index.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/trace_log.hpp"
-#include "upload/md5_index.hpp"
 
 namespace {
 

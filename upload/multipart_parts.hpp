@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "s3client/s3_upload.hpp"
+#include "s3client/upload_part_request.hpp"
 #include "upload/multipart_upload_info.hpp"
-#include "upload/upload_part_request.hpp"
 
 // The smallest part S3 takes (but for the last), also the default part size.
 inline constexpr uint64_t kMinPartSize = 5242880;

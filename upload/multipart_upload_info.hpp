@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "upload/upload_part.hpp"
+#include "s3client/upload_part.hpp"
 
 // The bookkeeping of one multipart upload of a put command, real or pseudo
 // (a file skipped by its condition or copied on the server has no parts).

@@ -7,8 +7,8 @@
 #include "s3client/http_handle.hpp"
 #include "s3client/metadata_list.hpp"
 #include "s3client/s3_upload.hpp"
+#include "s3client/upload_part_request.hpp"
 #include "upload/multipart_upload_info.hpp"
-#include "upload/upload_part_request.hpp"
 
 class AWS;
 class AWS_IO;

@@ -4,14 +4,14 @@
 #include "foundation/win32_error_text.hpp"
 #include "platform/system_error_codes.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/md5_index.hpp"
 #include "s3client/trace_log.hpp"
 #include "s3client/transfer_statistics.hpp"
 #include "s3client/transport_accounting.hpp"
 #include "s3client/transport_io.hpp"
+#include "s3client/upload_part_request.hpp"
 #include "upload/file_handle_holder.hpp"
-#include "upload/md5_index.hpp"
 #include "upload/upload_file_open.hpp"
-#include "upload/upload_part_request.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/md5_index.hpp"
 #include "s3client/trace_log.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "upload/kept_metadata.hpp"
-#include "upload/md5_index.hpp"
 #include "upload/upload_reports.hpp"
 #include "upload/upload_status.hpp"
 

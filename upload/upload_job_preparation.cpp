@@ -15,6 +15,7 @@
 #include "foundation/file_sizes.hpp"
 #include "foundation/hashes.hpp"
 #include "foundation/mime_types.hpp"
+#include "foundation/subtract_path.hpp"
 #include "foundation/time_texts.hpp"
 #include "foundation/unicode.hpp"
 #include "foundation/win32_error_text.hpp"
@@ -24,7 +25,6 @@
 #include "shell/handler_toolkit.hpp"
 #include "upload/file_handle_holder.hpp"
 #include "upload/kept_metadata.hpp"
-#include "upload/subtract_path.hpp"
 #include "upload/upload_file_open.hpp"
 #include "upload/upload_status.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "s3client/header_map.hpp"
 #include "s3client/metadata_list.hpp"
-#include "upload/upload_part_request.hpp"
+#include "s3client/upload_part_request.hpp"
 
 // The three requests an upload makes: a whole object (PUT), one part of a
 // multipart upload (PUT "?partNumber=N&uploadId=ID") and the start of a

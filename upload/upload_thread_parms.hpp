@@ -7,8 +7,8 @@
 #include "s3client/metadata_list.hpp"
 #include "s3client/s3_object.hpp"
 #include "s3client/transport_io.hpp"
+#include "s3client/upload_part_request.hpp"
 #include "upload/local_file_stamp.hpp"
-#include "upload/upload_part_request.hpp"
 
 class AWS;
 class CRWSpinLock;

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "commands/confirmation.hpp"
+#include "commands/common/multi_object_status.hpp"
 #include "commands/copy.hpp"
 #include "commands/del.hpp"
-#include "commands/delete_callback.hpp"
-#include "commands/multi_object_status.hpp"
 #include "commands/restore.hpp"
 #include "commands/rmupl.hpp"
 #include "commands/setmeta.hpp"
 #include "conditions/listing_condition_adapter.hpp"
+#include "shell/confirmation.hpp"
 #include "shell/key_watcher.hpp"
 #include "unit/s3client/loopback_client.hpp"
+#include "upload/delete_callback.hpp"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/setopt.hpp"
 #include "foundation/encryption_run.hpp"
 #include "foundation/encryption_temp_files.hpp"
 #include "platform/child_process.hpp"
-#include "shell/option_commands.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "loopback_client.hpp"
-#include "upload/md5_index.hpp"
+#include "s3client/md5_index.hpp"
 
 namespace {
 

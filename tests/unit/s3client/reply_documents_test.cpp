@@ -8,7 +8,7 @@
 #include "loopback_client.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/transport_io.hpp"
-#include "upload/upload_part_request.hpp"
+#include "s3client/upload_part_request.hpp"
 
 // A successful reply that a request builds on must be the document it asks
 // for, with keys and sizes the program can act on; anything else fails the

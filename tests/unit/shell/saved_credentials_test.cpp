@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "commands/loadauth.hpp"
+#include "commands/rmauth.hpp"
+#include "commands/saveauth.hpp"
+#include "commands/showauth.hpp"
 #include "foundation/protected_strings.hpp"
 #include "foundation/unicode.hpp"
 #include "platform/user_store.hpp"
 #include "s3client/aws_client.hpp"
-#include "shell/auth_commands.hpp"
 #include "shell/saved_credentials.hpp"
 #include "unit/test_support/temp_home.hpp"
 

@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "s3client/aws_client.hpp"
+#include "s3client/md5_index.hpp"
 #include "upload/local_file.hpp"
-#include "upload/md5_index.hpp"
 
 namespace {
 

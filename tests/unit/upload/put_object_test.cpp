@@ -7,10 +7,10 @@
 
 #include "foundation/hashes.hpp"
 #include "s3client/body_digest.hpp"
+#include "s3client/md5_index.hpp"
 #include "s3client/transport_io.hpp"
+#include "s3client/upload_part_request.hpp"
 #include "unit/s3client/loopback_client.hpp"
-#include "upload/md5_index.hpp"
-#include "upload/upload_part_request.hpp"
 
 // Uploads of single objects and parts against a scripted loopback server:
 // what is sent (range, digests, headers), the ETag check, retries of a

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "upload/md5_index.hpp"
+#include "s3client/md5_index.hpp"
 #include "upload/multipart_parts.hpp"
 #include "upload/multipart_upload_manager.hpp"
 

@@ -1,0 +1,70 @@
+#include "commands/common/flag_lists.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include <boost/algorithm/string/trim.hpp>
+
+#include "commands/common/multi_object_status.hpp"
+#include "foundation/text_lists.hpp"
+
+std::vector<std::string> SplitFlagList(const std::string& value) {
+  std::vector<std::string> pieces;
+  SplitString(value, pieces, "|", true);
+  std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
+  return pieces;
+}
+
+namespace {
+
+// The characters of an HTTP token, the form of a header name.
+bool IsHeaderNameChar(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return c != '\0' && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+}
+
+// The text before the entry's first ":", trimmed.
+std::string EntryName(const std::string& entry) {
+  return boost::algorithm::trim_copy(entry.substr(0, entry.find(':')));
+}
+
+// Why the service would not keep what the entry names, or nothing.
+std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand command) {
+  switch (StoredHeaderVerdict(name, command)) {
+    case HeaderVerdict::kKept:
+      return std::nullopt;
+    case HeaderVerdict::kAclUndone:
+      return "the object's own ACL is put back after the change (setacl changes ACLs)";
+    case HeaderVerdict::kTagsCopied:
+      return "a copy keeps the tags of its source (put sets tags)";
+    case HeaderVerdict::kNotStored:
+      break;
+  }
+  return "the service keeps no header " + name + " with an object (user metadata is named " +
+         "x-amz-meta-" + name + ")";
+}
+
+}  // namespace
+
+std::optional<std::string> FirstUnsendableMetadataEntry(const std::vector<std::string>& entries) {
+  for (const std::string& entry : entries) {
+    const std::string name = EntryName(entry);
+    if (name.empty() || !std::all_of(name.begin(), name.end(), IsHeaderNameChar)) return entry;
+  }
+  return std::nullopt;
+}
+
+bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::string& consequence,
+                           MetaCommand command) {
+  if (const std::optional<std::string> bad = FirstUnsendableMetadataEntry(entries)) {
+    PrintFlagRefusal("-meta entry \"" + *bad + "\" has no valid header name; " + consequence + ".");
+    return false;
+  }
+  for (const std::string& entry : entries) {
+    if (const std::optional<std::string> reason = NotStoredReason(EntryName(entry), command)) {
+      PrintFlagRefusal("-meta entry \"" + entry + "\": " + *reason + "; " + consequence + ".");
+      return false;
+    }
+  }
+  return true;
+}

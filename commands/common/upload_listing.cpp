@@ -1,0 +1,27 @@
+#include "commands/common/upload_listing.hpp"
+
+#include "foundation/display_text.hpp"
+#include "foundation/time_texts.hpp"
+#include "platform/console_print.hpp"
+#include "s3client/aws_client.hpp"
+
+void PrintMultipartUpload(const AWS_S3_Upload& upload) {
+  platform::ConsolePrintf("%S", DisplayText(upload.UploadId).c_str());
+  platform::ConsolePrintf(" :: %S", DisplayText(upload.Key).c_str());
+  platform::ConsolePrintf(" :: %S", PTimeUTC_2_LocalString(upload.Initiated).c_str());
+  platform::ConsolePrintf("\n");
+}
+
+void ListFolderUploads(AWS& aws, const std::string& bucket, const std::string& folder,
+                       bool recursive, AWS_S3_Uploads& uploads, AWS_RESULT_DATA& result) {
+  aws.ListMultipartUploads(bucket, folder, recursive ? "" : "%2F", 0, "", uploads, result);
+}
+
+void PrintUploadCount(size_t count, const std::string& where) {
+  platform::ConsolePrintf("Found %zu in-progress multipart upload(s) in %S\n", count,
+                          where.c_str());
+}
+
+void PrintSpecifyBucket() {
+  platform::ConsolePrintf("Specify bucket name.\n");
+}

@@ -1,9 +1,0 @@
-#include "foundation/mime_types.hpp"
-#include "platform/console_print.hpp"
-#include "shell/utility_commands.hpp"
-
-int Command_mimetype(CommandArgs args, AWS&, int*) {
-  if (args.size() < 2) return kStatusFailure;
-  platform::ConsolePrintf("Content-Type: \"%S\"\n", GetMimeType(args[1]).c_str());
-  return kStatusSuccess;
-}

@@ -1,0 +1,95 @@
+#include "commands/common/flag_lists.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+TEST(MetadataEntries, NamesThatNoHeaderCanCarryAreFound) {
+  struct Row {
+    std::vector<std::string> entries;
+    std::optional<std::string> unsendable;
+  };
+  const std::vector<Row> rows = {
+      {{"x-amz-meta-color:red", " Cache-Control : max-age=60", "x-amz-meta-gone"}, std::nullopt},
+      {{"x-amz-meta-t:10:15:30", "x-amz-meta-v:ünï value"}, std::nullopt},
+      {{"x-amz-meta-ok:1", ":x"}, ":x"},
+      {{" :x"}, " :x"},
+      {{""}, ""},
+      {{"x-amz-meta-a b:c"}, "x-amz-meta-a b:c"},
+      {{"x-amz-meta-ü:1", "(x):y"}, "x-amz-meta-ü:1"},
+      {{"x-amz-meta-(x):y"}, "x-amz-meta-(x):y"},
+      {{"x-amz-meta-a\r\nX-Other:1"}, "x-amz-meta-a\r\nX-Other:1"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(FirstUnsendableMetadataEntry(row.entries), row.unsendable)
+        << ::testing::PrintToString(row.entries);
+  }
+}
+
+// What -meta may name: user metadata and the headers the service keeps with
+// the object the command makes.
+TEST(MetadataEntries, OnlyHeadersTheServiceKeepsAreAccepted) {
+  constexpr HeaderVerdict kKept = HeaderVerdict::kKept;
+  constexpr HeaderVerdict kNo = HeaderVerdict::kNotStored;
+  const struct {
+    const char* name;
+    HeaderVerdict put;
+    HeaderVerdict copy;
+    HeaderVerdict setmeta;
+  } rows[] = {
+      {"x-amz-meta-owner", kKept, kKept, kKept},
+      {"X-Amz-Meta-Owner", kKept, kKept, kKept},
+      {"x-amz-meta-", kNo, kNo, kNo},
+      {"owner", kNo, kNo, kNo},
+      {"Content-Type", kKept, kKept, kKept},
+      {"cache-control", kKept, kKept, kKept},
+      {"Content-Disposition", kKept, kKept, kKept},
+      {"Content-Encoding", kKept, kKept, kKept},
+      {"Content-Language", kKept, kKept, kKept},
+      {"Expires", kKept, kKept, kKept},
+      {"Content-Length", kNo, kNo, kNo},
+      {"Content-MD5", kNo, kNo, kNo},
+      {"x-amz-website-redirect-location", kKept, kKept, kKept},
+      {"x-amz-storage-class", kKept, kKept, kKept},
+      {"x-amz-server-side-encryption", kKept, kKept, kKept},
+      {"x-amz-server-side-encryption-aws-kms-key-id", kKept, kKept, kKept},
+      {"x-amz-server-side-encryptionx", kNo, kNo, kNo},
+      {"x-amz-object-lock-mode", kKept, kKept, kKept},
+      {"x-amz-tagging", kKept, HeaderVerdict::kTagsCopied, HeaderVerdict::kTagsCopied},
+      {"x-amz-acl", kKept, kKept, HeaderVerdict::kAclUndone},
+      {"x-amz-grant-read", kKept, kKept, HeaderVerdict::kAclUndone},
+      {"x-amz-grant-write", kNo, kNo, kNo},
+      {"x-amz-copy-source", kNo, kNo, kNo},
+      {"x-amz-metadata-directive", kNo, kNo, kNo},
+      {"Authorization", kNo, kNo, kNo},
+      {"Host", kNo, kNo, kNo},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kPut), row.put) << row.name;
+    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kCopy), row.copy) << row.name;
+    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kSetMeta), row.setmeta) << row.name;
+  }
+}
+
+TEST(MetadataEntries, RefusalSaysWhyAndNamesTheUserMetadataForm) {
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(
+      MetadataNamesAccepted({"x-amz-meta-a:1", "owner:bob"}, "nothing changed", MetaCommand::kPut));
+  EXPECT_FALSE(
+      MetadataNamesAccepted({"x-amz-acl:public-read"}, "nothing changed", MetaCommand::kSetMeta));
+  EXPECT_FALSE(MetadataNamesAccepted({"x-amz-tagging:a=b"}, "nothing copied", MetaCommand::kCopy));
+  EXPECT_FALSE(MetadataNamesAccepted({":x", "owner:bob"}, "nothing changed", MetaCommand::kPut));
+  EXPECT_TRUE(MetadataNamesAccepted(
+      {"x-amz-meta-a:1", "Content-Type:text/plain", "x-amz-acl:private", "x-amz-tagging:a=b"},
+      "nothing uploaded", MetaCommand::kPut));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "-meta entry \"owner:bob\": the service keeps no header owner with an object (user "
+            "metadata is named x-amz-meta-owner); nothing changed.\n"
+            "-meta entry \"x-amz-acl:public-read\": the object's own ACL is put back after the "
+            "change (setacl changes ACLs); nothing changed.\n"
+            "-meta entry \"x-amz-tagging:a=b\": a copy keeps the tags of its source (put sets "
+            "tags); nothing copied.\n"
+            "-meta entry \":x\" has no valid header name; nothing changed.\n");
+}
