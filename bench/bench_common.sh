@@ -104,3 +104,90 @@ bench_best_of() {
   bench_best "${times[@]}"
 }
 bench_median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# CPU time (user + system, seconds) and peak memory (RSS, KiB) of one run of
+# a program (not a shell function), as "CPU RSS"; its output goes to
+# $work/last. With BENCH_ON_TTY=1 the output goes to a pseudo-terminal
+# instead, read to the end, as an interactive user sees it.
+#   bench_cpu_rss PROGRAM ARGUMENTS...
+bench_cpu_rss() {
+  python3 - "$work/last" "${BENCH_ON_TTY:-0}" "$@" <<'PY'
+import os, pty, subprocess, sys
+log, on_tty, command = sys.argv[1], sys.argv[2] == "1", sys.argv[3:]
+with open(log, "wb") as out:
+    if on_tty:
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execvp(command[0], command)
+        while True:
+            try:
+                data = os.read(fd, 65536)
+            except OSError:
+                break
+            if not data:
+                break
+            out.write(data)
+    else:
+        pid = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT,
+                               stdin=subprocess.DEVNULL).pid
+    _, status, usage = os.wait4(pid, 0)
+if status != 0:
+    print(f"failed ({status}): {' '.join(command)}", file=sys.stderr)
+print(f"{usage.ru_utime + usage.ru_stime:.3f} {usage.ru_maxrss}")
+PY
+}
+
+# Interleaved runs of labelled commands: ROUNDS rounds, each running every
+# command once, then per command the median CPU seconds and the median peak
+# RSS in MiB, as "LABEL<TAB>CPU<TAB>RSS" lines into the file given.
+# Commands are given as labels; the command of label L is in the array
+# variable named bench_cmd_L (set with bench_command L PROGRAM ARGS...).
+#   bench_interleaved ROUNDS OUTPUT_FILE LABEL...
+bench_command() {
+  local label="$1"
+  shift
+  declare -g -a "bench_cmd_$label"
+  local -n command_array="bench_cmd_$label"
+  command_array=("$@")
+}
+bench_interleaved() {
+  local rounds="$1" output="$2" label round
+  shift 2
+  declare -A cpu=() rss=()
+  for round in $(seq 1 "$rounds"); do
+    for label in "$@"; do
+      local -n command_array="bench_cmd_$label"
+      local figures
+      figures="$(bench_cpu_rss "${command_array[@]}")"
+      cpu[$label]+="${figures% *} "
+      rss[$label]+="${figures#* } "
+      unset -n command_array
+    done
+  done
+  : >"$output"
+  for label in "$@"; do
+    # shellcheck disable=SC2086
+    printf '%s\t%s\t%s\n' "$label" "$(bench_median ${cpu[$label]})" \
+      "$(echo "$(bench_median ${rss[$label]}) / 1024" | bc -l)" >>"$output"
+  done
+}
+
+# The figure of a label in a file of bench_interleaved: column 2 (CPU) or 3
+# (RSS).
+#   bench_figure FILE LABEL COLUMN
+bench_figure() {
+  awk -F '\t' -v label="$2" -v column="$3" '$1 == label { print $column }' "$1"
+}
+
+# COUNT distinct small files uploaded to s3://BUCKET/PREFIX by the program's
+# put on 32 threads (much faster than s3cmd for tens of thousands).
+#   bench_fill_with_put PROGRAM BUCKET PREFIX COUNT
+bench_fill_with_put() {
+  local program="$1" bucket="$2" prefix="$3" count="$4" dir="$work/fill" i
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  for i in $(seq 1 "$count"); do echo "$i" >"$dir/o$i"; done
+  "$program" -exit "put $dir/ $bucket/$prefix -t:32 -minoutput -noautostatus" </dev/null \
+    >"$work/fill.log" 2>&1 || { tail -5 "$work/fill.log" >&2; return 1; }
+  rm -rf "$dir"
+}

@@ -76,7 +76,8 @@ void ListFolder(AWS& aws, FolderListing& listing, const ListOptions& options,
   listing.record.prefix = folder;
   display.prefix = folder;
   const bool check_only = (flags & LIST_FIRST_PAGE_ONLY) != 0;
-  aws.ListObjects(listing.record, listing.result, folder, delimiter, name, flags,
+  // The entries are printed or grouped as each page arrives, and not kept.
+  aws.ListObjects(listing.record, listing.result, folder, delimiter, name, flags | LIST_STREAM,
                   &listing.total_bytes, &listing.excluded_count, &listing.excluded_bytes, nullptr,
                   nullptr, condition, check_only ? kCheckExistenceKeys : options.max_keys, nullptr,
                   nullptr, options.check_only ? nullptr : ListObjectsCallback, &display,
@@ -128,13 +129,13 @@ int ListBucketOrFolder(AWS& aws, const ListOptions& options, const S3Target& tar
   if (options.check_only) flags |= LIST_FIRST_PAGE_ONLY | LIST_INCLUDE_FOLDERS;
   ListFolder(aws, listing, options, target.folder, options.recursive ? "" : "%2F", target.name,
              flags, condition, display);
-  if (count != nullptr) *count = static_cast<int>(listing.record.entries.size());
+  if (count != nullptr) *count = static_cast<int>(listing.record.entryCount);
   if (listing.result.RequestFailure()) {
     PrintS3Error(listing.result, target.bucket + "/" + target.folder, true);
     return kStatusFailure;
   }
   const bool whole_bucket = target.folder.empty() && target.name.empty();
-  if (!listing.record.entries.empty() || whole_bucket || !condition.empty()) {
+  if (listing.record.entryCount != 0 || whole_bucket || !condition.empty()) {
     if (!options.check_only) {
       PrintListTotals(listing.record, display, aws, listing.total_bytes, listing.excluded_count,
                       listing.excluded_bytes);

@@ -44,6 +44,23 @@ std::string CompiledForm(const std::string& condition) {
   return compiled;
 }
 
+// Indexing ("[") and the assignment operators read a variable otherwise
+// than the constant a name stands for: such conditions always compile over
+// constants.
+bool ReadsDifferentlyOnVariables(const std::string& text) {
+  std::string outside = text;
+  for (const ExpressionPiece& piece : ScanExpression(text)) {
+    if (piece.kind == ExpressionPieceKind::kLiteral ||
+        piece.kind == ExpressionPieceKind::kBraceList) {
+      outside.replace(piece.start, piece.length, piece.length, ' ');
+    }
+  }
+  for (const char* sign : {"[", "+=", "-=", "*=", "/="}) {
+    if (outside.find(sign) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string EngineErrorText(const mup::ParserError& error) {
@@ -57,9 +74,32 @@ CParserS3base::CParserS3base() {
   ClearConst();
 }
 
-CParserS3base::~CParserS3base() = default;
+// A copy holds its own values: the engine's variables of the source point
+// into the source's slots, so the copy compiles again over its own.
+CParserS3base::CParserS3base(const CParserS3base& other)
+    : mup::LanguageParserX(other), ConditionEvaluatorFields(other) {
+  UnbindEngine();
+  PlanSlots();
+}
+
+CParserS3base& CParserS3base::operator=(const CParserS3base& other) {
+  if (this == &other) return *this;
+  mup::LanguageParserX::operator=(other);
+  ConditionEvaluatorFields::operator=(other);
+  UnbindEngine();
+  PlanSlots();
+  return *this;
+}
+
+CParserS3base::~CParserS3base() {
+  // The engine's variables point into the slots, which go first.
+  ClearVar();
+}
 
 bool CParserS3base::SetCondition(const std::string& condition) {
+  UnbindEngine();
+  slots_.clear();
+  on_demand_defaults_.clear();
   used_names_.clear();
   last_error_.clear();
   compile_error_.clear();
@@ -69,9 +109,12 @@ bool CParserS3base::SetCondition(const std::string& condition) {
   if (condition_text_.empty()) condition_text_ = "true";
   compiled_text_ = CompiledForm(condition_text_);
   engine_text_ = RewriteForEngine(compiled_text_);
+  constants_only_ = ReadsDifferentlyOnVariables(engine_text_);
   try {
-    ClearConst();
     TakeUsedNames();
+    for (const std::string& name : used_names_) slots_[name];
+    PlanSlots();
+    ++item_;
     ScanOnDemandVariables();
     return true;
   } catch (const mup::ParserError& error) {
@@ -79,6 +122,8 @@ bool CParserS3base::SetCondition(const std::string& condition) {
   } catch (const std::exception& error) {
     compile_error_ = error.what();
   }
+  slots_.clear();
+  PlanSlots();
   condition_text_.clear();
   compiled_text_.clear();
   engine_text_.clear();
@@ -95,19 +140,17 @@ void CParserS3base::TakeUsedNames() {
 
 void CParserS3base::ScanOnDemandVariables() {
   uses_metadata_ = uses_acl_ = uses_expiry_ = false;
+  on_demand_defaults_.clear();
   for (const std::string& name : used_names_) {
     if (StartsWithNoCase(name, "x_amz_meta_")) {
-      SetStringVariable(name, "");
+      on_demand_defaults_.emplace_back(name, mup::Value(std::string()));
       uses_metadata_ = true;
     } else if (StartsWithNoCase(name, "s3_acl_")) {
-      SetStringVariable(name, "");
+      on_demand_defaults_.emplace_back(name, mup::Value(std::string()));
       uses_acl_ = true;
     } else if (IsExpiryName(name)) {
-      if (IsExpiryTextName(name)) {
-        SetStringVariable(name, "");
-      } else {
-        SetIntVariable(name, 0);
-      }
+      on_demand_defaults_.emplace_back(
+          name, IsExpiryTextName(name) ? mup::Value(std::string()) : mup::Value(mup::int_type{0}));
       uses_expiry_ = true;
     } else if (boost::algorithm::iequals(name, "s3_acl")) {
       // The grants' text needs the access-control list as much as its parts.
@@ -115,20 +158,73 @@ void CParserS3base::ScanOnDemandVariables() {
     }
   }
   needs_extra_data_ = uses_metadata_ || uses_acl_ || uses_expiry_;
+  DefineOnDemandDefaults();
+}
+
+// Names of on-demand groups that an item cannot fill still evaluate.
+void CParserS3base::DefineOnDemandDefaults() {
+  for (const auto& [name, value] : on_demand_defaults_) DefineVariable(name, value);
 }
 
 void CParserS3base::ResetVariables() {
   if (compile_failed_ || engine_text_.empty()) return;
-  try {
-    ClearConst();
-    SetRewrittenExpr(engine_text_);
-    if (needs_extra_data_) {
-      TakeUsedNames();
-      ScanOnDemandVariables();
-    }
-  } catch (const mup::ParserError& error) {
-    last_error_ = EngineErrorText(error);
+  ++item_;
+  DefineOnDemandDefaults();
+}
+
+void CParserS3base::UnbindEngine() {
+  ClearVar();
+  ClearConst();
+  for (auto& [name, slot] : slots_) slot.bound = false;
+  engine_bound_ = false;
+}
+
+bool CParserS3base::BoundSlotsAreCurrent() const {
+  if (!engine_bound_) return false;
+  for (const auto& [name, slot] : slots_) {
+    if (slot.bound != (slot.item == item_)) return false;
   }
+  return true;
+}
+
+// Binds the names that have a value for this item; the engine compiles
+// again on its next evaluation.
+void CParserS3base::BindCurrentSlots() {
+  UnbindEngine();
+  for (auto& [name, slot] : slots_) {
+    if (slot.item != item_) continue;
+    DefineVar(name, mup::Variable(&slot.value));
+    slot.bound = true;
+  }
+  SetRewrittenExpr(engine_text_);
+  engine_bound_ = true;
+}
+
+// The reference reading: the item's values as constants of a fresh
+// compilation, as the engine reads a condition written with them.
+const mup::IValue& CParserS3base::EvaluateOverConstants() {
+  UnbindEngine();
+  for (const auto& [name, slot] : slots_) {
+    if (slot.item == item_) DefineConst(name, slot.value);
+  }
+  SetRewrittenExpr(engine_text_);
+  return Eval();
+}
+
+// Evaluates over the bound variables, compiled once for as long as the same
+// names have values. Whatever does not simply give a value there (an engine
+// error, a match that cannot be decided) is read again over constants, so
+// that every result and message is the reference one.
+const mup::IValue& CParserS3base::EvaluateItem() {
+  if (!constants_only_) {
+    try {
+      if (!BoundSlotsAreCurrent()) BindCurrentSlots();
+      return Eval();
+    } catch (...) {
+      // Read again below.
+    }
+  }
+  return EvaluateOverConstants();
 }
 
 bool CParserS3base::EvaluateCondition(bool& value) {
@@ -143,8 +239,7 @@ bool CParserS3base::EvaluateCondition(bool& value) {
     return true;
   }
   try {
-    SetRewrittenExpr(engine_text_);
-    const mup::IValue& result = Eval();
+    const mup::IValue& result = EvaluateItem();
     if (result.GetType() == 'b') {
       value = result.GetBool();
       return true;
@@ -172,8 +267,7 @@ bool CParserS3base::EvaluateToText(std::string& text) {
   }
   if (engine_text_.empty()) return true;
   try {
-    SetRewrittenExpr(engine_text_);
-    const mup::IValue& result = Eval();
+    const mup::IValue& result = EvaluateItem();
     // Arrays and complex numbers have no text here.
     if (result.GetType() != 'm' && result.GetType() != 'c') text = ValueToText(result);
     return true;

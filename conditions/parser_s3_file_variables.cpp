@@ -95,13 +95,16 @@ bool CParserS3base::SetLocalFileVariables(const std::string& path, bool etag_wan
   DefineIntIfWanted("sizekb", static_cast<int64_t>(size / 1024));
   DefineIntIfWanted("sizemb", static_cast<int64_t>(size / 1048576));
 
-  define_all_ = false;
-  if (!all && !UsesName("md5") && !UsesName("etag")) return true;
+  if (!all && !UsesName("md5") && !UsesName("etag")) {
+    define_all_ = false;
+    return true;
+  }
   bool failed = false;
   const bool compute = all || UsesName("md5") || (UsesName("etag") && etag_wanted);
   const std::string digest = FileDigestText(path, compute, part_size, failed);
   SetStringVariable("md5", digest);
   SetStringVariable("etag", digest);
+  define_all_ = false;
   if (failed && error_text != nullptr) *error_text = "MD5 calculation error for file " + path;
   return !failed;
 }

@@ -2,6 +2,9 @@
 
 #include <boost/regex.hpp>
 #include <locale>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "foundation/unicode.hpp"
 
@@ -30,15 +33,34 @@ boost::wregex Compile(const std::wstring& pattern, bool no_case) {
   return expression;
 }
 
-bool FullMatch(const std::wstring& text, const std::wstring& pattern, bool no_case) {
-  boost::wregex expression;
-  try {
-    expression = Compile(pattern, no_case);
-  } catch (const std::exception&) {
-    return false;
+// Compiled patterns by their text, on each thread: a condition's patterns
+// are the same for every object it is evaluated for. Null for a pattern that
+// does not compile. The pointer holds until the next call on the thread.
+const boost::wregex* CompiledPattern(const std::wstring& pattern, bool no_case) {
+  constexpr std::size_t kMostPatterns = 256;
+  thread_local std::map<std::pair<std::wstring, bool>, std::optional<boost::wregex>> patterns;
+  auto key = std::make_pair(pattern, no_case);
+  auto found = patterns.find(key);
+  if (found == patterns.end()) {
+    // Names matched as patterns are many and each is met once: start over
+    // rather than grow.
+    if (patterns.size() >= kMostPatterns) patterns.clear();
+    std::optional<boost::wregex> compiled;
+    try {
+      compiled = Compile(pattern, no_case);
+    } catch (const std::exception&) {
+      // Matches nothing.
+    }
+    found = patterns.emplace(std::move(key), std::move(compiled)).first;
   }
+  return found->second ? &*found->second : nullptr;
+}
+
+bool FullMatch(const std::wstring& text, const std::wstring& pattern, bool no_case) {
+  const boost::wregex* expression = CompiledPattern(pattern, no_case);
+  if (expression == nullptr) return false;
   try {
-    return boost::regex_match(text, expression);
+    return boost::regex_match(text, *expression);
   } catch (const std::exception& error) {
     throw UndecidableMatch(error.what());
   }
@@ -70,8 +92,14 @@ bool WildcardMatchWide(const std::string& text, const std::wstring& prepared) {
 }  // namespace
 
 std::wstring EscapeRegexChars(const std::wstring& text) {
-  static const boost::wregex special(L"[\\^\\.\\$\\|\\(\\)\\[\\]\\*\\+\\?\\/\\\\]");
-  return boost::regex_replace(text, special, L"\\\\\\1&", boost::match_default | boost::format_sed);
+  static const std::wstring special = L"^.$|()[]*+?/\\";
+  std::wstring escaped;
+  escaped.reserve(text.size() * 2);
+  for (const wchar_t c : text) {
+    if (special.find(c) != std::wstring::npos) escaped += L'\\';
+    escaped += c;
+  }
+  return escaped;
 }
 
 bool RegexMatchNoCase(const std::string& text, const std::string& pattern) {
@@ -127,11 +155,11 @@ bool RegexCompiles(const std::string& pattern, std::string& reason) {
 bool RegexSearchFirstGroup(const std::string& text, const std::string& pattern, bool no_case,
                            std::string& group) {
   try {
+    const boost::wregex* expression = CompiledPattern(UTF8ToWide(pattern), no_case);
+    if (expression == nullptr) return false;
     const std::wstring wide_text = UTF8ToWide(text);
     boost::wsmatch match;
-    if (!boost::regex_search(wide_text, match, Compile(UTF8ToWide(pattern), no_case))) {
-      return false;
-    }
+    if (!boost::regex_search(wide_text, match, *expression)) return false;
     group = match.size() > 1 ? WideToUTF8(match[1].str()) : std::string();
     return true;
   } catch (const std::exception&) {

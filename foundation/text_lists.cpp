@@ -44,7 +44,7 @@ void SplitString(const std::string& text, std::vector<std::string>& list,
 void ListToBraceString(const std::vector<std::string>& list, std::string& text) {
   text.clear();
   if (list.empty()) return;
-  text = "{";
+  text.push_back('{');
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (i > 0) text += ',';
     text += '"' + list[i] + '"';
@@ -52,18 +52,35 @@ void ListToBraceString(const std::vector<std::string>& list, std::string& text) 
   text += '}';
 }
 
-std::wstring ExtractValueFromCommaSeparatedString(const std::wstring& text,
-                                                  const std::wstring& key) {
-  if (key.empty()) return {};
+struct CommaSeparatedValueReader::Pattern {
+  boost::regex regex;
+};
+
+CommaSeparatedValueReader::CommaSeparatedValueReader(const std::string& key) {
+  if (key.empty()) return;
   try {
-    const boost::regex pattern(" *" + WideToUTF8(key) + " *= *(.*)", boost::regex::icase);
-    for (const std::string& item : QuotedItems(WideToUTF8(text))) {
-      if (item.empty()) continue;
-      boost::smatch match;
-      if (boost::regex_search(item, match, pattern)) return UTF8ToWide(match[1].str());
-    }
+    pattern_ = std::make_shared<const Pattern>(
+        Pattern{boost::regex(" *" + key + " *= *(.*)", boost::regex::icase)});
   } catch (const std::exception&) {
     // A key that makes no valid expression finds nothing.
   }
+}
+
+std::string CommaSeparatedValueReader::Extract(const std::string& text) const {
+  if (!pattern_ || text.empty()) return {};
+  try {
+    for (const std::string& item : QuotedItems(text)) {
+      if (item.empty()) continue;
+      boost::smatch match;
+      if (boost::regex_search(item, match, pattern_->regex)) return match[1].str();
+    }
+  } catch (const std::exception&) {
+    // A match the regex engine gives up on finds nothing.
+  }
   return {};
+}
+
+std::wstring ExtractValueFromCommaSeparatedString(const std::wstring& text,
+                                                  const std::wstring& key) {
+  return UTF8ToWide(CommaSeparatedValueReader(WideToUTF8(key)).Extract(WideToUTF8(text)));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,3 +18,15 @@ void ListToBraceString(const std::vector<std::string>& list, std::string& text);
 // matched without regard to case. No match gives an empty text.
 std::wstring ExtractValueFromCommaSeparatedString(const std::wstring& text,
                                                   const std::wstring& key);
+
+// The same for one fixed key, its pattern compiled once: for keys read from
+// every object of a listing. Text and value are UTF-8.
+class CommaSeparatedValueReader {
+ public:
+  explicit CommaSeparatedValueReader(const std::string& key);
+  std::string Extract(const std::string& text) const;
+
+ private:
+  struct Pattern;
+  std::shared_ptr<const Pattern> pattern_;  // null: the key makes no valid expression
+};

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/child_process.hpp"
+#include "platform/console_print.hpp"
 
 namespace platform {
 namespace {
@@ -143,6 +144,8 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& argum
     return kChildNotStarted;
   }
   const pid_t parent = getpid();
+  // A child's copy of unwritten output would be lost, or written twice.
+  FlushConsole();
   const pid_t child = fork();
   if (child < 0) {
     const int error = errno;

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 namespace platform {
 namespace {
@@ -37,11 +36,11 @@ bool StdoutWantsColor() {
   return isatty(STDOUT_FILENO) == 1;
 }
 
+// Colours reach only a terminal, whose output goes out line by line: the
+// sequence waits in the buffer with the text it colours.
 void SetConsoleColor(int attribute) {
   if (!StdoutWantsColor()) return;
-  std::cout.flush();
   std::fputs(AnsiSequenceForAttribute(attribute).c_str(), stdout);
-  std::fflush(stdout);
 }
 
 }  // namespace platform

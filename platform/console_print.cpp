@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 #include <vector>
 
 namespace platform {
@@ -44,12 +43,14 @@ std::string FormatText(const char* format, ...) {
   return text;
 }
 
+// Standard output keeps the C library's buffer (std::cout writes through to
+// it, in order): a terminal gets each line as it ends, a file or pipe gets
+// whole blocks. Whatever goes elsewhere first empties it.
 void ConsolePrintf(const char* format, ...) {
   va_list args;
   va_start(args, format);
   const std::string text = FormatTextV(format, args);
   va_end(args);
-  std::cout.flush();
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
@@ -58,9 +59,26 @@ void ConsoleErrPrintf(const char* format, ...) {
   va_start(args, format);
   const std::string text = FormatTextV(format, args);
   va_end(args);
-  std::cout.flush();
   std::fflush(stdout);
   std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void FlushConsole() {
+  std::fflush(stdout);
+}
+
+void WritePendingConsoleOutput() {
+  // The C library's own fields of the buffer: no lock, no allocation.
+  char* const start = stdout->_IO_write_base;
+  char* const end = stdout->_IO_write_ptr;
+  if (start == nullptr || end <= start) return;
+  const char* next = start;
+  while (next < end) {
+    const ssize_t written = write(STDOUT_FILENO, next, static_cast<size_t>(end - next));
+    if (written <= 0) break;
+    next += written;
+  }
+  stdout->_IO_write_ptr = start;
 }
 
 void EchoAtTerminalIfRedirected(const std::string& text) {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/console_print.hpp"
+
 namespace platform {
 namespace {
 
@@ -70,6 +72,8 @@ DesktopOpening OpenWithDesktop(const std::string& target) {
                              nullptr};
   int report_pipe[2];
   if (pipe2(report_pipe, O_CLOEXEC) != 0) return DesktopOpening::kFailed;
+  // What we printed comes before anything the opener says.
+  FlushConsole();
   const pid_t watcher = fork();
   if (watcher == 0) {
     close(report_pipe[0]);

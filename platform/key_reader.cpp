@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/console_print.hpp"
 #include "platform/wake_pipe.hpp"
 
 namespace platform {
@@ -31,6 +32,7 @@ void RestoreTerminal() {
 
 void RestoreOnSignal(int sig) {
   RestoreTerminal();
+  WritePendingConsoleOutput();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }

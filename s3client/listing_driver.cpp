@@ -1,5 +1,7 @@
+#include <functional>
 #include <memory>
 
+#include "foundation/size_sums.hpp"
 #include "foundation/wildcards.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/listing_condition.hpp"
@@ -73,7 +75,7 @@ class ListingRun {
   bool ReadPages(const std::string& prefix, const std::string& delimiter,
                  const std::string& pattern, int32_t max_keys, bool first_page_only,
                  int32_t* excluded_count, uint64_t* excluded_bytes, HttpHandle* holder,
-                 S3PageCallback page_callback) {
+                 S3PageCallback page_callback, const std::function<bool()>& after_page) {
     PageMarker marker;
     for (bool first = true;; first = false) {
       client_.ListObjectsPage(bucket_.name, prefix, delimiter, max_keys, shape_.versions,
@@ -91,6 +93,7 @@ class ListingRun {
       if (page_callback != nullptr) {
         page_callback(bucket_, excluded_count != nullptr ? *excluded_count : 0, false);
       }
+      if (after_page && !after_page()) return false;
       if (first_page_only || !AWS::ParseIsTruncatedXML(page)) return true;
       PageMarker next = NextMarker(page, greatest);
       if (!next.Advances(marker, shape_.versions)) {
@@ -117,6 +120,7 @@ class ListingRun {
   std::string ReadPage(const XmlTree& page, bool first, bool recursive, const std::string& pattern,
                        int32_t* excluded_count, uint64_t* excluded_bytes) {
     auto& entries = bucket_.entries;
+    const size_t held = entries.size();
     const auto last_held = entries.empty() ? entries.end() : std::prev(entries.end());
     AWS::ParseListBucketXML(entries, page, shape_.versions, !first);
     uint64_t page_folders = static_cast<uint64_t>(AWS::ParseCommonPrefixesXML(entries, page));
@@ -132,6 +136,7 @@ class ListingRun {
                              shape_.regex, nullptr, &page_folders, excluded_count, excluded_bytes);
     bucket_.folderCount = first ? page_folders : bucket_.folderCount + page_folders;
     if (entries.size() < before) bucket_.filtered = true;
+    bucket_.foundCount += entries.size() - held;
     return greatest;
   }
 
@@ -154,6 +159,17 @@ class ListingRun {
   std::list<AWS_S3_Object> folders_;
 };
 
+// Under LIST_STREAM: runs the pass over what the record holds (one page, or
+// the derived folders), counts and sums what it kept, then lets it go.
+// False when the pass ended early.
+bool ReportAndRelease(ListingEntryPass& pass, AWS_S3_Bucket& bucket, uint64_t& kept_bytes) {
+  const bool whole = RunListingEntryPass(pass);
+  for (const AWS_S3_Object& entry : bucket.entries) AddSaturating(kept_bytes, entry.Size);
+  bucket.entryCount += bucket.entries.size();
+  bucket.entries.clear();
+  return whole;
+}
+
 }  // namespace
 
 void AWS::ListObjects(AWS_S3_Bucket& bucket, AWS_RESULT_DATA& result, const std::string& prefix,
@@ -169,6 +185,8 @@ void AWS::ListObjects(AWS_S3_Bucket& bucket, AWS_RESULT_DATA& result, const std:
   if (excluded_count != nullptr) *excluded_count = 0;
   if (excluded_bytes != nullptr) *excluded_bytes = 0;
   bucket.folderCount = 0;
+  bucket.entryCount = 0;
+  bucket.foundCount = 0;
   bucket.filtered = false;
   ListingEntryPass pass{*this, bucket, result};
   pass.fetch_metadata = (flags & LIST_GET_METADATA) != 0;
@@ -182,25 +200,38 @@ void AWS::ListObjects(AWS_S3_Bucket& bucket, AWS_RESULT_DATA& result, const std:
   }
   if (page_callback != nullptr) page_callback(bucket, 0, true);
 
+  const bool entry_pass =
+      object_callback != nullptr || pass.fetch_metadata || pass.fetch_acl || evaluator;
+  pass.header_filter = header_filter;
+  pass.grantee_filter = grantee_filter;
+  pass.condition = evaluator.get();
+  pass.excluded_count = excluded_count;
+  pass.excluded_bytes = excluded_bytes;
+  pass.holder = holder;
+  pass.callback = object_callback;
+  pass.user_data = user_data;
+  pass.progress = progress_callback;
+  // Streaming needs someone who takes the entries as they come.
+  const bool stream = (flags & LIST_STREAM) != 0 && object_callback != nullptr;
+  uint64_t kept_bytes = 0;
+  std::function<bool()> after_page;
+  if (stream) after_page = [&] { return ReportAndRelease(pass, bucket, kept_bytes); };
+
   ListingRun run(*this, bucket, result, shape);
   if (!run.ReadPages(effective_prefix, delimiter, pattern, max_keys,
                      (flags & LIST_FIRST_PAGE_ONLY) != 0, excluded_count, excluded_bytes, holder,
-                     page_callback)) {
+                     page_callback, after_page)) {
+    if (!stream) bucket.entryCount = bucket.entries.size();
     return;
   }
   if (delimiter.empty() && shape.wants_folders) run.AppendDerivedFolders(effective_prefix);
 
-  if (object_callback != nullptr || pass.fetch_metadata || pass.fetch_acl || evaluator) {
-    pass.header_filter = header_filter;
-    pass.grantee_filter = grantee_filter;
-    pass.condition = evaluator.get();
-    pass.excluded_count = excluded_count;
-    pass.excluded_bytes = excluded_bytes;
-    pass.holder = holder;
-    pass.callback = object_callback;
-    pass.user_data = user_data;
-    pass.progress = progress_callback;
-    RunListingEntryPass(pass);
+  if (stream) {
+    ReportAndRelease(pass, bucket, kept_bytes);
+    if (total_bytes != nullptr) *total_bytes = kept_bytes;
+    return;
   }
+  if (entry_pass) RunListingEntryPass(pass);
+  bucket.entryCount = bucket.entries.size();
   FillListingTotals(bucket, total_bytes, (flags & LIST_KEY_INDEX) != 0, md5_index);
 }

@@ -22,16 +22,19 @@ class EntryPass {
   explicit EntryPass(ListingEntryPass& pass)
       : pass_(pass), total_(static_cast<uint32_t>(pass.bucket.entries.size())) {}
 
-  void Run() {
-    if (pass_.callback != nullptr) {
+  // False when the pass ended before the last entry.
+  bool Run() {
+    if (pass_.callback != nullptr && pass_.announce) {
       pass_.callback(nullptr, pass_.bucket, nullptr, 0, 0, pass_.user_data);
     }
+    pass_.announce = false;
     Progress();
     if (pass_.client.GetQMaxThreads() < 2) {
       RunSequential();
     } else {
       RunQueued();
     }
+    return !ended_early_;
   }
 
  private:
@@ -39,6 +42,7 @@ class EntryPass {
   // false when the pass ends after this entry.
   bool Finish(std::list<AWS_S3_Object>::iterator& entry, bool failed) {
     ++checked_;
+    ended_early_ = true;
     bool excluded = false;
     if (!failed && pass_.condition != nullptr) excluded = ApplyCondition(entry);
     if (!excluded && pass_.callback != nullptr) {
@@ -52,6 +56,7 @@ class EntryPass {
       return false;
     }
     Progress();
+    ended_early_ = false;
     return true;
   }
 
@@ -138,10 +143,11 @@ class EntryPass {
   ListingEntryPass& pass_;
   const uint32_t total_;
   uint32_t checked_ = 0;
+  bool ended_early_ = false;
 };
 
 }  // namespace
 
-void RunListingEntryPass(ListingEntryPass& pass) {
-  EntryPass(pass).Run();
+bool RunListingEntryPass(ListingEntryPass& pass) {
+  return EntryPass(pass).Run();
 }

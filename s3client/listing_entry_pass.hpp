@@ -21,10 +21,14 @@ struct ListingEntryPass {
   S3ObjectCallback callback = nullptr;
   void* user_data = nullptr;
   S3ProgressCallback progress = nullptr;
+  // The callback's opening call (no entry) is still to come: a listing that
+  // runs the pass page by page makes it once.
+  bool announce = true;
 };
 
 // Fetches what is asked for each entry (on worker threads when the client
 // allows two or more), evaluates the condition, drops the entries it
 // excludes and reports the others in list order. Ends early on a failed
-// fetch (the result holds it) and on the abort flag (internal error 18).
-void RunListingEntryPass(ListingEntryPass& pass);
+// fetch (the result holds it) and on the abort flag (internal error 18);
+// false then.
+bool RunListingEntryPass(ListingEntryPass& pass);

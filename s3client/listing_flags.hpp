@@ -10,3 +10,7 @@ inline constexpr uint32_t LIST_GET_METADATA = 16;    // HEAD every object entry
 inline constexpr uint32_t LIST_GET_ACL = 32;         // read every object entry's ACL
 inline constexpr uint32_t LIST_KEY_INDEX = 64;       // fill the bucket record's key index
 inline constexpr uint32_t LIST_VERSIONS = 128;       // list object versions
+// Each page's entries go through the per-entry pass as the page arrives and are
+// then let go: the record keeps the counts and the byte total only, so that
+// a listing of any length needs the memory of one page.
+inline constexpr uint32_t LIST_STREAM = 256;

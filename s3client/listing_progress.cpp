@@ -43,7 +43,7 @@ int64_t ListS3ObjectsProgressCallback(const AWS_S3_Bucket& bucket, int32_t, bool
     platform::ConsolePrintf("Listing S3 objects...\n");
     return 0;
   }
-  const auto count = static_cast<uint32_t>(bucket.entries.size());
+  const auto count = static_cast<uint32_t>(bucket.foundCount);
   if (!listing_state.Due(count, 1000, now)) return 0;
   platform::ConsolePrintf("Listing S3 objects... found %u objects so far in %s...\n",
                           RoundDownToMultiple(count, 100),

@@ -9,6 +9,7 @@
 #include "foundation/unicode.hpp"
 #include "foundation/windows_proxy.hpp"
 #include "platform/console_print.hpp"
+#include "platform/transfer_thread_signals.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/send_call.hpp"
@@ -49,12 +50,14 @@ int TraceWithoutSecrets(curl_infotype type, char* data, size_t size) {
         masked += "> " + MaskSecretHeaderLine(text.substr(start, end - start));
         start = end;
       }
+      std::fflush(stdout);  // what was printed before comes first
       std::fwrite(masked.data(), 1, masked.size(), stderr);
       return 0;
     }
     default:
       return 0;
   }
+  std::fflush(stdout);
   std::fprintf(stderr, "%s%s", prefix, text.c_str());
   return 0;
 }
@@ -123,6 +126,9 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   handle.setOpt(new HeaderFunction(HeaderCB{&request}));
   handle.setOpt(new ProgressFunction(ProgressCB{&request}));
   handle.setOpt(new NoProgress(false));
+  // A transfer thread has SIGPIPE blocked: libcurl need not guard it.
+  curl_easy_setopt(handle.getHandle(), CURLOPT_NOSIGNAL,
+                   platform::BrokenPipeSignalBlockedInThisThread() ? 1L : 0L);
   if (method == "GET") {
     handle.setOpt(new HttpGet(true));
   } else if (method == "PUT") {

@@ -17,6 +17,8 @@ AWS_S3_Bucket& AWS_S3_Bucket::operator=(const AWS_S3_Bucket& other) {
   prefix = other.prefix;
   entries = other.entries;
   folderCount = other.folderCount;
+  entryCount = other.entryCount;
+  foundCount = other.foundCount;
   filtered = other.filtered;
   keyIndex.clear();
   // Walk both lists side by side so that each key points to the copy of the

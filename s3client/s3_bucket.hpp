@@ -25,6 +25,11 @@ class AWS_S3_Bucket {
   // In listing order; an entry keeps its address while the list is unchanged.
   std::list<AWS_S3_Object> entries;
   uint64_t folderCount = 0;
+  // Entries the listing kept: those in entries, or under LIST_STREAM all
+  // that were reported and let go.
+  uint64_t entryCount = 0;
+  // Entries the pages held so far, names filtered, before any condition.
+  uint64_t foundCount = 0;
   bool filtered = false;  // the listing dropped entries
   // Key -> entry, filled by a listing on request.
   std::map<std::string, AWS_S3_Object*> keyIndex;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/work_queue.hpp"
+#include "platform/transfer_thread_signals.hpp"
 #include "s3client/http_handle.hpp"
 #include "s3client/result_data.hpp"
 
@@ -39,6 +40,12 @@ class CS3WorkQueue : public KBaseWorkQueue<T> {
   HttpHandle* HandleSlot(std::size_t thread_index) { return &handles_[thread_index]; }
 
   void OnThreadExit(std::size_t thread_index) override { handles_[thread_index].reset(); }
+
+  // The workers send requests only: see platform/transfer_thread_signals.hpp.
+  void ThreadProc(std::size_t thread_index) override {
+    platform::BlockBrokenPipeSignalInThisThread();
+    KBaseWorkQueue<T>::ThreadProc(thread_index);
+  }
 
  private:
   AWS* client_;

@@ -15,6 +15,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/console_print.hpp"
 #include "platform/fault_location.hpp"
 #include "platform/program_path.hpp"
 #include "platform/user_folders.hpp"
@@ -83,6 +84,8 @@ void PrintCrashMessage(const char* report_path) {
 void HandleCrash(CrashFacts& facts) {
   CrashState& state = State();
   if (!state.first_entry.exchange(false)) return;
+  // What the program printed before it crashed is written out first.
+  platform::WritePendingConsoleOutput();
   facts.module_found = facts.address != 0 &&
                        platform::FindFaultModule(facts.address, facts.module, sizeof facts.module,
                                                  &facts.section, &facts.offset);

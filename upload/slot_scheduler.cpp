@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/transfer_thread_signals.hpp"
+
 CSlotScheduler::CSlotScheduler(SlotSchedulerSettings settings, SlotSchedulerHooks hooks)
     : settings_(settings),
       hooks_(std::move(hooks)),
@@ -18,7 +20,46 @@ const UPLOAD_THREAD_PARMS* CSlotScheduler::BusyJob(size_t slot) const {
 
 void CSlotScheduler::JoinAll() {
   for (Slot& slot : slots_) {
-    if (slot.thread.joinable()) slot.thread.join();
+    if (!slot.thread.joinable()) continue;
+    {
+      std::lock_guard<std::mutex> lock(slot.mutex);
+      slot.quit = true;
+    }
+    slot.wake.notify_one();
+    slot.thread.join();
+    slot.quit = false;
+  }
+}
+
+// Runs the slot's jobs one after the other until told to quit.
+void CSlotScheduler::SlotThread(size_t index) {
+  platform::BlockBrokenPipeSignalInThisThread();
+  Slot& slot = slots_[index];
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(slot.mutex);
+      slot.wake.wait(lock, [&slot] { return slot.job_ready || slot.quit; });
+      if (!slot.job_ready) break;
+    }
+    hooks_.run(slot.job);
+    {
+      std::lock_guard<std::mutex> lock(slot.mutex);
+      slot.job_ready = false;
+    }
+    queue_.Post({CompletionEvent::Kind::kSlotEnded, index});
+  }
+  slot.connection.reset();
+}
+
+bool CSlotScheduler::EnsureThread(size_t index, std::string& reason) {
+  Slot& slot = slots_[index];
+  if (slot.thread.joinable()) return true;
+  try {
+    slot.thread = std::thread([this, index] { SlotThread(index); });
+    return true;
+  } catch (const std::system_error& error) {
+    reason = error.what();
+    return false;
   }
 }
 
@@ -28,16 +69,17 @@ bool CSlotScheduler::StartSlot(size_t index) {
   if (!hooks_.prepare(index, slot.job)) return false;
   slot.job.Connection = &slot.connection;
   if (hooks_.starting) hooks_.starting(index, slot.job);
-  try {
-    slot.thread = std::thread([this, index] {
-      hooks_.run(slots_[index].job);
-      queue_.Post({CompletionEvent::Kind::kSlotEnded, index});
-    });
-  } catch (const std::system_error& error) {
-    if (hooks_.start_failed) hooks_.start_failed(index, slot.job, error.what());
+  std::string reason;
+  if (!EnsureThread(index, reason)) {
+    if (hooks_.start_failed) hooks_.start_failed(index, slot.job, reason);
     slot.job = UPLOAD_THREAD_PARMS();
     return true;
   }
+  {
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.job_ready = true;
+  }
+  slot.wake.notify_one();
   slot.busy = true;
   ++running_;
   return true;
@@ -54,7 +96,6 @@ void CSlotScheduler::Fill() {
 
 void CSlotScheduler::Finish(size_t index) {
   Slot& slot = slots_[index];
-  if (slot.thread.joinable()) slot.thread.join();
   hooks_.complete(index, slot.job);
   slot.job = UPLOAD_THREAD_PARMS();
   slot.busy = false;

@@ -1,7 +1,9 @@
 #pragma once
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,12 +19,12 @@ struct SlotSchedulerHooks {
   std::function<bool(size_t slot, UPLOAD_THREAD_PARMS& job)> prepare;
   // The job is about to run on the slot's thread.
   std::function<void(size_t slot, UPLOAD_THREAD_PARMS& job)> starting;
-  // The slot's thread could not be created: the job did not run.
+  // The slot's thread could not be made: the job did not run.
   std::function<void(size_t slot, UPLOAD_THREAD_PARMS& job, const std::string& reason)>
       start_failed;
   // The transfer, on the slot's own thread.
   std::function<void(UPLOAD_THREAD_PARMS& job)> run;
-  // The slot's thread has ended and has been joined; the job's outputs are final.
+  // The slot's thread has ended the job; its outputs are final.
   std::function<void(size_t slot, UPLOAD_THREAD_PARMS& job)> complete;
   // After each wake-up by a thread's end or a key (stop on error, keys).
   std::function<void()> after_event;
@@ -43,11 +45,14 @@ struct SlotSchedulerSettings {
   uint32_t reap_above = 0;
 };
 
-// Keeps up to `slots` jobs running, each on a thread of its own, and waits
-// for their ends and for keys on one completion queue. A thread posts its
-// end as its last step; the scheduler joins it before it reads the job's
-// outputs and before anything is freed, so that no slot record is touched
-// by two threads at once. Each slot keeps one connection for all its jobs.
+// Keeps up to `slots` jobs running, each on its slot's thread, and waits for
+// their ends and for keys on one completion queue. A slot's thread is made
+// for its first job and runs every later job of the slot; it posts the end
+// of a job as its last touch of the job record, and the scheduler reads the
+// job's outputs and hands out the next job only after it took that event, so
+// that no slot record is touched by two threads at once. The threads end,
+// and are joined, when the scheduler runs out of jobs or goes. Each slot
+// keeps one connection for all its jobs, closed by its own thread.
 class CSlotScheduler {
  public:
   CSlotScheduler(SlotSchedulerSettings settings, SlotSchedulerHooks hooks);
@@ -66,12 +71,19 @@ class CSlotScheduler {
   struct Slot {
     UPLOAD_THREAD_PARMS job;
     std::thread thread;
-    HttpHandle connection;
-    bool busy = false;
+    HttpHandle connection;  // the slot thread's own
+    bool busy = false;      // main thread only
+    // The hand-over to the slot's thread.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool job_ready = false;
+    bool quit = false;
   };
 
   void Fill();
   bool StartSlot(size_t index);
+  bool EnsureThread(size_t index, std::string& reason);
+  void SlotThread(size_t index);
   void Finish(size_t index);
   void WaitAndHandle();
   void JoinAll();

@@ -74,13 +74,14 @@ void AnnounceJob(UploadPhaseContext& context, const MULTIPART_INIT_FLAGS& flags,
                             SizeSuffix(job.PlainSize).c_str());
   }
   platform::ConsolePrintf("Destination : %S\n", DisplayText(destination).c_str());
-  std::fflush(stdout);
+  platform::FlushConsole();
 }
 
 void PrintStatusNow(UploadPhaseContext& context) {
   CWriteLockGuard console(context.console_lock);
   PrintUploadStatus(context.client.GetStatistics(), platform::GetTickCount32());
   context.last_status_tick = platform::GetTickCount32();
+  platform::FlushConsole();
 }
 
 SlotSchedulerHooks PutHooks(UploadPhaseContext& context, CUploadJobPreparer& preparer,
@@ -105,6 +106,7 @@ SlotSchedulerHooks PutHooks(UploadPhaseContext& context, CUploadJobPreparer& pre
                       GetFileSizeOrZero(job.LocalPath), job.IO->result_data.GetErrorText(), 0, 0);
     }
     completer.Complete(job);
+    platform::FlushConsole();
   };
   hooks.run = [](UPLOAD_THREAD_PARMS& job) { PutObjectMulti(job); };
   hooks.complete = [&](size_t, UPLOAD_THREAD_PARMS& job) {
@@ -113,13 +115,19 @@ SlotSchedulerHooks PutHooks(UploadPhaseContext& context, CUploadJobPreparer& pre
       PrintStatusNow(context);
     }
     completer.Complete(job);
+    // A job's lines go out as one block, also to a file or pipe that someone
+    // watches.
+    platform::FlushConsole();
   };
   hooks.after_event = [&]() {
     if (context.settings.stop_on_error && client.GetStatistics().failed_files != 0) {
       client.SetAbortFlag(true);
     }
     const int key = watcher.TakeKey();
-    if (key != 0 && scheduler != nullptr) AnswerUploadKey(key, context, *scheduler);
+    if (key != 0 && scheduler != nullptr) {
+      AnswerUploadKey(key, context, *scheduler);
+      platform::FlushConsole();
+    }
   };
   hooks.timeout = [&]() {
     if (context.auto_status) PrintStatusNow(context);

@@ -63,7 +63,7 @@ void PrintGroups(const LIST_DISPLAY_PARMS& display, const AWS& client) {
 
 std::string TotalsLine(const AWS_S3_Bucket& listing, uint64_t total_bytes) {
   const uint64_t dirs = listing.folderCount;
-  const uint64_t files = listing.entries.size() - std::min<uint64_t>(dirs, listing.entries.size());
+  const uint64_t files = listing.entryCount - std::min<uint64_t>(dirs, listing.entryCount);
   std::string line;
   if (files != 0) {
     line += CountText(files, " File", " Files");
@@ -122,7 +122,7 @@ void CountIntoGroup(LIST_DISPLAY_PARMS& display, const AWS_S3_Object& object,
 void PrintListTotals(const AWS_S3_Bucket& listing, const LIST_DISPLAY_PARMS& display,
                      const AWS& client, uint64_t total_bytes, int32_t excluded_count,
                      uint64_t excluded_bytes) {
-  if (listing.entries.empty()) {
+  if (listing.entryCount == 0) {
     PrintText(listing.filtered ? "<none found matching condition>\n" : "<empty>\n");
   } else {
     if (display.grouping) PrintGroups(display, client);

@@ -214,3 +214,84 @@ TEST_F(Listing, IndexesTakeTheFirstEntryOfAKeyOrETag) {
   ASSERT_EQ(bucket.keyIndex.size(), 2u);
   EXPECT_EQ(bucket.keyIndex.at("b"), &bucket.entries.back());
 }
+
+namespace {
+
+// What a streamed listing reported: the keys in order, the most entries the
+// record held at a report, and whether the opening call came once, first.
+struct Reports {
+  std::vector<std::string> keys;
+  size_t most_held = 0;
+  int openings = 0;
+};
+
+int Report(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket, const AWS_RESULT_DATA*,
+           uint64_t, uint64_t, void* user_data) {
+  auto& reports = *static_cast<Reports*>(user_data);
+  if (entry == nullptr) {
+    EXPECT_TRUE(reports.keys.empty());
+    ++reports.openings;
+    return 0;
+  }
+  reports.keys.push_back(entry->Key);
+  reports.most_held = std::max(reports.most_held, bucket.entries.size());
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(Listing, StreamedListingReportsPageByPageAndKeepsOnlyTheTotals) {
+  // Two pages of a recursive listing with derived folders; the streamed run
+  // reports what the held run holds, in the same order, with the same totals.
+  const std::vector<std::string> pages = {
+      ListPage({"a/x", "b.bin", "c/y/z"}, {}, true, "", {1, 5000000000ULL, 3}),
+      ListPage({"c/y/zz", "d/q.bin"}, {}, false, "", {4, 5})};
+  struct Run {
+    std::vector<std::string> keys;
+    uint64_t total = 0;
+    uint64_t entries = 0;
+    uint64_t folders = 0;
+    int32_t excluded = 0;
+    uint64_t excluded_bytes = 0;
+    Reports reports;
+  } held, streamed;
+  for (Run* run : {&held, &streamed}) {
+    loopback::Server server({Fixed("200 OK", pages[0]), Fixed("200 OK", pages[1])});
+    Use(server);
+    bucket = AWS_S3_Bucket("b");
+    const uint32_t flags = LIST_INCLUDE_FOLDERS | (run == &streamed ? LIST_STREAM : 0);
+    client.ListObjects(bucket, result, "", "", "*.bin", flags, &run->total, &run->excluded,
+                       &run->excluded_bytes, nullptr, nullptr, "", 0, nullptr, nullptr, Report,
+                       &run->reports, nullptr, nullptr);
+    ASSERT_FALSE(result.RequestFailure()) << result.GetErrorText();
+    run->keys = Keys();
+    run->entries = bucket.entryCount;
+    run->folders = bucket.folderCount;
+  }
+  EXPECT_EQ(held.reports.keys, (std::vector<std::string>{"b.bin", "d/q.bin", "a/", "c/y/", "d/"}));
+  EXPECT_EQ(streamed.reports.keys, held.reports.keys);
+  EXPECT_EQ(held.reports.openings, 1);
+  EXPECT_EQ(streamed.reports.openings, 1);
+  EXPECT_EQ(held.keys.size(), 5u);
+  EXPECT_TRUE(streamed.keys.empty());
+  EXPECT_LE(streamed.reports.most_held, 3u);
+  for (const Run* run : {&held, &streamed}) {
+    EXPECT_EQ(run->entries, 5u);
+    EXPECT_EQ(run->folders, 3u);
+    EXPECT_EQ(run->total, 5000000005ULL);
+    EXPECT_EQ(run->excluded, 3);
+    EXPECT_EQ(run->excluded_bytes, 8u);
+  }
+}
+
+TEST_F(Listing, StreamedListingThatFailsOnALaterPageFailsAfterReportingTheFirst) {
+  loopback::Server server({Fixed("200 OK", ListPage({"a", "b"}, {}, true)),
+                           Fixed("503 Slow Down", "<Error><Code>SlowDown</Code></Error>")});
+  Use(server);
+  Reports reports;
+  client.ListObjects(bucket, result, "", "", "", LIST_STREAM, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, "", 0, nullptr, nullptr, Report, &reports, nullptr, nullptr);
+  EXPECT_EQ(result.status_code, 503);
+  EXPECT_EQ(reports.keys, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(bucket.entries.empty());
+}

@@ -5,7 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "s3client/md5_index.hpp"
@@ -73,6 +76,49 @@ TEST(SlotScheduler, NeverRunsMoreJobsThanSlots) {
     EXPECT_LE(counters.most.load(), static_cast<int>(slots));
     EXPECT_GE(counters.most.load(), 1);
   }
+}
+
+TEST(SlotScheduler, EachSlotRunsItsJobsOnOneThreadOfItsOwn) {
+  // Threads are kept from job to job, not made per file; a slot's thread
+  // never runs another slot's job, and a job finds its record fresh.
+  std::mutex mutex;
+  std::map<std::string, std::set<std::thread::id>> threads_of_slot;
+  std::set<std::thread::id> all_threads;
+  int prepared = 0;
+  int completed = 0;
+  SlotSchedulerSettings settings;
+  settings.slots = 4;
+  SlotSchedulerHooks hooks;
+  hooks.prepare = [&](size_t slot, UPLOAD_THREAD_PARMS& job) {
+    EXPECT_TRUE(job.Bucket.empty() && !job.Skipped);
+    if (prepared == 60) return false;
+    ++prepared;
+    job.Bucket = std::to_string(slot);
+    return true;
+  };
+  hooks.run = [&](UPLOAD_THREAD_PARMS& job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      threads_of_slot[job.Bucket].insert(std::this_thread::get_id());
+      all_threads.insert(std::this_thread::get_id());
+    }
+    job.Skipped = true;
+    std::this_thread::sleep_for(1ms);
+  };
+  hooks.complete = [&](size_t slot, UPLOAD_THREAD_PARMS& job) {
+    EXPECT_EQ(job.Bucket, std::to_string(slot));
+    EXPECT_TRUE(job.Skipped);
+    ++completed;
+  };
+  CSlotScheduler scheduler(settings, hooks);
+  scheduler.Run();
+  EXPECT_EQ(completed, 60);
+  EXPECT_LE(all_threads.size(), 4u);
+  for (const auto& [slot, threads] : threads_of_slot) EXPECT_EQ(threads.size(), 1u) << slot;
+  // A second run of the same scheduler starts its threads again.
+  prepared = 50;
+  scheduler.Run();
+  EXPECT_EQ(completed, 70);
 }
 
 TEST(SlotScheduler, StopEndsStartingButEveryStartedJobIsCompleted) {

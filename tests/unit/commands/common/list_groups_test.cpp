@@ -23,6 +23,7 @@ AWS_S3_Bucket Listing(const std::vector<AWS_S3_Object>& entries) {
     listing.entries.push_back(entry);
     if (entry.folder) ++listing.folderCount;
   }
+  listing.entryCount = listing.entries.size();
   return listing;
 }
 
