@@ -132,6 +132,7 @@ class CParserS3base : public mup::LanguageParserX, private ConditionEvaluatorFie
   bool DefineVariable(const std::string& name, const mup::Value& value);
   bool CheckUnusedName(const std::string& name, const mup::Value& value);
   bool DefineEngineConstant(const std::string& name, const mup::Value& value);
+  void RecordRefusedName(const std::string& name, const mup::ParserError& error);
   void AssignSlot(Slot& slot, const mup::Value& value);
   Slot* FindSlot(const std::string& name);
   void PlanSlots();

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "conditions/acl_summary.hpp"
+#include "conditions/engine_int_value.hpp"
 #include "conditions/parser_s3.hpp"
 #include "conditions/path_name_parts.hpp"
 #include "conditions/value_text.hpp"
@@ -62,10 +63,6 @@ std::string MetadataVariableName(const std::string& header) {
   return name;
 }
 
-mup::Value Int(int64_t value) {
-  return mup::Value(static_cast<mup::int_type>(value));
-}
-
 mup::Value Text(std::string value) {
   return mup::Value(std::move(value));
 }
@@ -82,11 +79,11 @@ mup::Value ObjectVariableValue(std::size_t variable, const AWS_S3_Object& object
     case kS3Stem:
       return Text(SplitPathName(object.Key).stem);
     case kS3Size:
-      return Int(static_cast<int64_t>(object.Size));
+      return IntValue(static_cast<int64_t>(object.Size));
     case kS3SizeKb:
-      return Int(static_cast<int64_t>(object.Size / 1024));
+      return IntValue(static_cast<int64_t>(object.Size / 1024));
     case kS3SizeMb:
-      return Int(static_cast<int64_t>(object.Size / 1024 / 1024));
+      return IntValue(static_cast<int64_t>(object.Size / 1024 / 1024));
     case kS3Md5:
     case kS3ETag:
       return Text(object.ETag);
@@ -107,11 +104,12 @@ mup::Value ObjectVariableValue(std::size_t variable, const AWS_S3_Object& object
     case kS3IsDeleteMarker:
       return mup::Value(object.IsDeleteMarker());
     case kS3PrevVersionNum:
-      return Int(object.GetVersionIndex());
+      return IntValue(object.GetVersionIndex());
     case kCacheControl:
       return Text(HeaderValue(object, "cache-control"));
     case kS3ObjectMaxAge:
-      return Int(LeadingInteger32(ListValue(HeaderValue(object, "cache-control"), MaxAgeKey())));
+      return IntValue(
+          LeadingInteger32(ListValue(HeaderValue(object, "cache-control"), MaxAgeKey())));
     case kContentType:
       return Text(HeaderValue(object, "content-type"));
     case kServerSideEncryption:

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "conditions/date_fields.hpp"
+#include "conditions/engine_int_value.hpp"
 #include "conditions/expression_scanner.hpp"
 #include "conditions/header_variable_names.hpp"
 #include "conditions/parser_s3.hpp"
@@ -21,10 +22,6 @@ std::string VariableValueText(const std::string& name, const mup::IValue& value)
     return PTimeUTC_2_LocalString(epoch + pt::seconds(value.GetInteger()));
   }
   return value.ToString();
-}
-
-mup::Value IntValue(int64_t value) {
-  return mup::Value(static_cast<mup::int_type>(value));
 }
 
 mup::Value DateFieldValue(const DateFields& fields, std::size_t field) {
@@ -75,6 +72,11 @@ void CParserS3base::AssignSlot(Slot& slot, const mup::Value& value) {
   slot.item = item_;
 }
 
+void CParserS3base::RecordRefusedName(const std::string& name, const mup::ParserError& error) {
+  if (!refused_variables_.empty()) refused_variables_ += "; ";
+  refused_variables_ += "Variable \"" + name + "\" not set: " + EngineErrorText(error);
+}
+
 // A name the condition never reads changes nothing the engine computes;
 // only whether the engine would take it is asked, once per name, so that a
 // refused name reads as it always did.
@@ -87,8 +89,7 @@ bool CParserS3base::CheckUnusedName(const std::string& name, const mup::Value& v
     accepted_names_.insert(name);
     return true;
   } catch (const mup::ParserError& error) {
-    if (!refused_variables_.empty()) refused_variables_ += "; ";
-    refused_variables_ += "Variable \"" + name + "\" not set: " + EngineErrorText(error);
+    RecordRefusedName(name, error);
     return false;
   }
 }
@@ -103,8 +104,7 @@ bool CParserS3base::DefineEngineConstant(const std::string& name, const mup::Val
     DefineConst(name, value);
     return true;
   } catch (const mup::ParserError& error) {
-    if (!refused_variables_.empty()) refused_variables_ += "; ";
-    refused_variables_ += "Variable \"" + name + "\" not set: " + EngineErrorText(error);
+    RecordRefusedName(name, error);
     return false;
   }
 }
