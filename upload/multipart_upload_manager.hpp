@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "s3client/http_handle.hpp"
@@ -87,9 +89,16 @@ class CMultiPartUploadManager {
                        uint64_t part_count, MULTIPART_INIT_FLAGS& flags, std::string& upload_id,
                        std::vector<UPLOAD_PART>& listed, AWS_IO& request, HttpHandle* holder);
 
+  // Aborts the uploads of the key that failed attempts of its start made
+  // (see the definition for which ones are certainly those).
+  void DropUploadsOfFailedStarts(AWS& client, const std::string& bucket, const std::string& key,
+                                 const std::string& upload_id,
+                                 std::chrono::steady_clock::duration elapsed, HttpHandle* holder);
+
   std::map<std::string, MULTIPART_UPLOAD_INFO> uploads_;
   std::map<std::string, std::string> ids_by_path_;
   mutable std::recursive_mutex lock_;
   AWS_S3_Uploads in_progress_;
+  std::set<std::string> listed_ids_;  // every upload the listing showed, aborted ones too
   bool listing_read_ = false;
 };
