@@ -191,6 +191,14 @@ TEST_F(ReplyResultsCommands, ListingThatLoops) {
        1,
        {first, second},
        starts_over},
+      // Each object would be deleted twice.
+      {"del, the first page again, not truncated",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {page, Fixed("200 OK", ListPage({"d/apple", "d/zebra"}))},
+       1,
+       {first, second},
+       starts_over},
   };
   for (const Case& c : cases) {
     Check(c);
