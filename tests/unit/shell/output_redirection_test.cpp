@@ -87,7 +87,7 @@ TEST_F(OutputRedirection, UnopenableFileFailsAndKeepsOutput) {
   std::fflush(stdout);
   EXPECT_EQ(ReadFile(folder_ / "caller.txt"),
             "Error redirecting output to file '" + (folder_ / "none" / "out.txt").string() +
-                "' : The system cannot find the path specified.\n");
+                "' : No such file or directory\n");
 }
 
 }  // namespace
