@@ -1,6 +1,7 @@
 #include "manual/command_chapter.hpp"
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 
 std::vector<CommandGroup> CommandGroups() {
   std::map<CommandHandler, std::size_t> group_of;
+  std::set<HelpPrinter> shown;
   std::vector<CommandGroup> groups;
   for (const auto& [word, handler] : CommandTable()) {
     const auto [found, added] = group_of.try_emplace(handler, groups.size());
@@ -17,9 +19,18 @@ std::vector<CommandGroup> CommandGroups() {
     CommandGroup& group = groups[found->second];
     group.words.push_back(word);
     const auto printer = HelpTable().find(word);
-    if (group.help.empty() && printer != HelpTable().end()) {
-      group.help = CaptureStandardOutput(printer->second);
-    }
+    if (printer == HelpTable().end()) continue;
+    shown.insert(printer->second);
+    if (group.help.empty()) group.help = CaptureStandardOutput(printer->second);
+  }
+  // Words with a help block of their own that are no commands (the words
+  // that leave), one group per block.
+  std::map<HelpPrinter, std::size_t> help_group_of;
+  for (const auto& [word, printer] : HelpTable()) {
+    if (shown.count(printer) != 0) continue;
+    const auto [found, added] = help_group_of.try_emplace(printer, groups.size());
+    if (added) groups.push_back({{}, CaptureStandardOutput(printer)});
+    groups[found->second].words.push_back(word);
   }
   return groups;
 }
