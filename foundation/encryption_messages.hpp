@@ -4,10 +4,10 @@
 // The texts that the upload engine reports when a file cannot be encrypted
 // before it leaves the machine.
 
-// GetTempFolder gave an empty folder.
+// The private folder for the encrypted copies could not be made.
 inline constexpr const char* kEncryptionTempFolderFailed =
-    "Failed to retrieve the path of the directory designated for temporary encrypted files using "
-    "'GetTempPath' function";
+    "Failed to make the private folder for temporary encrypted files (corvantis-UID under "
+    "$TMPDIR, else /tmp).";
 
 // GetEncryptionTempFileName found no free name.
 inline constexpr const char* kEncryptionTempNameFailed = "Unable to create encryption file name.";
