@@ -42,7 +42,8 @@ std::string CommandChapterHtml() {
        << "<p>Every command with the help that <code>h COMMAND</code> prints. Flags start "
           "with a dash (or a slash), their names are read without regard to case, and a value "
           "follows a colon: <code>-t:8</code>. Every command takes <code>-tofile:FILE</code> "
-          "(<code>-tofile:FILE+</code> appends) to send its output to a file.</p>\n<p>";
+          "(<code>-tofile:FILE+</code> appends) to send its output to a file. The chapter "
+          "<a href=\"#flags\">Flags</a> says what each flag does.</p>\n<p>";
   for (const CommandGroup& group : groups) {
     html << "<a href=\"#command-" << HtmlEscape(group.words.front()) << "\"><code>"
          << HtmlEscape(group.words.front()) << "</code></a>\n";
