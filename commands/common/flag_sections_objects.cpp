@@ -223,8 +223,8 @@ FlagSection LsFlags() {
               {{"grp"},
                "-grp:GROUP",
                "ym (year and month), ymd (year, month and day), ext (extension), subf (folder), "
-               "or an expression of the condition language whose value names the group; read in "
-               "lower case",
+               "or an expression of the condition language whose value names the group, as "
+               "-grp:s3_storage_class or -grp:\"mid(s3_name, 1, 4)\"; read in lower case",
                "Sorts the listed objects into groups, printed in name order with their count and "
                "size. An expression that does not compile is refused before the listing "
                "(Summary condition error (-sum) : ...).",
