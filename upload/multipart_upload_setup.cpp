@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "foundation/size_format.hpp"
-#include "foundation/win32_error_text.hpp"
 #include "platform/system_error_codes.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
@@ -35,7 +34,8 @@ void RecordFailure(AWS& client, const std::string& local_path, int64_t file_size
 void RecordFileError(AWS& client, const std::string& local_path, int64_t file_size, AWS_IO& request,
                      const std::string& text, int error_number) {
   const uint32_t code = platform::Win32ErrorForPath(error_number, local_path);
-  request.result_data.SetInternalError(static_cast<int32_t>(code), text + GetWin32ErrorText(code));
+  request.result_data.SetInternalError(static_cast<int32_t>(code),
+                                       text + platform::SystemErrorText(error_number));
   RecordFailure(client, local_path, file_size, request, "");
 }
 
