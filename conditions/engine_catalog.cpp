@@ -38,6 +38,12 @@ class CatalogParser : public CParserS3 {
     const auto* precedence = dynamic_cast<const mup::IPrecedence*>(token.Get());
     // Assignments have no place in a condition: there is nothing to assign to.
     if (precedence == nullptr || precedence->GetPri() < 0) return;
+    // Nor can a condition, read in lower case, name the forms with capitals
+    // that the evaluator chooses for the text operators itself.
+    if (std::any_of(identifier.begin(), identifier.end(),
+                    [](char c) { return c >= 'A' && c <= 'Z'; })) {
+      return;
+    }
     const auto* callback = dynamic_cast<const mup::ICallback*>(token.Get());
     operators.push_back({identifier, precedence->GetPri(),
                          precedence->GetAssociativity() == mup::oaRIGHT,

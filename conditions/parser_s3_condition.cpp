@@ -9,6 +9,7 @@
 #include "conditions/package_s3.hpp"
 #include "conditions/parser_s3.hpp"
 #include "conditions/pattern_matching.hpp"
+#include "conditions/pattern_operands.hpp"
 #include "conditions/value_text.hpp"
 #include "foundation/text_helpers.hpp"
 #include "foundation/unicode.hpp"
@@ -108,7 +109,7 @@ bool CParserS3base::SetCondition(const std::string& condition) {
   condition_text_ = boost::algorithm::trim_copy(condition);
   if (condition_text_.empty()) condition_text_ = "true";
   compiled_text_ = CompiledForm(condition_text_);
-  engine_text_ = RewriteForEngine(compiled_text_);
+  engine_text_ = ChoosePatternOperands(RewriteForEngine(compiled_text_), OperatorPrecedences());
   constants_only_ = ReadsDifferentlyOnVariables(engine_text_);
   try {
     TakeUsedNames();

@@ -11,6 +11,7 @@
 
 #include "conditions/condition_guide.hpp"
 #include "conditions/engine_catalog.hpp"
+#include "foundation/text_helpers.hpp"
 #include "foundation/time_texts.hpp"
 #include "manual/manual_document.hpp"
 #include "manual/markdown_html.hpp"
@@ -242,6 +243,8 @@ TEST(Manual, OperatorsAndFunctionsAreTheEnginesOwn) {
   std::map<std::string, int> precedence;
   for (const EngineOperator& op : ConditionOperators()) {
     precedence[op.identifier] = op.precedence;
+    // What a condition can say: it is read in lower case.
+    EXPECT_EQ(op.identifier, LowerAscii(op.identifier));
     EXPECT_NE(manual.find("<td><code>" + HtmlEscape(op.identifier) + "</code></td>"),
               std::string::npos)
         << op.identifier;
