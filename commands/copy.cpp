@@ -2,6 +2,7 @@
 
 #include "commands/common/command_target.hpp"
 #include "commands/common/flag_lists.hpp"
+#include "commands/common/multi_object_status.hpp"
 #include "commands/common/object_info.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
@@ -86,6 +87,26 @@ std::string MissingPart(const S3Target& source, const S3Target& destination) {
   return {};
 }
 
+MetaCommand CopyKind(const CopyOptions& options) {
+  if (options.keep_metadata && options.keep_acl) return MetaCommand::kCopyKeepingAll;
+  if (options.keep_metadata) return MetaCommand::kCopyKeepingMetadata;
+  if (options.keep_acl) return MetaCommand::kCopyKeepingAcl;
+  return MetaCommand::kCopy;
+}
+
+// A copy that keeps its source's metadata or ACL sets neither: the source's
+// ACL is put on the copy after it is made, so a canned ACL or an ACL header
+// asked for as well would be undone. Such a command is refused before
+// anything is copied.
+bool SettingsAccepted(const CopyOptions& options) {
+  if (!MetadataNamesAccepted(options.metadata, "nothing copied", CopyKind(options))) return false;
+  if (options.keep_acl && !options.canned_acl.empty()) {
+    PrintFlagRefusal("-cacl:" + options.canned_acl + ": " + KeptAclReason() + "; nothing copied.");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void Help_copy() {
@@ -99,7 +120,8 @@ void Help_copy() {
                     "::    Without -keep or -keep:meta the copy replaces the metadata: the new",
                     "::    object has only the -meta entries, and the service's default",
                     "::    Content-Type unless -meta gives one. Without -keep or -keep:acl it has",
-                    "::    the -cacl ACL, or the service's default (private)."});
+                    "::    the -cacl ACL, or the service's default (private); with them it has",
+                    "::    its source's ACL, and -cacl or an ACL header in -meta is refused."});
 }
 
 int Command_copy(CommandArgs args, AWS& aws, int*) {
@@ -110,10 +132,7 @@ int Command_copy(CommandArgs args, AWS& aws, int*) {
     Help_copy();
     return kStatusFailure;
   }
-  const MetaCommand meta_command =
-      options.keep_metadata ? MetaCommand::kCopyKeepingMetadata : MetaCommand::kCopy;
-  if (!MetadataNamesAccepted(options.metadata, "nothing copied", meta_command))
-    return kStatusFailure;
+  if (!SettingsAccepted(options)) return kStatusFailure;
   EchoSettings(options);
   const S3Target source = ResolveS3Target(args[0]);
   const S3Target destination = ResolveS3Target(args[1]);

@@ -332,14 +332,16 @@ const std::vector<OperatorHelp>& OperatorMeanings() {
       {"%", "remainder of a whole-number division", "s3_size % 2 = 0"},
       {"contains",
        "the left text contains the wildcard pattern (* for any run of characters; "
-       "without regard to case)",
+       "without regard to case); a name or value of an object or file on the right is "
+       "plain text",
        "s3_path contains '/backup/'"},
       {"starts_with", "the left text starts with the wildcard pattern",
        "s3_name starts_with 'IMG_'"},
       {"ends_with", "the left text ends with the wildcard pattern", "s3_name ends_with '.jpg'"},
       {"matches",
-       "one text matches the other as a wildcard pattern, whole (either side may hold "
-       "the *)",
+       "one text matches the other as a wildcard pattern, whole; the pattern is the side "
+       "you wrote as a text in quotes (either, when both are), never a name or value of an "
+       "object or file, whose * is a character",
        "s3_name matches 'report-*.pdf'"},
       {"regex_matches",
        "the left text matches the regular expression on the right, whole, with regard to case "

@@ -10,7 +10,12 @@
 
 namespace {
 
-// An evaluator that shows its tables; it is never given a condition.
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// An evaluator that shows its tables. It is never given a condition; only
+// "1" and a unit are given to its engine, to read the unit's factor.
 class CatalogParser : public CParserS3 {
  public:
   std::vector<EngineOperator> Operators() const {
@@ -20,6 +25,20 @@ class CatalogParser : public CParserS3 {
       AddOperator(identifier, token, operators);
     }
     return operators;
+  }
+
+  // The engine's postfix operators that are letters: its units. Each one's
+  // factor is what the engine makes of 1 followed by it.
+  std::vector<EngineUnit> Units() {
+    std::vector<EngineUnit> units;
+    for (const auto& [identifier, token] : m_PostOprtDef) {
+      if (identifier.empty() || !std::all_of(identifier.begin(), identifier.end(), IsLetter)) {
+        continue;
+      }
+      SetExpr("1" + identifier);
+      units.push_back({identifier, Eval().GetFloat()});
+    }
+    return units;
   }
 
   std::vector<EngineFunction> Functions() const {
@@ -38,6 +57,12 @@ class CatalogParser : public CParserS3 {
     const auto* precedence = dynamic_cast<const mup::IPrecedence*>(token.Get());
     // Assignments have no place in a condition: there is nothing to assign to.
     if (precedence == nullptr || precedence->GetPri() < 0) return;
+    // Nor can a condition, read in lower case, name the forms with capitals
+    // that the evaluator chooses for the text operators itself.
+    if (std::any_of(identifier.begin(), identifier.end(),
+                    [](char c) { return c >= 'A' && c <= 'Z'; })) {
+      return;
+    }
     const auto* callback = dynamic_cast<const mup::ICallback*>(token.Get());
     operators.push_back({identifier, precedence->GetPri(),
                          precedence->GetAssociativity() == mup::oaRIGHT,
@@ -46,6 +71,13 @@ class CatalogParser : public CParserS3 {
 };
 
 }  // namespace
+
+std::vector<EngineUnit> ConditionUnits() {
+  std::vector<EngineUnit> units = CatalogParser().Units();
+  std::stable_sort(units.begin(), units.end(),
+                   [](const EngineUnit& a, const EngineUnit& b) { return a.factor > b.factor; });
+  return units;
+}
 
 std::vector<EngineOperator> ConditionOperators() {
   std::vector<EngineOperator> operators = CatalogParser().Operators();

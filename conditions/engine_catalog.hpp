@@ -20,9 +20,18 @@ struct EngineFunction {
   std::string description;  // the engine's own
 };
 
+// A unit letter the engine reads after a number, with its factor.
+struct EngineUnit {
+  std::string identifier;  // as written, letter case included
+  double factor = 1;
+};
+
 // The binary operators a condition can use (the engine's assignments left
 // out), the strongest binding first, then by identifier.
 std::vector<EngineOperator> ConditionOperators();
 
 // Every function, by name.
 std::vector<EngineFunction> ConditionFunctions();
+
+// The unit letters, the largest factor first.
+std::vector<EngineUnit> ConditionUnits();

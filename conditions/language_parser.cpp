@@ -2,6 +2,7 @@
 
 #include <muparserx/mpError.h>
 #include <muparserx/mpFuncStr.h>
+#include <muparserx/mpIPrecedence.h>
 #include <muparserx/mpOprtBinCommon.h>
 #include <muparserx/mpPackageCmplx.h>
 #include <muparserx/mpPackageCommon.h>
@@ -54,6 +55,18 @@ LanguageParserX::LanguageParserX() : ParserX(PreparedPackages()) {
 
 void LanguageParserX::SetExpr(const string_type& expression) {
   SetRewrittenExpr(RewriteForEngine(expression));
+}
+
+std::map<string_type, int> LanguageParserX::OperatorPrecedences() const {
+  std::map<string_type, int> precedences;
+  auto add = [&precedences](const string_type& identifier, const ptr_tok_type& token) {
+    if (const auto* precedence = dynamic_cast<const IPrecedence*>(token.Get())) {
+      precedences.emplace(identifier, precedence->GetPri());
+    }
+  };
+  for (const auto& [identifier, token] : m_OprtDef) add(identifier, token);
+  for (const auto& [identifier, token] : m_OprtShortcutDef) add(identifier, token);
+  return precedences;
 }
 
 void LanguageParserX::SetRewrittenExpr(const string_type& expression) {

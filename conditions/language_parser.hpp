@@ -1,6 +1,8 @@
 #pragma once
 #include <muparserx/mpParser.h>
 
+#include <map>
+
 MUP_NAMESPACE_START
 
 // The engine as the condition language needs it, shared by the condition
@@ -18,6 +20,10 @@ class LanguageParserX : public ParserX {
   // Hides the engine's SetExpr, so that expressions set directly (as the
   // self-test does) are rewritten too.
   void SetExpr(const string_type& expression);
+
+  // The binary operators (the engine's assignments included) by identifier,
+  // with the precedence this parser gives them.
+  std::map<string_type, int> OperatorPrecedences() const;
 
  protected:
   // Sets a text that has already been rewritten.

@@ -29,3 +29,15 @@ void AddPatternOperators(mup::ParserXBase& parser, mup::IOprtBin* regex_matches,
   parser.DefineOprt(new mup::OprtEQual);
   parser.DefineOprt(new mup::OprtNEQual);
 }
+
+void AddPatternOperandForms(mup::ParserXBase& parser) {
+  using mup::PatternOperand;
+  for (PatternOperand operand :
+       {PatternOperand::kLeft, PatternOperand::kRight, PatternOperand::kNone}) {
+    parser.DefineOprt(new mup::OprtStrMatches(operand));
+  }
+  parser.DefineOprt(new mup::OprtStrContains(PatternOperand::kNone));
+  parser.DefineOprt(new mup::OprtStrStartsWith(PatternOperand::kNone));
+  parser.DefineOprt(new mup::OprtStrEndsWith(PatternOperand::kNone));
+  parser.DefineOprt(new mup::OprtStrRegexMatchesSensitive(PatternOperand::kNone));
+}

@@ -15,3 +15,9 @@ void AddListReaderAndMachineFunctions(mup::ParserXBase& parser);
 // place of the engine's assignment) and "<>".
 void AddPatternOperators(mup::ParserXBase& parser, mup::IOprtBin* regex_matches,
                          mup::ListTextMatch list_match);
+
+// The forms of the text operators that the condition evaluator chooses for
+// each use (PatternOperand): "matches" with its pattern on the left, on the
+// right or on neither side, and contains, starts_with, ends_with and the
+// case-sensitive regex_matches with a plain text on the pattern side.
+void AddPatternOperandForms(mup::ParserXBase& parser);

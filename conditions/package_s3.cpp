@@ -32,6 +32,10 @@ void PackageS3::AddToParser(mup::ParserXBase* parser) {
   parser->DefineFun(new mup::FunStrValue);
   parser->DefineFun(new mup::FunStrExtract);
   parser->DefineFun(new mup::FunStrExtractValue);
+  // A name, a path or a value read from an object or a file is never a
+  // pattern: the evaluator picks the form of each text operator by which of
+  // its operands are the user's own texts.
+  AddPatternOperandForms(*parser);
 }
 
 mup::string_type PackageS3::GetDesc() const {

@@ -2,13 +2,18 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/trim.hpp>
+#include <map>
+#include <set>
+#include <stdexcept>
 
 #include "conditions/condition_error_words.hpp"
 #include "conditions/expression_scanner.hpp"
 #include "conditions/header_variable_names.hpp"
+#include "conditions/number_units.hpp"
 #include "conditions/package_s3.hpp"
 #include "conditions/parser_s3.hpp"
 #include "conditions/pattern_matching.hpp"
+#include "conditions/pattern_operands.hpp"
 #include "conditions/value_text.hpp"
 #include "foundation/text_helpers.hpp"
 #include "foundation/unicode.hpp"
@@ -32,9 +37,24 @@ bool IsExpiryTextName(const std::string& name) {
          boost::algorithm::iends_with(name, "expiry_time");
 }
 
-// Literals and brace lists keep the text the user wrote.
-std::string CompiledForm(const std::string& condition) {
+// The operators that are words, which may follow a number after a blank.
+std::set<std::string> OperatorWords(const std::map<std::string, int>& operators) {
+  std::set<std::string> words;
+  for (const auto& [identifier, precedence] : operators) {
+    if (!identifier.empty() && identifier.front() >= 'a' && identifier.front() <= 'z') {
+      words.insert(identifier);
+    }
+  }
+  return words;
+}
+
+// Lower case with header names as variables; literals, brace lists and the
+// unit letters after numbers keep the text the user wrote. An error text
+// when letters after a number are no unit.
+std::string CompiledForm(const std::string& condition, const std::set<std::string>& operator_words,
+                         std::string& error) {
   std::string compiled = HeaderToVariableNames(LowerAscii(condition));
+  error = KeepUnitLetters(condition, compiled, operator_words);
   for (const ExpressionPiece& piece : ScanExpression(compiled)) {
     if (piece.kind == ExpressionPieceKind::kLiteral ||
         piece.kind == ExpressionPieceKind::kBraceList) {
@@ -107,10 +127,13 @@ bool CParserS3base::SetCondition(const std::string& condition) {
   needs_extra_data_ = uses_metadata_ = uses_acl_ = uses_expiry_ = false;
   condition_text_ = boost::algorithm::trim_copy(condition);
   if (condition_text_.empty()) condition_text_ = "true";
-  compiled_text_ = CompiledForm(condition_text_);
-  engine_text_ = RewriteForEngine(compiled_text_);
+  const std::map<std::string, int> operators = OperatorPrecedences();
+  std::string unit_error;
+  compiled_text_ = CompiledForm(condition_text_, OperatorWords(operators), unit_error);
+  engine_text_ = ChoosePatternOperands(RewriteForEngine(compiled_text_), operators);
   constants_only_ = ReadsDifferentlyOnVariables(engine_text_);
   try {
+    if (!unit_error.empty()) throw std::invalid_argument(unit_error);
     TakeUsedNames();
     for (const std::string& name : used_names_) slots_[name];
     PlanSlots();

@@ -89,6 +89,14 @@ bool WildcardMatchWide(const std::string& text, const std::wstring& prepared) {
   return FullMatch(UTF8ToWide(text), WildcardRegex(prepared), true);
 }
 
+// Letters folded as the case-insensitive regular expressions fold them.
+std::wstring FoldedCase(const std::string& text) {
+  std::wstring wide = UTF8ToWide(text);
+  const auto& ctype = std::use_facet<std::ctype<wchar_t>>(Utf8Locale());
+  ctype.tolower(wide.data(), wide.data() + wide.size());
+  return wide;
+}
+
 }  // namespace
 
 std::wstring EscapeRegexChars(const std::wstring& text) {
@@ -136,6 +144,26 @@ bool WildcardMatchEither(const std::string& a, const std::string& b) {
 
 bool StrRegexMatches(const std::string& text, const std::string& pattern) {
   return RegexMatchNoCase(text, pattern);
+}
+
+bool TextEqualsNoCase(const std::string& text, const std::string& other) {
+  return FoldedCase(text) == FoldedCase(other);
+}
+
+bool TextContainsNoCase(const std::string& text, const std::string& part) {
+  return FoldedCase(text).find(FoldedCase(part)) != std::wstring::npos;
+}
+
+bool TextStartsWithNoCase(const std::string& text, const std::string& part) {
+  return FoldedCase(text).starts_with(FoldedCase(part));
+}
+
+bool TextEndsWithNoCase(const std::string& text, const std::string& part) {
+  return FoldedCase(text).ends_with(FoldedCase(part));
+}
+
+bool TextEquals(const std::string& text, const std::string& other) {
+  return text == other;
 }
 
 bool WildcardPatternCompiles(const std::string& pattern, std::string& reason) {

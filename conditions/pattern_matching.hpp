@@ -39,6 +39,16 @@ bool WildcardMatchEither(const std::string& a, const std::string& b);
 
 bool StrRegexMatches(const std::string& text, const std::string& pattern);
 
+// The same tests on plain texts, for a pattern side that holds a value read
+// from an object or a file: no character of it is special ("*", "?", "{"
+// and the rest are themselves), letters compare without regard to case.
+bool TextEqualsNoCase(const std::string& text, const std::string& other);
+bool TextContainsNoCase(const std::string& text, const std::string& part);
+bool TextStartsWithNoCase(const std::string& text, const std::string& part);
+bool TextEndsWithNoCase(const std::string& text, const std::string& part);
+// Exact equality, letter case included (the case-sensitive regex_matches).
+bool TextEquals(const std::string& text, const std::string& other);
+
 // Whether a wildcard pattern or a regular expression compiles; false with
 // the library's reason.
 bool WildcardPatternCompiles(const std::string& pattern, std::string& reason);

@@ -33,9 +33,31 @@ bool IsOneOf(const IValue& left, const IValue& list, ListTextMatch match) {
 
 }  // namespace
 
-OprtStrPredicate::OprtStrPredicate(const char_type* identifier, const char_type* description,
-                                   Predicate predicate)
-    : IOprtBin(identifier, prRELATIONAL2, oaLEFT),
+std::string PatternOperandIdentifier(const std::string& identifier, PatternOperand operand) {
+  std::string form = identifier;
+  auto upper = [](char& c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  };
+  switch (operand) {
+    case PatternOperand::kOwnRule:
+      break;
+    case PatternOperand::kLeft:
+      if (!form.empty()) upper(form.front());
+      break;
+    case PatternOperand::kRight:
+      if (!form.empty()) upper(form.back());
+      break;
+    case PatternOperand::kNone:
+      for (char& c : form) upper(c);
+      break;
+  }
+  return form;
+}
+
+OprtStrPredicate::OprtStrPredicate(const char_type* identifier, PatternOperand operand,
+                                   const char_type* description, Predicate predicate)
+    : IOprtBin(PatternOperandIdentifier(identifier, operand).c_str(), prRELATIONAL2, oaLEFT),
+      written_(identifier),
       description_(description),
       predicate_(predicate) {}
 
@@ -47,37 +69,75 @@ const char_type* OprtStrPredicate::GetDesc() const {
   return description_;
 }
 
-OprtStrContains::OprtStrContains() : OprtStrPredicate("contains", "contains", WildcardContains) {}
+namespace {
+
+using Predicate = OprtStrPredicate::Predicate;
+
+// The predicate of a one-way operator: the pattern test, or the plain-text
+// test when its pattern side holds no pattern.
+Predicate OneWay(PatternOperand operand, Predicate pattern, Predicate plain) {
+  return operand == PatternOperand::kNone ? plain : pattern;
+}
+
+bool MatchesLeftPattern(const std::string& left, const std::string& right) {
+  return WildcardMatches(right, left);
+}
+
+Predicate MatchesPredicate(PatternOperand operand) {
+  switch (operand) {
+    case PatternOperand::kLeft:
+      return MatchesLeftPattern;
+    case PatternOperand::kRight:
+      return WildcardMatches;
+    case PatternOperand::kNone:
+      return TextEqualsNoCase;
+    case PatternOperand::kOwnRule:
+      break;
+  }
+  return WildcardMatchEither;
+}
+
+}  // namespace
+
+OprtStrContains::OprtStrContains(PatternOperand operand)
+    : OprtStrPredicate("contains", operand, "contains",
+                       OneWay(operand, WildcardContains, TextContainsNoCase)) {}
 IToken* OprtStrContains::Clone() const {
-  return new OprtStrContains(*this);
+  return CloneAs<OprtStrContains>();
 }
 
-OprtStrStartsWith::OprtStrStartsWith()
-    : OprtStrPredicate("starts_with", "starts with", WildcardStartsWith) {}
+OprtStrStartsWith::OprtStrStartsWith(PatternOperand operand)
+    : OprtStrPredicate("starts_with", operand, "starts with",
+                       OneWay(operand, WildcardStartsWith, TextStartsWithNoCase)) {}
 IToken* OprtStrStartsWith::Clone() const {
-  return new OprtStrStartsWith(*this);
+  return CloneAs<OprtStrStartsWith>();
 }
 
-OprtStrEndsWith::OprtStrEndsWith() : OprtStrPredicate("ends_with", "ends with", WildcardEndsWith) {}
+OprtStrEndsWith::OprtStrEndsWith(PatternOperand operand)
+    : OprtStrPredicate("ends_with", operand, "ends with",
+                       OneWay(operand, WildcardEndsWith, TextEndsWithNoCase)) {}
 IToken* OprtStrEndsWith::Clone() const {
-  return new OprtStrEndsWith(*this);
+  return CloneAs<OprtStrEndsWith>();
 }
 
-OprtStrMatches::OprtStrMatches() : OprtStrPredicate("matches", "matches", WildcardMatchEither) {}
+OprtStrMatches::OprtStrMatches(PatternOperand operand)
+    : OprtStrPredicate("matches", operand, "matches", MatchesPredicate(operand)) {}
 IToken* OprtStrMatches::Clone() const {
-  return new OprtStrMatches(*this);
+  return CloneAs<OprtStrMatches>();
 }
 
 OprtStrRegexMatches::OprtStrRegexMatches()
-    : OprtStrPredicate("regex_matches", "regex matches", StrRegexMatches) {}
+    : OprtStrPredicate("regex_matches", PatternOperand::kOwnRule, "regex matches",
+                       StrRegexMatches) {}
 IToken* OprtStrRegexMatches::Clone() const {
-  return new OprtStrRegexMatches(*this);
+  return CloneAs<OprtStrRegexMatches>();
 }
 
-OprtStrRegexMatchesSensitive::OprtStrRegexMatchesSensitive()
-    : OprtStrPredicate("regex_matches", "regex matches sensitive", RegexMatchSensitive) {}
+OprtStrRegexMatchesSensitive::OprtStrRegexMatchesSensitive(PatternOperand operand)
+    : OprtStrPredicate("regex_matches", operand, "regex matches sensitive",
+                       OneWay(operand, RegexMatchSensitive, TextEquals)) {}
 IToken* OprtStrRegexMatchesSensitive::Clone() const {
-  return new OprtStrRegexMatchesSensitive(*this);
+  return CloneAs<OprtStrRegexMatchesSensitive>();
 }
 
 OprtIntMod::OprtIntMod() : IOprtBin("%", prRELATIONAL2, oaLEFT) {}

@@ -10,7 +10,18 @@ struct RootSplit {
   std::string rest;
 };
 
-RootSplit SplitRoot(const std::string& text) {
+// How a path's root is written.
+enum class PathGrammar {
+  kLocal,  // a drive ("c:"), a network root ("//host/") or a leading separator
+  kS3,     // only the leading "/" of the service: "//", "///" and "/" alike
+};
+
+RootSplit SplitRoot(const std::string& text, PathGrammar grammar) {
+  if (grammar == PathGrammar::kS3) {
+    const std::size_t start = text.find_first_not_of('/');
+    if (start == 0) return {"", text};
+    return {"/", start == std::string::npos ? std::string() : text.substr(start)};
+  }
   if (text == "//") return {"//", ""};
   if (text.size() >= 3 && text[0] == '/' && text[1] == '/' && text[2] != '/') {
     const std::size_t end = text.find('/', 2);
@@ -38,8 +49,8 @@ std::vector<std::string> Pieces(const std::string& text) {
   return pieces;
 }
 
-std::string ResolveSlashes(const std::string& text) {
-  const RootSplit split = SplitRoot(text);
+std::string ResolveSlashes(const std::string& text, PathGrammar grammar) {
+  const RootSplit split = SplitRoot(text, grammar);
   const std::vector<std::string> pieces = Pieces(split.rest);
   std::vector<std::string> names;
   for (const std::string& piece : pieces) {
@@ -62,8 +73,9 @@ std::string ResolveSlashes(const std::string& text) {
 }
 
 // The text after the last '/' is set aside unresolved with keep_last_part.
+// A backslash separates in local paths only.
 std::string ResolveKeepingLastPart(const std::string& path, bool keep_last_part,
-                                   bool backslash_separates) {
+                                   PathGrammar grammar) {
   std::string text = path;
   std::string kept;
   if (keep_last_part) {
@@ -73,14 +85,14 @@ std::string ResolveKeepingLastPart(const std::string& path, bool keep_last_part,
       text = path.substr(0, last + 1);
     }
   }
-  if (backslash_separates) std::replace(text.begin(), text.end(), '\\', '/');
-  return ResolveSlashes(text) + kept;
+  if (grammar == PathGrammar::kLocal) std::replace(text.begin(), text.end(), '\\', '/');
+  return ResolveSlashes(text, grammar) + kept;
 }
 
 }  // namespace
 
 std::string resolve_path(const std::string& path, bool backslashes, bool keepLastPart) {
-  std::string out = ResolveKeepingLastPart(path, keepLastPart, true);
+  std::string out = ResolveKeepingLastPart(path, keepLastPart, PathGrammar::kLocal);
   if (backslashes && !keepLastPart) std::replace(out.begin(), out.end(), '/', '\\');
   return out;
 }
@@ -104,5 +116,5 @@ std::string ResolveS3Path(const std::string& location, const std::string& typed,
     joined += '/';
   }
   joined += typed;
-  return ResolveKeepingLastPart(joined, keep_last_part, false);
+  return ResolveKeepingLastPart(joined, keep_last_part, PathGrammar::kS3);
 }

@@ -18,6 +18,7 @@ std::string append_path_and_resolve(const std::string& base, const std::string& 
 // (location, "/" and typed joined as append_path_and_resolve does, "." and
 // ".." resolved, keep_last_part as above). Only '/' separates: a backslash is
 // a character of an object's name, as in the keys that put makes of local
-// file names.
+// file names. The one root is the service's "/": "//" and "/" are both the
+// list of buckets, never a network root, and no "c:" is a drive.
 std::string ResolveS3Path(const std::string& location, const std::string& typed,
                           bool keep_last_part);

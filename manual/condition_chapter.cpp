@@ -1,5 +1,6 @@
 #include "manual/condition_chapter.hpp"
 
+#include <iomanip>
 #include <map>
 #include <set>
 #include <sstream>
@@ -44,11 +45,14 @@ backslash (regular expressions keep theirs).</li>
 <code>'YYYY-MM-DD'</code> compare as dates. A date written without quotes is a
 subtraction: <code>2026-12-01</code> is the number 2013.</li>
 <li>Sizes, counts and dates' parts are whole numbers (sizes are counted in 64 bits);
-a division can give a fraction (<code>10 / 4</code> is 2.5). A letter right after a
-number is one of the engine's unit factors (<code>5k</code> is 5000, and since
-conditions are read in lower case <code>5M</code> is <code>5m</code>, 0.005): for sizes
-use <code>s3_sizekb</code> and <code>s3_sizemb</code> or write the bytes out
-(<code>100 * 1048576</code>).</li>
+a division can give a fraction (<code>10 / 4</code> is 2.5). A letter after a number is
+a decimal unit, read in the case it is written in: <code>100M</code> is 100000000 (see
+<a href="#condition-units">Numbers and units</a>).</li>
+<li>A name or a value read from an object or a local file is never a pattern: in
+<code>s3_name matches 'a*.txt'</code> only the text in quotes holds wildcards, so an
+object named <code>*</code> is selected only by a pattern that matches the name
+<code>*</code>. When both sides of <code>matches</code> are texts you wrote, either may
+be the pattern; when neither is, the two values must be equal.</li>
 <li>There is no <code>not</code>: write <code>s3_is_directory = false</code>.
 Parentheses group as usual.</li>
 <li>A header's name may stand for its variable: <code>content-type</code> for
@@ -140,6 +144,32 @@ void DatesAndAges(std::ostringstream& html) {
   FieldTable(html, AgeFields(), true);
 }
 
+std::string Number(double value) {
+  std::ostringstream text;
+  text << std::setprecision(12) << value;
+  return text.str();
+}
+
+void Units(std::ostringstream& html) {
+  html << "<h3 id=\"condition-units\">Numbers and units</h3>\n"
+       << "<p>A number may end in one of the expression engine's unit letters, right after "
+          "it or after a blank. The letter keeps the case it is written in, although the "
+          "rest of a condition is read in lower case, and the units are decimal: "
+          "<code>100M</code> is 100000000, not 100 MiB. For sizes in binary units compare "
+          "<code>s3_sizekb</code> (whole KiB of 1024 bytes) or <code>s3_sizemb</code> (whole "
+          "MiB of 1048576 bytes), or write the bytes out (<code>100 * 1048576</code>). Other "
+          "letters after a number (<code>100MB</code>, <code>1 KB</code>, <code>5K</code>) "
+          "are refused before anything is sent, with what to write instead. Numbers may also "
+          "be written with an exponent (<code>1e6</code>), in hexadecimal (<code>0x1F</code>) "
+          "or in binary (<code>0b101</code>).</p>\n"
+       << "<table>\n<tr><th>Unit</th><th>Factor</th><th>Example</th><th>Its value</th></tr>\n";
+  for (const EngineUnit& unit : ConditionUnits()) {
+    html << "<tr><td>" << Code(unit.identifier) << "</td><td>" << Number(unit.factor) << "</td><td>"
+         << Code("5" + unit.identifier) << "</td><td>" << Number(5 * unit.factor) << "</td></tr>\n";
+  }
+  html << "</table>\n";
+}
+
 void Operators(std::ostringstream& html) {
   std::map<std::string, const OperatorHelp*> meanings;
   for (const OperatorHelp& row : OperatorMeanings()) meanings[row.identifier] = &row;
@@ -210,6 +240,7 @@ void WorkedFilterTable(std::ostringstream& html) {
 std::string ConditionChapterHtml() {
   std::ostringstream html;
   html << kIntroduction;
+  Units(html);
   Variables(html);
   DatesAndAges(html);
   Operators(html);

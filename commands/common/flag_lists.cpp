@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/trim.hpp>
 
 #include "commands/common/multi_object_status.hpp"
@@ -28,6 +29,22 @@ std::string EntryName(const std::string& entry) {
   return boost::algorithm::trim_copy(entry.substr(0, entry.find(':')));
 }
 
+// The user metadata the name may have been meant as: x-amz-meta- and the
+// name without the x-amz- or x-amz-meta prefix it already has.
+std::string UserMetadataName(const std::string& name) {
+  std::string bare = name;
+  for (const char* prefix : {"x-amz-meta", "x-amz-"}) {
+    if (boost::algorithm::istarts_with(bare, prefix)) {
+      bare.erase(0, std::strlen(prefix));
+      break;
+    }
+  }
+  const std::size_t start = bare.find_first_not_of('-');
+  bare = start == std::string::npos ? std::string() : bare.substr(start);
+  if (bare.empty()) return "x-amz-meta- and a name, such as x-amz-meta-color";
+  return "x-amz-meta-" + bare;
+}
+
 // Why the service would not keep what the entry names, or nothing.
 std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand command) {
   switch (StoredHeaderVerdict(name, command)) {
@@ -40,11 +57,13 @@ std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand 
     case HeaderVerdict::kMetadataCopied:
       return "a copy with -keep or -keep:meta keeps its source's metadata (a copy without them "
              "sets it)";
+    case HeaderVerdict::kAclCopied:
+      return KeptAclReason();
     case HeaderVerdict::kNotStored:
       break;
   }
   return "the service keeps no header " + name + " with an object (user metadata is named " +
-         "x-amz-meta-" + name + ")";
+         UserMetadataName(name) + ")";
 }
 
 }  // namespace
@@ -70,4 +89,8 @@ bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::s
     }
   }
   return true;
+}
+
+std::string KeptAclReason() {
+  return "a copy with -keep or -keep:acl keeps its source's ACL (a copy without them sets it)";
 }

@@ -356,7 +356,7 @@ FlagSection CopyFlags() {
                "-keep:acl",
                "",
                "Keeps the source's ACL: it is read from the source and put on the copy once it is "
-               "made.",
+               "made. So -cacl, or an ACL header in -meta, is refused with it (and with -keep).",
                "copy my-bucket/a.txt backup/a.txt -keep:acl"},
               {{"keep:meta"},
                "-keep:meta",
@@ -368,7 +368,8 @@ FlagSection CopyFlags() {
                "-cacl:ACL",
                "a canned ACL: private, public-read, public-read-write, authenticated-read, "
                "bucket-owner-read, bucket-owner-full-control",
-               "Gives the copy that ACL.",
+               "Gives the copy that ACL. With -keep or -keep:acl the copy keeps its source's ACL, "
+               "so the command is refused before anything is copied.",
                "copy my-bucket/a.txt site/a.txt -cacl:public-read"},
               {{"e"},
                "-e",
@@ -397,7 +398,8 @@ FlagSection CopyFlags() {
                "the service keeps with an object (Content-Type, Cache-Control, ...)",
                "The copy's metadata. A name the service would not keep is refused before anything "
                "is sent; with -keep or -keep:meta the source's metadata stays, so x-amz-meta-* and "
-               "content headers are refused, and tags always come from the source.",
+               "content headers are refused, with -keep or -keep:acl the ACL headers, and tags "
+               "always come from the source.",
                "copy my-bucket/a.txt b/a.txt -meta:x-amz-meta-owner:ann|Cache-Control:no-cache"},
           }};
 }

@@ -50,16 +50,20 @@ bool IsEncryptionHeader(const std::string& name) {
 
 HeaderVerdict StoredHeaderVerdict(const std::string& name, MetaCommand command) {
   const std::string prefix = kUserMetadataPrefix;
-  const HeaderVerdict metadata = command == MetaCommand::kCopyKeepingMetadata
-                                     ? HeaderVerdict::kMetadataCopied
-                                     : HeaderVerdict::kKept;
+  const bool metadata_kept =
+      command == MetaCommand::kCopyKeepingMetadata || command == MetaCommand::kCopyKeepingAll;
+  const HeaderVerdict metadata =
+      metadata_kept ? HeaderVerdict::kMetadataCopied : HeaderVerdict::kKept;
   if (istarts_with(name, prefix)) {
     return name.size() > prefix.size() ? metadata : HeaderVerdict::kNotStored;
   }
   if (IsOneOf(name, kContentHeaders)) return metadata;
   if (IsEncryptionHeader(name) || IsOneOf(name, kStoredHeaders)) return HeaderVerdict::kKept;
   if (IsOneOf(name, kAclHeaders)) {
-    return command == MetaCommand::kSetMeta ? HeaderVerdict::kAclUndone : HeaderVerdict::kKept;
+    if (command == MetaCommand::kSetMeta) return HeaderVerdict::kAclUndone;
+    const bool acl_kept =
+        command == MetaCommand::kCopyKeepingAcl || command == MetaCommand::kCopyKeepingAll;
+    return acl_kept ? HeaderVerdict::kAclCopied : HeaderVerdict::kKept;
   }
   if (iequals(name, kTagsHeader)) {
     return command == MetaCommand::kPut ? HeaderVerdict::kKept : HeaderVerdict::kTagsCopied;

@@ -63,6 +63,19 @@ TEST(ResolveS3Path, OnlySlashSeparates) {
       {"/b/", "/c", false, "/b/c"},
       {"/b/", "", false, "/b/"},
       {"/b/x/", "../sub\\..*", true, "/b/sub\\..*"},
+      // Every spelling of the top is "/", the list of buckets.
+      {"/", "/", false, "/"},
+      {"/", "//", false, "/"},
+      {"/", "/", true, "/"},
+      {"/", "..", false, "/"},
+      {"/b/", "..", false, "/"},
+      {"/b/", "../", false, "/"},
+      {"/", "/b/..", false, "/"},
+      {"/", "//b/../", false, "/"},
+      {"/", "/b", false, "/b"},
+      {"/", "//b/x/../y", false, "/b/y"},
+      {"/b/", "/", false, "/b/"},
+      {"/", "c:/x", false, "/c:/x"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ResolveS3Path(c.location, c.typed, c.keep_last_part), c.result)

@@ -11,6 +11,7 @@
 
 #include "conditions/condition_guide.hpp"
 #include "conditions/engine_catalog.hpp"
+#include "foundation/text_helpers.hpp"
 #include "foundation/time_texts.hpp"
 #include "manual/manual_document.hpp"
 #include "manual/markdown_html.hpp"
@@ -54,7 +55,7 @@ TEST(Manual, TheBuildWritesItFromTheHelpTextsAndTheReadme) {
   for (const char* chapter :
        {"id=\"readme-start-it-test-it\"", "id=\"readme-uploads\"", "id=\"commands\"",
         "id=\"conditions\"", "id=\"condition-operators\"", "id=\"condition-functions\"",
-        "id=\"condition-dates\"", "id=\"condition-examples\""}) {
+        "id=\"condition-dates\"", "id=\"condition-examples\"", "id=\"condition-units\""}) {
     EXPECT_NE(manual.find(chapter), std::string::npos) << chapter;
   }
   // What h copy prints about -keep reaches the manual too.
@@ -237,11 +238,29 @@ TEST_F(ConditionExamples, EveryWorkedFilterRunsAndTellsObjectsApart) {
   }
 }
 
+// The units are the engine's, each with an example whose value the
+// evaluator agrees with.
+TEST(Manual, UnitsAreTheEnginesOwn) {
+  const std::string& manual = BuiltManual();
+  const std::vector<EngineUnit> units = ConditionUnits();
+  ASSERT_FALSE(units.empty());
+  for (const EngineUnit& unit : units) {
+    EXPECT_NE(manual.find("<td><code>5" + unit.identifier + "</code></td>"), std::string::npos)
+        << unit.identifier;
+    const condition_test::Outcome outcome = condition_test::EvaluateText("5" + unit.identifier);
+    ASSERT_TRUE(outcome.ok) << unit.identifier << ": " << outcome.error;
+    EXPECT_DOUBLE_EQ(std::stod(outcome.text), 5 * unit.factor) << unit.identifier;
+  }
+  EXPECT_NE(manual.find("<code>s3_sizemb</code> (whole MiB of 1048576 bytes)"), std::string::npos);
+}
+
 TEST(Manual, OperatorsAndFunctionsAreTheEnginesOwn) {
   const std::string& manual = BuiltManual();
   std::map<std::string, int> precedence;
   for (const EngineOperator& op : ConditionOperators()) {
     precedence[op.identifier] = op.precedence;
+    // What a condition can say: it is read in lower case.
+    EXPECT_EQ(op.identifier, LowerAscii(op.identifier));
     EXPECT_NE(manual.find("<td><code>" + HtmlEscape(op.identifier) + "</code></td>"),
               std::string::npos)
         << op.identifier;

@@ -99,3 +99,51 @@ TEST(MetadataEntries, RefusalSaysWhyAndNamesTheUserMetadataForm) {
             "tags); nothing copied.\n"
             "-meta entry \":x\" has no valid header name; nothing changed.\n");
 }
+
+// A copy that keeps its source's ACL puts it on the copy last: an ACL header
+// in -meta would be undone, while a copy that keeps only the metadata sends
+// it.
+TEST(MetadataEntries, ACopyKeepingItsSourcesAclTakesNoAclHeader) {
+  constexpr HeaderVerdict kKept = HeaderVerdict::kKept;
+  constexpr HeaderVerdict kAcl = HeaderVerdict::kAclCopied;
+  constexpr HeaderVerdict kMeta = HeaderVerdict::kMetadataCopied;
+  const struct {
+    const char* name;
+    HeaderVerdict keeping_acl;
+    HeaderVerdict keeping_all;
+  } rows[] = {
+      {"x-amz-acl", kAcl, kAcl},
+      {"X-Amz-Grant-Read", kAcl, kAcl},
+      {"x-amz-grant-full-control", kAcl, kAcl},
+      {"x-amz-meta-k", kKept, kMeta},
+      {"Content-Type", kKept, kMeta},
+      {"x-amz-storage-class", kKept, kKept},
+      {"x-amz-tagging", HeaderVerdict::kTagsCopied, HeaderVerdict::kTagsCopied},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kCopyKeepingAcl), row.keeping_acl)
+        << row.name;
+    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kCopyKeepingAll), row.keeping_all)
+        << row.name;
+  }
+}
+
+// The refusal of a name that is no user metadata suggests one that is.
+TEST(MetadataEntries, RefusalSuggestsARealUserMetadataName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"x-amz-meta-:v", "x-amz-meta- and a name, such as x-amz-meta-color"},
+      {"x-amz-meta:v", "x-amz-meta- and a name, such as x-amz-meta-color"},
+      {"x-amz-foo:v", "x-amz-meta-foo"},
+      {"x-amz-metadata:v", "x-amz-meta-data"},
+      {"owner:bob", "x-amz-meta-owner"},
+  };
+  for (const auto& [entry, suggestion] : cases) {
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(MetadataNamesAccepted({entry}, "nothing changed", MetaCommand::kSetMeta));
+    const std::string name = entry.substr(0, entry.find(':'));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "-meta entry \"" + entry + "\": the service keeps no header " + name +
+                  " with an object (user metadata is named " + suggestion +
+                  "); nothing changed.\n");
+  }
+}
