@@ -32,7 +32,9 @@ bool StartsWith(std::string_view text, size_t at, std::string_view prefix) {
   return text.substr(at, prefix.size()) == prefix;
 }
 
-// A character reference ("#65", "#x41") to a character XML allows.
+// A character reference ("#65", "#x41") to a character a reference may name
+// (any but NUL, a surrogate, U+FFFE and U+FFFF; the control characters as
+// XML 1.1 allows, which RGW writes in keys).
 bool IsCharacterReference(std::string_view body) {
   if (body.size() < 2 || body[0] != '#') return false;
   const bool hex = body[1] == 'x';
@@ -41,8 +43,8 @@ bool IsCharacterReference(std::string_view body) {
   const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
   if (digits.find_first_not_of(allowed) != std::string::npos) return false;
   const unsigned long code = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
-  return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
-         (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+  return (code >= 0x1 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) ||
+         (code >= 0x10000 && code <= 0x10FFFF);
 }
 
 // What no whole document holds, found by reading the text on its own: a

@@ -6,13 +6,15 @@
 #include <string_view>
 
 #include "s3client/reply_limits.hpp"
+#include "s3client/xml_character_references.hpp"
 
 // A reply is read only when it is one whole XML document: the tree parser
 // underneath is lenient (it keeps an unknown entity as literal text, skips a
 // document type and passes over what follows the document element), so a
 // strict parser reads the text first. It also measures the text: the tree
 // parser recurses once per open element, so the nesting must be known before
-// it runs.
+// it runs. References to control characters are read as XML 1.1 reads them
+// (see WithControlReferencesAsBlanks).
 
 namespace {
 
@@ -127,23 +129,11 @@ bool IsPredefined(std::string_view body) {
   return body == "amp" || body == "lt" || body == "gt" || body == "quot" || body == "apos";
 }
 
-// True when the body of a character reference ("#233", "#xE9") names a
-// character XML allows.
-bool IsAllowedCharacter(std::string_view body) {
-  const bool hex = body.size() > 1 && body[1] == 'x';
-  const std::size_t start = hex ? 2 : 1;
-  if (body.size() <= start || body.size() - start > 8) return false;
+// A character reference the check refuses: one to no character (see
+// CharacterReferenceCode) or to a non-character XML never allows.
+bool IsRefusedCharacterReference(std::string_view body) {
   uint32_t code = 0;
-  for (const char c : body.substr(start)) {
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (digit < 0) return false;
-    code = code * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
-  }
-  return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
-         (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+  return !CharacterReferenceCode(body, code) || code == 0xFFFE || code == 0xFFFF;
 }
 
 // The reference the parser refused, from where it stopped (the reference
@@ -157,7 +147,7 @@ std::string RefusedReference(std::string_view xml, std::size_t from, ReplyFault 
     const std::string_view body = xml.substr(amp + 1, semi - amp - 1);
     const bool character = !body.empty() && body[0] == '#';
     const bool wanted = fault == ReplyFault::kBadCharacterReference
-                            ? character && !IsAllowedCharacter(body)
+                            ? character && IsRefusedCharacterReference(body)
                             : !character && !IsPredefined(body);
     if (!wanted) continue;
     if (semi - amp >= kLongest) return std::string(xml.substr(amp, kLongest)) + "...";
@@ -220,7 +210,10 @@ ReplyFault CheckXmlReply(std::string_view xml, std::string* detail) {
   XML_SetProcessingInstructionHandler(parser, OnInstruction);
   XML_SetCdataSectionHandler(parser, OnCdataStart, OnCdataEnd);
   XML_SetStartDoctypeDeclHandler(parser, OnDocumentType);
-  const XML_Status status = XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE);
+  std::string copy;
+  const std::string_view readable = WithControlReferencesAsBlanks(xml, copy);
+  const XML_Status status =
+      XML_Parse(parser, readable.data(), static_cast<int>(readable.size()), XML_TRUE);
   if (state.fault != ReplyFault::kNone) return state.fault;
   if (status == XML_STATUS_OK) return ReplyFault::kNone;
   std::string found;

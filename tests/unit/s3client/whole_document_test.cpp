@@ -30,7 +30,7 @@ TEST(WholeDocument, CheckTellsWhatIsNotOneDocument) {
       {"<r>&#0;</r>", ReplyFault::kBadCharacterReference, "&#0;"},
       {"<r>&#xD800;</r>", ReplyFault::kBadCharacterReference, "&#xD800;"},
       {"<r>&#x110000;</r>", ReplyFault::kBadCharacterReference, "&#x110000;"},
-      {"<r a='&#65;&#1;'/>", ReplyFault::kBadCharacterReference, "&#1;"},
+      {"<r a='&#65;&#xFFFE;'/>", ReplyFault::kBadCharacterReference, "&#xFFFE;"},
       {"<r/><s/>", ReplyFault::kAfterDocumentElement, "element"},
       {"<r/>text", ReplyFault::kAfterDocumentElement, "text"},
       {"<r><a>1</b></r>", ReplyFault::kMalformed, ""},
@@ -41,6 +41,8 @@ TEST(WholeDocument, CheckTellsWhatIsNotOneDocument) {
       {"", ReplyFault::kMalformed, ""},
       // Whole documents.
       {"<r>&amp;&lt;&gt;&quot;&apos;&#233;&#x1F600;&#9;</r>", ReplyFault::kNone, ""},
+      // Control characters as references, as RGW writes them in keys.
+      {"<r a='&#1;'>esc&#x1b;[2J&#x0d;&#x001F;&#31;</r>", ReplyFault::kNone, ""},
       {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- c --><r/>\r\n",
        ReplyFault::kNone, ""},
       {"<r/><!-- after --><?pi after?>  \n", ReplyFault::kNone, ""},
@@ -53,6 +55,10 @@ TEST(WholeDocument, CheckTellsWhatIsNotOneDocument) {
     XmlTree tree;
     EXPECT_EQ(ParseXmlTree(c.text, tree), c.fault == ReplyFault::kNone) << c.text;
   }
+  // A key's control characters, written as references, read as such.
+  XmlTree tree;
+  ASSERT_TRUE(ParseXmlTree("<r><k>esc&#x1b;[2J&#x0d;x</k></r>", tree));
+  EXPECT_EQ(XmlText(tree, "r.k"), "esc\x1b[2J\rx");
   // The text's own declaration does not change how its bytes are read.
   EXPECT_EQ(CheckXmlReply("<?xml version='1.0' encoding='ISO-8859-1'?><r>\xe9</r>"),
             ReplyFault::kMalformed);
