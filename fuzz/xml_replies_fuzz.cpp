@@ -8,6 +8,7 @@
 #include "foundation/xml_scanner.hpp"
 #include "fuzz/fuzz_targets.hpp"
 #include "s3client/reply_document.hpp"
+#include "s3client/reply_field_checks.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/reply_value_checks.hpp"
 #include "s3client/xml_replies.hpp"
@@ -118,29 +119,38 @@ size_t DocumentElementContentStart(std::string_view xml, size_t& tag_start) {
 }
 
 bool Refused(const std::string& xml) {
-  XmlTree tree;
-  return !ParseXmlTree(xml, tree);
+  return CheckXmlReply(xml) != ReplyFault::kNone;
+}
+
+XmlTree* DocumentElement(XmlTree& tree) {
+  for (auto& [key, child] : tree) {
+    if (!key.empty() && key.front() != '<') return &child;
+  }
+  return nullptr;
 }
 
 // A whole document made not whole in each of the ways a reply must not be
-// read: every variant is refused.
-void CheckBrokenVariants(const std::string& xml, const std::string& root_name) {
+// read: every variant is refused. The text variants need the strict check
+// only; the field variant is tried on the tree already read.
+void CheckBrokenVariants(const std::string& xml, XmlTree& tree, const std::string& root_name) {
   FuzzCheck(Refused(xml + "<x/>"));
   size_t tag_start = 0;
   const size_t content = DocumentElementContentStart(xml, tag_start);
   FuzzCheck(Refused(xml.substr(0, tag_start) + "<!DOCTYPE x>" + xml.substr(tag_start)));
-  if (content == std::string::npos) return;
-  FuzzCheck(Refused(xml.substr(0, content) + "&nope;" + xml.substr(content)));
-  const std::string bad_flag =
-      xml.substr(0, content) + "<IsTruncated>maybe</IsTruncated>" + xml.substr(content);
-  XmlTree page;
+  if (content != std::string::npos) {
+    FuzzCheck(Refused(xml.substr(0, content) + "&nope;" + xml.substr(content)));
+  }
+  XmlTree& root = *DocumentElement(tree);
+  root.push_front({"IsTruncated", XmlTree("maybe")});
   AWS_RESULT_DATA result;
-  FuzzCheck(!ReadReplyDocument(bad_flag, root_name, page, result));
+  FuzzCheck(!CheckDocumentFields(root, root_name, result));
+  root.erase(root.begin());
 }
 
-// Every reader over the tree parsed once; a listing page the program would
-// act on has a truncation flag that reads one way.
-void ReadEveryReply(const XmlTree& tree, const std::string& xml) {
+// Every reader over the tree read once. A document the program would act on
+// has fields that read one way: a listing page's truncation flag is "true"
+// or "false" when it is there at all.
+void ReadEveryReply(const XmlTree& tree, const std::string& root_name) {
   std::vector<UPLOAD_PART> parts;
   AWSReplyReaders::ParseListPartsXML(parts, tree);
   AWS_S3_Uploads uploads;
@@ -153,28 +163,35 @@ void ReadEveryReply(const XmlTree& tree, const std::string& xml) {
   AWSReplyReaders::ParseNextVersionIdMarkerXML(tree);
   AWSReplyReaders::ParseNextPartNumberMarkerXML(tree);
   AWSReplyReaders::ParseNextUploadIdMarkerXML(tree);
-  std::string root_name;
-  if (XmlDocumentElement(tree, &root_name) == nullptr) return;
-  XmlTree page;
   AWS_RESULT_DATA result;
-  if (ReadReplyDocument(xml, root_name, page, result) && CheckListingPage(page, result)) {
-    const XmlTree* truncated = XmlChild(*XmlDocumentElement(page), "IsTruncated");
+  const XmlTree& root = *XmlDocumentElement(tree);
+  if (CheckDocumentFields(root, root_name, result) && CheckListingPage(tree, result)) {
+    const XmlTree* truncated = XmlChild(root, "IsTruncated");
     FuzzCheck(truncated == nullptr || truncated->data() == "true" || truncated->data() == "false");
-    AWSReplyReaders::ParseIsTruncatedXML(page);
+    AWSReplyReaders::ParseIsTruncatedXML(tree);
   }
 }
 
-// The readers that parse the text themselves (each once more).
-void ReadEveryText(const std::string& xml) {
+// The readers that parse the text themselves: the one for the document's
+// kind (the others give up at its root element).
+void ReadWithOwnReader(const std::string& xml, const std::string& root_name) {
   AWS_RESULT_DATA result;
-  AWSReplyReaders::ParseErrorXML(result, xml);
-  AWSReplyReaders::ParseInitiateMultipartUploadXML(xml);
-  std::list<AWS_S3_Bucket> buckets;
-  AWSReplyReaders::ParseListAllMyBucketsXML(buckets, xml);
   AWS_S3_Object object;
-  object.ACL.ACL = xml;
-  AWSReplyReaders::ParseAccessControlPolicyXML(object);
-  AWSReplyReaders::ParseCopyObjectResultXML(object, xml);
+  if (root_name == "Error") {
+    AWSReplyReaders::ParseErrorXML(result, xml);
+    ReadFailureInSuccessReply(xml, "failed: ", result);
+    DescribeReply(xml);
+  } else if (root_name == "InitiateMultipartUploadResult") {
+    AWSReplyReaders::ParseInitiateMultipartUploadXML(xml);
+  } else if (root_name == "ListAllMyBucketsResult") {
+    std::list<AWS_S3_Bucket> buckets;
+    AWSReplyReaders::ParseListAllMyBucketsXML(buckets, xml);
+  } else if (root_name == "AccessControlPolicy") {
+    object.ACL.ACL = xml;
+    AWSReplyReaders::ParseAccessControlPolicyXML(object);
+  } else if (root_name == "CopyObjectResult") {
+    AWSReplyReaders::ParseCopyObjectResultXML(object, xml);
+  }
 }
 
 }  // namespace
@@ -195,11 +212,12 @@ int FuzzXmlReplies(const uint8_t* data, size_t size) {
     FuzzCheck(!HoldsRefusedMarkup(xml));
     std::string root_name;
     XmlDocumentElement(tree, &root_name);
-    CheckBrokenVariants(xml, root_name);
-    ReadEveryReply(tree, xml);
-    ReadEveryText(xml);
+    CheckBrokenVariants(xml, tree, root_name);
+    ReadEveryReply(tree, root_name);
+    ReadWithOwnReader(xml, root_name);
+  } else {
+    DescribeReply(xml);
   }
-  DescribeReply(xml);
   DecodeXMLEntities(xml);
   std::string value;
   size_t position = 0;
