@@ -23,6 +23,7 @@
 #include "commands/pdfhelp.hpp"
 #include "commands/put.hpp"
 #include "commands/pwd.hpp"
+#include "commands/quit.hpp"
 #include "commands/reseterrorstatus.hpp"
 #include "commands/restore.hpp"
 #include "commands/rmauth.hpp"
@@ -144,4 +145,6 @@ void RegisterHelp() {
   table["libversions"] = Help_libversions;
   table["checkupdates"] = Help_checkupdates;
   table["test"] = Help_test;
+  // The words that leave are the loop's own, not commands, yet h names them.
+  for (const char* word : {"q", "quit", "exit"}) table[word] = Help_quit;
 }

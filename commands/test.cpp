@@ -80,7 +80,7 @@ void Help_test() {
 
 int Command_test(CommandArgs args, AWS& aws, int*) {
   // Only the exact "-nc" right after the command word leaves the work queues out.
-  const bool connection_tests = !(args.size() >= 2 && args[1] == "-nc");
+  const bool connection_tests = !IsExactFlagAt(args, 1, "nc");
   std::string bucket;
   if (HasOption(args, "bucket", &bucket) && bucket.empty()) {
     PrintError("-bucket: needs the name of a bucket, as in test -bucket:NAME");

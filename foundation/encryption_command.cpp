@@ -90,6 +90,24 @@ PasswordPassing PasswordPassingOf(const EncryptionSettings& settings) {
                                          : PasswordPassing::kKeyFile;
 }
 
+std::string EncryptionParametersAsRun(const EncryptionSettings& settings) {
+  const auto joined = [](const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    return text;
+  };
+  switch (PasswordPassingOf(settings)) {
+    case PasswordPassing::kStandardInput:
+      return joined(SevenZipAddArguments("<output>", "<input>")) + ", password on standard input";
+    case PasswordPassing::kKeyFile:
+      return joined(AesCryptArguments("<keyfile>", "<output>")) +
+             ", password in <keyfile>, <input> on standard input";
+    case PasswordPassing::kCommandLine:
+      break;
+  }
+  return settings.parameters;
+}
+
 std::vector<std::string> FillEncryptionTemplate(const std::string& parameter_template,
                                                 const std::string& password,
                                                 const std::string& input_path,

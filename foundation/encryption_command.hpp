@@ -42,6 +42,12 @@ const EncryptionPreset* PresetOfSettings(const EncryptionSettings& settings);
 
 PasswordPassing PasswordPassingOf(const EncryptionSettings& settings);
 
+// The program's parameters as they are run, for showing the settings: a
+// preset's own argument list (placeholders for the files), followed by where
+// the password and the file's bytes go; a program of the user's shows its
+// template as stored.
+std::string EncryptionParametersAsRun(const EncryptionSettings& settings);
+
 // The argument list of one run of a program of the user's: the template is
 // split at blanks (double quotes group and are removed) and every whole tag
 // in each word is replaced by its value. Values are never searched for tags

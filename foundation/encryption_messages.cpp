@@ -1,14 +1,41 @@
 #include "foundation/encryption_messages.hpp"
 
+#include <cerrno>
+
 #include "foundation/encryption_command.hpp"
-#include "foundation/win32_error_text.hpp"
 #include "platform/system_error_codes.hpp"
+
+namespace {
+
+// What to do when a preset's program is missing: AES Crypt has no Debian
+// package, 7-Zip has.
+std::string MissingPresetAdvice(const std::string& program) {
+  if (program == FindEncryptionPreset("aescrypt")->program) {
+    return " setopt -clientencprogram:7zip encrypts with 7-Zip instead (Debian package "
+           "p7zip-full, which scripts/setup.sh installs).";
+  }
+  if (program == FindEncryptionPreset("7zip")->program) {
+    return " 7-Zip is in the Debian package p7zip-full, which scripts/setup.sh installs.";
+  }
+  return "";
+}
+
+// Why the program did not start. A name without a '/' is looked for on the
+// PATH, so "not found" means not there.
+std::string StartFailureReason(const std::string& program, int error_number) {
+  if (error_number == ENOENT && program.find('/') == std::string::npos) {
+    return program + " was not found on the PATH." + MissingPresetAdvice(program);
+  }
+  return platform::SystemErrorText(error_number);
+}
+
+}  // namespace
 
 std::string EncryptionFailureText(int status, const std::string& program, int error_number) {
   if (status == 0 || status == kEncryptionAborted) return {};
   if (status == kEncryptionNotStarted) {
     return "Error starting encryption tool '" + program +
-           "' : " + GetWin32ErrorText(platform::Win32ErrorFromErrno(error_number));
+           "' : " + StartFailureReason(program, error_number);
   }
   return "Encryption tool returned error: " + std::to_string(status);
 }

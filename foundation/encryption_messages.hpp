@@ -4,10 +4,10 @@
 // The texts that the upload engine reports when a file cannot be encrypted
 // before it leaves the machine.
 
-// GetTempFolder gave an empty folder.
+// The private folder for the encrypted copies could not be made.
 inline constexpr const char* kEncryptionTempFolderFailed =
-    "Failed to retrieve the path of the directory designated for temporary encrypted files using "
-    "'GetTempPath' function";
+    "Failed to make the private folder for temporary encrypted files (corvantis-UID under "
+    "$TMPDIR, else /tmp).";
 
 // GetEncryptionTempFileName found no free name.
 inline constexpr const char* kEncryptionTempNameFailed = "Unable to create encryption file name.";
@@ -20,7 +20,8 @@ inline constexpr const char* kEncryptionPasswordOnCommandLine =
 
 // The line for a RunEncryptionCommand result that is not success: a program
 // that could not be started is named with the system's text for error_number
-// (errno read right after the run); any other non-zero status is the
-// program's own exit code. Empty for 0 and for an aborted run, which is not
-// the tool's failure.
+// (errno read right after the run), or, for a name not found on the PATH,
+// with what to do (for a preset: where to get it, or the other preset); any
+// other non-zero status is the program's own exit code. Empty for 0 and for
+// an aborted run, which is not the tool's failure.
 std::string EncryptionFailureText(int status, const std::string& program, int error_number);

@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <string>
 
-// English texts of the Windows system error codes that local-file failures
-// are reported with, whatever the language of the machine.
+// English texts of the Windows system error codes. A failure of a Linux call
+// is not told with them but in the system's own words
+// (platform::SystemErrorText); the table serves the program's own error
+// codes that carry a Windows text.
 
 // The built-in English text of the code; empty for a code without a row
 // (every code of 500 and above).

@@ -1,6 +1,7 @@
 #include "manual/command_chapter.hpp"
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 
 std::vector<CommandGroup> CommandGroups() {
   std::map<CommandHandler, std::size_t> group_of;
+  std::set<HelpPrinter> shown;
   std::vector<CommandGroup> groups;
   for (const auto& [word, handler] : CommandTable()) {
     const auto [found, added] = group_of.try_emplace(handler, groups.size());
@@ -17,9 +19,18 @@ std::vector<CommandGroup> CommandGroups() {
     CommandGroup& group = groups[found->second];
     group.words.push_back(word);
     const auto printer = HelpTable().find(word);
-    if (group.help.empty() && printer != HelpTable().end()) {
-      group.help = CaptureStandardOutput(printer->second);
-    }
+    if (printer == HelpTable().end()) continue;
+    shown.insert(printer->second);
+    if (group.help.empty()) group.help = CaptureStandardOutput(printer->second);
+  }
+  // Words with a help block of their own that are no commands (the words
+  // that leave), one group per block.
+  std::map<HelpPrinter, std::size_t> help_group_of;
+  for (const auto& [word, printer] : HelpTable()) {
+    if (shown.count(printer) != 0) continue;
+    const auto [found, added] = help_group_of.try_emplace(printer, groups.size());
+    if (added) groups.push_back({{}, CaptureStandardOutput(printer)});
+    groups[found->second].words.push_back(word);
   }
   return groups;
 }
@@ -31,7 +42,8 @@ std::string CommandChapterHtml() {
        << "<p>Every command with the help that <code>h COMMAND</code> prints. Flags start "
           "with a dash (or a slash), their names are read without regard to case, and a value "
           "follows a colon: <code>-t:8</code>. Every command takes <code>-tofile:FILE</code> "
-          "(<code>-tofile:FILE+</code> appends) to send its output to a file.</p>\n<p>";
+          "(<code>-tofile:FILE+</code> appends) to send its output to a file. The chapter "
+          "<a href=\"#flags\">Flags</a> says what each flag does.</p>\n<p>";
   for (const CommandGroup& group : groups) {
     html << "<a href=\"#command-" << HtmlEscape(group.words.front()) << "\"><code>"
          << HtmlEscape(group.words.front()) << "</code></a>\n";

@@ -6,6 +6,7 @@
 
 #include "manual/command_chapter.hpp"
 #include "manual/condition_chapter.hpp"
+#include "manual/flag_chapter.hpp"
 #include "manual/markdown_html.hpp"
 #include "shell/program_version.hpp"
 
@@ -78,6 +79,7 @@ std::string ManualHtml(const std::string& readme_markdown) {
   std::vector<Chapter> chapters =
       ReadmeChapters(SplitMarkdownSections(readme_markdown), introduction);
   chapters.push_back({"commands", "Commands", CommandChapterHtml()});
+  chapters.push_back({"flags", "Flags", FlagChapterHtml()});
   chapters.push_back({"conditions", "Conditions", ConditionChapterHtml()});
 
   std::ostringstream html;
@@ -94,7 +96,7 @@ std::string ManualHtml(const std::string& readme_markdown) {
   }
   html << "</ol>\n";
   for (const Chapter& chapter : chapters) {
-    // The commands' and the conditions' chapters bring their own heading.
+    // The chapters of commands, flags and conditions bring their own heading.
     if (chapter.anchor.rfind("readme-", 0) == 0) {
       html << "<h2 id=\"" << chapter.anchor << "\">" << MarkdownInlineToHtml(chapter.title)
            << "</h2>\n";

@@ -27,6 +27,7 @@ constexpr ErrnoRow kErrnoRows[] = {
 
 uint32_t Win32ErrorFromErrno(int error_number) {
   if (error_number == 0) return 0;
+  if (error_number == kNotRegularFile) return Win32ErrorFromErrno(EINVAL);
   for (const ErrnoRow& row : kErrnoRows)
     if (row.error_number == error_number) return row.win32_code;
   return kErrnoCodeFlag | static_cast<uint32_t>(error_number);
@@ -46,12 +47,17 @@ uint32_t Win32ErrorForPath(int error_number, const std::string& path) {
   return folder_there ? 2 : 3;
 }
 
-std::string SystemMessageForCode(uint32_t code) {
-  if ((code & kErrnoCodeFlag) == 0) return {};
+std::string SystemErrorText(int error_number) {
+  if (error_number == kNotRegularFile) return "not a regular file";
   char buffer[256] = {};
   // The GNU form returns the text, which need not be in the buffer.
-  const char* text = strerror_r(static_cast<int>(code & ~kErrnoCodeFlag), buffer, sizeof buffer);
+  const char* text = strerror_r(error_number, buffer, sizeof buffer);
   return text != nullptr ? std::string(text) : std::string();
+}
+
+std::string SystemMessageForCode(uint32_t code) {
+  if ((code & kErrnoCodeFlag) == 0) return {};
+  return SystemErrorText(static_cast<int>(code & ~kErrnoCodeFlag));
 }
 
 }  // namespace platform

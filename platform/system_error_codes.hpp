@@ -2,13 +2,23 @@
 #include <cstdint>
 #include <string>
 
-// Local-file failures are reported with the program's table of Windows error
-// texts. These map the POSIX error numbers onto the nearest Windows code so
-// that the table's text is printed. An errno without a near code is carried
-// as kErrnoCodeFlag | errno, whose text is the system's own (strerror).
+// Local-file failures are reported in the system's own words (strerror:
+// "No such file or directory", "Permission denied"). Where a number goes with
+// the text (file_err:N of a failed upload), it stays the nearest Windows code
+// of the error number, as the program has always shown; an errno without a
+// near code is carried as kErrnoCodeFlag | errno.
 namespace platform {
 
 inline constexpr uint32_t kErrnoCodeFlag = 0x20000000u;
+
+// The program's own cause of a refused open: the path names no regular file
+// (a FIFO, a device, a socket), which is never opened for its bytes. Its
+// number lies above every errno; its code is that of an invalid parameter.
+inline constexpr int kNotRegularFile = 0x10000;
+
+// The text for an error number: the system's (strerror), or for
+// kNotRegularFile the program's own, "not a regular file".
+std::string SystemErrorText(int error_number);
 
 // The Windows code nearest to the POSIX error number (0 gives 0).
 uint32_t Win32ErrorFromErrno(int error_number);

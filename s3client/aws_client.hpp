@@ -13,6 +13,7 @@
 #include "s3client/metadata_list.hpp"
 #include "s3client/object_callbacks.hpp"
 #include "s3client/object_detail_filters.hpp"
+#include "s3client/object_expectation.hpp"
 #include "s3client/s3_grants.hpp"
 #include "s3client/signing_key_cache.hpp"
 #include "s3client/transfer_statistics.hpp"
@@ -251,9 +252,12 @@ class AWS : public AWSReplyReaders {
                                   const std::string& encryption, const std::string& storage_class,
                                   const MetadataList* metadata, AWS_RESULT_DATA& result,
                                   HttpHandle* holder = nullptr);
+  // With an expectation, an object whose size or ETag differs is left as it
+  // is and the result tells why.
   AWS_S3_Object SetObjectMetadata(const std::string& bucket, const std::string& key,
                                   const MetadataList& metadata, bool replace, bool keep_acl,
-                                  AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+                                  AWS_RESULT_DATA& result, HttpHandle* holder = nullptr,
+                                  const ObjectExpectation* expected = nullptr);
 
   // Deletion of one object, and of a listing or a given list on worker
   // threads, reported in list order; returns the number of non-folder

@@ -88,18 +88,24 @@ class ListingRun {
           !CheckListingPage(page, result_)) {
         return false;
       }
-      const std::string greatest =
-          ReadPage(page, first, delimiter.empty(), pattern, excluded_count, excluded_bytes);
+      // A page that comes again (the service ignoring the marker) is refused
+      // before any of it is shown or acted on.
+      if (!first && !CheckStaysAfter(page, marker)) return false;
+      const bool more = !first_page_only && AWS::ParseIsTruncatedXML(page);
+      PageMarker next;
+      if (more) {
+        next = NextMarker(page, GreatestName(page));
+        if (!next.Advances(marker, shape_.versions)) {
+          SetNotAdvancing(result_, next.key);
+          return false;
+        }
+      }
+      ReadPage(page, first, delimiter.empty(), pattern, excluded_count, excluded_bytes);
       if (page_callback != nullptr) {
         page_callback(bucket_, excluded_count != nullptr ? *excluded_count : 0, false);
       }
       if (after_page && !after_page()) return false;
-      if (first_page_only || !AWS::ParseIsTruncatedXML(page)) return true;
-      PageMarker next = NextMarker(page, greatest);
-      if (!next.Advances(marker, shape_.versions)) {
-        SetNotAdvancing(result_, next.key);
-        return false;
-      }
+      if (!more) return true;
       marker = std::move(next);
     }
   }
@@ -115,20 +121,53 @@ class ListingRun {
   }
 
  private:
-  // Reads one page into the record; returns the greatest key of the page
-  // (objects and prefixes, before any filter).
-  std::string ReadPage(const XmlTree& page, bool first, bool recursive, const std::string& pattern,
-                       int32_t* excluded_count, uint64_t* excluded_bytes) {
+  bool IsEntry(const std::string& element) const {
+    return shape_.versions ? element == "Version" || element == "DeleteMarker"
+                           : element == "Contents";
+  }
+
+  // The greatest name of the page: keys and prefixes, before any filter.
+  std::string GreatestName(const XmlTree& page) const {
+    std::string greatest;
+    const XmlTree* root = XmlDocumentElement(page);
+    if (root == nullptr) return greatest;
+    for (const auto& [element, entry] : *root) {
+      std::string name;
+      if (IsEntry(element)) name = XmlText(entry, "Key");
+      if (element == "CommonPrefixes") name = XmlText(entry, "Prefix");
+      if (name > greatest) greatest = std::move(name);
+    }
+    return greatest;
+  }
+
+  // A page asked for after a marker lists only what comes after it: an
+  // object key before it (or the marker's own key, but for other versions
+  // of it) shows a service that started over, and the listing would show
+  // and act on those objects twice. False, with the result telling so.
+  bool CheckStaysAfter(const XmlTree& page, const PageMarker& marker) {
+    const XmlTree* root = XmlDocumentElement(page);
+    if (root == nullptr) return true;
+    for (const auto& [element, entry] : *root) {
+      if (!IsEntry(element)) continue;
+      const std::string key = XmlText(entry, "Key");
+      if (key > marker.key || (shape_.versions && key == marker.key)) continue;
+      result_.SetInternalError(kInternalErrorInternal,
+                               "The service sent a listing page that starts over: it lists '" +
+                                   key + "', which does not come after '" + marker.key + "'.");
+      return false;
+    }
+    return true;
+  }
+
+  // Reads one page into the record.
+  void ReadPage(const XmlTree& page, bool first, bool recursive, const std::string& pattern,
+                int32_t* excluded_count, uint64_t* excluded_bytes) {
     auto& entries = bucket_.entries;
     const size_t held = entries.size();
     const auto last_held = entries.empty() ? entries.end() : std::prev(entries.end());
     AWS::ParseListBucketXML(entries, page, shape_.versions, !first);
     uint64_t page_folders = static_cast<uint64_t>(AWS::ParseCommonPrefixesXML(entries, page));
     const auto first_new = last_held == entries.end() ? entries.begin() : std::next(last_held);
-    std::string greatest;
-    for (auto entry = first_new; entry != entries.end(); ++entry) {
-      if (entry->Key > greatest) greatest = entry->Key;
-    }
     if (recursive && shape_.wants_folders)
       AWS::AddFolderEntriesFromKeys(entries, first_new, folders_);
     const size_t before = entries.size();
@@ -137,7 +176,6 @@ class ListingRun {
     bucket_.folderCount = first ? page_folders : bucket_.folderCount + page_folders;
     if (entries.size() < before) bucket_.filtered = true;
     bucket_.foundCount += entries.size() - held;
-    return greatest;
   }
 
   PageMarker NextMarker(const XmlTree& page, const std::string& greatest) const {

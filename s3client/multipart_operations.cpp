@@ -36,14 +36,27 @@ std::string UploadsQuery(const std::string& prefix, const std::string& delimiter
   return query;
 }
 
-// A success names the object's ETag.
-void ReadCompletionReply(const std::string& body, AWS_IO& request) {
-  if (ReadFailureInSuccessReply(body, "The upload could not be completed: ", request.result_data)) {
+// The upload is complete only when the reply is the completion's result: a
+// 200 may carry an Error document (the service failed after answering), and
+// a proxy may answer with an empty or another body although nothing was
+// completed. The result names the object's ETag; Ceph RGW sends the element
+// empty, which the caller then checks on the object itself.
+void ReadCompletionReply(const ReplyBuffer& reply, AWS_IO& request) {
+  AWS_RESULT_DATA& result = request.result_data;
+  if (ReadFailureInSuccessReply(reply.Text(), "The upload could not be completed: ", result)) {
     return;
   }
-  std::string etag = GetXMLValueByPath(body, "CompleteMultipartUploadResult.ETag");
-  std::erase(etag, '"');
-  request.response_etag = etag;
+  const char* root = "CompleteMultipartUploadResult";
+  XmlTree document;
+  if (!ReadReplyDocument(reply, root, document, result)) return;
+  const XmlTree* etag = XmlChild(*XmlRoot(document, root), "ETag");
+  if (etag == nullptr) {
+    result.SetInternalError(kInternalErrorUnreadableReply,
+                            std::string("The reply could not be read: the service sent a ") + root +
+                                " document without an ETag.");
+    return;
+  }
+  request.response_etag = WithoutQuotes(etag->data());
 }
 
 // The upload id of an initiation reply; "" with the result telling why when
@@ -110,7 +123,7 @@ void AWS::CompleteMultipartUpload(const std::string& bucket, const std::string& 
   Send(target.url, target.resource, "POST", request, holder);
   request.SetDownloadSink(nullptr);
   if (request.RequestFailure()) return;
-  ReadCompletionReply(reply.Text(), request);
+  ReadCompletionReply(reply, request);
 }
 
 void AWS::ListParts(const std::string& bucket, const std::string& key, const std::string& upload_id,

@@ -3,6 +3,7 @@
 #include "s3client/bucket_names.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/reply_body_io.hpp"
+#include "s3client/reply_document.hpp"
 
 namespace {
 
@@ -45,8 +46,13 @@ AWS_S3_Object AWS::CopyObject(const std::string& source_bucket, const std::strin
   Send(target.url, target.resource, "PUT", request, holder);
   result = request.result_data;
   if (result.RequestFailure()) return object;
-  const std::string body = request.TakeBody();
+  const std::string& body = request.Body();
   if (ReadFailureInSuccessReply(body, "The copy could not be completed: ", result)) return object;
+  // A 200 alone does not show that the copy was made: a proxy or a service
+  // that did not take the copy header answers it with an empty or another
+  // body.
+  XmlTree document;
+  if (!ReadReplyDocument(request.Reply(), "CopyObjectResult", document, result)) return object;
   ParseCopyObjectResultXML(object, body);
   object.Key = target_key;
   object.Bucket = target_bucket;

@@ -86,6 +86,8 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
   CFunctionTrace trace("AWS::Send(178)");
   // Every resource starts with its bucket's name (none for the bucket list).
   const std::string bucket = resource.substr(0, resource.find('/'));
+  request.send_attempts = 0;
+  request.send_elapsed = {};
   if (!IsSendableBucketName(bucket)) {
     SetInvalidBucketName(request.result_data, bucket);
     return;
@@ -94,9 +96,12 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
   call.retries_left = retry_count_;
   call.url = SplitRequestUrl(url);
   if (!UsesPathStyleUrls()) call.dotted_bucket = IsDottedBucketHost(call.url.host, GetEndPoint());
-  for (;;) {
+  const auto started = std::chrono::steady_clock::now();
+  for (bool retry = true; retry;) {
+    ++request.send_attempts;
     SendAttempt(call, url, resource, method, request, holder);
-    if (!PrepareRetry(call, request)) return;
+    request.send_elapsed = std::chrono::steady_clock::now() - started;
+    retry = PrepareRetry(call, request);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "s3client/transport_accounting.hpp"
 
 #include "foundation/bandwidth_throttle.hpp"
-#include "foundation/win32_error_text.hpp"
 #include "platform/system_error_codes.hpp"
 #include "s3client/transfer_statistics.hpp"
 
@@ -25,6 +24,5 @@ int32_t UploadReadErrorCode(int error_number) {
 }
 
 std::string UploadReadErrorText(int error_number) {
-  return "Error reading file to upload: " +
-         GetWin32ErrorText(platform::Win32ErrorFromErrno(error_number));
+  return "Error reading file to upload: " + platform::SystemErrorText(error_number);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -116,6 +117,11 @@ class AWS_IO {
   // Open file descriptor to read the upload from instead of the stream, with
   // positioned reads of upload_length bytes from upload_start; -1 = none.
   int file_handle = -1;
+  // What the last AWS::Send of this request did: the attempts it sent (more
+  // than one after a retry) and the time from the start of the first to the
+  // end of the last, on the steady clock.
+  uint32_t send_attempts = 0;
+  std::chrono::steady_clock::duration send_elapsed{};
 
  private:
   void KeepErrorReplyBytes(const char* data, size_t n);

@@ -37,7 +37,7 @@ void PrintGeneralHelp() {
   PrintGreenWords(":: Check for Corvantis updates: ", "checkupdates");
   PrintGreenWords(":: Other commands: ",
                   "md5, mimetype, OnErrorSkip, ResetErrorStatus, ShowErrorStatus");
-  PrintGreenWords("::                 ", "pwd, pause");
+  PrintGreenWords("::                 ", "pwd, pause, timestamp, libversions, showwinproxy, test");
   std::cout << ":: See details in the help file, type pdfhelp or htmlhelp.\n";
   PrintHelpSeparator();
 }

@@ -5,6 +5,7 @@
 #include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
 #include "shell/console_colors.hpp"
+#include "shell/flag_probe.hpp"
 
 namespace {
 
@@ -23,7 +24,9 @@ bool IsBareFlag(const std::string& token, const std::string& name) {
 
 }  // namespace
 
-bool HasOption(CommandArgs& args, const std::string& name, std::string* value) {
+namespace {
+
+bool TakeOption(CommandArgs& args, const std::string& name, std::string* value) {
   if (value != nullptr) {
     value->clear();
     for (auto it = args.begin(); it != args.end(); ++it) {
@@ -41,6 +44,20 @@ bool HasOption(CommandArgs& args, const std::string& name, std::string* value) {
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool HasOption(CommandArgs& args, const std::string& name, std::string* value) {
+  const bool found = TakeOption(args, name, value);
+  NoteFlagLookup(name, found);
+  return found;
+}
+
+bool IsExactFlagAt(const CommandArgs& args, size_t index, const std::string& name) {
+  const bool found = index < args.size() && args[index] == "-" + name;
+  NoteFlagLookup(name, found);
+  return found;
 }
 
 bool CheckInvalidOptions(const CommandArgs& args, size_t first_index) {

@@ -10,6 +10,10 @@
 // looked for first, anywhere in the line.
 bool HasOption(CommandArgs& args, const std::string& name, std::string* value = nullptr);
 
+// True when the token at index is exactly "-" + name, case included: a flag
+// that counts only in that one place and is left in the tokens.
+bool IsExactFlagAt(const CommandArgs& args, size_t index, const std::string& name);
+
 // Reports the tokens left at or after first_index in red as invalid options;
 // true when any remain.
 bool CheckInvalidOptions(const CommandArgs& args, size_t first_index);

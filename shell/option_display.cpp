@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "foundation/encryption_command.hpp"
 #include "foundation/endpoint_texts.hpp"
 #include "foundation/unicode.hpp"
 #include "foundation/windows_proxy.hpp"
@@ -63,8 +64,11 @@ void PrintEncryptionProgram(AWS& aws) {
   aws.GetClientEncProgram(name, path, parms);
   const bool differs =
       name != kDefaultEncProgram || path != kDefaultEncProgramPath || parms != kDefaultEncParms;
+  // A preset shows the arguments it is really run with, which keep the
+  // password off the command line; a program of the user's its template.
+  const std::string shown = EncryptionParametersAsRun({name, path, parms});
   PrintLine(" Client Encryption Program (-clientencprogram) : ",
-            platform::FormatText("%S [%S] [parms:%S]", name.c_str(), path.c_str(), parms.c_str()),
+            platform::FormatText("%S [%S] [parms:%S]", name.c_str(), path.c_str(), shown.c_str()),
             differs);
 }
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "foundation/win32_error_text.hpp"
 #include "platform/console_print.hpp"
 #include "platform/system_error_codes.hpp"
 #include "platform/user_folders.hpp"
@@ -19,7 +18,6 @@ namespace {
 
 constexpr const char* kDefaultFileName = "corvantis.out.txt";
 constexpr const char* kAppendSeparator = "-----------------------------------";
-constexpr uint32_t kWriteFaultCode = 29;
 
 void FlushStandardOutput() {
   std::cout.flush();
@@ -71,7 +69,7 @@ void COutputRedirection::RedirectOutput(CommandArgs& args, const std::string& co
   if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     const int error_number = errno;
     if (fd >= 0) close(fd);
-    ReportFailure(platform::Win32ErrorForPath(error_number, file_name_));
+    ReportFailure(error_number);
     return;
   }
   FlushStandardOutput();
@@ -81,11 +79,11 @@ void COutputRedirection::RedirectOutput(CommandArgs& args, const std::string& co
   // Kept from child processes: only this process restores it.
   saved_stdout_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   if (saved_stdout_ < 0 || dup2(fd, STDOUT_FILENO) < 0) {
-    const uint32_t code = platform::LastWin32Error();
+    const int error_number = errno;
     close(fd);
     if (saved_stdout_ >= 0) close(saved_stdout_);
     saved_stdout_ = -1;
-    ReportFailure(code);
+    ReportFailure(error_number);
     return;
   }
   close(fd);
@@ -96,10 +94,10 @@ void COutputRedirection::RedirectOutput(CommandArgs& args, const std::string& co
   header_errno_ = WriteAll(STDOUT_FILENO, header);
 }
 
-void COutputRedirection::ReportFailure(uint32_t code) {
+void COutputRedirection::ReportFailure(int error_number) {
   failed_ = true;
   const std::string message = "Error redirecting output to file '" + file_name_ +
-                              "' : " + GetWin32ErrorText(code, true, true);
+                              "' : " + platform::SystemErrorText(error_number);
   platform::ConsolePrintf("%S\n", message.c_str());
 }
 
@@ -121,15 +119,15 @@ void COutputRedirection::RestoreOutput() {
   redirected_ = false;
   if (!lost_output) return;
   write_failed_ = true;
-  // The error of a write inside the command is gone; a device write fault
+  // The error of a write inside the command is gone; an input/output error
   // stands for it when neither the header nor the last flush tells one.
-  uint32_t code = kWriteFaultCode;
+  int error_number = EIO;
   if (header_errno_ != 0) {
-    code = platform::Win32ErrorFromErrno(header_errno_);
+    error_number = header_errno_;
   } else if (flush_failed && flush_errno != 0) {
-    code = platform::Win32ErrorFromErrno(flush_errno);
+    error_number = flush_errno;
   }
-  const std::string message =
-      "Error writing output to file '" + file_name_ + "' : " + GetWin32ErrorText(code, true, true);
+  const std::string message = "Error writing output to file '" + file_name_ +
+                              "' : " + platform::SystemErrorText(error_number);
   platform::ConsoleErrPrintf("%S\n", message.c_str());
 }

@@ -30,7 +30,7 @@ class COutputRedirection {
   void RestoreOutput();
 
  private:
-  void ReportFailure(uint32_t code);
+  void ReportFailure(int error_number);
 
   bool redirected_ = false;
   bool failed_ = false;

@@ -6,7 +6,6 @@
 #include <boost/algorithm/string/trim.hpp>
 #include <exception>
 
-#include "foundation/win32_error_text.hpp"
 #include "platform/bounded_file_read.hpp"
 #include "platform/console_print.hpp"
 #include "platform/system_error_codes.hpp"
@@ -24,8 +23,7 @@ void PrintReadFailure(const std::string& path, const platform::FileReadResult& r
     case platform::FileRead::kMissing:
     case platform::FileRead::kFailed:
       if (!read.opened) {
-        const std::string reason =
-            GetWin32ErrorText(platform::Win32ErrorFromErrno(read.error_number));
+        const std::string reason = platform::SystemErrorText(read.error_number);
         platform::ConsolePrintf("Could not open %S. %S\n", path.c_str(), reason.c_str());
       } else {
         platform::ConsolePrintf("Error reading %S.\n", path.c_str());

@@ -56,7 +56,7 @@ bool ReadAttributes(const std::string& path, uint64_t& size, LocalFileStamp& sta
                     std::string& error) {
   stamp = ReadLocalFileStamp(path);
   if (!stamp.valid) {
-    error = LocalErrorText(errno, path);
+    error = LocalErrorText(errno);
     return false;
   }
   size = static_cast<uint64_t>(stamp.size);

@@ -8,7 +8,6 @@
 
 #include "foundation/local_paths.hpp"
 #include "foundation/wildcards.hpp"
-#include "foundation/win32_error_text.hpp"
 #include "platform/system_error_codes.hpp"
 
 bool CurrentLocalFolder(std::string& folder) {
@@ -21,8 +20,8 @@ bool CurrentLocalFolder(std::string& folder) {
   return true;
 }
 
-std::string LocalErrorText(int error_number, const std::string& path) {
-  return GetWin32ErrorText(platform::Win32ErrorForPath(error_number, path));
+std::string LocalErrorText(int error_number) {
+  return platform::SystemErrorText(error_number);
 }
 
 bool ResolveLocalSource(const std::string& source, bool subfolders, bool regex, LocalSource& out,
@@ -34,7 +33,7 @@ bool ResolveLocalSource(const std::string& source, bool subfolders, bool regex, 
     if (!CurrentLocalFolder(current)) {
       // Resolved against "/" instead, the put would take (and with -move
       // delete) the files of the root folder.
-      error_text = LocalErrorText(errno, ".");
+      error_text = LocalErrorText(errno);
       error_path = ".";
       return false;
     }
@@ -59,7 +58,7 @@ bool ResolveLocalSource(const std::string& source, bool subfolders, bool regex, 
   }
   if (::stat(path.c_str(), &info) != 0) {
     error_path = path;
-    error_text = LocalErrorText(errno, path);
+    error_text = LocalErrorText(errno);
     return false;
   }
   out.single_file = true;

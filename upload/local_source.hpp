@@ -24,5 +24,5 @@ bool ResolveLocalSource(const std::string& source, bool subfolders, bool regex, 
 // while the program runs, for one).
 bool CurrentLocalFolder(std::string& folder);
 
-// The system's text for an errno, from the program's table of error texts.
-std::string LocalErrorText(int error_number, const std::string& path);
+// The system's text for an errno ("No such file or directory").
+std::string LocalErrorText(int error_number);

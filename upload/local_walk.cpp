@@ -77,7 +77,7 @@ bool WalkLocalFolder(const std::string& folder, bool recursive, const std::atomi
   int error_number = 0;
   if (!ReadFolderNames(folder, names, error_number)) {
     error.path = folder;
-    error.text = LocalErrorText(error_number, folder);
+    error.text = LocalErrorText(error_number);
     return false;
   }
   for (const std::string& name : names) {
@@ -94,7 +94,7 @@ bool WalkLocalFolder(const std::string& folder, bool recursive, const std::atomi
         break;
       case EntryKind::kUnreadable:
         error.path = path;
-        error.text = LocalErrorText(errno, path);
+        error.text = LocalErrorText(errno);
         return false;
     }
   }

@@ -7,6 +7,14 @@
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
+namespace {
+
+constexpr const char* kUncheckedCompletion =
+    "The service completed the upload without naming the object's ETag, and the object could not "
+    "be checked";
+
+}  // namespace
+
 MULTIPART_UPLOAD_INFO* CMultiPartUploadManager::Find(const std::string& upload_id) {
   const auto found = uploads_.find(upload_id);
   return found == uploads_.end() ? nullptr : &found->second;
@@ -102,12 +110,49 @@ void CMultiPartUploadManager::CompleteMultiPartUpload(AWS& client, const UPLOAD_
   if (info == nullptr) return;
   client.CompleteMultipartUpload(info->Bucket, info->Key, part.UploadId, info->Parts, request,
                                  holder);
-  if (request.RequestFailure() || request.response_etag.empty()) return;
-  if (request.response_etag != MultipartETagOfParts(info->Parts)) {
+  if (request.RequestFailure()) return;
+  const std::string expected = MultipartETagOfParts(info->Parts);
+  if (request.response_etag.empty()) {
+    VerifyCompletedObject(client, *info, expected, request, holder);
+    return;
+  }
+  if (request.response_etag != expected) {
     request.result_data.Reset();
     request.result_data.transport_error = true;
     request.result_data.transport_error_text = "MD5 mismatch";
   }
+}
+
+namespace {
+
+std::string DescribeObject(const AWS_S3_Object& object) {
+  return "ETag '" + object.ETag + "', " + std::to_string(object.Size) + " bytes";
+}
+
+}  // namespace
+
+void CMultiPartUploadManager::VerifyCompletedObject(AWS& client, const MULTIPART_UPLOAD_INFO& info,
+                                                    const std::string& expected_etag,
+                                                    AWS_IO& request, HttpHandle* holder) {
+  AWS_RESULT_DATA& result = request.result_data;
+  const AWS_S3_Object object =
+      client.HeadObject(info.Bucket, info.Key, "", nullptr, result, holder);
+  if (result.RequestFailure()) {
+    result.extra_info = kUncheckedCompletion;
+    return;
+  }
+  const bool size_matches =
+      info.FileSize >= 0 && object.Size == static_cast<uint64_t>(info.FileSize);
+  if (size_matches && (expected_etag.empty() || object.ETag == expected_etag)) {
+    request.response_etag = object.ETag;
+    return;
+  }
+  result.SetInternalError(
+      kInternalErrorInternal,
+      "The service completed the upload without naming the object's ETag, and the object under "
+      "the key is not the one the parts make (" +
+          DescribeObject(object) + " instead of ETag '" + expected_etag + "', " +
+          std::to_string(info.FileSize) + " bytes).");
 }
 
 void CMultiPartUploadManager::SetPartUploadError(const UPLOAD_PART_REQUEST& part, bool error) {

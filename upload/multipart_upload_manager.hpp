@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "s3client/http_handle.hpp"
@@ -49,9 +51,11 @@ class CMultiPartUploadManager {
   uint32_t CheckPartsDone(const UPLOAD_PART_REQUEST& part) const;
   bool AreAllPartsDone(const UPLOAD_PART_REQUEST& part) const;
   uint32_t GetTotalPartsToDo(const std::string& upload_id) const;
-  // Sends the completion with every part in number order. The reply's ETag,
-  // when the server gives one, must be the one these parts make: otherwise
-  // the result is a transport error "MD5 mismatch".
+  // Sends the completion with every part in number order. The reply's ETag
+  // must be the one these parts make: otherwise the result is a transport
+  // error "MD5 mismatch". A reply whose ETag is empty (Ceph RGW) is checked
+  // on the object itself: its size and ETag must be those of the parts. On
+  // success the request's response ETag is the object's.
   void CompleteMultiPartUpload(AWS& client, const UPLOAD_PART_REQUEST& part, AWS_IO& request,
                                HttpHandle* holder);
   void SetPartUploadError(const UPLOAD_PART_REQUEST& part, bool error);
@@ -69,6 +73,10 @@ class CMultiPartUploadManager {
  private:
   MULTIPART_UPLOAD_INFO* Find(const std::string& upload_id);
   const MULTIPART_UPLOAD_INFO* Find(const std::string& upload_id) const;
+  // The object a completion without an ETag made: a failure in the request
+  // unless its size and ETag are those the upload's parts make.
+  void VerifyCompletedObject(AWS& client, const MULTIPART_UPLOAD_INFO& info,
+                             const std::string& expected_etag, AWS_IO& request, HttpHandle* holder);
   // Reads the bucket's unfinished uploads once per command (again after a
   // failure); false with the error in the request.
   bool ReadInProgressListing(AWS& client, const std::string& bucket, AWS_IO& request,
@@ -81,9 +89,16 @@ class CMultiPartUploadManager {
                        uint64_t part_count, MULTIPART_INIT_FLAGS& flags, std::string& upload_id,
                        std::vector<UPLOAD_PART>& listed, AWS_IO& request, HttpHandle* holder);
 
+  // Aborts the uploads of the key that failed attempts of its start made
+  // (see the definition for which ones are certainly those).
+  void DropUploadsOfFailedStarts(AWS& client, const std::string& bucket, const std::string& key,
+                                 const std::string& upload_id,
+                                 std::chrono::steady_clock::duration elapsed, HttpHandle* holder);
+
   std::map<std::string, MULTIPART_UPLOAD_INFO> uploads_;
   std::map<std::string, std::string> ids_by_path_;
   mutable std::recursive_mutex lock_;
   AWS_S3_Uploads in_progress_;
+  std::set<std::string> listed_ids_;  // every upload the listing showed, aborted ones too
   bool listing_read_ = false;
 };

@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "foundation/size_format.hpp"
-#include "foundation/win32_error_text.hpp"
 #include "platform/system_error_codes.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
@@ -35,7 +34,8 @@ void RecordFailure(AWS& client, const std::string& local_path, int64_t file_size
 void RecordFileError(AWS& client, const std::string& local_path, int64_t file_size, AWS_IO& request,
                      const std::string& text, int error_number) {
   const uint32_t code = platform::Win32ErrorForPath(error_number, local_path);
-  request.result_data.SetInternalError(static_cast<int32_t>(code), text + GetWin32ErrorText(code));
+  request.result_data.SetInternalError(static_cast<int32_t>(code),
+                                       text + platform::SystemErrorText(error_number));
   RecordFailure(client, local_path, file_size, request, "");
 }
 
@@ -71,6 +71,7 @@ bool CMultiPartUploadManager::ReadInProgressListing(AWS& client, const std::stri
   client.ListMultipartUploads(bucket, "", "", 0, "", uploads, request.result_data, holder);
   if (request.result_data.RequestFailure()) return false;
   in_progress_ = std::move(uploads);
+  for (const AWS_S3_Upload& upload : in_progress_) listed_ids_.insert(upload.UploadId);
   listing_read_ = true;
   return true;
 }
@@ -131,6 +132,43 @@ bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bu
   return true;
 }
 
+// A start whose reply was lost on the way may still have made an upload on
+// the service, and its retry then made another: the put would succeed and
+// leave the first one behind, unfinished. Once the start has its upload, the
+// uploads the failed attempts made are aborted. Only uploads that are
+// certainly those are touched: of exactly this key, not shown by the listing
+// the command read, and begun no earlier than the first attempt was sent,
+// by the service's own clock (the client's may be off). That time is taken
+// from the upload that did start: it began at most `elapsed` (first attempt
+// sent to last reply read) after the first attempt reached the service, and
+// one second more covers listings that give whole seconds. An upload the
+// user began before this command is older than that, or was in the listing.
+void CMultiPartUploadManager::DropUploadsOfFailedStarts(AWS& client, const std::string& bucket,
+                                                        const std::string& key,
+                                                        const std::string& upload_id,
+                                                        std::chrono::steady_clock::duration elapsed,
+                                                        HttpHandle* holder) {
+  namespace pt = boost::posix_time;
+  AWS_S3_Uploads uploads;
+  AWS_RESULT_DATA result;
+  client.ListMultipartUploads(bucket, key, "", 0, "", uploads, result, holder);
+  if (result.RequestFailure()) return;
+  const auto& by_id = uploads.get<ByUploadId>();
+  const auto started = by_id.find(upload_id);
+  if (started == by_id.end() || started->Initiated.is_special()) return;
+  const auto elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  const pt::ptime earliest = started->Initiated - pt::milliseconds(elapsed_ms) - pt::seconds(1);
+  for (const AWS_S3_Upload& upload : uploads) {
+    if (upload.Key != key || upload.UploadId == upload_id || upload.Initiated.is_special() ||
+        upload.Initiated < earliest || listed_ids_.count(upload.UploadId) != 0) {
+      continue;
+    }
+    LogMessage("Aborting the unfinished upload a failed start attempt made...", kLogLevelProgress);
+    AWS_RESULT_DATA abort_result;
+    client.AbortMultipartUpload(bucket, upload, abort_result, holder);
+  }
+}
+
 std::string CMultiPartUploadManager::InitNew(
     AWS& client, const std::string& local_path, uint64_t part_size, const std::string& bucket,
     const std::string& key, const std::string& canned_acl, const std::string& encryption,
@@ -185,6 +223,10 @@ std::string CMultiPartUploadManager::InitNew(
     upload_id = client.InitiateMultipartUpload(bucket, key, canned_acl, encryption, storage_class,
                                                metadata, local_path, md5_index, duplicated_from,
                                                condition, part_size, &skipped, request, holder);
+    // The start is the last request sent with this transport object.
+    if (!upload_id.empty() && request.send_attempts > 1) {
+      DropUploadsOfFailedStarts(client, bucket, key, upload_id, request.send_elapsed, holder);
+    }
   }
   MULTIPART_UPLOAD_INFO info;
   info.Bucket = bucket;

@@ -1,7 +1,6 @@
 #include <sstream>
 
 #include "foundation/file_sizes.hpp"
-#include "foundation/win32_error_text.hpp"
 #include "platform/system_error_codes.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/md5_index.hpp"
@@ -64,8 +63,9 @@ void AWS::PutObject(const std::string& bucket, const std::string& key,
     file.Reset(OpenFileForUpload(local_path, error_number));
     if (!file.IsValid()) {
       const uint32_t code = platform::Win32ErrorForPath(error_number, local_path);
-      request.result_data.SetInternalError(static_cast<int32_t>(code),
-                                           "Could not open file: " + GetWin32ErrorText(code));
+      request.result_data.SetInternalError(
+          static_cast<int32_t>(code),
+          "Could not open file: " + platform::SystemErrorText(error_number));
       // Its bytes are given up, not left to do.
       BookFailure(statistics, part_upload, local_path,
                   static_cast<int64_t>(GetFileSizeOrZero(local_path)), request);

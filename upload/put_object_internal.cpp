@@ -167,8 +167,9 @@ bool SetBodyRange(const BodySource& body, const UPLOAD_PART_REQUEST& part, bool 
                   AWS_IO& request, uint64_t& start, uint64_t& length) {
   if (body.fd < 0 && body.stream == nullptr) {
     const uint32_t code = platform::Win32ErrorFromErrno(body.open_error);
-    request.result_data.SetInternalError(static_cast<int32_t>(code),
-                                         "Could not open file: " + GetWin32ErrorText(code));
+    request.result_data.SetInternalError(
+        static_cast<int32_t>(code),
+        "Could not open file: " + platform::SystemErrorText(body.open_error));
     return false;
   }
   const int64_t file_size = body.size;

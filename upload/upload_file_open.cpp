@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/system_error_codes.hpp"
+
 int OpenFileForUpload(const std::string& path, int& error_number) {
   error_number = 0;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -15,7 +17,7 @@ int OpenFileForUpload(const std::string& path, int& error_number) {
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error_number = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    error_number = S_ISDIR(info.st_mode) ? EISDIR : platform::kNotRegularFile;
     ::close(fd);
     return -1;
   }

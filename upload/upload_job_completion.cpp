@@ -100,7 +100,8 @@ void CUploadJobCompleter::CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome&
   if (!copied && !skipped) outcome.success = CompleteUpload(job);
 }
 
-bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job, HttpHandle* connection,
+bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
+                                         const std::string& completed_etag, HttpHandle* connection,
                                          bool& recalculated, std::string& etag) {
   AWS& client = context_.client;
   recalculated = false;
@@ -118,8 +119,12 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job, HttpHandle* c
   const MetadataList list{"x-amz-meta-corvants-md5recalc:" + GetHTTPDateNow()};
   if (client.IsBackblazeEndPoint()) LogMessage("Backblaze endpoint detected...", kLogLevelProgress);
   AWS_RESULT_DATA& result = job.IO->result_data;
-  const AWS_S3_Object copy = client.SetObjectMetadata(
-      job.Bucket, job.Key, list, false, !client.IsBackblazeEndPoint(), result, connection);
+  // The stamp goes only onto the object the upload made, never onto another
+  // one found under the key.
+  const ObjectExpectation uploaded{job.LocalSize, completed_etag};
+  const AWS_S3_Object copy =
+      client.SetObjectMetadata(job.Bucket, job.Key, list, false, !client.IsBackblazeEndPoint(),
+                               result, connection, &uploaded);
   if (result.RequestFailure()) {
     client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                     "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
@@ -159,7 +164,7 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   } else {
     bool recalculated = false;
     std::string etag;
-    if (RecalculateMD5(job, connection, recalculated, etag)) {
+    if (RecalculateMD5(job, request.response_etag, connection, recalculated, etag)) {
       client.AddCompleted(0);
       success = true;
       if (job.DuplicatedFrom.empty() && context_.md5_index != nullptr && recalculated &&

@@ -24,8 +24,9 @@ class CUploadJobCompleter {
   void CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
   void PrintFileFinished(const UPLOAD_THREAD_PARMS& job, bool skipped, bool copied);
   bool CompleteUpload(UPLOAD_THREAD_PARMS& job);
-  bool RecalculateMD5(UPLOAD_THREAD_PARMS& job, HttpHandle* connection, bool& recalculated,
-                      std::string& etag);
+  // completed_etag: the ETag the completion gave the object.
+  bool RecalculateMD5(UPLOAD_THREAD_PARMS& job, const std::string& completed_etag,
+                      HttpHandle* connection, bool& recalculated, std::string& etag);
   void CompleteSingle(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
   void RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job);
   void PutBackKeptData(const UPLOAD_THREAD_PARMS& job);

@@ -18,7 +18,6 @@
 #include "foundation/subtract_path.hpp"
 #include "foundation/time_texts.hpp"
 #include "foundation/unicode.hpp"
-#include "foundation/win32_error_text.hpp"
 #include "platform/console_print.hpp"
 #include "platform/system_error_codes.hpp"
 #include "s3client/aws_client.hpp"
@@ -184,8 +183,8 @@ CUploadJobPreparer::Step CUploadJobPreparer::Encrypt(const std::string& path) {
   const CFileHandleHolder file(OpenFileForUpload(path, error_number));
   if (!file.IsValid() || !OpenFileMD5(file.Get(), md5, error_number)) {
     ::unlink(temp.c_str());
-    const std::string text = "Error calculating MD5 of '" + path + "' : " +
-                             GetWin32ErrorText(platform::Win32ErrorFromErrno(error_number));
+    const std::string text =
+        "Error calculating MD5 of '" + path + "' : " + platform::SystemErrorText(error_number);
     platform::ConsolePrintf("%S\n", text.c_str());
     return RecordFileError(path, text, Step::kNextFile);
   }

@@ -13,7 +13,6 @@
 #include "foundation/file_sizes.hpp"
 #include "foundation/s3_paths.hpp"
 #include "foundation/size_format.hpp"
-#include "foundation/win32_error_text.hpp"
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
 #include "platform/system_error_codes.hpp"
@@ -182,7 +181,7 @@ std::string CEncryptedCopies::Remove(const std::string& plain_path) {
   const std::string temp = found->second.temp_path;
   copies_.erase(found);
   if (temp.empty() || ::unlink(temp.c_str()) == 0 || errno == ENOENT) return "";
-  return GetWin32ErrorText(platform::Win32ErrorFromErrno(errno));
+  return platform::SystemErrorText(errno);
 }
 
 void CEncryptedCopies::RemoveAll() {

@@ -8,7 +8,6 @@
 #include "foundation/display_text.hpp"
 #include "foundation/file_sizes.hpp"
 #include "foundation/size_format.hpp"
-#include "foundation/win32_error_text.hpp"
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
 #include "platform/system_error_codes.hpp"
@@ -122,7 +121,7 @@ bool DeleteLocalFile(const std::string& path, AWS_Statistics& statistics) {
   }
   platform::SetConsoleColor(platform::kColorBrightRed);
   platform::ConsolePrintf("Error deleting %S - %S", DisplayText(path).c_str(),
-                          GetWin32ErrorText(platform::Win32ErrorFromErrno(error_number)).c_str());
+                          platform::SystemErrorText(error_number).c_str());
   platform::SetConsoleColor(platform::kColorWhite);
   statistics.AddError(path, size, "", 0, 0);
   return false;

@@ -16,7 +16,8 @@ int FinishMultiObjectRun(const MultiObjectRun& run, const AWS_RESULT_DATA& resul
   if (failed && (run.single || run.objects == 0 || canceled)) PrintS3Error(result, label, true);
   if (run.single && failed) return kStatusFailure;
   if (run.objects == 0) {
-    if (!canceled) PrintNoObjectsFound();
+    // A listing that failed found nothing to tell about.
+    if (!failed) PrintNoObjectsFound();
   } else {
     PrintText(CountSummary(run.summary_lead, run.done, run.errors));
   }

@@ -15,7 +15,8 @@ struct MultiObjectRun {
 };
 
 // Prints the failure (once: an object's own failure was reported by the
-// callback), then "No objects found." or the count summary. Returns the
+// callback), then "No objects found." (not after a failed listing or a
+// cancel) or the count summary. Returns the
 // status: 1 for any object error, a failed single request, a listing that
 // failed, and a confirmation that could not be asked; 0 for a cancel the
 // user chose.

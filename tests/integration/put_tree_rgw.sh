@@ -145,7 +145,7 @@ CORVANTIS_HOME="$locked_home" TMPDIR="$work/nobody-tmp" "${as_user[@]}" "$corvan
   "setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT} -protocol:http -usepathstyle:on -proxyserver:direct" \
   "put $locked/ $bucket/locked/" >"$work/out" 2>&1 </dev/null || status=$?
 expect_status 1
-expect_line "$locked/locked.txt: file_err:5 - Could not open file: Access is denied."
+expect_line "$locked/locked.txt: file_err:5 - Could not open file: Permission denied"
 expect_line "(0B left)"
 expect_line "Compl. Files: 1 of 2 (2B of 9B) (22%) - Skip: 0 - Err: 1 (7B)"
 [ "$(keys_under locked/)" = "locked/ok.txt" ] || fail "locked: $(keys_under locked/)"

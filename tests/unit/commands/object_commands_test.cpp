@@ -165,11 +165,7 @@ TEST(MultiObjectStatus, StatusAndWhatIsPrinted) {
        -1,
        1,
        "b/k: file_err:18 - Delete operation canceled.\n"},
-      {{false, 0, 0, 0, "Done. Deleted "},
-       refused,
-       0,
-       1,
-       "b/k: 403 - AccessDenied - \nNo objects found.\n"},
+      {{false, 0, 0, 0, "Done. Deleted "}, refused, 0, 1, "b/k: 403 - AccessDenied - \n"},
       {{false, 0, 0, 0, "Done. Deleted "}, fine, 0, 0, "No objects found.\n"},
       // The last object's own failure was shown by the callback already.
       {{false, 3, 2, 1, "Done. Deleted "}, refused, 0, 1, "Done. Deleted 2 objects. 1 error.\n"},

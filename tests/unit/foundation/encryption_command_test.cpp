@@ -110,6 +110,24 @@ TEST(EncryptionTemplate, PasswordPassingPerSettings) {
   }
 }
 
+// The settings show a preset as it is run: the password never in its
+// arguments; a program of the user's shows its template as stored.
+TEST(EncryptionTemplate, ParametersShownAsRun) {
+  const std::string aes = FindEncryptionPreset("aescrypt")->parameters;
+  const std::string seven = FindEncryptionPreset("7zip")->parameters;
+  const std::pair<EncryptionSettings, std::string> cases[] = {
+      {{"aescrypt", "aescrypt", aes},
+       "-e -k <keyfile> -o <output> -, password in <keyfile>, <input> on standard input"},
+      {{"7zip", "7z", seven}, "a -y -spd -p -- <output> <input>, password on standard input"},
+      {{"7zip", "7z", seven + " -mx9"}, seven + " -mx9"},
+      {{"custom", "/opt/enc", "-k <PASSWORD> -o <output> <input>"},
+       "-k <PASSWORD> -o <output> <input>"},
+  };
+  for (const auto& [settings, shown] : cases) {
+    EXPECT_EQ(EncryptionParametersAsRun(settings), shown) << settings.name;
+  }
+}
+
 TEST(EncryptionTemplate, PresetArgumentListsHoldNoPassword) {
   EXPECT_EQ(SevenZipAddArguments("/t/o.enc", "/d/-w*?.txt"),
             (std::vector<std::string>{"a", "-y", "-spd", "-p", "--", "/t/o.enc", "/d/-w*?.txt"}));

@@ -19,8 +19,19 @@ struct MessageCase {
 TEST(EncryptionMessages, TextPerResult) {
   const MessageCase cases[] = {
       {kEncryptionNotStarted, "/opt/enc tool", ENOENT,
-       "Error starting encryption tool '/opt/enc tool' : The system cannot find the file "
-       "specified."},
+       "Error starting encryption tool '/opt/enc tool' : No such file or directory"},
+      {kEncryptionNotStarted, "/opt/enc", EACCES,
+       "Error starting encryption tool '/opt/enc' : Permission denied"},
+      // The default program has no Debian package: the other preset is named.
+      {kEncryptionNotStarted, "aescrypt", ENOENT,
+       "Error starting encryption tool 'aescrypt' : aescrypt was not found on the PATH. setopt "
+       "-clientencprogram:7zip encrypts with 7-Zip instead (Debian package p7zip-full, which "
+       "scripts/setup.sh installs)."},
+      {kEncryptionNotStarted, "7z", ENOENT,
+       "Error starting encryption tool '7z' : 7z was not found on the PATH. 7-Zip is in the "
+       "Debian package p7zip-full, which scripts/setup.sh installs."},
+      {kEncryptionNotStarted, "myenc", ENOENT,
+       "Error starting encryption tool 'myenc' : myenc was not found on the PATH."},
       {7, "7z", 0, "Encryption tool returned error: 7"},
       {-1, "7z", 0, "Encryption tool returned error: -1"},
       {0, "7z", 0, ""},
@@ -37,8 +48,7 @@ TEST(EncryptionMessages, MissingProgramIsNamedWithTheSystemText) {
   const int status = RunEncryptionCommand({"custom", program, "<input>"}, "", {"i", -1}, "o", "");
   const int error_number = errno;
   EXPECT_EQ(EncryptionFailureText(status, program, error_number),
-            "Error starting encryption tool '" + program +
-                "' : The system cannot find the file specified.");
+            "Error starting encryption tool '" + program + "' : No such file or directory");
 }
 
 }  // namespace

@@ -79,3 +79,23 @@ TEST(Win32ErrorText, ErrnoWithoutNearCodeGetsSystemText) {
 }
 
 }  // namespace
+
+// A local failure is told in the system's words, with the nearest Windows
+// code kept for the file_err:N that goes with it.
+TEST(Win32ErrorText, LocalErrorsAreToldInTheSystemsWords) {
+  const struct {
+    int error_number;
+    const char* text;
+    uint32_t code;
+  } rows[] = {
+      {ENOENT, "No such file or directory", 2},
+      {EACCES, "Permission denied", 5},
+      {EISDIR, "Is a directory", 5},
+      {ENOSPC, "No space left on device", 112},
+      {platform::kNotRegularFile, "not a regular file", 87},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(platform::SystemErrorText(row.error_number), row.text) << row.error_number;
+    EXPECT_EQ(platform::Win32ErrorFromErrno(row.error_number), row.code) << row.error_number;
+  }
+}

@@ -55,7 +55,9 @@ TEST_F(Multipart, CompletionDocumentByteForByte) {
       {{}, false, "<CompleteMultipartUpload></CompleteMultipartUpload>"},
   };
   for (const auto& c : cases) {
-    loopback::Server server({Fixed("200 OK", "<CompleteMultipartUploadResult/>")});
+    loopback::Server server(
+        {Fixed("200 OK",
+               "<CompleteMultipartUploadResult><ETag>e-2</ETag></CompleteMultipartUploadResult>")});
     Use(server);
     client.SetRegion(c.v4 ? "us-east-1" : "");
     AWS_IO io;

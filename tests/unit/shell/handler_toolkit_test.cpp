@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <set>
+
+#include "shell/flag_probe.hpp"
 
 namespace {
 
@@ -72,6 +75,30 @@ TEST(PrintS3Error, ServerTextsShowControlsEscaped) {
   PrintS3Error(r, "bkt/k\x1b]0;x\x07", true);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "bkt/k\\x1b]0;x\\x07: 403 - Denied\\x1b[8m - hidden\\x0dshown\n");
+}
+
+TEST(IsExactFlagAt, OnlyTheExactTokenInItsPlace) {
+  const CommandArgs tokens = {"test", "-nc", "-NC"};
+  EXPECT_TRUE(IsExactFlagAt(tokens, 1, "nc"));
+  EXPECT_FALSE(IsExactFlagAt(tokens, 2, "nc"));
+  EXPECT_FALSE(IsExactFlagAt(tokens, 3, "nc"));
+  EXPECT_FALSE(IsExactFlagAt({"test", "/nc"}, 1, "nc"));
+}
+
+// A probe notes the names looked for and, at a stop name that the line
+// holds, ends the reading; without a probe nothing is noted or thrown.
+TEST(FlagProbe, NotesTheNamesLookedForAndStopsAtOne) {
+  CommandArgs tokens = {"ls", "-S", "-md5"};
+  {
+    FlagProbe probe({"md5"});
+    EXPECT_TRUE(HasOption(tokens, "s"));
+    EXPECT_FALSE(HasOption(tokens, "Sum"));
+    EXPECT_FALSE(IsExactFlagAt(tokens, 1, "nc"));
+    EXPECT_THROW(HasOption(tokens, "md5"), FlagProbe::Stopped);
+    EXPECT_EQ(probe.Asked(), (std::set<std::string>{"s", "sum", "nc", "md5"}));
+  }
+  tokens = {"ls", "-md5"};
+  EXPECT_TRUE(HasOption(tokens, "md5"));
 }
 
 }  // namespace

@@ -85,9 +85,9 @@ TEST_F(OutputRedirection, UnopenableFileFailsAndKeepsOutput) {
     EXPECT_FALSE(redirection.Redirected());
   }
   std::fflush(stdout);
-  EXPECT_EQ(ReadFile(folder_ / "caller.txt"),
-            "Error redirecting output to file '" + (folder_ / "none" / "out.txt").string() +
-                "' : The system cannot find the path specified.\n");
+  EXPECT_EQ(ReadFile(folder_ / "caller.txt"), "Error redirecting output to file '" +
+                                                  (folder_ / "none" / "out.txt").string() +
+                                                  "' : No such file or directory\n");
 }
 
 }  // namespace

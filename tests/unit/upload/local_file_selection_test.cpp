@@ -171,7 +171,7 @@ TEST_F(Tree, EntryPastThePathLimitIsAFileSystemError) {
   ASSERT_EQ(chdir(root.c_str()), 0);
   const LocalScanResult result = Scan("d/", true);
   EXPECT_EQ(result.failure, LocalScanFailure::kFileSystem);
-  EXPECT_EQ(result.error_text, "The filename or extension is too long.");
+  EXPECT_EQ(result.error_text, "File name too long");
 }
 
 // Once the current folder is removed, a relative source names nothing: it

@@ -198,27 +198,98 @@ TEST_F(ManagerFixture, CompletionReplyETagMustBeThatOfTheParts) {
   info.Parts[0].State = kPartDone;
   manager.StoreUpload("U", "/f", info);
   const std::string good = MultipartETagOfParts(info.Parts);
+  const std::string empty_etag =
+      "<CompleteMultipartUploadResult><ETag></ETag></CompleteMultipartUploadResult>";
+  // A HEAD reply for an object of that size and ETag.
+  const auto head = [](int size, const std::string& etag) -> loopback::Reply {
+    return [=](const loopback::Request&) {
+      return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) +
+             "\r\nConnection: close\r\nETag: \"" + etag + "\"\r\n\r\n";
+    };
+  };
   const struct {
-    std::string body;
+    const char* what;
+    std::vector<loopback::Reply> replies;
     bool failed;
-    const char* transport_text;
+    std::vector<std::string> methods;  // of the requests sent
+    std::string etag;                  // the response ETag after a success
+    std::string error;                 // the failure's text
   } cases[] = {
-      {"<CompleteMultipartUploadResult><ETag>\"" + good +
-           "\"</ETag></CompleteMultipartUploadResult>",
-       false, ""},
-      {"<CompleteMultipartUploadResult><ETag></ETag></CompleteMultipartUploadResult>", false, ""},
-      {"<CompleteMultipartUploadResult><ETag>\"abc-1\"</ETag></CompleteMultipartUploadResult>",
-       true, "MD5 mismatch"},
-      {"<Error><Code>InternalError</Code><Message>m</Message></Error>", true, ""},
+      {"the parts' ETag",
+       {Fixed("200 OK", "<CompleteMultipartUploadResult><ETag>\"" + good +
+                            "\"</ETag></CompleteMultipartUploadResult>")},
+       false,
+       {"POST"},
+       good,
+       ""},
+      {"another ETag",
+       {Fixed("200 OK",
+              "<CompleteMultipartUploadResult><ETag>\"abc-1\"</ETag></"
+              "CompleteMultipartUploadResult>")},
+       true,
+       {"POST"},
+       "",
+       "com_err:0 - MD5 mismatch"},
+      {"an Error document",
+       {Fixed("200 OK", "<Error><Code>InternalError</Code><Message>m</Message></Error>")},
+       true,
+       {"POST"},
+       "",
+       "file_err:1359 - The upload could not be completed: InternalError - m"},
+      {"no ETag element",
+       {Fixed("200 OK", "<CompleteMultipartUploadResult/>")},
+       true,
+       {"POST"},
+       "",
+       "file_err:1465 - The reply could not be read: the service sent a "
+       "CompleteMultipartUploadResult document without an ETag."},
+      {"an empty reply",
+       {Fixed("200 OK")},
+       true,
+       {"POST"},
+       "",
+       "file_err:1465 - The reply could not be read: the service sent an empty reply instead of a "
+       "CompleteMultipartUploadResult document."},
+      // Ceph RGW: an empty ETag; the object under the key tells.
+      {"an empty ETag, the object of the parts",
+       {Fixed("200 OK", empty_etag), head(1, good)},
+       false,
+       {"POST", "HEAD"},
+       good,
+       ""},
+      {"an empty ETag, an object of another size",
+       {Fixed("200 OK", empty_etag), head(2, good)},
+       true,
+       {"POST", "HEAD"},
+       "",
+       "file_err:1359 - The service completed the upload without naming the object's ETag, and "
+       "the object under the key is not the one the parts make (ETag '" +
+           good + "', 2 bytes instead of ETag '" + good + "', 1 bytes)."},
+      {"an empty ETag, an object of another ETag",
+       {Fixed("200 OK", empty_etag), head(1, "0cc175b9c0f1b6a831c399e269772661")},
+       true,
+       {"POST", "HEAD"},
+       "",
+       "file_err:1359 - The service completed the upload without naming the object's ETag, and "
+       "the object under the key is not the one the parts make (ETag "
+       "'0cc175b9c0f1b6a831c399e269772661', 1 bytes instead of ETag '" +
+           good + "', 1 bytes)."},
   };
   for (const auto& c : cases) {
-    loopback::Server server({Fixed("200 OK", c.body)});
+    loopback::Server server(c.replies, Fixed("500 Script Ended"));
     Use(server);
     UPLOAD_PART_REQUEST part;
     part.UploadId = "U";
     AWS_IO io;
     manager.CompleteMultiPartUpload(client, part, io, nullptr);
-    EXPECT_EQ(io.RequestFailure(), c.failed) << c.body;
-    EXPECT_EQ(io.result_data.transport_error_text, c.transport_text) << c.body;
+    EXPECT_EQ(io.RequestFailure(), c.failed) << c.what;
+    std::vector<std::string> methods;
+    for (const loopback::Request& request : server.Requests()) methods.push_back(request.method);
+    EXPECT_EQ(methods, c.methods) << c.what;
+    if (c.failed) {
+      EXPECT_EQ(io.result_data.GetErrorText(), c.error) << c.what;
+    } else {
+      EXPECT_EQ(io.response_etag, c.etag) << c.what;
+    }
   }
 }

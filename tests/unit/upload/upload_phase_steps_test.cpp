@@ -137,8 +137,12 @@ TEST_F(UploadPhaseFixture, FailedPartGivesUpItsFileOnce) {
 // The last part in completes the upload with every part's ETag, once; the
 // file counts as uploaded and the command succeeds.
 TEST_F(UploadPhaseFixture, LastPartCompletesTheUploadOnce) {
-  loopback::Server server({Fixed(
-      "200 OK", "<CompleteMultipartUploadResult><ETag></ETag></CompleteMultipartUploadResult>")});
+  std::vector<UPLOAD_PART> parts(2);
+  parts[0].ETag = kMd5One;
+  parts[1].ETag = kMd5Two;
+  loopback::Server server(
+      {Fixed("200 OK", "<CompleteMultipartUploadResult><ETag>" + MultipartETagOfParts(parts) +
+                           "</ETag></CompleteMultipartUploadResult>")});
   Use(server);
   UPLOAD_THREAD_PARMS one;
   UPLOAD_THREAD_PARMS two;

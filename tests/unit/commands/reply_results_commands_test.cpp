@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "commands/copy.hpp"
+#include "commands/del.hpp"
+#include "commands/ls.hpp"
+#include "commands/restore.hpp"
+#include "commands/setacl.hpp"
+#include "commands/setmeta.hpp"
+#include "conditions/listing_condition_adapter.hpp"
+#include "shell/shell_state.hpp"
+#include "unit/s3client/loopback_client.hpp"
+
+// What a command counts as done: a copy only when its result comes back, a
+// listing only when its pages move on. A reply that is not that changes
+// nothing further and fails the command, and nothing is told that did not
+// happen ("Done", "No objects found.").
+
+namespace {
+
+using loopback::Fixed;
+
+using Command = int (*)(CommandArgs, AWS&, int*);
+
+const loopback::Reply kHead = Fixed("200 OK", "",
+                                    "ETag: \"e\"\r\nContent-Type: text/plain\r\nx-amz-meta-a: 1\r\n"
+                                    "Last-Modified: Tue, 02 Jan 2026 03:04:05 GMT\r\n");
+const loopback::Reply kPolicy =
+    Fixed("200 OK", "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
+const loopback::Reply kCopied =
+    Fixed("200 OK",
+          "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z"
+          "</LastModified><ETag>&quot;n&quot;</ETag></CopyObjectResult>");
+const loopback::Reply kListingError = Fixed(
+    "500 Internal Server Error", "<Error><Code>InternalError</Code><Message>m</Message></Error>");
+const std::string kNotACopy = "file_err:1465 - The reply could not be read: the service sent ";
+
+struct Case {
+  const char* what;
+  Command command;
+  CommandArgs args;
+  std::vector<loopback::Reply> replies;
+  int status;
+  std::vector<std::string> sent;  // method and target of every request, in order
+  std::string printed;            // a line (part) the output must hold
+};
+
+struct ReplyResultsCommands : LoopbackClient {
+  std::string out;
+
+  void SetUp() override {
+    LoopbackClient::SetUp();
+    ResetShellState();
+    InstallConditionEngine();
+  }
+
+  void Check(const Case& c) {
+    loopback::Server server(c.replies, Fixed("500 Script Ended"));
+    Use(server);
+    client.SetRetry(0, 0, nullptr);
+    client.SetQMaxThreads(1);
+    testing::internal::CaptureStdout();
+    const int status = c.command(c.args, client, nullptr);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, c.status) << c.what << "\n" << out;
+    std::vector<std::string> sent;
+    for (const loopback::Request& request : server.Requests()) {
+      sent.push_back(request.method + " " + request.target);
+    }
+    EXPECT_EQ(sent, c.sent) << c.what;
+    EXPECT_NE(out.find(c.printed), std::string::npos) << c.what << "\n" << out;
+    if (c.status != 0) {
+      EXPECT_EQ(out.find("Done"), std::string::npos) << c.what << "\n" << out;
+      EXPECT_EQ(out.find("No objects found."), std::string::npos) << c.what << "\n" << out;
+    }
+  }
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+// PUT with a copy source -> copy, setmeta: a 200 is no copy without its result.
+TEST_F(ReplyResultsCommands, CopyReplies) {
+  const CommandArgs copy = {"copy", "s/a", "d/b"};
+  const CommandArgs setmeta = {"setmeta", "b/k", "-meta:x-amz-meta-color:blue"};
+  const Case cases[] = {
+      {"copy, empty reply",
+       Command_copy,
+       copy,
+       {Fixed("200 OK")},
+       1,
+       {"PUT /d/b"},
+       "s/a: " + kNotACopy + "an empty reply instead of a CopyObjectResult document.\n"},
+      {"copy, a listing",
+       Command_copy,
+       copy,
+       {Fixed("200 OK", ListPage({"x"}))},
+       1,
+       {"PUT /d/b"},
+       "s/a: " + kNotACopy +
+           "a ListBucketResult document instead of a CopyObjectResult document.\n"},
+      {"copy, an HTML page",
+       Command_copy,
+       copy,
+       {Fixed("200 OK", "<html><body><p>Bad gateway</body></html>")},
+       1,
+       {"PUT /d/b"},
+       "s/a: " + kNotACopy + "text that is not XML instead of a CopyObjectResult document.\n"},
+      // The copy's ACL is set only on a copy that was made.
+      {"copy -keep:acl, empty reply",
+       Command_copy,
+       {"copy", "s/a", "d/b", "-keep:acl"},
+       {kPolicy, Fixed("200 OK")},
+       1,
+       {"GET /s/a?acl", "PUT /d/b"},
+       "s/a: " + kNotACopy + "an empty reply instead of a CopyObjectResult document.\n"},
+      {"copy, the copy's result",
+       Command_copy,
+       copy,
+       {kCopied},
+       0,
+       {"PUT /d/b"},
+       "Done. Copied s/a to d/b\n"},
+      {"setmeta, empty reply",
+       Command_setmeta,
+       setmeta,
+       {kHead, kPolicy, Fixed("200 OK")},
+       1,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
+       "b/k: " + kNotACopy + "an empty reply instead of a CopyObjectResult document.\n"},
+      {"setmeta over a listing, empty reply",
+       Command_setmeta,
+       {"setmeta", "b/d/*", "-meta:x-amz-meta-color:blue"},
+       {Fixed("200 OK", ListPage({"d/a"})), kHead, kPolicy, Fixed("200 OK")},
+       1,
+       {"GET /b/?prefix=d%2f&delimiter=%2F", "HEAD /b/d%2fa", "GET /b/d%2fa?acl", "PUT /b/d%2fa"},
+       "b/d/a: " + kNotACopy + "an empty reply instead of a CopyObjectResult document.\n"},
+      {"setmeta, the copy's result",
+       Command_setmeta,
+       setmeta,
+       {kHead, kPolicy, kCopied, Fixed("200 OK")},
+       0,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k", "PUT /b/k?acl"},
+       "Done."},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// A listing whose next page starts over or does not move on: nothing of that
+// page is shown or acted on.
+TEST_F(ReplyResultsCommands, ListingThatLoops) {
+  const std::string first = "GET /b/?prefix=d%2f&delimiter=%2F";
+  const std::string second = first + "&marker=d%2fzebra";
+  const loopback::Reply page = Fixed("200 OK", ListPage({"d/apple", "d/zebra"}, {}, true));
+  const std::string starts_over =
+      "file_err:1359 - The service sent a listing page that starts over: it lists 'd/apple', which "
+      "does not come after 'd/zebra'.\n";
+  const Case cases[] = {
+      {"ls, the first page again",
+       Command_ls,
+       {"ls", "b/d/"},
+       {page, page},
+       1,
+       {first, second},
+       starts_over},
+      {"ls, the first page again, not truncated",
+       Command_ls,
+       {"ls", "b/d/"},
+       {page, Fixed("200 OK", ListPage({"d/apple", "d/zebra"}))},
+       1,
+       {first, second},
+       starts_over},
+      {"ls, a page whose marker does not move on",
+       Command_ls,
+       {"ls", "b/d/"},
+       {page, Fixed("200 OK", ListPage({"d/zz-mango"}, {}, true, "d/zebra"))},
+       1,
+       {first, second},
+       "file_err:1359 - The service sent a truncated listing page that does not move past "
+       "'d/zebra'.\n"},
+      {"del, the first page again",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {page, page},
+       1,
+       {first, second},
+       starts_over},
+      // Each object would be deleted twice.
+      {"del, the first page again, not truncated",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {page, Fixed("200 OK", ListPage({"d/apple", "d/zebra"}))},
+       1,
+       {first, second},
+       starts_over},
+  };
+  for (const Case& c : cases) {
+    Check(c);
+    // ls shows the first page once; del acts on nothing.
+    std::string shown = out;
+    const size_t error = shown.find(c.printed);
+    if (error != std::string::npos) shown.erase(error, c.printed.size());
+    EXPECT_EQ(Count(shown, "apple"), c.command == Command_ls ? 1u : 0u) << c.what << "\n" << out;
+    EXPECT_EQ(Count(shown, "mango"), 0u) << c.what << "\n" << out;
+  }
+}
+
+// The pages in order, each moving on: every entry once.
+TEST_F(ReplyResultsCommands, ListingThatMovesOnShowsEveryEntryOnce) {
+  const Case c = {
+      "ls, two pages",
+      Command_ls,
+      {"ls", "b/d/"},
+      {Fixed("200 OK", ListPage({"d/apple", "d/mango"}, {}, true)),
+       Fixed("200 OK", ListPage({"d/zebra"}))},
+      0,
+      {"GET /b/?prefix=d%2f&delimiter=%2F", "GET /b/?prefix=d%2f&delimiter=%2F&marker=d%2fmango"},
+      "zebra"};
+  Check(c);
+  EXPECT_EQ(Count(out, "apple"), 1u) << out;
+  EXPECT_EQ(Count(out, "mango"), 1u) << out;
+  EXPECT_EQ(Count(out, "zebra"), 1u) << out;
+}
+
+// A listing that failed found nothing to tell about: the error, and no
+// "No objects found.".
+TEST_F(ReplyResultsCommands, FailedListingFindsNoObjects) {
+  const std::string listing = "GET /b/?prefix=d%2f&delimiter=%2F";
+  const std::string error = "500 - InternalError - m";
+  const Case cases[] = {
+      {"del", Command_del, {"del", "b/d/*", "-noconfirm"}, {kListingError}, 1, {listing}, error},
+      {"del, not a listing",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK")},
+       1,
+       {listing},
+       "instead of a ListBucketResult document."},
+      {"restore",
+       Command_restore,
+       {"restore", "b/d/*", "-days:1", "-noconfirm"},
+       {kListingError},
+       1,
+       {listing},
+       error},
+      {"setmeta",
+       Command_setmeta,
+       {"setmeta", "b/d/*", "-meta:x-amz-meta-color:blue"},
+       {kListingError},
+       1,
+       {listing},
+       error},
+      {"setacl",
+       Command_setacl,
+       {"setacl", "b/d/*", "-cacl:private"},
+       {kListingError},
+       1,
+       {listing},
+       error},
+  };
+  for (const Case& c : cases) Check(c);
+}
