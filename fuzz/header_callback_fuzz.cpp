@@ -1,14 +1,23 @@
-#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_targets.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/transport_io.hpp"
 
+namespace {
+
+bool HoldsControl(const std::string& text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+}
+
+}  // namespace
+
 // Reply header lines as the HTTP library hands them over (each with its line
 // end), then the rest of the input as the body of the reply. A line the
-// callback cannot take stops the transfer with a runtime error; the body of
-// an error reply is kept only up to its bound.
+// callback cannot take stops the transfer (it takes no byte and says why);
+// no header kept holds a CR, LF or NUL, which a request built from it would
+// carry; the body of an error reply is kept only up to its bound.
 int FuzzHeaderCallback(const uint8_t* data, size_t size) {
   const char* text = reinterpret_cast<const char*>(data);
   AWS_IO io;
@@ -19,10 +28,14 @@ int FuzzHeaderCallback(const uint8_t* data, size_t size) {
     if (end < size) ++end;
     const std::string line(text + start, end - start);
     start = end;
-    try {
-      FuzzCheck(io.HeaderCB(line.data(), 1, line.size()) == line.size());
-    } catch (const std::runtime_error&) {
+    const size_t taken = io.HeaderCB(line.data(), 1, line.size());
+    if (taken == 0) {
+      FuzzCheck(!io.HeaderFault().empty() && io.response_headers.empty());
       break;
+    }
+    FuzzCheck(taken == line.size() && io.HeaderFault().empty());
+    for (const auto& [name, value] : io.response_headers) {
+      FuzzCheck(!HoldsControl(name) && !HoldsControl(value));
     }
     if (line == "\r\n" || line == "\n") break;
   }

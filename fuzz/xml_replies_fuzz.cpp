@@ -1,13 +1,14 @@
 #include <algorithm>
-#include <boost/property_tree/xml_parser.hpp>
+#include <cstdlib>
 #include <list>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/xml_scanner.hpp"
 #include "fuzz/fuzz_targets.hpp"
 #include "s3client/reply_document.hpp"
+#include "s3client/reply_field_checks.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/reply_value_checks.hpp"
 #include "s3client/xml_replies.hpp"
@@ -28,64 +29,199 @@ size_t TreeDepth(const XmlTree& root) {
   return deepest;
 }
 
-bool ParserAccepts(const std::string& xml) {
-  try {
-    std::istringstream in(xml);
-    XmlTree tree;
-    boost::property_tree::read_xml(in, tree);
-    return true;
-  } catch (const std::exception&) {
-    return false;
+bool StartsWith(std::string_view text, size_t at, std::string_view prefix) {
+  return text.substr(at, prefix.size()) == prefix;
+}
+
+// A character reference ("#65", "#x41") to a character a reference may name
+// (any but NUL, a surrogate, U+FFFE and U+FFFF; the control characters as
+// XML 1.1 allows, which RGW writes in keys).
+bool IsCharacterReference(std::string_view body) {
+  if (body.size() < 2 || body[0] != '#') return false;
+  const bool hex = body[1] == 'x';
+  const std::string digits(body.substr(hex ? 2 : 1));
+  if (digits.empty() || digits.size() > 8) return false;
+  const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
+  if (digits.find_first_not_of(allowed) != std::string::npos) return false;
+  const unsigned long code = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
+  return (code >= 0x1 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) ||
+         (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+// What no whole document holds, found by reading the text on its own: a
+// document type, or a reference other than the five entities of XML and
+// character references. Comments, CDATA sections and processing
+// instructions are passed over; in a well-formed text every other "&" starts
+// a reference and every "<!DOCTYPE" a document type.
+bool HoldsRefusedMarkup(std::string_view xml) {
+  static constexpr std::string_view kSkipped[][2] = {
+      {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+  for (size_t i = 0; i < xml.size();) {
+    bool skipped = false;
+    for (const auto& [open, close] : kSkipped) {
+      if (!StartsWith(xml, i, open)) continue;
+      const size_t end = xml.find(close, i + open.size());
+      if (end == std::string_view::npos) return true;
+      i = end + close.size();
+      skipped = true;
+      break;
+    }
+    if (skipped) continue;
+    if (StartsWith(xml, i, "<!DOCTYPE")) return true;
+    if (xml[i] == '&') {
+      const size_t semi = xml.find(';', i);
+      if (semi == std::string_view::npos) return true;
+      const std::string_view body = xml.substr(i + 1, semi - i - 1);
+      if (body != "amp" && body != "lt" && body != "gt" && body != "quot" && body != "apos" &&
+          !IsCharacterReference(body)) {
+        return true;
+      }
+    }
+    ++i;
+  }
+  return false;
+}
+
+size_t ElementCount(const XmlTree& tree) {
+  return static_cast<size_t>(std::count_if(tree.begin(), tree.end(), [](const auto& child) {
+    return !child.first.empty() && child.first.front() != '<';
+  }));
+}
+
+// Where the document element's start tag ends (just past its ">"), or npos:
+// after the declaration, comments and instructions before it, the first "<"
+// opens it, and its attribute values hold no "<" or ">" of their own.
+size_t DocumentElementContentStart(std::string_view xml, size_t& tag_start) {
+  size_t i = StartsWith(xml, 0, "\xEF\xBB\xBF") ? 3 : 0;
+  for (;;) {
+    i = xml.find('<', i);
+    if (i == std::string_view::npos) return i;
+    if (StartsWith(xml, i, "<!--") || StartsWith(xml, i, "<?")) {
+      i = xml.find(StartsWith(xml, i, "<?") ? "?>" : "-->", i);
+      if (i == std::string_view::npos) return i;
+      continue;
+    }
+    break;
+  }
+  tag_start = i;
+  char quote = 0;
+  for (; i < xml.size(); ++i) {
+    const char c = xml[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return xml[i - 1] == '/' ? std::string_view::npos : i + 1;
+    }
+  }
+  return std::string_view::npos;
+}
+
+bool Refused(const std::string& xml) {
+  return CheckXmlReply(xml) != ReplyFault::kNone;
+}
+
+XmlTree* DocumentElement(XmlTree& tree) {
+  for (auto& [key, child] : tree) {
+    if (!key.empty() && key.front() != '<') return &child;
+  }
+  return nullptr;
+}
+
+// A whole document made not whole in each of the ways a reply must not be
+// read: every variant is refused. The text variants need the strict check
+// only; the field variant is tried on the tree already read.
+void CheckBrokenVariants(const std::string& xml, XmlTree& tree, const std::string& root_name) {
+  FuzzCheck(Refused(xml + "<x/>"));
+  size_t tag_start = 0;
+  const size_t content = DocumentElementContentStart(xml, tag_start);
+  FuzzCheck(Refused(xml.substr(0, tag_start) + "<!DOCTYPE x>" + xml.substr(tag_start)));
+  if (content != std::string::npos) {
+    FuzzCheck(Refused(xml.substr(0, content) + "&nope;" + xml.substr(content)));
+  }
+  XmlTree& root = *DocumentElement(tree);
+  root.push_front({"IsTruncated", XmlTree("maybe")});
+  AWS_RESULT_DATA result;
+  FuzzCheck(!CheckDocumentFields(root, root_name, result));
+  root.erase(root.begin());
+}
+
+// Every reader over the tree read once. A document the program would act on
+// has fields that read one way: a listing page's truncation flag is "true"
+// or "false" when it is there at all.
+void ReadEveryReply(const XmlTree& tree, const std::string& root_name) {
+  std::vector<UPLOAD_PART> parts;
+  AWSReplyReaders::ParseListPartsXML(parts, tree);
+  AWS_S3_Uploads uploads;
+  AWSReplyReaders::ParseListMultipartUploadsXML(uploads, tree);
+  std::list<AWS_S3_Object> entries;
+  AWSReplyReaders::ParseListBucketXML(entries, tree, false, false);
+  AWSReplyReaders::ParseListBucketXML(entries, tree, true, false);
+  AWSReplyReaders::ParseCommonPrefixesXML(entries, tree);
+  AWSReplyReaders::ParseNextMarkerXML(tree, true);
+  AWSReplyReaders::ParseNextVersionIdMarkerXML(tree);
+  AWSReplyReaders::ParseNextPartNumberMarkerXML(tree);
+  AWSReplyReaders::ParseNextUploadIdMarkerXML(tree);
+  AWS_RESULT_DATA result;
+  const XmlTree& root = *XmlDocumentElement(tree);
+  if (CheckDocumentFields(root, root_name, result) && CheckListingPage(tree, result)) {
+    const XmlTree* truncated = XmlChild(root, "IsTruncated");
+    FuzzCheck(truncated == nullptr || truncated->data() == "true" || truncated->data() == "false");
+    AWSReplyReaders::ParseIsTruncatedXML(tree);
   }
 }
 
-void ReadEveryReply(const std::string& xml) {
+// The readers that parse the text themselves: the one for the document's
+// kind (the others give up at its root element).
+void ReadWithOwnReader(const std::string& xml, const std::string& root_name) {
   AWS_RESULT_DATA result;
-  AWSReplyReaders::ParseErrorXML(result, xml);
-  AWSReplyReaders::ParseInitiateMultipartUploadXML(xml);
-  AWSReplyReaders::ParseIsTruncatedXML(xml);
-  AWSReplyReaders::ParseNextMarkerXML(xml, true);
-  AWSReplyReaders::ParseNextVersionIdMarkerXML(xml);
-  std::vector<UPLOAD_PART> parts;
-  AWSReplyReaders::ParseListPartsXML(parts, xml);
-  AWS_S3_Uploads uploads;
-  AWSReplyReaders::ParseListMultipartUploadsXML(uploads, xml);
-  std::list<AWS_S3_Bucket> buckets;
-  AWSReplyReaders::ParseListAllMyBucketsXML(buckets, xml);
-  std::list<AWS_S3_Object> entries;
-  AWSReplyReaders::ParseListBucketXML(entries, xml, false, false);
-  AWSReplyReaders::ParseListBucketXML(entries, xml, true, false);
-  AWSReplyReaders::ParseCommonPrefixesXML(entries, xml);
   AWS_S3_Object object;
-  object.ACL.ACL = xml;
-  AWSReplyReaders::ParseAccessControlPolicyXML(object);
-  AWSReplyReaders::ParseCopyObjectResultXML(object, xml);
-  GetXMLValueByPath(xml, "Error.Code");
-  DescribeReply(xml);
-  XmlTree page;
-  if (ReadReplyDocument(xml, "ListBucketResult", page, result)) CheckListingPage(page, result);
-  DecodeXMLEntities(xml);
-  std::string value;
-  size_t position = 0;
-  FindXMLElement(value, position, "Key", xml);
+  if (root_name == "Error") {
+    AWSReplyReaders::ParseErrorXML(result, xml);
+    ReadFailureInSuccessReply(xml, "failed: ", result);
+    DescribeReply(xml);
+  } else if (root_name == "InitiateMultipartUploadResult") {
+    AWSReplyReaders::ParseInitiateMultipartUploadXML(xml);
+  } else if (root_name == "ListAllMyBucketsResult") {
+    std::list<AWS_S3_Bucket> buckets;
+    AWSReplyReaders::ParseListAllMyBucketsXML(buckets, xml);
+  } else if (root_name == "AccessControlPolicy") {
+    object.ACL.ACL = xml;
+    AWSReplyReaders::ParseAccessControlPolicyXML(object);
+  } else if (root_name == "CopyObjectResult") {
+    AWSReplyReaders::ParseCopyObjectResultXML(object, xml);
+  }
 }
 
 }  // namespace
 
 int FuzzXmlReplies(const uint8_t* data, size_t size) {
   const std::string xml(reinterpret_cast<const char*>(data), size);
-  // A tree the reader accepts is never deeper than the bound: the nesting
-  // check counts every level the parser descends. (The attributes of the
-  // deepest element sit one level further down.)
   XmlTree tree;
-  ReplyFault fault = ReplyFault::kNone;
-  if (ParseXmlTree(xml, tree, &fault)) {
+  const bool accepted = ParseXmlTree(xml, tree);
+  // The strict check never passes a text the tree parser then refuses.
+  FuzzCheck(accepted == (CheckXmlReply(xml) == ReplyFault::kNone));
+  if (accepted) {
+    // A tree the reader accepts is never deeper than the bound. (The
+    // attributes of the deepest element sit one level further down.)
     FuzzCheck(TreeDepth(tree) <= static_cast<size_t>(kMaxReplyNesting) + 2);
+    // One whole document: one element, no document type, no entity but
+    // XML's own.
+    FuzzCheck(ElementCount(tree) == 1);
+    FuzzCheck(!HoldsRefusedMarkup(xml));
+    std::string root_name;
+    XmlDocumentElement(tree, &root_name);
+    CheckBrokenVariants(xml, tree, root_name);
+    ReadEveryReply(tree, root_name);
+    ReadWithOwnReader(xml, root_name);
+  } else {
+    DescribeReply(xml);
   }
-  // What the check refuses as broken the parser refuses too (tried on small
-  // texts only, whose depth the parser's recursion survives).
-  if (fault == ReplyFault::kMalformed && size <= 512) FuzzCheck(!ParserAccepts(xml));
-  ReadEveryReply(xml);
+  DecodeXMLEntities(xml);
+  std::string value;
+  size_t position = 0;
+  FindXMLElement(value, position, "Key", xml);
   CheckJsonReply(xml);
   return 0;
 }

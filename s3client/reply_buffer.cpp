@@ -22,8 +22,8 @@ std::streamsize BoundedStringBuf::xsputn(const char* data, std::streamsize n) {
 
 }  // namespace reply_buffer_detail
 
-bool SetUnreadableReplyError(AWS_RESULT_DATA& result, ReplyFault fault) {
-  const std::string refused = ReplyFaultText(fault);
+bool SetUnreadableReplyError(AWS_RESULT_DATA& result, ReplyFault fault, const std::string& detail) {
+  const std::string refused = ReplyFaultText(fault, detail);
   if (refused.empty()) return false;
   result.SetInternalError(kInternalErrorUnreadableReply,
                           "The reply could not be read: " + refused + ".");

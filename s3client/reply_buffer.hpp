@@ -58,6 +58,8 @@ class ReplyBuffer : private reply_buffer_detail::BufferHolder, public std::ostre
   std::string Take() { return buffer.Take(); }
 };
 
-// Makes the result the internal error of a reply refused for `fault`, and
-// returns true; for kNone and kMalformed nothing changes and false is returned.
-bool SetUnreadableReplyError(AWS_RESULT_DATA& result, ReplyFault fault);
+// Makes the result the internal error of a reply refused for `fault` (with
+// the detail the check gave), and returns true; for kNone and kMalformed
+// nothing changes and false is returned.
+bool SetUnreadableReplyError(AWS_RESULT_DATA& result, ReplyFault fault,
+                             const std::string& detail = std::string());

@@ -1,5 +1,7 @@
 #include "s3client/reply_document.hpp"
 
+#include "s3client/reply_field_checks.hpp"
+
 namespace {
 
 bool IsBlankText(const std::string& text) {
@@ -34,8 +36,9 @@ std::string DescribeReply(const std::string& text) {
   if (IsBlankText(text)) return "an empty reply";
   XmlTree tree;
   ReplyFault fault = ReplyFault::kNone;
-  if (!ParseXmlTree(text, tree, &fault)) {
-    const std::string refused = ReplyFaultText(fault);
+  std::string detail;
+  if (!ParseXmlTree(text, tree, &fault, &detail)) {
+    const std::string refused = ReplyFaultText(fault, detail);
     return refused.empty() ? "text that is not XML"
                            : "a reply that could not be read (" + refused + ")";
   }
@@ -55,14 +58,20 @@ bool ReadReplyDocument(const std::string& text, const std::string& root, XmlTree
     return false;
   }
   ReplyFault fault = ReplyFault::kNone;
-  if (!ParseXmlTree(text, tree, &fault)) {
-    if (!SetUnreadableReplyError(result, fault)) {
+  std::string detail;
+  if (!ParseXmlTree(text, tree, &fault, &detail)) {
+    if (!SetUnreadableReplyError(result, fault, detail)) {
       SetNotTheDocument(result, root, "text that is not XML");
     }
     return false;
   }
-  if (XmlRoot(tree, root) == nullptr) {
+  const XmlTree* document = XmlRoot(tree, root);
+  if (document == nullptr) {
     SetNotTheDocument(result, root, DescribeTree(tree));
+    tree.clear();
+    return false;
+  }
+  if (!CheckDocumentFields(*document, root, result)) {
     tree.clear();
     return false;
   }

@@ -19,11 +19,13 @@ bool DocumentRootIs(const std::string& text, const std::string& root);
 // "a" or "an" and the name, as a sentence names a document.
 std::string WithArticle(const std::string& name);
 
-// Reads the reply of a successful request into the tree when it is a
-// document whose root element is `root`. Otherwise (a reply past the bounds
-// of a reply, an empty one, text that is not XML, a document of another
-// kind) the result becomes the internal error that says what came back, and
-// false is returned.
+// Reads the reply of a successful request into the tree when it is one
+// whole document whose root element is `root` and whose fields each read one
+// way (see CheckDocumentFields). Otherwise (a reply past the bounds of a
+// reply, an empty one, text that is not XML or not one whole document, a
+// document of another kind, a field with no single reading) the result
+// becomes the internal error that says what came back, and false is
+// returned.
 bool ReadReplyDocument(const ReplyBuffer& reply, const std::string& root, XmlTree& tree,
                        AWS_RESULT_DATA& result);
 bool ReadReplyDocument(const std::string& text, const std::string& root, XmlTree& tree,

@@ -1,7 +1,22 @@
 #include "s3client/reply_limits.hpp"
 
-std::string ReplyFaultText(ReplyFault fault) {
+#include "foundation/display_text.hpp"
+
+std::string ReplyFaultText(ReplyFault fault, const std::string& detail) {
   switch (fault) {
+    case ReplyFault::kDocumentType:
+      return "it declares a document type (<!DOCTYPE>), which no reply of the service does";
+    case ReplyFault::kUndefinedEntity:
+      return detail.empty()
+                 ? "it refers to an entity that XML does not define"
+                 : "it refers to the entity " + DisplayText(detail) + ", which XML does not define";
+    case ReplyFault::kBadCharacterReference:
+      return detail.empty() ? "it holds a character reference to no character XML allows"
+                            : "it holds the character reference " + DisplayText(detail) +
+                                  ", which names no character XML allows";
+    case ReplyFault::kAfterDocumentElement:
+      return detail == "element" ? "it holds a second element after its document element"
+                                 : "it holds text after its document element";
     case ReplyFault::kTooLarge:
       return "it is larger than " + std::to_string(kMaxTreeReplyBytes >> 20) + " MiB";
     case ReplyFault::kTooDeep:

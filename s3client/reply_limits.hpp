@@ -22,19 +22,32 @@ inline constexpr uint64_t kMaxObjectBytes = uint64_t{5} << 40;
 // for data that could not be parsed as XML).
 inline constexpr int32_t kInternalErrorUnreadableReply = 1465;
 
-enum class ReplyFault { kNone, kMalformed, kTooLarge, kTooDeep, kTooManyNodes };
+enum class ReplyFault {
+  kNone,
+  kMalformed,
+  kTooLarge,
+  kTooDeep,
+  kTooManyNodes,
+  // Well-formed as far as a lenient parser goes, but not one whole document
+  // of the service: the tree parser would read it, wrongly.
+  kDocumentType,
+  kUndefinedEntity,
+  kBadCharacterReference,
+  kAfterDocumentElement,
+};
 
-// Reads the text as the XML tree parser does (element starts and ends,
-// comments, CDATA sections, processing instructions, the document type and
-// quoted attribute values), without building anything and without recursion.
-// kNone: the parser may be given the text; kMalformed: the parser would
-// refuse it too; otherwise the text is past a bound.
-ReplyFault CheckXmlReply(std::string_view xml);
+// Reads the text with a strict XML parser, without building anything and
+// without recursion. kNone: the text is one well-formed document within the
+// bounds of a reply, which the tree parser may be given; otherwise why not.
+// For a fault at one place of the text, `detail` gets what is there: the
+// refused reference ("&nope;", "&#0;"), or "element" or "text" for what
+// follows the document element.
+ReplyFault CheckXmlReply(std::string_view xml, std::string* detail = nullptr);
 
 // The same for a JSON text (nesting counted outside strings).
 ReplyFault CheckJsonReply(std::string_view json);
 
 // Why a reply was refused, as the end of a sentence ("it is larger than 16
-// MiB"); empty for kNone and kMalformed, which the readers take as an empty
-// reply.
-std::string ReplyFaultText(ReplyFault fault);
+// MiB"), with the detail CheckXmlReply gave; empty for kNone and kMalformed,
+// which the readers take as an empty reply.
+std::string ReplyFaultText(ReplyFault fault, const std::string& detail = std::string());

@@ -11,6 +11,7 @@
 #include "platform/console_print.hpp"
 #include "platform/transfer_thread_signals.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/request_header_check.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/send_call.hpp"
 #include "s3client/transport_adapters.hpp"
@@ -115,10 +116,17 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   if (v4 && GetHeaderValue(request.request_headers, "x-amz-content-sha256", "", false).empty()) {
     headers.push_back(std::string("x-amz-content-sha256:") + kEmptyBodySha256);
   }
+  std::list<std::string> own_headers;
   for (const auto& [name, value] : request.request_headers) {
     // An empty value goes out as "Name;" so that the header is sent, as signed.
-    headers.push_back(value.empty() ? name + ";" : name + ": " + value);
-    if (verbosity_ >= 3) {
+    own_headers.push_back(value.empty() ? name + ";" : name + ": " + value);
+  }
+  // The request's own headers first: the signature names them too.
+  RefuseUnsendableHeaders(own_headers);
+  RefuseUnsendableHeaders(headers);
+  headers.splice(headers.end(), own_headers);
+  if (verbosity_ >= 3) {
+    for (const auto& [name, value] : request.request_headers) {
       platform::ConsolePrintf("special header: %s: %s\n", name.c_str(), value.c_str());
     }
   }

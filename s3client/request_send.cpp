@@ -9,6 +9,7 @@
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
+#include "s3client/request_header_check.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/send_call.hpp"
 #include "s3client/trace_log.hpp"
@@ -17,10 +18,13 @@
 
 namespace {
 
-constexpr int kCurlAbortedByCallback = 42;  // CURLE_ABORTED_BY_CALLBACK
-constexpr int kCurlSslCaCert = 60;          // CURLE_SSL_CACERT / CURLE_PEER_FAILED_VERIFICATION
-constexpr int kCurlSslCaCertBadFile = 77;   // CURLE_SSL_CACERT_BADFILE
-constexpr int kCurlPartialFile = 18;        // CURLE_PARTIAL_FILE
+constexpr int kCurlAbortedByCallback = 42;    // CURLE_ABORTED_BY_CALLBACK
+constexpr int kCurlSslCaCert = 60;            // CURLE_SSL_CACERT / CURLE_PEER_FAILED_VERIFICATION
+constexpr int kCurlSslCaCertBadFile = 77;     // CURLE_SSL_CACERT_BADFILE
+constexpr int kCurlPartialFile = 18;          // CURLE_PARTIAL_FILE
+constexpr int kCurlOutOfMemory = 27;          // CURLE_OUT_OF_MEMORY
+constexpr int kCurlWeirdServerReply = 8;      // CURLE_WEIRD_SERVER_REPLY
+constexpr int kCurlBadFunctionArgument = 43;  // CURLE_BAD_FUNCTION_ARGUMENT
 
 bool Raised(const std::atomic<bool>* flag) {
   return flag != nullptr && flag->load();
@@ -50,6 +54,29 @@ bool RefuseCutReply(AWS_RESULT_DATA& result, const AWS_IO& request) {
   result.transport_error_code = kCurlPartialFile;
   result.transport_error_text = text;
   return true;
+}
+
+// What the reply's header block held when the transfer failed inside it, or
+// "". The header callback says why it refused a line; some lines the library
+// refuses before the callback sees them, with a text of its own.
+std::string HeaderBlockFault(const AWS_IO& request, int code, const std::string& library_text) {
+  if (!request.HeaderFault().empty()) return request.HeaderFault();
+  if (request.HeaderBlockEnded()) return std::string();
+  switch (code) {
+    case kCurlOutOfMemory:  // a line past the library's bound
+      return HeaderBlockTooLargeText();
+    case kCurlWeirdServerReply:
+      if (library_text == "Nul byte in header") {
+        return "The reply's header block holds a line with a NUL character inside it.";
+      }
+      if (library_text == "Header without colon") return NotAHeaderText();
+      break;
+    case kCurlBadFunctionArgument:  // no colon before the line's first CR
+      return NotAHeaderText();
+    default:
+      break;
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -125,6 +152,9 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
   } catch (const UpperCaseBucketError& e) {
     request.result_data.status_code = 405;
     request.result_data.status_text = e.what();
+  } catch (const UnsendableHeaderError& e) {
+    request.result_data.Reset();
+    request.result_data.SetInternalError(kInternalErrorInvalidParameter, e.what());
   } catch (const curlpp::LibcurlRuntimeError& e) {
     AWS_RESULT_DATA& result = request.result_data;
     const int code = static_cast<int>(e.whatCode());
@@ -138,6 +168,14 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     }
     bool retry =
         code != kCurlAbortedByCallback && code != kCurlSslCaCert && code != kCurlSslCaCertBadFile;
+    // A header block refused as it came says what the reply held; the server
+    // would send the same again, so it is not retried.
+    const std::string header_fault = HeaderBlockFault(request, code, result.transport_error_text);
+    if (!header_fault.empty()) {
+      result.transport_error_text = header_fault;
+      request.response_headers.clear();
+      retry = false;
+    }
     if (call.proxy_in_use && result.status_code == 407) {
       result.transport_error_text +=
           ". Proxy Authentication Required. Check Corvantis proxy server settings using commands "

@@ -70,9 +70,14 @@ std::string V4AuthorizationLine(const V4SigningInput& input, std::string& canoni
 }
 
 void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body, bool truncated) {
-  const std::string refused =
-      truncated ? "it is larger than " + std::to_string(kMaxErrorReplyBytes >> 20) + " MiB"
-                : ReplyFaultText(CheckXmlReply(body));
+  std::string refused;
+  if (truncated) {
+    refused = "it is larger than " + std::to_string(kMaxErrorReplyBytes >> 20) + " MiB";
+  } else {
+    std::string detail;
+    const ReplyFault fault = CheckXmlReply(body, &detail);
+    refused = ReplyFaultText(fault, detail);
+  }
   if (!refused.empty()) {
     result.extra_info = "The error reply was not read: " + refused + ".";
     return;

@@ -10,6 +10,9 @@ inline constexpr int32_t kInternalErrorTimeout = 121;
 // A name the request cannot carry (a bucket name with "#" or "?" would send
 // the request to another resource).
 inline constexpr int32_t kInternalErrorInvalidName = 123;
+// A request the program will not send as built (a header holding a CR, LF or
+// NUL).
+inline constexpr int32_t kInternalErrorInvalidParameter = 87;
 // Something went wrong inside the program itself (a worker's request threw,
 // a listing that does not advance).
 inline constexpr int32_t kInternalErrorInternal = 1359;

@@ -8,8 +8,9 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
-#include <stdexcept>
+#include <string_view>
 
+#include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
 #include "platform/tick_count.hpp"
 #include "s3client/reply_buffer.hpp"
@@ -32,6 +33,15 @@ bool InactivityTimedOut(uint32_t now, int64_t last_receive_tick, int64_t last_se
   if (last == kNoTick) return false;
   const uint32_t idle = now - static_cast<uint32_t>(last);
   return idle > timeout_ms;
+}
+
+std::string NotAHeaderText() {
+  return "The reply's header block holds a line that is not a header.";
+}
+
+std::string HeaderBlockTooLargeText() {
+  return "The reply's header block is larger than " + std::to_string(kMaxReplyHeaderBytes) +
+         " bytes.";
 }
 
 AWS_IO::AWS_IO() {
@@ -68,6 +78,8 @@ void AWS_IO::Init(std::istream* upload_source, std::ostream* download_sink) {
   last_send_tick_ = kNoTick;
   timeout_ms_ = 0;
   header_block_ended_ = false;
+  header_block_bytes_ = 0;
+  header_fault_.clear();
 }
 
 int64_t AWS_IO::Now() const {
@@ -84,6 +96,8 @@ void AWS_IO::BeginRequest(uint32_t /*timeout_ms*/) {
   // a 503 answer must not turn up as the object's metadata.
   response_headers.clear();
   header_block_ended_ = false;
+  header_block_bytes_ = 0;
+  header_fault_.clear();
   if (reply_sink_ != nullptr) reply_sink_->Clear();
   cancel_tick_ = kNoTick;
   last_receive_tick_ = kNoTick;
@@ -185,14 +199,27 @@ std::string TrimBlanksAndLineEnds(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string UnknownHeaderText(const std::string& line) {
-  std::string text = "#### ERROR: HeaderCB, unknown header received: " + line +
-                     "#### length: " + std::to_string(line.size()) + " - ";
-  for (char c : line) text += std::to_string(static_cast<int>(static_cast<signed char>(c))) + " ";
-  return text;
+const char* ControlName(char c) {
+  return c == '\r' ? "a CR" : c == '\n' ? "an LF" : "a NUL";
+}
+
+// The refusal of a header line holding a CR, LF or NUL before its line end.
+std::string ControlInHeaderText(const std::string& content, size_t colon, size_t control) {
+  const std::string character = std::string(ControlName(content[control])) + " character";
+  if (colon == std::string::npos || control < colon) {
+    return "The reply's header block holds a line with " + character + " inside it.";
+  }
+  return "The reply's header " + DisplayText(content.substr(0, colon)) + " holds " + character +
+         " inside its value.";
 }
 
 }  // namespace
+
+size_t AWS_IO::RefuseHeaderBlock(std::string why) {
+  header_fault_ = std::move(why);
+  response_headers.clear();
+  return 0;  // the library stops the transfer
+}
 
 size_t AWS_IO::HeaderCB(const char* data, size_t size, size_t count) {
   const size_t n = size * count;
@@ -204,21 +231,39 @@ size_t AWS_IO::HeaderCB(const char* data, size_t size, size_t count) {
     // its own.
     response_headers.clear();
     header_block_ended_ = false;
+    header_block_bytes_ = n;
     return n;
   }
+  header_block_bytes_ += n;
+  if (header_block_bytes_ > kMaxReplyHeaderBytes)
+    return RefuseHeaderBlock(HeaderBlockTooLargeText());
   // The blank line that ends the headers; some servers end lines with LF alone.
   if (line == "\r\n" || line == "\n") {
     header_block_ended_ = true;
     return n;
   }
-  const size_t colon = line.find(':');
-  if (colon == std::string::npos) throw std::runtime_error(UnknownHeaderText(line));
+  // A line continuing the one before (obs-fold): HTTP/1.1 lets a recipient
+  // refuse it, and its text would otherwise be read as a header of its own.
+  if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+    return RefuseHeaderBlock(
+        "The reply's header block holds a folded line, which HTTP/1.1 no longer allows.");
+  }
+  std::string content = line;
+  if (!content.empty() && content.back() == '\n') content.pop_back();
+  if (!content.empty() && content.back() == '\r') content.pop_back();
+  const size_t colon = content.find(':');
+  // A CR, LF or NUL is never part of a header: kept, it would go out again in
+  // a request built from the reply (a copy keeping the object's metadata).
+  const size_t control = content.find_first_of(std::string_view("\r\n\0", 3));
+  if (control != std::string::npos) {
+    return RefuseHeaderBlock(ControlInHeaderText(content, colon, control));
+  }
+  if (colon == std::string::npos) return RefuseHeaderBlock(NotAHeaderText());
   // The blank after the colon is optional in HTTP: skip any, never a value byte.
-  const size_t value_start = line.find_first_not_of(" \t", colon + 1);
-  std::string value = value_start == std::string::npos ? std::string() : line.substr(value_start);
-  if (!value.empty() && value.back() == '\n') value.pop_back();
-  if (!value.empty() && value.back() == '\r') value.pop_back();
-  SetHeader(response_headers, line.substr(0, colon), value, false);
+  const size_t value_start = content.find_first_not_of(" \t", colon + 1);
+  const std::string value =
+      value_start == std::string::npos ? std::string() : content.substr(value_start);
+  SetHeader(response_headers, content.substr(0, colon), value, false);
   return n;
 }
 

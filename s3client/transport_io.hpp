@@ -15,6 +15,15 @@ class CDelayer;
 
 inline constexpr int64_t kNoTick = -1;
 inline constexpr int kUploadReadAbort = 0x10000000;  // libcurl's CURL_READFUNC_ABORT
+// The most a reply's header block may hold, status line included. It is the
+// length libcurl allows one header line (CURL_MAX_HTTP_HEADER), so that a
+// block refused for one overlong line is past it too. Real replies stay under
+// a few KiB.
+inline constexpr std::size_t kMaxReplyHeaderBytes = 100 * 1024;
+// "The reply's header block is larger than 102400 bytes."
+std::string HeaderBlockTooLargeText();
+// "The reply's header block holds a line that is not a header." (no colon)
+std::string NotAHeaderText();
 
 // The later of two activity ticks (kNoTick never wins), judged by distance to now.
 int64_t LatestActivityTick(uint32_t now, int64_t last_receive_tick, int64_t last_send_tick);
@@ -67,6 +76,12 @@ class AWS_IO {
   // The blank line that ends the header block of the reply read last has
   // arrived: a reply cut off before it is no reply at all.
   bool HeaderBlockEnded() const { return header_block_ended_; }
+  // Why the header block of the reply read last was refused (a folded line,
+  // a line without a colon, a CR, LF or NUL inside a line, a block past
+  // kMaxReplyHeaderBytes); empty
+  // when it was not. A refused block stops the transfer: the reply is not
+  // whole, and none of its headers is kept.
+  const std::string& HeaderFault() const { return header_fault_; }
 
   bool RequestSuccess() const { return result_data.RequestSuccess(); }
   bool RequestFailure() const { return !RequestSuccess(); }
@@ -127,4 +142,8 @@ class AWS_IO {
   int64_t last_send_tick_ = kNoTick;
   uint32_t timeout_ms_ = 0;
   bool header_block_ended_ = false;
+  std::size_t header_block_bytes_ = 0;
+  std::string header_fault_;
+
+  size_t RefuseHeaderBlock(std::string why);
 };

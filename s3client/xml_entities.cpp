@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "s3client/xml_character_references.hpp"
 #include "s3client/xml_replies.hpp"
 
 namespace {
@@ -23,32 +24,6 @@ void AppendUTF8(std::string& out, uint32_t code) {
   }
 }
 
-// The code point of a character reference body ("#233", "#xE9"); false when
-// it is malformed or names no character XML allows.
-bool ReferenceCode(const std::string& body, uint32_t& code) {
-  if (body.size() < 2 || body[0] != '#') return false;
-  const bool hex = body[1] == 'x';
-  const std::size_t start = hex ? 2 : 1;
-  if (start >= body.size() || body.size() - start > 8) return false;
-  code = 0;
-  for (std::size_t i = start; i < body.size(); ++i) {
-    const char c = body[i];
-    uint32_t digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<uint32_t>(c - '0');
-    } else if (hex && c >= 'a' && c <= 'f') {
-      digit = static_cast<uint32_t>(c - 'a' + 10);
-    } else if (hex && c >= 'A' && c <= 'F') {
-      digit = static_cast<uint32_t>(c - 'A' + 10);
-    } else {
-      return false;
-    }
-    code = code * (hex ? 16 : 10) + digit;
-  }
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return code != 0 && code <= 0x10FFFF && !surrogate;
-}
-
 // The replacement of one reference body (between "&" and ";"), or false.
 bool Replacement(const std::string& body, std::string& out) {
   static const struct {
@@ -62,7 +37,7 @@ bool Replacement(const std::string& body, std::string& out) {
     }
   }
   uint32_t code = 0;
-  if (!ReferenceCode(body, code)) return false;
+  if (!CharacterReferenceCode(body, code)) return false;
   AppendUTF8(out, code);
   return true;
 }

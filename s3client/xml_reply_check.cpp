@@ -1,184 +1,223 @@
+#include <expat.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "s3client/reply_limits.hpp"
+#include "s3client/xml_character_references.hpp"
 
-// The tree parser descends recursively, one level per open element, so the
-// nesting must be known exactly before it runs. This scan follows the
-// parser's own grammar step by step: whatever it skips (comments, CDATA,
-// processing instructions, the document type, attribute values) is skipped
-// here the same way, and a text it would refuse is refused here too. Like the
-// parser it takes a zero byte as the end of the text.
+// A reply is read only when it is one whole XML document: the tree parser
+// underneath is lenient (it keeps an unknown entity as literal text, skips a
+// document type and passes over what follows the document element), so a
+// strict parser reads the text first. It also measures the text: the tree
+// parser recurses once per open element, so the nesting must be known before
+// it runs. References to control characters are read as XML 1.1 reads them
+// (see WithControlReferencesAsBlanks).
 
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool IsNameChar(char c) {
-  return c != '\0' && !IsBlank(c) && c != '/' && c != '>' && c != '?';
-}
-
-bool IsAttributeNameChar(char c) {
-  return IsNameChar(c) && c != '<' && c != '=' && c != '!';
-}
-
-class XmlShapeScan {
- public:
-  explicit XmlShapeScan(std::string_view xml) : xml_(xml) {}
-
-  ReplyFault Run() {
-    if (xml_.size() > kMaxTreeReplyBytes) return ReplyFault::kTooLarge;
-    if (xml_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
-    ReplyFault fault = ReplyFault::kNone;
-    while (fault == ReplyFault::kNone) {
-      if (depth_ == 0) {
-        SkipBlanks();
-        if (Here() == '\0') return ReplyFault::kNone;
-        if (Here() != '<') return ReplyFault::kMalformed;
-        ++pos_;
-        fault = Node();
-      } else {
-        fault = Content();
-      }
-    }
-    return fault;
-  }
-
- private:
-  char At(std::size_t i) const { return i < xml_.size() ? xml_[i] : '\0'; }
-  char Here() const { return At(pos_); }
-  void SkipBlanks() {
-    while (IsBlank(Here())) ++pos_;
-  }
-  void SkipName() {
-    while (IsNameChar(Here())) ++pos_;
-  }
-
-  ReplyFault Counted() {
-    return ++nodes_ > kMaxReplyNodes ? ReplyFault::kTooManyNodes : ReplyFault::kNone;
-  }
-
-  // Moves past the next `end`; false when the text ends (or a zero byte
-  // comes) first.
-  bool SkipPast(std::string_view end) {
-    const std::size_t found = xml_.find(end, pos_);
-    if (found == std::string_view::npos) return false;
-    if (xml_.substr(pos_, found - pos_).find('\0') != std::string_view::npos) return false;
-    pos_ = found + end.size();
-    return true;
-  }
-
-  // One step inside an open element: a run of text, an end tag or a node.
-  ReplyFault Content() {
-    const char c = Here();
-    if (c == '\0') return ReplyFault::kMalformed;
-    if (c != '<') {
-      pos_ = xml_.find_first_of(std::string_view("<\0", 2), pos_);
-      if (pos_ == std::string_view::npos) pos_ = xml_.size();
-      return Counted();
-    }
-    if (At(pos_ + 1) != '/') {
-      ++pos_;
-      return Node();
-    }
-    pos_ += 2;
-    SkipName();
-    SkipBlanks();
-    if (Here() != '>') return ReplyFault::kMalformed;
-    ++pos_;
-    --depth_;
-    return ReplyFault::kNone;
-  }
-
-  // What follows a "<" that does not start an end tag.
-  ReplyFault Node() {
-    if (Here() == '?') {
-      ++pos_;
-      return SkipPast("?>") ? Counted() : ReplyFault::kMalformed;
-    }
-    if (Here() != '!') return Element();
-    const std::string_view rest = xml_.substr(pos_ + 1);
-    if (rest.substr(0, 2) == "--") {
-      pos_ += 3;
-      return SkipPast("-->") ? Counted() : ReplyFault::kMalformed;
-    }
-    if (rest.substr(0, 7) == "[CDATA[") {
-      pos_ += 8;
-      return SkipPast("]]>") ? Counted() : ReplyFault::kMalformed;
-    }
-    if (rest.substr(0, 7) == "DOCTYPE" && IsBlank(At(pos_ + 8))) {
-      pos_ += 9;
-      return DocumentType();
-    }
-    ++pos_;
-    return SkipPast(">") ? ReplyFault::kNone : ReplyFault::kMalformed;
-  }
-
-  // The document type is skipped up to its ">", nested "[...]" included.
-  ReplyFault DocumentType() {
-    while (Here() != '>') {
-      if (Here() == '\0') return ReplyFault::kMalformed;
-      if (Here() != '[') {
-        ++pos_;
-        continue;
-      }
-      ++pos_;
-      for (int brackets = 1; brackets > 0; ++pos_) {
-        const char c = Here();
-        if (c == '\0') return ReplyFault::kMalformed;
-        if (c == '[') ++brackets;
-        if (c == ']') --brackets;
-      }
-    }
-    ++pos_;
-    return ReplyFault::kNone;
-  }
-
-  // A start tag: its name, its attributes, then ">" (one level deeper) or "/>".
-  ReplyFault Element() {
-    const std::size_t name = pos_;
-    SkipName();
-    if (pos_ == name) return ReplyFault::kMalformed;
-    ReplyFault fault = Counted();
-    SkipBlanks();
-    while (fault == ReplyFault::kNone && IsAttributeNameChar(Here())) fault = Attribute();
-    if (fault != ReplyFault::kNone) return fault;
-    if (Here() == '/' && At(pos_ + 1) == '>') {
-      pos_ += 2;
-      return ReplyFault::kNone;
-    }
-    if (Here() != '>') return ReplyFault::kMalformed;
-    ++pos_;
-    return ++depth_ > kMaxReplyNesting ? ReplyFault::kTooDeep : ReplyFault::kNone;
-  }
-
-  // name = "value" or 'value'; the value may hold any byte but its quote.
-  ReplyFault Attribute() {
-    while (IsAttributeNameChar(Here())) ++pos_;
-    SkipBlanks();
-    if (Here() != '=') return ReplyFault::kMalformed;
-    ++pos_;
-    SkipBlanks();
-    const char quote = Here();
-    if (quote != '"' && quote != '\'') return ReplyFault::kMalformed;
-    ++pos_;
-    const char ends[] = {quote, '\0'};
-    const std::size_t end = xml_.find_first_of(std::string_view(ends, 2), pos_);
-    if (end == std::string_view::npos || xml_[end] != quote) return ReplyFault::kMalformed;
-    pos_ = end + 1;
-    SkipBlanks();
-    return Counted();
-  }
-
-  std::string_view xml_;
-  std::size_t pos_ = 0;
-  int depth_ = 0;
-  std::size_t nodes_ = 0;
+struct ScanState {
+  XML_Parser parser = nullptr;
+  ReplyFault fault = ReplyFault::kNone;
+  int depth = 0;
+  std::size_t nodes = 0;
+  bool in_text = false;  // a run of text is one node, however expat splits it
+  // Where what follows the document element starts: past its end tag, then
+  // past each comment or instruction after it; npos while it is open.
+  std::size_t epilog = std::string_view::npos;
 };
+
+// Just past the markup the parser is reporting.
+std::size_t EndOfEvent(const ScanState& state) {
+  return static_cast<std::size_t>(XML_GetCurrentByteIndex(state.parser) +
+                                  XML_GetCurrentByteCount(state.parser));
+}
+
+void Stop(ScanState& state, ReplyFault fault) {
+  if (state.fault == ReplyFault::kNone) state.fault = fault;
+  XML_StopParser(state.parser, XML_FALSE);
+}
+
+void Count(ScanState& state, std::size_t nodes) {
+  state.nodes += nodes;
+  if (state.nodes > kMaxReplyNodes) Stop(state, ReplyFault::kTooManyNodes);
+}
+
+ScanState& StateOf(void* data) {
+  return *static_cast<ScanState*>(data);
+}
+
+void OnStart(void* data, const XML_Char*, const XML_Char** attributes) {
+  ScanState& state = StateOf(data);
+  state.in_text = false;
+  std::size_t nodes = 1;
+  for (const XML_Char** a = attributes; *a != nullptr; a += 2) ++nodes;
+  Count(state, nodes);
+  if (++state.depth > kMaxReplyNesting) Stop(state, ReplyFault::kTooDeep);
+}
+
+void OnEnd(void* data, const XML_Char*) {
+  ScanState& state = StateOf(data);
+  state.in_text = false;
+  if (--state.depth == 0) state.epilog = EndOfEvent(state);
+}
+
+void OnText(void* data, const XML_Char*, int) {
+  ScanState& state = StateOf(data);
+  if (state.in_text) return;
+  state.in_text = true;
+  Count(state, 1);
+}
+
+// Comments, processing instructions and CDATA sections are one node each.
+void OnOther(void* data) {
+  ScanState& state = StateOf(data);
+  state.in_text = false;
+  if (state.depth == 0 && state.epilog != std::string_view::npos) state.epilog = EndOfEvent(state);
+  Count(state, 1);
+}
+
+void OnComment(void* data, const XML_Char*) {
+  OnOther(data);
+}
+
+void OnInstruction(void* data, const XML_Char*, const XML_Char*) {
+  OnOther(data);
+}
+
+void OnCdataStart(void* data) {
+  OnOther(data);
+  StateOf(data).in_text = true;
+}
+
+void OnCdataEnd(void* data) {
+  StateOf(data).in_text = false;
+}
+
+// No reply of the service declares a document type; one that does could
+// declare entities of its own.
+void OnDocumentType(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  Stop(StateOf(data), ReplyFault::kDocumentType);
+}
+
+struct ParserFree {
+  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+// One parser per thread, reset for each text. The encoding is fixed to
+// UTF-8 whatever the text declares: the readers take its bytes as UTF-8.
+XML_Parser ThreadParser() {
+  thread_local std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
+  if (parser != nullptr) XML_ParserReset(parser.get(), "UTF-8");
+  return parser.get();
+}
+
+ReplyFault FaultOfError(XML_Error error) {
+  switch (error) {
+    case XML_ERROR_UNDEFINED_ENTITY:
+      return ReplyFault::kUndefinedEntity;
+    case XML_ERROR_BAD_CHAR_REF:
+      return ReplyFault::kBadCharacterReference;
+    default:
+      return ReplyFault::kMalformed;
+  }
+}
+
+bool IsPredefined(std::string_view body) {
+  return body == "amp" || body == "lt" || body == "gt" || body == "quot" || body == "apos";
+}
+
+// A character reference the check refuses: one to no character (see
+// CharacterReferenceCode) or to a non-character XML never allows.
+bool IsRefusedCharacterReference(std::string_view body) {
+  uint32_t code = 0;
+  return !CharacterReferenceCode(body, code) || code == 0xFFFE || code == 0xFFFF;
+}
+
+// The reference the parser refused, from where it stopped (the reference
+// itself, or the start tag whose attribute holds it).
+std::string RefusedReference(std::string_view xml, std::size_t from, ReplyFault fault) {
+  constexpr std::size_t kLongest = 40;
+  for (std::size_t amp = xml.find('&', from); amp != std::string_view::npos;
+       amp = xml.find('&', amp + 1)) {
+    const std::size_t semi = xml.find(';', amp);
+    if (semi == std::string_view::npos) break;
+    const std::string_view body = xml.substr(amp + 1, semi - amp - 1);
+    const bool character = !body.empty() && body[0] == '#';
+    const bool wanted = fault == ReplyFault::kBadCharacterReference
+                            ? character && IsRefusedCharacterReference(body)
+                            : !character && !IsPredefined(body);
+    if (!wanted) continue;
+    if (semi - amp >= kLongest) return std::string(xml.substr(amp, kLongest)) + "...";
+    return std::string(xml.substr(amp, semi - amp + 1));
+  }
+  return std::string();
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// What follows the closed document element, where the parser stopped:
+// another element, text, or broken markup (an unclosed comment, a stray end
+// tag), which is malformed like anywhere else.
+ReplyFault AfterDocumentElement(std::string_view xml, std::size_t epilog, std::string& detail) {
+  while (epilog < xml.size() && IsBlank(xml[epilog])) ++epilog;
+  if (epilog >= xml.size()) return ReplyFault::kMalformed;
+  if (xml[epilog] != '<') {
+    // A control character is no text of XML at all.
+    if (static_cast<unsigned char>(xml[epilog]) < 0x20) return ReplyFault::kMalformed;
+    detail = "text";
+    return ReplyFault::kAfterDocumentElement;
+  }
+  const char next = epilog + 1 < xml.size() ? xml[epilog + 1] : '\0';
+  if (next == '!' || next == '?' || next == '/' || IsBlank(next) || next == '\0') {
+    return ReplyFault::kMalformed;
+  }
+  detail = "element";
+  return ReplyFault::kAfterDocumentElement;
+}
+
+ReplyFault RefusalOf(std::string_view xml, const ScanState& state, std::string& detail) {
+  const ReplyFault fault = FaultOfError(XML_GetErrorCode(state.parser));
+  if (state.epilog != std::string_view::npos && fault != ReplyFault::kUndefinedEntity &&
+      fault != ReplyFault::kBadCharacterReference) {
+    return AfterDocumentElement(xml, state.epilog, detail);
+  }
+  const long index = XML_GetCurrentByteIndex(state.parser);
+  const std::size_t at = index < 0 ? xml.size() : static_cast<std::size_t>(index);
+  if (fault == ReplyFault::kUndefinedEntity || fault == ReplyFault::kBadCharacterReference) {
+    detail = RefusedReference(xml, at, fault);
+  }
+  return fault;
+}
 
 }  // namespace
 
-ReplyFault CheckXmlReply(std::string_view xml) {
-  return XmlShapeScan(xml).Run();
+ReplyFault CheckXmlReply(std::string_view xml, std::string* detail) {
+  if (detail != nullptr) detail->clear();
+  if (xml.size() > kMaxTreeReplyBytes) return ReplyFault::kTooLarge;
+  XML_Parser parser = ThreadParser();
+  if (parser == nullptr) return ReplyFault::kMalformed;
+  ScanState state;
+  state.parser = parser;
+  XML_SetUserData(parser, &state);
+  XML_SetElementHandler(parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(parser, OnText);
+  XML_SetCommentHandler(parser, OnComment);
+  XML_SetProcessingInstructionHandler(parser, OnInstruction);
+  XML_SetCdataSectionHandler(parser, OnCdataStart, OnCdataEnd);
+  XML_SetStartDoctypeDeclHandler(parser, OnDocumentType);
+  std::string copy;
+  const std::string_view readable = WithControlReferencesAsBlanks(xml, copy);
+  const XML_Status status =
+      XML_Parse(parser, readable.data(), static_cast<int>(readable.size()), XML_TRUE);
+  if (state.fault != ReplyFault::kNone) return state.fault;
+  if (status == XML_STATUS_OK) return ReplyFault::kNone;
+  std::string found;
+  const ReplyFault fault = RefusalOf(xml, state, found);
+  if (detail != nullptr) *detail = std::move(found);
+  return fault;
 }

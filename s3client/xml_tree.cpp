@@ -8,10 +8,11 @@
 
 #include "s3client/xml_replies.hpp"
 
-bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault) {
+bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault, std::string* detail) {
   tree.clear();
-  // The parser recurses once per open element: the text is measured first.
-  const ReplyFault shape = CheckXmlReply(xml);
+  // The tree parser is lenient and recurses once per open element: the text
+  // is checked and measured first.
+  const ReplyFault shape = CheckXmlReply(xml, detail);
   if (fault != nullptr) *fault = shape;
   if (shape != ReplyFault::kNone) return false;
   try {

@@ -10,10 +10,14 @@
 // space inside it kept.
 using XmlTree = boost::property_tree::ptree;
 
-// False (with an empty tree) when the text is not well-formed XML or is past
-// the bounds of a reply (too large, too deep, too many nodes); the fault, when
-// asked for, tells which.
-bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault = nullptr);
+// False (with an empty tree) when the text is not one well-formed XML
+// document (a document type, an entity XML does not define and anything but
+// comments and processing instructions after the document element count as
+// not) or is past the bounds of a reply (too large, too deep, too many
+// nodes); the fault and its detail, when asked for, tell which (see
+// CheckXmlReply).
+bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault = nullptr,
+                  std::string* detail = nullptr);
 
 // The child at a dotted path, or null.
 const XmlTree* XmlChild(const XmlTree& node, const std::string& path);

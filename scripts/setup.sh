@@ -13,7 +13,7 @@ RUN_PACKAGES=(
   libboost-thread-dev libboost-date-time-dev libboost-regex-dev
   libboost-filesystem-dev libboost-locale-dev libboost-system-dev
   libboost-dev
-  libcrypto++-dev libpoco-dev libmuparserx-dev libutfcpp-dev
+  libcrypto++-dev libpoco-dev libmuparserx-dev libutfcpp-dev libexpat1-dev
   libreadline-dev
   # The 7-Zip encryption preset runs 7z.
   7zip p7zip-full

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/trim.hpp>
 
 #include "commands/common/multi_object_status.hpp"
+#include "foundation/display_text.hpp"
 #include "foundation/text_lists.hpp"
 
 std::vector<std::string> SplitFlagList(const std::string& value) {
@@ -79,7 +81,17 @@ std::optional<std::string> FirstUnsendableMetadataEntry(const std::vector<std::s
 bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::string& consequence,
                            MetaCommand command) {
   if (const std::optional<std::string> bad = FirstUnsendableMetadataEntry(entries)) {
-    PrintFlagRefusal("-meta entry \"" + *bad + "\" has no valid header name; " + consequence + ".");
+    PrintFlagRefusal("-meta entry \"" + DisplayText(*bad) + "\" has no valid header name; " +
+                     consequence + ".");
+    return false;
+  }
+  // A CR or LF would end the header line and start another one.
+  for (const std::string& entry : entries) {
+    const std::string value = boost::algorithm::trim_copy(
+        entry.find(':') == std::string::npos ? std::string() : entry.substr(entry.find(':') + 1));
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos) continue;
+    PrintFlagRefusal("-meta entry \"" + DisplayText(entry) +
+                     "\" holds a CR, LF or NUL character in its value; " + consequence + ".");
     return false;
   }
   for (const std::string& entry : entries) {

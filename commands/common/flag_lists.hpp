@@ -15,7 +15,8 @@ std::vector<std::string> SplitFlagList(const std::string& value);
 std::optional<std::string> FirstUnsendableMetadataEntry(const std::vector<std::string>& entries);
 
 // Refuses (in red: the entry, why, and that the command went no further, as
-// consequence says) a -meta list holding such an entry, or an entry that
+// consequence says) a -meta list holding such an entry, an entry whose value
+// holds a CR, LF or NUL (which no header line can carry), or an entry that
 // names no header the service keeps with the object the command makes
 // (StoredHeaderVerdict).
 bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::string& consequence,

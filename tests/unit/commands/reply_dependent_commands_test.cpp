@@ -271,7 +271,7 @@ TEST_F(ReplyDependentCommands, ListingReplies) {
        0,
        1,
        {listing_query},
-       "it lists a key holding a NUL character: 'd/null\\x00tail'."},
+       "it holds the character reference &#0;, which names no character XML allows."},
       {"del, a listed size no object can have",
        Command_del,
        {"del", "b/d/*", "-noconfirm"},

@@ -70,7 +70,7 @@ TEST_F(Listing, NextPageStartsAfterTheGreatestKeyWithoutNextMarker) {
 }
 
 TEST_F(Listing, NextMarkerWinsWhenGiven) {
-  const std::string first = ListPage({"a"}, {}, true, "n&o");
+  const std::string first = ListPage({"a"}, {}, true, "n&amp;o");
   loopback::Server server({Fixed("200 OK", first), Fixed("200 OK", ListPage({"p"}))});
   Use(server);
   List("", "", "", 0);

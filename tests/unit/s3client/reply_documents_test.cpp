@@ -113,8 +113,9 @@ TEST_F(ReplyDocuments, AnythingButTheDocumentAskedForFails) {
   }
 }
 
-// A key the requests would carry only up to its NUL, or a size no object
-// can have: the page is refused before any of it is used.
+// A key the requests would carry only up to its NUL (no XML document can
+// name that character, so the page is not one), or a size no object can
+// have: the page is refused before any of it is used.
 TEST_F(ReplyDocuments, ListedKeysAndSizesTheProgramCannotActOn) {
   const std::string big = "18446744073709551615";
   const struct {
@@ -122,10 +123,11 @@ TEST_F(ReplyDocuments, ListedKeysAndSizesTheProgramCannotActOn) {
     std::string text;
   } cases[] = {
       {ListPage({"keys/good", "keys/null&#0;tail"}),
-       "it lists a key holding a NUL character: 'keys/null\\x00tail'."},
-      {ListPage({"a"}, {"dir&#0;/"}), "it lists a folder holding a NUL character: 'dir\\x00/'."},
+       "it holds the character reference &#0;, which names no character XML allows."},
+      {ListPage({"a"}, {"dir&#0;/"}),
+       "it holds the character reference &#0;, which names no character XML allows."},
       {ListPage({"a"}, {}, true, "a&#0;z"),
-       "it lists a marker holding a NUL character: 'a\\x00z'."},
+       "it holds the character reference &#0;, which names no character XML allows."},
       {ListPage({"a", "huge"}, {}, false, "", {1, 5497558138881}),
        "it gives 'huge' a size of 5497558138881 bytes, which no object can have (at most 5 TiB)."},
       {ListPage({"a", "huge"}, {}, false, "", {1, 18446744073709551615ULL}),
@@ -134,11 +136,11 @@ TEST_F(ReplyDocuments, ListedKeysAndSizesTheProgramCannotActOn) {
        "it gives 'neg' a size of -7 bytes, which no object can have (at most 5 TiB)."},
       {"<ListMultipartUploadsResult><Upload><Key>u&#0;v</Key><UploadId>1</UploadId></Upload>"
        "</ListMultipartUploadsResult>",
-       "it lists a key holding a NUL character: 'u\\x00v'."},
+       "it holds the character reference &#0;, which names no character XML allows."},
       {"<ListMultipartUploadsResult><IsTruncated>true</IsTruncated><NextKeyMarker>k"
        "</NextKeyMarker><NextUploadIdMarker>u&#0;v</NextUploadIdMarker>"
        "</ListMultipartUploadsResult>",
-       "it lists a marker holding a NUL character: 'u\\x00v'."},
+       "it holds the character reference &#0;, which names no character XML allows."},
   };
   for (const auto& c : cases) {
     loopback::Server server({Fixed("200 OK", c.page)});

@@ -33,44 +33,55 @@ bool ParserAccepts(const std::string& xml) {
   }
 }
 
-TEST(XmlReplyCheck, FollowsTheParsersGrammar) {
+// The check is strict: it passes only one whole, well-formed document, which
+// the lenient tree parser then reads too. What the tree parser would read
+// but is no whole document (a document type, an unknown entity, a second
+// element, a stray end tag) the check refuses and says why.
+TEST(XmlReplyCheck, PassesOnlyWholeDocumentsTheParserReads) {
   const std::string zero("<r/>\0<<", 7);
   const std::string zeroInside("<r>\0</r>", 8);
-  const std::string texts[] = {
-      "",
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>X</Code></Error>",
-      "\xEF\xBB\xBF<r/>",
-      "  <r>text &amp; &#233;</r>  ",
-      "<r a='1' b = \"2\"/>",
-      "<r x='<a><b>' y=\"/>\"></r>",
-      "<r><!-- <a> --><![CDATA[<a><b>]]></r>",
-      "<!DOCTYPE r [<!ENTITY e \"<a>\"> [x]]><r/>",
-      "<?pi <a> ?><r/>",
-      "<!unknown <a> ><r/>",
-      "<?xml?><r/>",
-      "<r></ r><s/>",
-      "<r/><s/>",
-      zero,
-      // refused by the parser
-      "text",
-      "<r>",
-      "<r x=1/>",
-      "<r x='1/>",
-      "<r/ >",
-      "</r>",
-      "<>",
-      "<r><!-- unterminated </r>",
-      "<r><![CDATA[ unterminated</r>",
-      "<!DOCTYPE r [ <r/>",
-      "<r></r",
-      "<?pi <r/>",
-      "<!-->",
-      zeroInside,
+  const struct {
+    std::string text;
+    ReplyFault fault;
+    bool parser_reads;
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>X</Code></Error>", ReplyFault::kNone,
+       true},
+      {"\xEF\xBB\xBF<r/>", ReplyFault::kNone, true},
+      {"  <r>text &amp; &#233;</r>  ", ReplyFault::kNone, true},
+      {"<r a='1' b = \"2\"/>", ReplyFault::kNone, true},
+      {"<r><!-- <a> --><![CDATA[<a><b>]]></r>", ReplyFault::kNone, true},
+      {"<?pi <a> ?><r/>", ReplyFault::kNone, true},
+      // read by the tree parser, but no whole document
+      {"<!DOCTYPE r [<!ENTITY e \"<a>\"> [x]]><r/>", ReplyFault::kDocumentType, true},
+      {"<r>&nope;</r>", ReplyFault::kUndefinedEntity, true},
+      {"<r/><s/>", ReplyFault::kAfterDocumentElement, true},
+      {"<r><a></b></r>", ReplyFault::kMalformed, true},
+      {"<r x='<a><b>' y=\"/>\"></r>", ReplyFault::kMalformed, true},
+      {"<?xml?><r/>", ReplyFault::kMalformed, true},
+      {zero, ReplyFault::kMalformed, true},
+      {"", ReplyFault::kMalformed, true},
+      // refused by both
+      {"<!unknown <a> ><r/>", ReplyFault::kMalformed, false},
+      {"<r></ r><s/>", ReplyFault::kMalformed, false},
+      {"text", ReplyFault::kMalformed, false},
+      {"<r>", ReplyFault::kMalformed, false},
+      {"<r x=1/>", ReplyFault::kMalformed, false},
+      {"<r x='1/>", ReplyFault::kMalformed, false},
+      {"<r/ >", ReplyFault::kMalformed, false},
+      {"</r>", ReplyFault::kMalformed, false},
+      {"<>", ReplyFault::kMalformed, false},
+      {"<r><!-- unterminated </r>", ReplyFault::kMalformed, false},
+      {"<r><![CDATA[ unterminated</r>", ReplyFault::kMalformed, false},
+      {"<!DOCTYPE r [ <r/>", ReplyFault::kDocumentType, false},
+      {"<r></r", ReplyFault::kMalformed, false},
+      {"<?pi <r/>", ReplyFault::kMalformed, false},
+      {"<!-->", ReplyFault::kMalformed, false},
+      {zeroInside, ReplyFault::kMalformed, false},
   };
-  for (const std::string& text : texts) {
-    const ReplyFault fault = CheckXmlReply(text);
-    EXPECT_EQ(fault == ReplyFault::kNone, ParserAccepts(text)) << text;
-    EXPECT_TRUE(fault == ReplyFault::kNone || fault == ReplyFault::kMalformed) << text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckXmlReply(c.text), c.fault) << c.text;
+    EXPECT_EQ(ParserAccepts(c.text), c.parser_reads) << c.text;
   }
 }
 
@@ -78,7 +89,7 @@ TEST(XmlReplyCheck, NestingIsCountedExactly) {
   EXPECT_EQ(CheckXmlReply(Nested(256)), ReplyFault::kNone);
   EXPECT_EQ(CheckXmlReply(Nested(257)), ReplyFault::kTooDeep);
   // Markup that only looks like elements does not count, real elements do.
-  const std::string hidden[] = {"<!--<a>-->", "<![CDATA[<a>]]>", "<?p <a>?>", "<b x='<a>'/>"};
+  const std::string hidden[] = {"<!--<a>-->", "<![CDATA[<a>]]>", "<?p <a>?>", "<b x='&lt;a>'/>"};
   for (const std::string& piece : hidden) {
     EXPECT_EQ(CheckXmlReply("<r>" + Repeated(piece, 1000) + "</r>"), ReplyFault::kNone) << piece;
   }
@@ -96,8 +107,9 @@ TEST(XmlReplyCheck, SizeAndNodeBounds) {
             ReplyFault::kTooManyNodes);
   EXPECT_EQ(CheckXmlReply("<r>" + Repeated("<!---->", kMaxReplyNodes) + "</r>"),
             ReplyFault::kTooManyNodes);
-  EXPECT_EQ(CheckXmlReply("<r" + Repeated(" a=''", kMaxReplyNodes) + "/>"),
-            ReplyFault::kTooManyNodes);
+  std::string attributes;
+  for (size_t i = 0; i < kMaxReplyNodes; ++i) attributes += " a" + std::to_string(i) + "=''";
+  EXPECT_EQ(CheckXmlReply("<r" + attributes + "/>"), ReplyFault::kTooManyNodes);
 }
 
 TEST(XmlReplyCheck, TreeReaderTellsTheFault) {
@@ -129,6 +141,18 @@ TEST(ReplyFaultText, SaysWhy) {
   EXPECT_EQ(ReplyFaultText(ReplyFault::kTooDeep), "its elements nest deeper than 256 levels");
   EXPECT_EQ(ReplyFaultText(ReplyFault::kTooManyNodes),
             "it holds more than 250000 elements and texts");
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kDocumentType),
+            "it declares a document type (<!DOCTYPE>), which no reply of the service does");
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kUndefinedEntity, "&e\x1b;"),
+            "it refers to the entity &e\\x1b;, which XML does not define");
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kUndefinedEntity),
+            "it refers to an entity that XML does not define");
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kBadCharacterReference, "&#xD800;"),
+            "it holds the character reference &#xD800;, which names no character XML allows");
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kAfterDocumentElement, "element"),
+            "it holds a second element after its document element");
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kAfterDocumentElement, "text"),
+            "it holds text after its document element");
 }
 
 TEST(BucketConfigurationPrint, DeepRepliesArePrintedAsTheyCame) {

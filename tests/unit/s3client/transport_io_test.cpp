@@ -74,7 +74,41 @@ TEST(TransportIoTest, StatusAndHeaderLines) {
 
 TEST(TransportIoTest, UnknownStatusLineStopsTheTransfer) {
   AWS_IO io;
-  EXPECT_THROW(SendHeader(io, "HTTP/2 200\r\n"), std::runtime_error);
+  EXPECT_EQ(SendHeader(io, "HTTP/2 200\r\n"), 0u);
+  EXPECT_EQ(io.HeaderFault(), "The reply's header block holds a line that is not a header.");
+}
+
+// A line the callback refuses stops the transfer (it takes no byte), says
+// why, and leaves no header of the block behind.
+TEST(TransportIoTest, RefusedHeaderLines) {
+  const struct {
+    std::string line;
+    std::string fault;
+  } cases[] = {
+      {" folded\r\n",
+       "The reply's header block holds a folded line, which HTTP/1.1 no longer allows."},
+      {"\tfolded: x\r\n",
+       "The reply's header block holds a folded line, which HTTP/1.1 no longer allows."},
+      {"x-amz-meta-a: 1\rx-amz-meta-inj: 2\r\n",
+       "The reply's header x-amz-meta-a holds a CR character inside its value."},
+      {std::string("x-amz-meta-a: 1\0\r\n", 18),
+       "The reply's header x-amz-meta-a holds a NUL character inside its value."},
+      {"x-amz\rmeta: 1\r\n",
+       "The reply's header block holds a line with a CR character inside it."},
+      {"no colon\r\n", "The reply's header block holds a line that is not a header."},
+      {"x-big: " + std::string(kMaxReplyHeaderBytes, 'h') + "\r\n",
+       "The reply's header block is larger than 102400 bytes."},
+  };
+  for (const auto& c : cases) {
+    AWS_IO io;
+    SendHeader(io, "HTTP/1.1 200 OK\r\n");
+    SendHeader(io, "x-amz-meta-kept: 1\r\n");
+    EXPECT_EQ(SendHeader(io, c.line), 0u) << c.line;
+    EXPECT_EQ(io.HeaderFault(), c.fault) << c.line;
+    EXPECT_TRUE(io.response_headers.empty()) << c.line;
+    io.BeginRequest(0);
+    EXPECT_EQ(io.HeaderFault(), "") << c.line;
+  }
 }
 
 TEST(TransportIoTest, ErrorBodyIsKeptAndSuccessBodyIsNot) {

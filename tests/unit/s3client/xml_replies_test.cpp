@@ -75,11 +75,15 @@ TEST(XmlReplies, BrokenRepliesGiveNothing) {
     EXPECT_EQ(AWSReplyReaders::ParseInitiateMultipartUploadXML(reply), "") << reply;
     EXPECT_FALSE(AWSReplyReaders::ParseIsTruncatedXML(reply)) << reply;
   }
-  // Entities a reply declares for itself are never expanded.
-  AWS_RESULT_DATA result;
-  AWSReplyReaders::ParseErrorXML(
-      result, "<!DOCTYPE e [<!ENTITY x \"boom\">]><Error><Code>&x;</Code></Error>");
-  EXPECT_EQ(result.s3_error_code, "&x;");
+  // Entities a reply declares for itself are never expanded: such a reply,
+  // or one naming an entity XML does not define, is not read at all.
+  for (const std::string reply :
+       {"<!DOCTYPE e [<!ENTITY x \"boom\">]><Error><Code>&x;</Code></Error>",
+        "<Error><Code>&x;</Code></Error>"}) {
+    AWS_RESULT_DATA result;
+    AWSReplyReaders::ParseErrorXML(result, reply);
+    EXPECT_EQ(result.s3_error_code, "") << reply;
+  }
 }
 
 TEST(XmlReplies, InitiateMultipartUpload) {

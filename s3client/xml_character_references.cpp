@@ -1,0 +1,48 @@
+#include "s3client/xml_character_references.hpp"
+
+bool CharacterReferenceCode(std::string_view body, uint32_t& code) {
+  if (body.size() < 2 || body[0] != '#') return false;
+  const bool hex = body[1] == 'x';
+  const std::size_t start = hex ? 2 : 1;
+  if (start >= body.size() || body.size() - start > 8) return false;
+  code = 0;
+  for (std::size_t i = start; i < body.size(); ++i) {
+    const char c = body[i];
+    uint32_t digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<uint32_t>(c - '0');
+    } else if (hex && c >= 'a' && c <= 'f') {
+      digit = static_cast<uint32_t>(c - 'a' + 10);
+    } else if (hex && c >= 'A' && c <= 'F') {
+      digit = static_cast<uint32_t>(c - 'A' + 10);
+    } else {
+      return false;
+    }
+    code = code * (hex ? 16 : 10) + digit;
+  }
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return code != 0 && code <= 0x10FFFF && !surrogate;
+}
+
+std::string_view WithControlReferencesAsBlanks(std::string_view xml, std::string& copy) {
+  constexpr std::size_t kLongest = 12;  // "&#x" and eight digits, ";"
+  bool changed = false;
+  for (std::size_t amp = xml.find("&#"); amp != std::string_view::npos;
+       amp = xml.find("&#", amp + 2)) {
+    const std::size_t semi = xml.find(';', amp);
+    if (semi == std::string_view::npos) break;
+    if (semi - amp > kLongest) continue;
+    uint32_t code = 0;
+    if (!CharacterReferenceCode(xml.substr(amp + 1, semi - amp - 1), code)) continue;
+    if (code >= 0x20 || code == '\t' || code == '\n' || code == '\r') continue;
+    if (!changed) copy.assign(xml);
+    changed = true;
+    // The digits become a blank's, padded with zeros to the same length.
+    const bool hex = copy[amp + 2] == 'x';
+    const std::size_t first = amp + (hex ? 3 : 2);
+    const std::string_view blank = semi - first == 1 ? "9" : hex ? "20" : "32";
+    copy.replace(first, semi - first,
+                 std::string(semi - first - blank.size(), '0') + std::string(blank));
+  }
+  return changed ? std::string_view(copy) : xml;
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "commands/del.hpp"
+#include "commands/ls.hpp"
+#include "commands/setmeta.hpp"
+#include "conditions/listing_condition_adapter.hpp"
+#include "shell/shell_state.hpp"
+#include "unit/s3client/loopback_client.hpp"
+
+// A listing that is not one whole document, or a HEAD reply whose header
+// block holds what no header may: the command fails with status 1 and sends
+// nothing built from the reply (no DELETE of a key the server never named,
+// no copy carrying an injected header).
+
+namespace {
+
+using loopback::Fixed;
+
+using Command = int (*)(CommandArgs, AWS&, int*);
+
+struct Case {
+  const char* what;
+  Command command;
+  CommandArgs args;
+  std::vector<loopback::Reply> replies;
+  int status;
+  std::vector<std::string> sent;  // method and target of every request, in order
+  std::string printed;            // a line (part) the output must hold
+};
+
+struct WholeReplyCommands : LoopbackClient {
+  std::string out;
+
+  void SetUp() override {
+    LoopbackClient::SetUp();
+    ResetShellState();
+    InstallConditionEngine();
+  }
+
+  void Check(const Case& c) {
+    loopback::Server server(c.replies, Fixed("500 Script Ended"));
+    Use(server);
+    client.SetRetry(0, 0, nullptr);
+    client.SetQMaxThreads(1);
+    testing::internal::CaptureStdout();
+    const int status = c.command(c.args, client, nullptr);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, c.status) << c.what << "\n" << out;
+    std::vector<std::string> sent;
+    for (const loopback::Request& request : server.Requests()) {
+      sent.push_back(request.method + " " + request.target);
+    }
+    EXPECT_EQ(sent, c.sent) << c.what;
+    EXPECT_NE(out.find(c.printed), std::string::npos) << c.what << "\n" << out;
+    if (c.status != 0) {
+      EXPECT_EQ(out.find("Done"), std::string::npos) << c.what << "\n" << out;
+    }
+  }
+};
+
+const std::string kListingQuery = "GET /b/?prefix=d%2f&delimiter=%2F";
+const std::string kRefused = "file_err:1465 - The reply could not be read: ";
+
+// A page listing d/a, then what the case puts in.
+std::string Page(const std::string& inside, const std::string& after = "") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ListBucketResult><Name>b</Name>" + inside +
+         "<Contents><Key>d/a</Key><Size>1</Size></Contents></ListBucketResult>" + after;
+}
+
+struct BrokenPage {
+  const char* what;
+  std::string page;
+  std::string text;
+};
+
+const BrokenPage kBrokenPages[] = {
+    {"an entity XML does not define",
+     Page("<IsTruncated>false</IsTruncated><Contents><Key>d/&nope;</Key></Contents>"),
+     "it refers to the entity &nope;, which XML does not define."},
+    {"a document type with its own entities",
+     "<!DOCTYPE ListBucketResult [<!ENTITY big \"x\">]>" +
+         Page("<IsTruncated>false</IsTruncated><Contents><Key>d/&big;&big;</Key></Contents>"),
+     "it declares a document type (<!DOCTYPE>), which no reply of the service does."},
+    {"a second document element",
+     Page("<IsTruncated>false</IsTruncated>",
+          "<ListBucketResult><Contents><Key>d/z</Key></Contents></ListBucketResult>"),
+     "it holds a second element after its document element."},
+    {"text after the document element", Page("<IsTruncated>false</IsTruncated>", "d/z"),
+     "it holds text after its document element."},
+    {"a truncation flag neither true nor false", Page("<IsTruncated>maybe</IsTruncated>"),
+     "its IsTruncated is 'maybe', which is neither true nor false."},
+    {"a repeated truncation flag",
+     Page("<IsTruncated>false</IsTruncated><IsTruncated>true</IsTruncated>"),
+     "it holds more than one IsTruncated in its ListBucketResult element."},
+    {"an end tag that closes another element",
+     Page("<IsTruncated>false</IsTruncated><Contents><Key>d/b</Kex></Contents>"),
+     "the service sent text that is not XML instead of a ListBucketResult document."},
+};
+
+}  // namespace
+
+// Listing -> ls and del.
+TEST_F(WholeReplyCommands, ListingNotOneWholeDocument) {
+  for (const BrokenPage& page : kBrokenPages) {
+    const std::string text = page.text.find("the service") == 0 ? page.text : kRefused + page.text;
+    Check({page.what,
+           Command_ls,
+           {"ls", "b/d/"},
+           {Fixed("200 OK", page.page)},
+           1,
+           {kListingQuery},
+           text});
+    EXPECT_EQ(out.find("Files"), std::string::npos) << page.what << "\n" << out;
+    Check({page.what,
+           Command_del,
+           {"del", "b/d/*", "-noconfirm"},
+           {Fixed("200 OK", page.page)},
+           1,
+           {kListingQuery},
+           text});
+  }
+}
+
+// What is whole is still acted on: a key with XML's own entities, comments
+// and an instruction after the document element.
+TEST_F(WholeReplyCommands, WholeListingStillActedOn) {
+  const std::string page = Page(
+      "<IsTruncated>false</IsTruncated><Contents><Key>d/x&amp;y&#233;</Key><Size>1</Size>"
+      "</Contents>",
+      "\n<!-- served -->\n<?trace id?>\n");
+  Check({"ls", Command_ls, {"ls", "b/d/"}, {Fixed("200 OK", page)}, 0, {kListingQuery}, "2 Files"});
+  EXPECT_NE(out.find("x&y\xC3\xA9 1B"), std::string::npos) << out;
+  Check({"del",
+         Command_del,
+         {"del", "b/d/*", "-noconfirm"},
+         {Fixed("200 OK", page), Fixed("204 No Content"), Fixed("204 No Content")},
+         0,
+         {kListingQuery, "DELETE /b/d%2fx%26y%c3%a9", "DELETE /b/d%2fa"},
+         ""});
+}
+
+// HEAD -> setmeta: the copy would carry the HEAD reply's headers.
+TEST_F(WholeReplyCommands, HeadHeaderBlockNotWhole) {
+  const CommandArgs setmeta = {"setmeta", "b/k", "-meta:x-amz-meta-color:blue"};
+  const struct {
+    const char* what;
+    std::string headers;
+    std::string text;
+  } cases[] = {
+      {"a bare CR in a value", "x-amz-meta-a: 1\rx-amz-meta-inj: 2\r\n",
+       "com_err:23 - The reply's header x-amz-meta-a holds a CR character inside its value."},
+      {"a NUL in a value", std::string("x-amz-meta-a: 1\0x\r\n", 19),
+       "com_err:8 - The reply's header block holds a line with a NUL character inside it."},
+      {"a bare CR in a name", "x-amz-meta-a\r: 1\r\n",
+       "com_err:43 - The reply's header block holds a line that is not a header."},
+      {"a folded line", "x-amz-meta-a: 1\r\n x-amz-meta-inj: 2\r\n",
+       "com_err:23 - The reply's header block holds a folded line, which HTTP/1.1 no longer "
+       "allows."},
+      {"a header block past the bound", "x-big: " + std::string(300 << 10, 'h') + "\r\n",
+       "com_err:27 - The reply's header block is larger than 102400 bytes."},
+  };
+  for (const auto& c : cases) {
+    Check({c.what,
+           Command_setmeta,
+           setmeta,
+           {Fixed("200 OK", "", "ETag: \"e\"\r\n" + c.headers)},
+           1,
+           {"HEAD /b/k"},
+           "b/k: " + c.text});
+  }
+}
+
+// A typed value no header line can carry: nothing is sent at all.
+TEST_F(WholeReplyCommands, TypedMetaValueWithControlRefused) {
+  Check({"CR in a -meta value",
+         Command_setmeta,
+         {"setmeta", "b/k", "-meta:x-amz-meta-a:1\rx-amz-meta-inj: 2"},
+         {},
+         1,
+         {},
+         "-meta entry \"x-amz-meta-a:1\\x0dx-amz-meta-inj: 2\" holds a CR, LF or NUL character in "
+         "its value; nothing changed."});
+}
