@@ -6,9 +6,7 @@
 #include "commands/ls.hpp"
 #include "commands/setacl.hpp"
 #include "commands/setmeta.hpp"
-#include "conditions/listing_condition_adapter.hpp"
-#include "shell/shell_state.hpp"
-#include "unit/s3client/loopback_client.hpp"
+#include "unit/commands/command_on_loopback.hpp"
 
 // Commands whose next request builds on a reply (a HEAD, an ACL read, a
 // listing): a reply that is cut, mixed with an earlier attempt's or not the
@@ -21,7 +19,7 @@ using loopback::Cut;
 using loopback::CutAfter;
 using loopback::Fixed;
 
-using Command = int (*)(CommandArgs, AWS&, int*);
+using Command = LoopbackCommand;
 
 const std::string kHeadHeaders =
     "ETag: \"e\"\r\nContent-Type: text/plain\r\nx-amz-meta-a: 1\r\n"
@@ -49,34 +47,10 @@ struct Case {
   std::string printed;            // a line (part) the output must hold
 };
 
-struct ReplyDependentCommands : LoopbackClient {
-  std::string out;
-
-  void SetUp() override {
-    LoopbackClient::SetUp();
-    ResetShellState();
-    InstallConditionEngine();
-  }
-
+struct ReplyDependentCommands : CommandOnLoopback {
   void Check(const Case& c) {
-    loopback::Server server(c.replies, Fixed("500 Script Ended"));
-    Use(server);
-    client.SetRetry(c.retries, 0, nullptr);
-    // Fetches for a condition one at a time: what is sent comes in a fixed order.
-    client.SetQMaxThreads(1);
-    testing::internal::CaptureStdout();
-    const int status = c.command(c.args, client, nullptr);
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, c.status) << c.what << "\n" << out;
-    std::vector<std::string> sent;
-    for (const loopback::Request& request : server.Requests()) {
-      sent.push_back(request.method + " " + request.target);
-    }
-    EXPECT_EQ(sent, c.sent) << c.what;
-    EXPECT_NE(out.find(c.printed), std::string::npos) << c.what << "\n" << out;
-    if (c.status != 0) {
-      EXPECT_EQ(out.find("Done."), std::string::npos) << c.what << "\n" << out;
-    }
+    CommandOnLoopback::Check({c.what, c.command, c.args, c.replies, c.status, c.sent, c.printed},
+                             c.retries);
   }
 };
 

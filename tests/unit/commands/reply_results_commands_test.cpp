@@ -6,9 +6,7 @@
 #include "commands/restore.hpp"
 #include "commands/setacl.hpp"
 #include "commands/setmeta.hpp"
-#include "conditions/listing_condition_adapter.hpp"
-#include "shell/shell_state.hpp"
-#include "unit/s3client/loopback_client.hpp"
+#include "unit/commands/command_on_loopback.hpp"
 
 // What a command counts as done: a copy only when its result comes back, a
 // listing only when its pages move on. A reply that is not that changes
@@ -18,8 +16,6 @@
 namespace {
 
 using loopback::Fixed;
-
-using Command = int (*)(CommandArgs, AWS&, int*);
 
 const loopback::Reply kHead = Fixed("200 OK", "",
                                     "ETag: \"e\"\r\nContent-Type: text/plain\r\nx-amz-meta-a: 1\r\n"
@@ -34,46 +30,9 @@ const loopback::Reply kListingError = Fixed(
     "500 Internal Server Error", "<Error><Code>InternalError</Code><Message>m</Message></Error>");
 const std::string kNotACopy = "file_err:1465 - The reply could not be read: the service sent ";
 
-struct Case {
-  const char* what;
-  Command command;
-  CommandArgs args;
-  std::vector<loopback::Reply> replies;
-  int status;
-  std::vector<std::string> sent;  // method and target of every request, in order
-  std::string printed;            // a line (part) the output must hold
-};
+using Case = LoopbackCommandCase;
 
-struct ReplyResultsCommands : LoopbackClient {
-  std::string out;
-
-  void SetUp() override {
-    LoopbackClient::SetUp();
-    ResetShellState();
-    InstallConditionEngine();
-  }
-
-  void Check(const Case& c) {
-    loopback::Server server(c.replies, Fixed("500 Script Ended"));
-    Use(server);
-    client.SetRetry(0, 0, nullptr);
-    client.SetQMaxThreads(1);
-    testing::internal::CaptureStdout();
-    const int status = c.command(c.args, client, nullptr);
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, c.status) << c.what << "\n" << out;
-    std::vector<std::string> sent;
-    for (const loopback::Request& request : server.Requests()) {
-      sent.push_back(request.method + " " + request.target);
-    }
-    EXPECT_EQ(sent, c.sent) << c.what;
-    EXPECT_NE(out.find(c.printed), std::string::npos) << c.what << "\n" << out;
-    if (c.status != 0) {
-      EXPECT_EQ(out.find("Done"), std::string::npos) << c.what << "\n" << out;
-      EXPECT_EQ(out.find("No objects found."), std::string::npos) << c.what << "\n" << out;
-    }
-  }
-};
+struct ReplyResultsCommands : CommandOnLoopback {};
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t count = 0;

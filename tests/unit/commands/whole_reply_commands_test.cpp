@@ -3,9 +3,7 @@
 #include "commands/del.hpp"
 #include "commands/ls.hpp"
 #include "commands/setmeta.hpp"
-#include "conditions/listing_condition_adapter.hpp"
-#include "shell/shell_state.hpp"
-#include "unit/s3client/loopback_client.hpp"
+#include "unit/commands/command_on_loopback.hpp"
 
 // A listing that is not one whole document, or a HEAD reply whose header
 // block holds what no header may: the command fails with status 1 and sends
@@ -16,47 +14,9 @@ namespace {
 
 using loopback::Fixed;
 
-using Command = int (*)(CommandArgs, AWS&, int*);
+using Case = LoopbackCommandCase;
 
-struct Case {
-  const char* what;
-  Command command;
-  CommandArgs args;
-  std::vector<loopback::Reply> replies;
-  int status;
-  std::vector<std::string> sent;  // method and target of every request, in order
-  std::string printed;            // a line (part) the output must hold
-};
-
-struct WholeReplyCommands : LoopbackClient {
-  std::string out;
-
-  void SetUp() override {
-    LoopbackClient::SetUp();
-    ResetShellState();
-    InstallConditionEngine();
-  }
-
-  void Check(const Case& c) {
-    loopback::Server server(c.replies, Fixed("500 Script Ended"));
-    Use(server);
-    client.SetRetry(0, 0, nullptr);
-    client.SetQMaxThreads(1);
-    testing::internal::CaptureStdout();
-    const int status = c.command(c.args, client, nullptr);
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, c.status) << c.what << "\n" << out;
-    std::vector<std::string> sent;
-    for (const loopback::Request& request : server.Requests()) {
-      sent.push_back(request.method + " " + request.target);
-    }
-    EXPECT_EQ(sent, c.sent) << c.what;
-    EXPECT_NE(out.find(c.printed), std::string::npos) << c.what << "\n" << out;
-    if (c.status != 0) {
-      EXPECT_EQ(out.find("Done"), std::string::npos) << c.what << "\n" << out;
-    }
-  }
-};
+struct WholeReplyCommands : CommandOnLoopback {};
 
 const std::string kListingQuery = "GET /b/?prefix=d%2f&delimiter=%2F";
 const std::string kRefused = "file_err:1465 - The reply could not be read: ";

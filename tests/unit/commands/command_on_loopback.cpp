@@ -1,0 +1,31 @@
+#include "unit/commands/command_on_loopback.hpp"
+
+#include "conditions/listing_condition_adapter.hpp"
+#include "shell/shell_state.hpp"
+
+void CommandOnLoopback::SetUp() {
+  LoopbackClient::SetUp();
+  ResetShellState();
+  InstallConditionEngine();
+}
+
+void CommandOnLoopback::Check(const LoopbackCommandCase& c, uint32_t retries) {
+  loopback::Server server(c.replies, loopback::Fixed("500 Script Ended"));
+  Use(server);
+  client.SetRetry(retries, 0, nullptr);
+  client.SetQMaxThreads(1);
+  testing::internal::CaptureStdout();
+  const int status = c.command(c.args, client, nullptr);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, c.status) << c.what << "\n" << out;
+  std::vector<std::string> sent;
+  for (const loopback::Request& request : server.Requests()) {
+    sent.push_back(request.method + " " + request.target);
+  }
+  EXPECT_EQ(sent, c.sent) << c.what;
+  EXPECT_NE(out.find(c.printed), std::string::npos) << c.what << "\n" << out;
+  if (c.status != 0) {
+    EXPECT_EQ(out.find("Done"), std::string::npos) << c.what << "\n" << out;
+    EXPECT_EQ(out.find("No objects found."), std::string::npos) << c.what << "\n" << out;
+  }
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/shell_state.hpp"
+#include "unit/s3client/loopback_client.hpp"
+
+// A command run against a scripted loopback server: the replies it gets in
+// order, the status it must end with, every request it must send (method and
+// target, in order) and a line (part) its output must hold.
+using LoopbackCommand = int (*)(CommandArgs, AWS&, int*);
+
+struct LoopbackCommandCase {
+  const char* what;
+  LoopbackCommand command;
+  CommandArgs args;
+  std::vector<loopback::Reply> replies;
+  int status;
+  std::vector<std::string> sent;
+  std::string printed;
+};
+
+struct CommandOnLoopback : LoopbackClient {
+  std::string out;  // what the last case printed
+
+  void SetUp() override;
+
+  // Runs the case with the given retries and one thread for fetches (so
+  // that what is sent comes in a fixed order) and checks it. A command that
+  // fails never claims to have done anything ("Done", "No objects found.").
+  void Check(const LoopbackCommandCase& c, uint32_t retries = 0);
+};
