@@ -23,9 +23,7 @@ std::string ManyHeaderLines(size_t count) {
 
 struct HeaderBlocks : LoopbackClient {
   AWS_RESULT_DATA Send(const loopback::Server& server, AWS_IO& io, const std::string& method) {
-    Use(server);
-    client.Send(client.GetBucketURL("bkt") + "k", "bkt/k", method, io);
-    return io.result_data;
+    return SendToObject(server, io, method);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "loopback_client.hpp"
 
 #include "s3client/request_services.hpp"
+#include "s3client/transport_io.hpp"
 
 void PointAtLoopback(AWS& client, const std::string& endpoint) {
   client.SetProtocol("http://");
@@ -33,4 +34,11 @@ std::string ListPage(const std::vector<std::string>& keys, const std::vector<std
     xml += "<CommonPrefixes><Prefix>" + prefix + "</Prefix></CommonPrefixes>";
   }
   return xml + "</ListBucketResult>";
+}
+
+AWS_RESULT_DATA LoopbackClient::SendToObject(const loopback::Server& server, AWS_IO& io,
+                                             const std::string& method) {
+  Use(server);
+  client.Send(client.GetBucketURL("bkt") + "k", "bkt/k", method, io);
+  return io.result_data;
 }

@@ -19,6 +19,10 @@ struct LoopbackClient : ::testing::Test {
   }
   void Use(const loopback::Server& server) { client.SetEndPoint(server.Endpoint()); }
   void UseV4() { client.SetRegion("us-east-1"); }
+
+  // Sends one request for the object bkt/k to the server; its result.
+  AWS_RESULT_DATA SendToObject(const loopback::Server& server, AWS_IO& io,
+                               const std::string& method);
 };
 
 // Points a client of the test's own at a loopback endpoint: plain HTTP, path

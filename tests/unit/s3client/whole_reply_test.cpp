@@ -18,9 +18,7 @@ const loopback::Reply kWhole = Fixed("200 OK", kBody, "x-amz-meta-a: 1\r\n");
 
 struct WholeReplies : LoopbackClient {
   AWS_RESULT_DATA Send(const loopback::Server& server, AWS_IO& io, const std::string& method) {
-    Use(server);
-    client.Send(client.GetBucketURL("bkt") + "k", "bkt/k", method, io);
-    return io.result_data;
+    return SendToObject(server, io, method);
   }
 };
 
