@@ -83,4 +83,38 @@ TEST(ResolveS3Path, OnlySlashSeparates) {
   }
 }
 
+// After the bucket name an empty piece is part of the key: "a//b.txt" is
+// not "a/b.txt". The slashes before the bucket, and those typed in front of
+// a path below the top, still make no piece.
+TEST(ResolveS3Path, EmptyPiecesAfterTheBucketAreKeyText) {
+  const struct {
+    const char* location;
+    const char* typed;
+    bool keep_last_part;
+    const char* result;
+  } cases[] = {
+      {"/", "B/a//b.txt", false, "/B/a//b.txt"},
+      {"/", "B//x", false, "/B//x"},
+      {"/", "///B//x", false, "/B//x"},
+      {"/", "B//", false, "/B//"},
+      {"/B/", "logs//*", false, "/B/logs//*"},
+      {"/B/", "dir//", false, "/B/dir//"},
+      {"/B/", "a///", false, "/B/a///"},
+      {"/B/", "//c", false, "/B/c"},
+      {"/B/", "a/.//b", false, "/B/a//b"},
+      {"/B/", "..//C/", false, "/C/"},
+      {"/B/", "logs//^a.+\\.txt$", true, "/B/logs//^a.+\\.txt$"},
+      // The current folder "a//" joined, and left with "..".
+      {"/B/a//", "x", false, "/B/a//x"},
+      {"/B/a//", "", false, "/B/a//"},
+      {"/B/a//", "../", false, "/B/a/"},
+      {"/B/a//", "x/..", false, "/B/a//"},
+      {"/B/a//", "../../", false, "/B/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResolveS3Path(c.location, c.typed, c.keep_last_part), c.result)
+        << c.location << " + " << c.typed;
+  }
+}
+
 }  // namespace
