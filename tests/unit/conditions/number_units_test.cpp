@@ -27,6 +27,15 @@ TEST(NumberUnits, LetterAfterANumberKeepsItsCase) {
   }
 }
 
+template <std::size_t N>
+void ExpectRefused(const std::pair<std::string, std::string> (&cases)[N]) {
+  for (const auto& [condition, error] : cases) {
+    const condition_test::Outcome outcome = EvaluateText(condition);
+    EXPECT_FALSE(outcome.ok) << condition;
+    EXPECT_EQ(outcome.error, error) << condition;
+  }
+}
+
 TEST(NumberUnits, LettersThatAreNoUnitAreRefused) {
   const std::pair<std::string, std::string> cases[] = {
       {"s3_size > 100MB", "'MB' after 100 is no unit: write 100M (10^6) or compare s3_sizemb"},
@@ -40,11 +49,7 @@ TEST(NumberUnits, LettersThatAreNoUnitAreRefused) {
       {"s3_size > 0x10Q",
        "'Q' after 0x10 is no unit: a number can end in G (10^9), M (10^6) or k (10^3)"},
   };
-  for (const auto& [condition, error] : cases) {
-    const condition_test::Outcome outcome = EvaluateText(condition);
-    EXPECT_FALSE(outcome.ok) << condition;
-    EXPECT_EQ(outcome.error, error) << condition;
-  }
+  ExpectRefused(cases);
 }
 
 // No size, date or count is measured in fractions: the engine's units that
@@ -71,11 +76,7 @@ TEST(NumberUnits, UnitsThatScaleDownAreRefused) {
       {"100m * 1000",
        "'m' after 100 means 10^-3 (milli): for megabytes write 100M; for a fraction write 0.1"},
   };
-  for (const auto& [condition, error] : cases) {
-    const condition_test::Outcome outcome = EvaluateText(condition);
-    EXPECT_FALSE(outcome.ok) << condition;
-    EXPECT_EQ(outcome.error, error) << condition;
-  }
+  ExpectRefused(cases);
 }
 
 // Digits inside a name or a text are no number.
