@@ -15,10 +15,7 @@ void Help_lsupl() {
 int Command_lsupl(CommandArgs args, AWS& aws, int*) {
   args.erase(args.begin());
   const bool recursive = HasOption(args, "s");
-  // The target always names a folder.
-  std::string typed = JoinTokens(args);
-  if (typed.empty() || typed.back() != '/') typed += "/";
-  const S3Target target = ResolveS3Target(typed);
+  const S3Target target = ResolveUploadFolder(JoinTokens(args));
   if (target.bucket.empty()) {
     PrintSpecifyBucket();
     Help_lsupl();
@@ -32,6 +29,6 @@ int Command_lsupl(CommandArgs args, AWS& aws, int*) {
     return kStatusFailure;
   }
   for (const AWS_S3_Upload& upload : uploads) PrintMultipartUpload(upload);
-  PrintUploadCount(uploads.size(), MergeS3Components(target.bucket, target.folder, ""));
+  PrintUploadCount(uploads.size(), S3PathText(target.bucket, target.folder));
   return kStatusSuccess;
 }

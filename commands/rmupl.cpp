@@ -84,15 +84,12 @@ int Command_rmupl(CommandArgs args, AWS& aws, int*) {
     PrintEmptyValueRefusal("file", "no upload aborted");
     return kStatusFailure;
   }
-  std::string bucket;
-  std::string folder;
-  if (args.size() < 2) {
-    const S3Target here = ResolveS3Target("");
-    bucket = here.bucket;
-    folder = here.folder;
-  } else {
-    bucket = args[1];
-  }
+  // "B", "B/" and "B/F/" name a folder as lsupl's target does; none is the
+  // current location.
+  const S3Target target = ResolveUploadFolder(args.size() < 2 ? std::string() : args[1]);
+  const std::string& bucket = target.bucket;
+  const std::string& folder = target.folder;
+  const std::string where = S3PathText(bucket, folder);
   if (bucket.empty()) {
     PrintSpecifyBucket();
     Help_rmupl();
@@ -105,7 +102,7 @@ int Command_rmupl(CommandArgs args, AWS& aws, int*) {
     PrintS3Error(result, bucket, true);
     return kStatusFailure;
   }
-  PrintUploadCount(uploads.size(), bucket);
+  PrintUploadCount(uploads.size(), where);
   if (uploads.empty()) return kStatusSuccess;
   size_t matched = 0;
   int status =
@@ -117,6 +114,6 @@ int Command_rmupl(CommandArgs args, AWS& aws, int*) {
     PrintS3Error(result, bucket, true);
     return kStatusFailure;
   }
-  PrintUploadCount(uploads.size(), MergeS3Components(bucket, folder, ""));
+  PrintUploadCount(uploads.size(), where);
   return status;
 }

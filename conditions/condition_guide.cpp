@@ -226,28 +226,56 @@ std::string FieldExample(const std::string& name, const FieldHelp& field) {
   return name + op + field.example_value;
 }
 
+// The date group's variables and those of its ages, spelled out.
+void AppendGroupVariables(const DateGroupHelp& group, std::vector<VariableHelp>& every) {
+  for (const FieldHelp& field : DateFields()) {
+    const std::string name = group.prefix + field.field;
+    every.push_back(VariableHelp{name, field.kind, field.meaning + " of " + group.time,
+                                 FieldExample(name, field), FieldHint(group, field)});
+  }
+  if (group.age_meaning.empty()) return;
+  for (const FieldHelp& field : AgeFields()) {
+    const std::string name = group.age_prefix + field.field;
+    every.push_back(VariableHelp{
+        name, field.kind, field.meaning + ": " + group.age_meaning,
+        name + " > " + field.example_value,
+        "compare with a number, written without quotes, such as " + field.example_value});
+  }
+}
+
+const char kCurrentTimePrefix[] = "curr_";
+const char kLocalFilePrefix[] = "";
+
+// The rows, then their date groups, the current time's last.
+std::vector<VariableHelp> WithDateGroups(std::vector<VariableHelp> rows, bool local_files) {
+  for (const DateGroupHelp& group : DateGroups()) {
+    if (group.prefix == kCurrentTimePrefix || (group.prefix == kLocalFilePrefix) != local_files) {
+      continue;
+    }
+    AppendGroupVariables(group, rows);
+  }
+  for (const DateGroupHelp& group : DateGroups()) {
+    if (group.prefix == kCurrentTimePrefix) AppendGroupVariables(group, rows);
+  }
+  return rows;
+}
+
 }  // namespace
 
 std::vector<VariableHelp> EveryVariableHelp() {
   std::vector<VariableHelp> every = ObjectVariableHelp();
   const auto& local = LocalFileVariableHelp();
   every.insert(every.end(), local.begin(), local.end());
-  for (const DateGroupHelp& group : DateGroups()) {
-    for (const FieldHelp& field : DateFields()) {
-      const std::string name = group.prefix + field.field;
-      every.push_back(VariableHelp{name, field.kind, field.meaning + " of " + group.time,
-                                   FieldExample(name, field), FieldHint(group, field)});
-    }
-    if (group.age_meaning.empty()) continue;
-    for (const FieldHelp& field : AgeFields()) {
-      const std::string name = group.age_prefix + field.field;
-      every.push_back(VariableHelp{
-          name, field.kind, field.meaning + ": " + group.age_meaning,
-          name + " > " + field.example_value,
-          "compare with a number, written without quotes, such as " + field.example_value});
-    }
-  }
+  for (const DateGroupHelp& group : DateGroups()) AppendGroupVariables(group, every);
   return every;
+}
+
+std::vector<VariableHelp> ObjectConditionVariables() {
+  return WithDateGroups(ObjectVariableHelp(), false);
+}
+
+std::vector<VariableHelp> LocalFileConditionVariables() {
+  return WithDateGroups(LocalFileVariableHelp(), true);
 }
 
 const VariableHelp* FindVariableHelp(const std::string& name) {

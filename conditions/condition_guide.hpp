@@ -50,6 +50,10 @@ const std::vector<FieldHelp>& AgeFields();
 // Every variable with its whole name: the tables above, each date and age
 // group spelled out.
 std::vector<VariableHelp> EveryVariableHelp();
+// The variables a condition on an S3 object has, its own first and the
+// current time's last; the same for a local file.
+std::vector<VariableHelp> ObjectConditionVariables();
+std::vector<VariableHelp> LocalFileConditionVariables();
 
 // The help of one variable as the evaluator names it; metadata
 // (x_amz_meta_...) and grantee (s3_acl_...) names find their pattern row.

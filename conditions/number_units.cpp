@@ -1,10 +1,9 @@
 #include "conditions/number_units.hpp"
 
-#include <cmath>
 #include <vector>
 
-#include "conditions/engine_catalog.hpp"
 #include "conditions/expression_scanner.hpp"
+#include "conditions/unit_advice.hpp"
 
 namespace {
 
@@ -22,22 +21,6 @@ bool IsNameStart(char c) {
 
 bool IsNameChar(char c) {
   return IsNameStart(c) || IsDigit(c);
-}
-
-const std::vector<EngineUnit>& Units() {
-  static const std::vector<EngineUnit> units = ConditionUnits();
-  return units;
-}
-
-const EngineUnit* FindUnit(const std::string& identifier) {
-  for (const EngineUnit& unit : Units()) {
-    if (unit.identifier == identifier) return &unit;
-  }
-  return nullptr;
-}
-
-std::string PowerOfTen(double factor) {
-  return "10^" + std::to_string(static_cast<int>(std::lround(std::log10(factor))));
 }
 
 // The end of the number literal that starts at the position, as the engine
@@ -89,31 +72,6 @@ std::pair<std::size_t, std::size_t> SuffixAfter(const std::string& text, std::si
   return {word, word_end};
 }
 
-// "'MB' after 100 is no unit: write 100M (10^6) or compare s3_sizemb".
-std::string NoUnitError(const std::string& suffix, const std::string& number) {
-  std::string error = "'" + suffix + "' after " + number + " is no unit: ";
-  struct Advice {
-    char letter;
-    const char* unit;
-    const char* variable;
-  };
-  static const Advice advice[] = {
-      {'k', "k", "s3_sizekb"}, {'m', "M", "s3_sizemb"}, {'g', "G", "s3_sizemb"}};
-  const char first = static_cast<char>(suffix[0] | 0x20);
-  for (const Advice& a : advice) {
-    const EngineUnit* unit = FindUnit(a.unit);
-    if (first != a.letter || unit == nullptr) continue;
-    return error + "write " + number + a.unit + " (" + PowerOfTen(unit->factor) + ") or compare " +
-           a.variable;
-  }
-  error += "a number can end in ";
-  for (std::size_t i = 0; i < Units().size(); ++i) {
-    if (i > 0) error += i + 1 == Units().size() ? " or " : ", ";
-    error += Units()[i].identifier + " (" + PowerOfTen(Units()[i].factor) + ")";
-  }
-  return error;
-}
-
 }  // namespace
 
 std::string KeepUnitLetters(const std::string& typed, std::string& text,
@@ -145,7 +103,8 @@ std::string KeepUnitLetters(const std::string& typed, std::string& text,
     const auto [suffix_start, suffix_end] = SuffixAfter(text, end, operator_words);
     const std::string suffix = typed.substr(suffix_start, suffix_end - suffix_start);
     if (!suffix.empty()) {
-      if (FindUnit(suffix) == nullptr) return NoUnitError(suffix, typed.substr(i, end - i));
+      const std::string error = UnitSuffixError(suffix, typed.substr(i, end - i));
+      if (!error.empty()) return error;
       text.replace(suffix_start, suffix.size(), suffix);
     }
     i = std::max(end, suffix_end);

@@ -38,6 +38,9 @@ struct ConditionEvaluatorFields {
   bool uses_expiry_ = false;
   bool define_all_ = false;
   std::string refused_variables_;  // why names were refused since the last object
+  // The variable groups the current item has, for the names an error offers.
+  bool object_variables_given_ = false;
+  bool file_variables_given_ = false;
 
   std::map<std::string, Slot> slots_;  // by used name; nodes stay where they are
   uint64_t item_ = 0;                  // the number of the current item
@@ -143,6 +146,7 @@ class CParserS3base : public mup::LanguageParserX, private ConditionEvaluatorFie
   void DefineStringIfWanted(const std::string& name, const std::string& value);
   void DefineBoolIfWanted(const std::string& name, bool value);
   void TakeUsedNames();
+  std::string ErrorTextWithHint(const mup::ParserError& error) const;
   bool UsesName(const std::string& name) const { return used_names_.count(name) != 0; }
   void DefineOnDemandDefaults();
   const mup::IValue& EvaluateItem();
@@ -167,5 +171,6 @@ class CParserS3 : public CParserS3base {
   CParserS3& operator=(const CParserS3&) = default;
 };
 
-// "message (Error Code: n)" of an engine error.
-std::string EngineErrorText(const mup::ParserError& error);
+// "message (Error Code: n)" of an engine error; a hint goes before the code:
+// "message hint (Error Code: n)".
+std::string EngineErrorText(const mup::ParserError& error, const std::string& hint = {});

@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "conditions/condition_error_words.hpp"
+#include "conditions/condition_guide.hpp"
+#include "conditions/condition_hints.hpp"
 #include "conditions/expression_scanner.hpp"
 #include "conditions/header_variable_names.hpp"
 #include "conditions/number_units.hpp"
@@ -35,6 +37,20 @@ bool IsExpiryTextName(const std::string& name) {
   return boost::algorithm::iends_with(name, "expiry_date") ||
          boost::algorithm::iends_with(name, "expiry_endofmonth") ||
          boost::algorithm::iends_with(name, "expiry_time");
+}
+
+std::vector<std::string> NamesOf(const std::vector<VariableHelp>& rows) {
+  std::vector<std::string> names;
+  names.reserve(rows.size());
+  for (const VariableHelp& row : rows) names.push_back(row.name);
+  return names;
+}
+
+// The names of the variables of local files or of S3 objects.
+const std::vector<std::string>& VariableNames(bool local_files) {
+  static const std::vector<std::string> files = NamesOf(LocalFileConditionVariables());
+  static const std::vector<std::string> objects = NamesOf(ObjectConditionVariables());
+  return local_files ? files : objects;
 }
 
 // The operators that are words, which may follow a number after a blank.
@@ -83,8 +99,26 @@ bool ReadsDifferentlyOnVariables(const std::string& text) {
 
 }  // namespace
 
-std::string EngineErrorText(const mup::ParserError& error) {
-  return WordedEngineMessage(error) + " (Error Code: " + std::to_string(error.GetCode()) + ")";
+std::string EngineErrorText(const mup::ParserError& error, const std::string& hint) {
+  return WordedEngineMessage(error) + (hint.empty() ? "" : " " + hint) +
+         " (Error Code: " + std::to_string(error.GetCode()) + ")";
+}
+
+// The engine's error with what it lacks for the user to act on: what to
+// write for a "not", or the variables an unknown word may have meant among
+// those the current item has.
+std::string CParserS3base::ErrorTextWithHint(const mup::ParserError& error) const {
+  std::string hint = NoNotHint(compiled_text_);
+  if (hint.empty() && error.GetCode() == mup::ecUNASSIGNABLE_TOKEN) {
+    std::vector<std::string> names;
+    for (const bool local_files : {true, false}) {
+      if (local_files ? !file_variables_given_ : !object_variables_given_) continue;
+      const std::vector<std::string>& group = VariableNames(local_files);
+      names.insert(names.end(), group.begin(), group.end());
+    }
+    hint = DidYouMean(error.GetToken(), names);
+  }
+  return EngineErrorText(error, hint);
 }
 
 CParserS3base::CParserS3base() {
@@ -124,6 +158,7 @@ bool CParserS3base::SetCondition(const std::string& condition) {
   last_error_.clear();
   compile_error_.clear();
   compile_failed_ = false;
+  object_variables_given_ = file_variables_given_ = false;
   needs_extra_data_ = uses_metadata_ = uses_acl_ = uses_expiry_ = false;
   condition_text_ = boost::algorithm::trim_copy(condition);
   if (condition_text_.empty()) condition_text_ = "true";
@@ -141,7 +176,7 @@ bool CParserS3base::SetCondition(const std::string& condition) {
     ScanOnDemandVariables();
     return true;
   } catch (const mup::ParserError& error) {
-    compile_error_ = EngineErrorText(error);
+    compile_error_ = ErrorTextWithHint(error);
   } catch (const std::exception& error) {
     compile_error_ = error.what();
   }
@@ -190,6 +225,7 @@ void CParserS3base::DefineOnDemandDefaults() {
 }
 
 void CParserS3base::ResetVariables() {
+  object_variables_given_ = file_variables_given_ = false;
   if (compile_failed_ || engine_text_.empty()) return;
   ++item_;
   DefineOnDemandDefaults();
@@ -274,7 +310,7 @@ bool CParserS3base::EvaluateCondition(bool& value) {
     value = false;
     return true;
   } catch (const mup::ParserError& error) {
-    last_error_ = EngineErrorText(error);
+    last_error_ = ErrorTextWithHint(error);
   } catch (const std::exception& error) {
     last_error_ = error.what();
   }
@@ -295,7 +331,7 @@ bool CParserS3base::EvaluateToText(std::string& text) {
     if (result.GetType() != 'm' && result.GetType() != 'c') text = ValueToText(result);
     return true;
   } catch (const mup::ParserError& error) {
-    last_error_ = EngineErrorText(error);
+    last_error_ = ErrorTextWithHint(error);
   } catch (const std::exception& error) {
     last_error_ = error.what();
   }

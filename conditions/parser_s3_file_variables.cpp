@@ -69,6 +69,7 @@ bool CParserS3base::SetLocalFileVariables(const std::string& path, bool etag_wan
                                           uint64_t part_size, std::string* error_text, bool all) {
   refused_variables_.clear();
   define_all_ = all;
+  file_variables_given_ = true;
   SetDateVariables("curr_");
   struct stat attributes {};
   const bool readable = ::stat(path.c_str(), &attributes) == 0;

@@ -138,6 +138,7 @@ bool CParserS3base::SetS3ObjectVariables(const AWS_S3_Object& object, std::strin
                                          bool all) {
   refused_variables_.clear();
   define_all_ = all;
+  object_variables_given_ = true;
   SetDateVariables("curr_");
   SetDateVariables("s3_", object.LastModified);
   SetAgeVariables("s3_", object.LastModified, false, true);

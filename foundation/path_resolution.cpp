@@ -37,24 +37,37 @@ RootSplit SplitRoot(const std::string& text, PathGrammar grammar) {
   return {text.substr(0, root_end), text.substr(root_end)};
 }
 
-std::vector<std::string> Pieces(const std::string& text) {
+// Every piece between slashes, the empty ones included: "a//b" gives "a",
+// "" and "b".
+std::vector<std::string> EveryPiece(const std::string& text) {
   std::vector<std::string> pieces;
   std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('/', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) pieces.push_back(text.substr(start, end - start));
+  while (true) {
+    const std::size_t end = text.find('/', start);
+    if (end == std::string::npos) {
+      pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  return pieces;
 }
 
+// Resolves the text after the root: "." stays, ".." goes up (never into the
+// root). In a local path runs of '/' separate as one; in an S3 path only the
+// slashes before the bucket name do, and after it an empty piece is part of
+// the key ("a//b.txt" and "a/b.txt" are two objects). A trailing '/', a
+// last "." or an empty last name makes the result a folder.
 std::string ResolveSlashes(const std::string& text, PathGrammar grammar) {
   const RootSplit split = SplitRoot(text, grammar);
-  const std::vector<std::string> pieces = Pieces(split.rest);
+  std::vector<std::string> pieces = EveryPiece(split.rest);
+  if (pieces.back().empty()) pieces.pop_back();  // the trailing '/' of a folder
   std::vector<std::string> names;
+  bool last_is_dot = false;
   for (const std::string& piece : pieces) {
-    if (piece == ".") continue;
+    if (piece.empty() && (grammar == PathGrammar::kLocal || names.empty())) continue;
+    last_is_dot = piece == ".";
+    if (last_is_dot) continue;
     if (piece == "..") {
       if (!names.empty()) names.pop_back();
       continue;
@@ -67,8 +80,7 @@ std::string ResolveSlashes(const std::string& text, PathGrammar grammar) {
     out += names[i];
   }
   const bool folder = !text.empty() && text.back() == '/';
-  const bool last_is_dot = !pieces.empty() && pieces.back() == ".";
-  if (!names.empty() && (folder || last_is_dot)) out += '/';
+  if (!names.empty() && (folder || last_is_dot || names.back().empty())) out += '/';
   return out;
 }
 
@@ -111,10 +123,11 @@ std::string append_path_and_resolve(const std::string& base, const std::string& 
 
 std::string ResolveS3Path(const std::string& location, const std::string& typed,
                           bool keep_last_part) {
+  if (location.empty()) return ResolveKeepingLastPart(typed, keep_last_part, PathGrammar::kS3);
+  // A leading '/' typed below the top is no root and makes no empty piece.
   std::string joined = location;
-  if (!location.empty() && location.back() != '/' && !typed.empty() && typed.front() != '/') {
-    joined += '/';
-  }
-  joined += typed;
+  if (joined.back() != '/' && !typed.empty()) joined += '/';
+  const std::size_t start = typed.find_first_not_of('/');
+  if (start != std::string::npos) joined += typed.substr(start);
   return ResolveKeepingLastPart(joined, keep_last_part, PathGrammar::kS3);
 }

@@ -40,3 +40,10 @@ std::string MergeS3Components(const std::string& first, const std::string& secon
   }
   return out;
 }
+
+std::string S3PathText(const std::string& bucket, const std::string& key) {
+  if (key.empty()) return bucket;
+  std::string text = bucket + "/" + key;
+  if (text.back() == '/') text.pop_back();
+  return text;
+}

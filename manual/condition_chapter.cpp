@@ -8,6 +8,7 @@
 
 #include "conditions/condition_guide.hpp"
 #include "conditions/engine_catalog.hpp"
+#include "conditions/unit_advice.hpp"
 #include "manual/markdown_html.hpp"
 
 namespace {
@@ -46,7 +47,8 @@ backslash (regular expressions keep theirs).</li>
 subtraction: <code>2026-12-01</code> is the number 2013.</li>
 <li>Sizes, counts and dates' parts are whole numbers (sizes are counted in 64 bits);
 a division can give a fraction (<code>10 / 4</code> is 2.5). A letter after a number is
-a decimal unit, read in the case it is written in: <code>100M</code> is 100000000 (see
+a decimal unit, read in the case it is written in: <code>100M</code> is 100000000, while
+<code>10m</code>, which would be 0.01, is refused (see
 <a href="#condition-units">Numbers and units</a>).</li>
 <li>A name or a value read from an object or a local file is never a pattern: in
 <code>s3_name matches 'a*.txt'</code> only the text in quotes holds wildcards, so an
@@ -150,6 +152,24 @@ std::string Number(double value) {
   return text.str();
 }
 
+// The engine's units below 1, which a condition may not use.
+void RefusedUnitsNote(std::ostringstream& html) {
+  const std::vector<EngineUnit> refused = RefusedUnits();
+  if (refused.empty()) return;
+  html << "<p>The engine's letters that scale a number down are refused as well, since no "
+          "size, date or count is measured in fractions: ";
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    if (i > 0) html << (i + 1 == refused.size() ? " and " : ", ");
+    html << Code(refused[i].identifier) << " (" << PowerOfTen(refused[i].factor);
+    const std::string prefix = UnitPrefixName(refused[i]);
+    if (!prefix.empty()) html << ", " << prefix;
+    html << ")";
+  }
+  const std::string example = "10" + refused.front().identifier;
+  html << ". <code>s3_size &gt; " << example << "</code> would be true for every object; it is "
+       << "refused with " << Code(UnitSuffixError(refused.front().identifier, "10")) << ".</p>\n";
+}
+
 void Units(std::ostringstream& html) {
   html << "<h3 id=\"condition-units\">Numbers and units</h3>\n"
        << "<p>A number may end in one of the expression engine's unit letters, right after "
@@ -163,11 +183,12 @@ void Units(std::ostringstream& html) {
           "be written with an exponent (<code>1e6</code>), in hexadecimal (<code>0x1F</code>) "
           "or in binary (<code>0b101</code>).</p>\n"
        << "<table>\n<tr><th>Unit</th><th>Factor</th><th>Example</th><th>Its value</th></tr>\n";
-  for (const EngineUnit& unit : ConditionUnits()) {
+  for (const EngineUnit& unit : AcceptedUnits()) {
     html << "<tr><td>" << Code(unit.identifier) << "</td><td>" << Number(unit.factor) << "</td><td>"
          << Code("5" + unit.identifier) << "</td><td>" << Number(5 * unit.factor) << "</td></tr>\n";
   }
   html << "</table>\n";
+  RefusedUnitsNote(html);
 }
 
 void Operators(std::ostringstream& html) {

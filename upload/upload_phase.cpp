@@ -44,7 +44,7 @@ int64_t SizeOrUnknown(const std::string& path) {
 // The lines of a job that is about to start, and the sizes it shows.
 void AnnounceJob(UploadPhaseContext& context, const MULTIPART_INIT_FLAGS& flags,
                  UPLOAD_THREAD_PARMS& job) {
-  const std::string destination = MergeS3Components(job.Bucket, "", job.Key);
+  const std::string destination = S3PathText(job.Bucket, job.Key);
   if (context.settings.folder_mode) {
     platform::ConsolePrintf("Creating folder on S3: %S\n", DisplayText(destination).c_str());
     return;

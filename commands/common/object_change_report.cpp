@@ -39,8 +39,8 @@ int EndObjectChange(const AWS_RESULT_DATA& result, const S3Target& target, uint6
   if (count == 0) {
     PrintNoObjectsFound();
   } else {
-    PrintText(SetSummary(simulate, value, fallback_word,
-                         MergeS3Components(target.bucket, target.folder, target.name), count));
+    PrintText(
+        SetSummary(simulate, value, fallback_word, S3PathText(target.bucket, target.Key()), count));
   }
   return kStatusSuccess;
 }

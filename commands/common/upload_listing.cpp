@@ -5,6 +5,11 @@
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 
+S3Target ResolveUploadFolder(std::string typed) {
+  if (typed.empty() || typed.back() != '/') typed += "/";
+  return ResolveS3Target(typed);
+}
+
 void PrintMultipartUpload(const AWS_S3_Upload& upload) {
   platform::ConsolePrintf("%S", DisplayText(upload.UploadId).c_str());
   platform::ConsolePrintf(" :: %S", DisplayText(upload.Key).c_str());

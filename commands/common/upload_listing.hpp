@@ -1,12 +1,18 @@
 #pragma once
 #include <string>
 
+#include "commands/common/command_target.hpp"
 #include "s3client/s3_upload.hpp"
 
 class AWS;
 struct AWS_RESULT_DATA;
 
 // The in-progress multipart uploads of a folder, for lsupl and rmupl.
+
+// The folder whose uploads lsupl and rmupl list: the typed target always
+// names a folder ("B", "B/" and "B/F" are "B/" and "B/F/"), resolved against
+// the current location as every target is; an empty one is that location.
+S3Target ResolveUploadFolder(std::string typed);
 
 // "<upload id> :: <key> :: <local initiation time>" and a line end.
 void PrintMultipartUpload(const AWS_S3_Upload& upload);

@@ -83,8 +83,10 @@ TEST(ConditionEvaluator, ErrorsAndTheirTexts) {
       // The engine reads the operator "or" before a name that starts with it.
       {"order_x = 1", "Unexpected operator \"or\" found at position 0. (Error Code: 0)"},
       {"cache_controlx = 1",
-       "Undefined token \"cache-controlx\" found at position 0. (Error Code: 1)"},
-      {"size > 5", "Undefined token \"size\" found at position 0. (Error Code: 1)"},
+       "Undefined token \"cache-controlx\" found at position 0. Did you mean cache-control? "
+       "(Error Code: 1)"},
+      {"size > 5",
+       "Undefined token \"size\" found at position 0. Did you mean s3_size? (Error Code: 1)"},
       {"s3_name contains 5",
        "\"contains\" got a number where it needs text; write texts in quotes, such as '5' "
        "(Error Code: 44)"},

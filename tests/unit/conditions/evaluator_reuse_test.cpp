@@ -139,7 +139,8 @@ TEST(EvaluatorReuse, AnItemWithoutResetKeepsTheValuesItDoesNotSetAgain) {
   parser.SetS3ObjectVariables(MakeObject("c", 2), nullptr, false);
   EXPECT_FALSE(parser.EvaluateToText(text));
   EXPECT_EQ(parser.GetLastErrorText(),
-            "Undefined token \"size\" found at position 10. (Error Code: 1)");
+            "Undefined token \"size\" found at position 10. Did you mean s3_size? (Error Code: "
+            "1)");
 }
 
 TEST(EvaluatorReuse, CopiesKeepTheirOwnValues) {

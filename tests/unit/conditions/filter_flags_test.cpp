@@ -133,7 +133,13 @@ TEST(FilterFlags, BadConditions) {
        "Condition error (-cond) : '1+1' : Expression does not evaluate to 'true' or 'false'"},
       {"-cond:size > 5",
        "Condition error (-cond) : 'size > 5' : Undefined token \"size\" found at position 0. "
-       "(Error Code: 1)"},
+       "Did you mean s3_size? (Error Code: 1)"},
+      {"-cond:not (s3_size > 0)",
+       "Condition error (-cond) : 'not (s3_size > 0)' : Unexpected parenthesis \"(\" found at "
+       "position 4. There is no not: write (s3_size > 0) = false. (Error Code: 6)"},
+      {"-cond:s3_size > 10m",
+       "Condition error (-cond) : 's3_size > 10m' : 'm' after 10 means 10^-3 (milli): for "
+       "megabytes write 10M; for a fraction write 0.01"},
       {"-cond:s3_size % 0 = 1",
        "Condition error (-cond) : 's3_size % 0 = 1' : Can't evaluate function/operator \"%\": "
        "Division by zero occurred. (Error Code: 44)"},

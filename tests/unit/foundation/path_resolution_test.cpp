@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "selftest/path_tables.hpp"
 
 namespace {
@@ -47,13 +49,22 @@ TEST(AppendPathAndResolve, JoinsAndResolves) {
   EXPECT_EQ(append_path_and_resolve("/a/", "", false, false), "/a/");
 }
 
+struct S3PathCase {
+  const char* location;
+  const char* typed;
+  bool keep_last_part;
+  const char* result;
+};
+
+void ExpectS3Paths(const std::vector<S3PathCase>& cases) {
+  for (const S3PathCase& c : cases) {
+    EXPECT_EQ(ResolveS3Path(c.location, c.typed, c.keep_last_part), c.result)
+        << c.location << " + " << c.typed;
+  }
+}
+
 TEST(ResolveS3Path, OnlySlashSeparates) {
-  const struct {
-    const char* location;
-    const char* typed;
-    bool keep_last_part;
-    const char* result;
-  } cases[] = {
+  ExpectS3Paths({
       {"/", "b/a\\b.txt", false, "/b/a\\b.txt"},
       {"/b/", "dir\\sub/", false, "/b/dir\\sub/"},
       {"/b/dir\\sub/", "../", false, "/b/"},
@@ -76,11 +87,32 @@ TEST(ResolveS3Path, OnlySlashSeparates) {
       {"/", "//b/x/../y", false, "/b/y"},
       {"/b/", "/", false, "/b/"},
       {"/", "c:/x", false, "/c:/x"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ResolveS3Path(c.location, c.typed, c.keep_last_part), c.result)
-        << c.location << " + " << c.typed;
-  }
+  });
+}
+
+// After the bucket name an empty piece is part of the key: "a//b.txt" is
+// not "a/b.txt". The slashes before the bucket, and those typed in front of
+// a path below the top, still make no piece.
+TEST(ResolveS3Path, EmptyPiecesAfterTheBucketAreKeyText) {
+  ExpectS3Paths({
+      {"/", "B/a//b.txt", false, "/B/a//b.txt"},
+      {"/", "B//x", false, "/B//x"},
+      {"/", "///B//x", false, "/B//x"},
+      {"/", "B//", false, "/B//"},
+      {"/B/", "logs//*", false, "/B/logs//*"},
+      {"/B/", "dir//", false, "/B/dir//"},
+      {"/B/", "a///", false, "/B/a///"},
+      {"/B/", "//c", false, "/B/c"},
+      {"/B/", "a/.//b", false, "/B/a//b"},
+      {"/B/", "..//C/", false, "/C/"},
+      {"/B/", "logs//^a.+\\.txt$", true, "/B/logs//^a.+\\.txt$"},
+      // The current folder "a//" joined, and left with "..".
+      {"/B/a//", "x", false, "/B/a//x"},
+      {"/B/a//", "", false, "/B/a//"},
+      {"/B/a//", "../", false, "/B/a/"},
+      {"/B/a//", "x/..", false, "/B/a//"},
+      {"/B/a//", "../../", false, "/B/"},
+  });
 }
 
 }  // namespace

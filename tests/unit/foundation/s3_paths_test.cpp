@@ -21,6 +21,10 @@ TEST(SplitS3Path, CutsBucketFolderAndName) {
       {"/bucket/", "bucket", "", ""},
       {"/", "", "", ""},
       {"", "", "", ""},
+      // Empty pieces after the bucket stay in the key.
+      {"/bucket/a//b.txt", "bucket", "a//", "b.txt"},
+      {"/bucket//x", "bucket", "/", "x"},
+      {"/bucket/dir//", "bucket", "dir//", ""},
   };
   for (const Case& c : cases) {
     std::string bucket = "x", folder = "x", name = "x";
@@ -44,6 +48,19 @@ TEST(MergeS3Components, JoinsNonEmptyParts) {
         << "row at line " << row.line;
   }
   EXPECT_EQ(MergeS3Components("", "", ""), "");
+}
+
+// Where MergeS3Components reads a key's leading "/" as a joint, the path
+// text keeps it: "b//x" is the key "/x", not "x".
+TEST(S3PathText, KeepsTheKeysOwnSlashes) {
+  const struct {
+    const char* key;
+    const char* text;
+  } cases[] = {
+      {"", "b"},      {"d/x", "b/d/x"}, {"d/", "b/d"}, {"a//b.txt", "b/a//b.txt"},
+      {"/x", "b//x"}, {"a//", "b/a/"},  {"/", "b/"},   {"a\\b", "b/a\\b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(S3PathText("b", c.key), c.text) << c.key;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "conditions/condition_guide.hpp"
 #include "conditions/engine_catalog.hpp"
+#include "conditions/unit_advice.hpp"
 #include "foundation/text_helpers.hpp"
 #include "foundation/time_texts.hpp"
 #include "manual/manual_document.hpp"
@@ -239,19 +240,31 @@ TEST_F(ConditionExamples, EveryWorkedFilterRunsAndTellsObjectsApart) {
 }
 
 // The units are the engine's, each with an example whose value the
-// evaluator agrees with.
+// evaluator agrees with; those that scale a number down are named as refused
+// and the evaluator refuses them.
 TEST(Manual, UnitsAreTheEnginesOwn) {
   const std::string& manual = BuiltManual();
   const std::vector<EngineUnit> units = ConditionUnits();
   ASSERT_FALSE(units.empty());
   for (const EngineUnit& unit : units) {
-    EXPECT_NE(manual.find("<td><code>5" + unit.identifier + "</code></td>"), std::string::npos)
-        << unit.identifier;
+    const std::string example = "<td><code>5" + unit.identifier + "</code></td>";
     const condition_test::Outcome outcome = condition_test::EvaluateText("5" + unit.identifier);
+    if (unit.factor < 1) {
+      EXPECT_EQ(manual.find(example), std::string::npos) << unit.identifier;
+      EXPECT_NE(manual.find("<code>" + unit.identifier + "</code> (" + PowerOfTen(unit.factor)),
+                std::string::npos)
+          << unit.identifier;
+      EXPECT_FALSE(outcome.ok) << unit.identifier;
+      continue;
+    }
+    EXPECT_NE(manual.find(example), std::string::npos) << unit.identifier;
     ASSERT_TRUE(outcome.ok) << unit.identifier << ": " << outcome.error;
     EXPECT_DOUBLE_EQ(std::stod(outcome.text), 5 * unit.factor) << unit.identifier;
   }
   EXPECT_NE(manual.find("<code>s3_sizemb</code> (whole MiB of 1048576 bytes)"), std::string::npos);
+  EXPECT_NE(manual.find("refused with <code>'m' after 10 means 10^-3 (milli): for megabytes "
+                        "write 10M; for a fraction write 0.01</code>"),
+            std::string::npos);
 }
 
 TEST(Manual, OperatorsAndFunctionsAreTheEnginesOwn) {
