@@ -84,9 +84,10 @@ int Command_rmupl(CommandArgs args, AWS& aws, int*) {
     PrintEmptyValueRefusal("file", "no upload aborted");
     return kStatusFailure;
   }
-  // "B", "B/" and "B/F/" name a folder as lsupl's target does; none is the
-  // current location.
-  const S3Target target = ResolveUploadFolder(args.size() < 2 ? std::string() : args[1]);
+  // "B", "B/" and "B/F/" name a folder of bucket B wherever the prompt
+  // stands; none is the current location.
+  const S3Target target =
+      args.size() < 2 ? ResolveUploadFolder(std::string()) : ResolveUploadFolderFromTop(args[1]);
   const std::string& bucket = target.bucket;
   const std::string& folder = target.folder;
   const std::string where = S3PathText(bucket, folder);

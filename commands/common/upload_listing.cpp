@@ -1,6 +1,8 @@
 #include "commands/common/upload_listing.hpp"
 
 #include "foundation/display_text.hpp"
+#include "foundation/path_resolution.hpp"
+#include "foundation/s3_paths.hpp"
 #include "foundation/time_texts.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
@@ -8,6 +10,14 @@
 S3Target ResolveUploadFolder(std::string typed) {
   if (typed.empty() || typed.back() != '/') typed += "/";
   return ResolveS3Target(typed);
+}
+
+S3Target ResolveUploadFolderFromTop(std::string typed) {
+  if (typed.empty() || typed.back() != '/') typed += "/";
+  S3Target target;
+  target.path = ResolveS3Path("/", typed, false);
+  SplitS3Path(target.path, target.bucket, target.folder, target.name);
+  return target;
 }
 
 void PrintMultipartUpload(const AWS_S3_Upload& upload) {

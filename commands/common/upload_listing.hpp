@@ -14,6 +14,11 @@ struct AWS_RESULT_DATA;
 // the current location as every target is; an empty one is that location.
 S3Target ResolveUploadFolder(std::string typed);
 
+// rmupl's typed target: the same forms, read from the top, so that its first
+// piece is always the bucket ("rmupl B" inside another bucket still aborts
+// B's uploads, never those of a folder B/ where the prompt stands).
+S3Target ResolveUploadFolderFromTop(std::string typed);
+
 // "<upload id> :: <key> :: <local initiation time>" and a line end.
 void PrintMultipartUpload(const AWS_S3_Upload& upload);
 

@@ -42,9 +42,9 @@ struct FormCase {
   std::string printed;
 };
 
-// The target names a folder as lsupl's does: the bucket with or without its
-// "/", a folder below it, or the current location; the uploads listed and
-// aborted are that folder's.
+// The target names a folder as lsupl's does, from the top: the bucket with or
+// without its "/", a folder below it, or (without a target) the current
+// location; the uploads listed and aborted are that folder's.
 TEST_F(RmuplForms, TheTargetNamesAFolder) {
   const std::string top = "GET /b/?uploads&delimiter=%2F";
   const std::string folder = "GET /b/?uploads&prefix=d%2f&delimiter=%2F";
@@ -73,12 +73,19 @@ TEST_F(RmuplForms, TheTargetNamesAFolder) {
        0,
        {folder, "DELETE /b/d%2fx%2ebin?uploadId=U1", folder},
        AbortedIn("b/d")},
-      {"/b/",
-       {"rmupl", "d/"},
+      // A typed target starts at the top wherever the prompt stands.
+      {"/c/e/",
+       {"rmupl", "b/d/"},
        OneAborted("d/x.bin"),
        0,
        {folder, "DELETE /b/d%2fx%2ebin?uploadId=U1", folder},
        AbortedIn("b/d")},
+      {"/c/",
+       {"rmupl", "b"},
+       OneAborted("t.bin"),
+       0,
+       {top, "DELETE /b/t%2ebin?uploadId=U1", top},
+       AbortedIn("b")},
       {"/b/d/",
        {"rmupl"},
        OneAborted("d/x.bin"),
