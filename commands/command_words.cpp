@@ -124,7 +124,8 @@ void RegisterHelp() {
   table["showauth"] = Help_showauth;
   table["rmauth"] = Help_rmauth;
   // The shell's own words and the small commands: every word that h or the
-  // banner names has a block of its own (cd.. stays a form of cd).
+  // banner names has a block of its own (cd.. stays a form of cd: h cd..
+  // shows cd's block).
   table["help"] = Help_help;
   table["h"] = Help_help;
   table["htmlhelp"] = Help_htmlhelp;

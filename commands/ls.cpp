@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int32_t kCheckExistenceKeys = 2;
+// The bucket list is the top of every path, as the prompt shows it.
+constexpr const char* kBucketListLabel = "/";
 
 // The flags of one ls command line.
 struct ListOptions {
@@ -90,7 +92,7 @@ int ListBuckets(AWS& aws, const ListOptions& options, const std::string& name,
   AWS_RESULT_DATA result;
   aws.ListBuckets(buckets, result);
   if (result.RequestFailure()) {
-    PrintS3Error(result, "", true);
+    PrintS3Error(result, kBucketListLabel, true);
     return kStatusFailure;
   }
   if (count != nullptr) *count = static_cast<int>(buckets.size());

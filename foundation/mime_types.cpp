@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "foundation/text_helpers.hpp"
+
 std::map<std::string, std::string> g_MimeTypeMap;
 
 namespace {
@@ -317,6 +319,9 @@ std::size_t MimeTypeRowCount() {
 std::string GetMimeType(const std::string& file_name) {
   const std::size_t dot = file_name.rfind('.');
   if (dot == std::string::npos) return {};
-  const auto found = g_MimeTypeMap.find(file_name.substr(dot));
+  const std::string extension = file_name.substr(dot);
+  auto found = g_MimeTypeMap.find(extension);
+  // Cameras and older systems write ".JPG": the table's keys are lower case.
+  if (found == g_MimeTypeMap.end()) found = g_MimeTypeMap.find(LowerAscii(extension));
   return found != g_MimeTypeMap.end() ? found->second : std::string();
 }

@@ -13,6 +13,7 @@ void FillMimeTypeMap();
 // The number of built-in pairs.
 std::size_t MimeTypeRowCount();
 
-// The content type for the text after the last "." of the name (a path is
-// fine), compared with its letter case; empty when there is none.
+// The content type for the text from the last "." of the name (a path is
+// fine): the entry written exactly so when there is one, else the entry for
+// the extension with A-Z lowered; empty when there is neither.
 std::string GetMimeType(const std::string& file_name);

@@ -137,6 +137,7 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     } else if (request.result_data.IsHTTPError()) {
       ReadErrorReply(request.result_data, request.response_body.str(),
                      request.response_body_truncated);
+      request.result_data.sent_without_credentials = access_key_id_.empty();
       if (verbosity_ >= 3) {
         platform::ConsolePrintf("## Error Response: %s\n",
                                 DisplayDocument(request.response_body.str()).c_str());

@@ -31,6 +31,9 @@ struct AWS_RESULT_DATA {
   std::string extra_info;
   int32_t internal_error_code = 0;
   std::string internal_error_text;
+  // The request went out with no access key ID (none loaded: a public
+  // bucket may still answer); an error reply then says how to load one.
+  bool sent_without_credentials = false;
 
   void Reset() { *this = AWS_RESULT_DATA(); }
   // Forgets everything an earlier attempt stored and keeps only this error.

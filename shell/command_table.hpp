@@ -23,5 +23,10 @@ void RegisterHelp();
 // their conditions with the condition engine, then registers the commands.
 void InstallConditionsAndCommands();
 
+// The help block for a word, looked up as typed: its own, else, for a
+// command word without one (cd..), the block of a word of the same handler;
+// null when there is neither.
+HelpPrinter FindHelpPrinter(const std::string& word);
+
 // True for c1 to c9 in any case ("cshow" is not a shortcut).
 bool IsCommandShortcut(const std::string& word);

@@ -43,10 +43,10 @@ void PrintGeneralHelp() {
 }
 
 bool PrintFramedHelp(const std::string& word) {
-  const auto found = HelpTable().find(word);
-  if (found == HelpTable().end()) return false;
+  const HelpPrinter printer = FindHelpPrinter(word);
+  if (printer == nullptr) return false;
   PrintHelpSeparator();
-  found->second();
+  printer();
   PrintHelpSeparator();
   return true;
 }

@@ -11,6 +11,7 @@ void PrintBanner();
 // The line of 78 '-' characters that frames help blocks.
 void PrintHelpSeparator();
 
-// The help block of the word (looked up as typed) between two separator
-// lines; false, printing nothing, when the word has none.
+// The help block of the word (looked up as typed; a command word without a
+// block of its own shows its handler's) between two separator lines; false,
+// printing nothing, when the word has none.
 bool PrintFramedHelp(const std::string& word);

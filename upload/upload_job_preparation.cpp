@@ -10,6 +10,7 @@
 
 #include "foundation/display_text.hpp"
 #include "foundation/encryption_messages.hpp"
+#include "foundation/encryption_metadata_names.hpp"
 #include "foundation/encryption_run.hpp"
 #include "foundation/encryption_temp_files.hpp"
 #include "foundation/file_sizes.hpp"
@@ -227,10 +228,10 @@ CUploadJobPreparer::Step CUploadJobPreparer::Encrypt(const std::string& path) {
   context_.encrypted.Add(path, temp);
   file_.encrypted_copy = temp;
   HeaderMap& headers = file_.encryption_headers;
-  SetHeader(headers, "x-amz-meta-corvants-encrypted", program, false);
+  SetHeader(headers, kEncryptedByMetadata, program, false);
   const std::string hint = WideToUTF8(client.GetClientEncPwdHint());
-  if (!hint.empty()) SetHeader(headers, "x-amz-meta-corvants-encrypted-pwd-hint", hint, false);
-  SetHeader(headers, "x-amz-meta-corvants-encrypted-orig-md5", md5, false);
+  if (!hint.empty()) SetHeader(headers, kEncryptedPwdHintMetadata, hint, false);
+  SetHeader(headers, kEncryptedOrigMd5Metadata, md5, false);
   return Step::kReady;
 }
 

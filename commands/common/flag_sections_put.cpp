@@ -1,4 +1,5 @@
 #include "commands/common/flag_sections.hpp"
+#include "foundation/encryption_metadata_names.hpp"
 
 namespace {
 
@@ -62,9 +63,10 @@ FlagSection PutFlags() {
              "put secret.pdf my-bucket/ -e"),
        Plain("ec", "The same as -e.", "put secret.pdf my-bucket/ -ec"),
        Plain("le",
-             "Encrypts each file on this side before it is sent, with the program and "
-             "password of setopt -clientencprogram and -clientencpwd; the object is marked "
-             "(x-amz-meta-corvants-encrypted) and carries the password hint.",
+             std::string("Encrypts each file on this side before it is sent, with the program "
+                         "and password of setopt -clientencprogram and -clientencpwd; the "
+                         "object is marked (") +
+                 kEncryptedByMetadata + ") and carries the password hint.",
              "put private/ my-bucket/ -s -le"),
        Plain("keep",
              "When a file replaces an object, the object's metadata and ACL are put back on "

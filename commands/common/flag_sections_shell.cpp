@@ -1,4 +1,5 @@
 #include "commands/common/flag_sections.hpp"
+#include "foundation/encryption_metadata_names.hpp"
 
 FlagSection ProgramOptionFlags() {
   return {
@@ -109,8 +110,9 @@ FlagSection SetoptFlags() {
           {{"clientencpwdhint"},
            "-clientencpwdhint:HINT",
            "ASCII text; empty clears it",
-           "A reminder stored in the clear with every file put -le encrypts (metadata "
-           "x-amz-meta-corvants-hint); put refuses a hint that holds the password.",
+           std::string("A reminder stored in the clear with every file put -le encrypts "
+                       "(metadata ") +
+               kEncryptedPwdHintMetadata + "); put refuses a hint that holds the password.",
            "setopt -clientencpwdhint:\"the usual one, 2026\""},
           {{"timer"},
            "-timer:on|off",

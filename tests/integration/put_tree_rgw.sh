@@ -57,6 +57,11 @@ expect_status 0
 object_acl meta/a.txt >"$work/acl"
 grep -q "AllUsers" "$work/acl" || fail "-cacl:public-read: $(cat "$work/acl")"
 [ "$(head_value f/sub/page.html Content-Type)" = text/html ] || fail "type of .html"
+[ "$(head_value f/B.TXT Content-Type)" = text/plain ] || fail "type of .TXT"
+printf '\xff\xd8\xff\xe0' >"$work/IMG_0002.JPG"
+run "put $work/IMG_0002.JPG $bucket/meta/"
+expect_status 0
+[ "$(head_value meta/IMG_0002.JPG Content-Type)" = image/jpeg ] || fail "type of .JPG"
 run "put $tree/empty $bucket/meta/ -mime:application/x-thing"
 [ "$(head_value meta/empty Content-Type)" = application/x-thing ] || fail "-mime"
 

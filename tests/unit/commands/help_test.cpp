@@ -68,4 +68,26 @@ TEST(GeneralHelp, TheWordsThatLeaveHaveAHelpBlock) {
   }
 }
 
+// h answers every word the command table knows; a word without a block of
+// its own (cd..) shows the block of its handler's word, exactly.
+TEST(CommandHelp, EveryCommandWordHasHelp) {
+  RegisterCommands();
+  AWS client("", "", "");
+  const auto help = [&client](const std::string& word) {
+    testing::internal::CaptureStdout();
+    const int status = Command_help({"h", word}, client, nullptr);
+    return std::to_string(status) + "\n" + testing::internal::GetCapturedStdout();
+  };
+  for (const auto& [word, handler] : CommandTable()) {
+    EXPECT_EQ(help(word).substr(0, 2), "0\n") << word;
+  }
+  EXPECT_EQ(help("cd.."), help("cd"));
+  EXPECT_NE(help("cd..").find(":: cd  (change current S3 working location)\n"), std::string::npos)
+      << help("cd..");
+  // Still looked up as typed, and a word no command has is still refused.
+  for (const char* word : {"CD..", "cd...", "nothing"}) {
+    EXPECT_EQ(help(word), std::string("1\nHelp for command '") + word + "' not found.\n");
+  }
+}
+
 }  // namespace

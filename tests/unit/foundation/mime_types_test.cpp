@@ -29,7 +29,15 @@ TEST_F(MimeTypes, LookUps) {
     const char* type;
   } cases[] = {
       {"photo.jpg", "image/jpeg"},
-      {"PHOTO.JPG", ""},
+      {"PHOTO.JPG", "image/jpeg"},
+      {"IMG_0002.Jpg", "image/jpeg"},
+      {"Report.PDF", "application/pdf"},
+      {"clip.3GP", "video/3gpp"},
+      {"LIB.LIBRARY-MS", "application/windows-library+xml"},
+      {"ARCHIVE.TAR.GZ", ""},
+      {"DATA.OLD/README", ""},
+      {"photo.J\xC3\x8FPG", ""},  // a UTF-8 capital is left as it is
+      {"\xD0\xA4\xD0\x9E\xD0\xA2\xD0\x9E.JPG", "image/jpeg"},
       {"archive.tar.gz", ""},
       {"README", ""},
       {"data.old/README", ""},
@@ -51,6 +59,17 @@ TEST_F(MimeTypes, LookUps) {
       {"skin.wal", "interface/x-winamp3-skin"},
   };
   for (const auto& c : cases) EXPECT_EQ(GetMimeType(c.name), c.type) << c.name;
+}
+
+// The built-in table is all lower case; an entry written in capitals (added
+// here for the test) is taken before the lower-case one.
+TEST_F(MimeTypes, ExactEntryWinsOverLowerCase) {
+  g_MimeTypeMap[".JPG"] = "image/x-exact";
+  EXPECT_EQ(GetMimeType("a.JPG"), "image/x-exact");
+  EXPECT_EQ(GetMimeType("a.Jpg"), "image/jpeg");
+  EXPECT_EQ(GetMimeType("a.jpg"), "image/jpeg");
+  g_MimeTypeMap.erase(".JPG");
+  EXPECT_EQ(GetMimeType("a.JPG"), "image/jpeg");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "commands/common/flag_reference.hpp"
+#include "foundation/encryption_metadata_names.hpp"
 #include "manual/markdown_html.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/command_table.hpp"
@@ -255,6 +256,32 @@ TEST_F(ManualFlags, TheManualShowsEveryRow) {
   EXPECT_NE(manual.find("uri=http://acs.amazonaws.com/groups/global/AllUsers"), std::string::npos);
   EXPECT_NE(manual.find("-grant-read:AllUsers (without uri=) gets a bare 400 InvalidArgument"),
             std::string::npos);
+}
+
+// The rows of local encryption name the metadata that put -le writes, from
+// the names the upload sends.
+TEST_F(ManualFlags, EncryptionRowsNameTheMetadataUploadsWrite) {
+  const auto meaning = [](const std::string& word, const std::string& flag) {
+    const FlagSection* section = FindFlagSection(word);
+    if (section == nullptr) return std::string("no section " + word);
+    for (const FlagHelp& row : section->flags) {
+      if (row.names.front() == flag) return row.meaning;
+    }
+    return std::string("no row -" + flag);
+  };
+  EXPECT_EQ(std::string(kEncryptedPwdHintMetadata), "x-amz-meta-corvants-encrypted-pwd-hint");
+  EXPECT_EQ(meaning("setopt", "clientencpwdhint"),
+            "A reminder stored in the clear with every file put -le encrypts (metadata "
+            "x-amz-meta-corvants-encrypted-pwd-hint); put refuses a hint that holds the "
+            "password.");
+  EXPECT_NE(meaning("put", "le").find(std::string("(") + kEncryptedByMetadata + ")"),
+            std::string::npos);
+  std::ifstream in(CORVANTIS_MANUAL_PATH, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("(metadata x-amz-meta-corvants-encrypted-pwd-hint)"),
+            std::string::npos);
+  EXPECT_EQ(text.str().find("corvants-hint"), std::string::npos);
 }
 
 }  // namespace

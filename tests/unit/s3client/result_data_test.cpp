@@ -54,6 +54,53 @@ TEST(ResultData, ErrorTextForms) {
   EXPECT_EQ(AWS_RESULT_DATA().GetErrorText(), "0 - ");
 }
 
+// A reply refused for its credentials says what to do; a hint takes the
+// place of an empty message rather than following it.
+TEST(ResultData, CredentialHints) {
+  const std::string key_id =
+      "Set / load the correct Access Key ID using commands 'saveauth' or 'loadauth'";
+  const std::string secret =
+      "Set / load the correct Secret Access Key using commands 'saveauth' or 'loadauth'";
+  const std::string none =
+      "No S3 credentials are loaded: save them using command 'saveauth' or load saved ones "
+      "using command 'loadauth'";
+  const struct {
+    const char* code;
+    const char* message;
+    bool without_credentials;
+    std::string text;
+  } cases[] = {
+      {"SignatureDoesNotMatch", "", false, "403 - SignatureDoesNotMatch - " + secret},
+      {"SignatureDoesNotMatch", "m", false, "403 - SignatureDoesNotMatch - m - " + secret},
+      {"InvalidAccessKeyId", "", false, "403 - InvalidAccessKeyId - " + key_id},
+      {"InvalidArgument", "", true, "403 - InvalidArgument - " + none},
+      {"InvalidAccessKeyId", "m", true, "403 - InvalidAccessKeyId - m - " + key_id + " - " + none},
+      {"AccessDenied", "", false, "403 - AccessDenied - "},
+      {"", "", true, "403 - Forbidden - " + none},
+      {"", "", false, "403 - Forbidden"},
+  };
+  for (const auto& c : cases) {
+    AWS_RESULT_DATA r = WithStatus(403);
+    r.status_text = "Forbidden";
+    r.s3_error_code = c.code;
+    r.s3_error_message = c.message;
+    r.sent_without_credentials = c.without_credentials;
+    EXPECT_EQ(r.GetErrorText(), c.text) << c.code << " " << c.message;
+  }
+  // Only a reply tells of credentials: not a failure to connect, nor the
+  // program's own error.
+  AWS_RESULT_DATA r;
+  r.sent_without_credentials = true;
+  r.transport_error = true;
+  r.transport_error_code = 7;
+  r.transport_error_text = "Couldn't connect to server";
+  EXPECT_EQ(r.GetErrorText(), "com_err:7 - Couldn't connect to server");
+  r.transport_error = false;
+  r.internal_error_code = kInternalErrorCanceled;
+  r.internal_error_text = "List operation canceled.";
+  EXPECT_EQ(r.GetErrorText(), "file_err:18 - List operation canceled.");
+}
+
 TEST(ResultData, InternalErrorReplacesEarlierAttempt) {
   AWS_RESULT_DATA r = WithStatus(404);
   r.s3_error_code = "NoSuchKey";

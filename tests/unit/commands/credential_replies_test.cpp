@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "commands/getmeta.hpp"
+#include "commands/ls.hpp"
+#include "unit/commands/command_on_loopback.hpp"
+
+// A request refused for its credentials says what to do about them: the
+// wrong key ID, the wrong secret, or none loaded at all (the request still
+// goes out, for a public bucket may answer it).
+
+namespace {
+
+using loopback::Fixed;
+
+using Case = LoopbackCommandCase;
+
+struct CredentialReplies : CommandOnLoopback {};
+
+const std::string kKeyIdHint =
+    "Set / load the correct Access Key ID using commands 'saveauth' or 'loadauth'";
+const std::string kSecretHint =
+    "Set / load the correct Secret Access Key using commands 'saveauth' or 'loadauth'";
+const std::string kNoneLoadedHint =
+    "No S3 credentials are loaded: save them using command 'saveauth' or load saved ones using "
+    "command 'loadauth'";
+
+// An error document as RGW sends it: no Message.
+std::string ErrorWithoutMessage(const std::string& code) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>" + code +
+         "</Code><RequestId>tx1</RequestId><HostId>h</HostId></Error>";
+}
+
+}  // namespace
+
+TEST_F(CredentialReplies, BucketListRefused) {
+  const CommandArgs ls = {"ls"};
+  const Case with_credentials[] = {
+      {"wrong key ID",
+       Command_ls,
+       ls,
+       {Fixed("403 Forbidden",
+              "<Error><Code>InvalidAccessKeyId</Code><Message>The AWS Access Key Id you "
+              "provided does not exist in our records.</Message></Error>")},
+       1,
+       {"GET /"},
+       "/: 403 - InvalidAccessKeyId - The AWS Access Key Id you provided does not exist in our "
+       "records. - " +
+           kKeyIdHint + "\n"},
+      {"wrong secret",
+       Command_ls,
+       ls,
+       {Fixed("403 Forbidden", ErrorWithoutMessage("SignatureDoesNotMatch"))},
+       1,
+       {"GET /"},
+       "/: 403 - SignatureDoesNotMatch - " + kSecretHint + "\n"},
+      {"another refusal says nothing of credentials",
+       Command_ls,
+       ls,
+       {Fixed("403 Forbidden", ErrorWithoutMessage("AccessDenied"))},
+       1,
+       {"GET /"},
+       "/: 403 - AccessDenied - \n"},
+  };
+  for (const Case& c : with_credentials) {
+    Check(c);
+    EXPECT_EQ(out.find("No S3 credentials"), std::string::npos) << c.what << "\n" << out;
+  }
+}
+
+TEST_F(CredentialReplies, NoneLoaded) {
+  client.SetAuth("", "", "");
+  const Case cases[] = {
+      {"bucket list",
+       Command_ls,
+       {"ls"},
+       {Fixed("400 Bad Request", ErrorWithoutMessage("InvalidArgument"))},
+       1,
+       {"GET /"},
+       "/: 400 - InvalidArgument - " + kNoneLoadedHint + "\n"},
+      {"a listing refused with a message",
+       Command_ls,
+       {"ls", "b/"},
+       {Fixed("403 Forbidden",
+              "<Error><Code>AccessDenied</Code><Message>Access Denied</Message></Error>")},
+       1,
+       {"GET /b/?prefix=&delimiter=%2F"},
+       "b/: 403 - AccessDenied - Access Denied - " + kNoneLoadedHint + "\n"},
+      {"a HEAD refused (no body)",
+       Command_getmeta,
+       {"getmeta", "b/k"},
+       {Fixed("403 Forbidden")},
+       1,
+       {"HEAD /b/k"},
+       "b/k: 403 - 403 Forbidden - " + kNoneLoadedHint + "\n"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// A public bucket answers a request without credentials: nothing is said of
+// them; nor when no reply came at all.
+TEST_F(CredentialReplies, NoneLoadedButAnswered) {
+  client.SetAuth("", "", "");
+  Check({"public listing",
+         Command_ls,
+         {"ls", "b/"},
+         {Fixed("200 OK", ListPage({"a"}))},
+         0,
+         {"GET /b/?prefix=&delimiter=%2F"},
+         "a"});
+  EXPECT_EQ(out.find("credentials"), std::string::npos) << out;
+  client.SetEndPoint("127.0.0.1:1");  // nothing listens
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Command_ls({"ls"}, client, nullptr), 1);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("credentials"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n/: com_err:7 - "), std::string::npos) << out;
+}
