@@ -114,14 +114,16 @@ size_t AWS_IO::WriteDataCB(const char* data, size_t size, size_t count) {
   if (download_sink_ != nullptr) download_sink_->write(data, static_cast<std::streamsize>(n));
   if (result_data.IsHTTPError()) KeepErrorReplyBytes(data, n);
   bytes_received += n;
-  if (reply_sink_ != nullptr) AcknowledgeReceive();
+  AcknowledgeReceive();
   return n;
 }
 
-// Only replies read whole: a download to a file gains nothing from an
-// acknowledgement per segment.
+// After the header block and each piece of the body: a server's small
+// segment waits for the acknowledgement of the one before. Only replies read
+// whole: a download to a file gains nothing from an acknowledgement per
+// segment.
 void AWS_IO::AcknowledgeReceive() {
-  if (receive_socket_ == kNoSocket) return;
+  if (reply_sink_ == nullptr || receive_socket_ == kNoSocket) return;
   // A socket that takes no such request never will: it is not asked again.
   if (!platform::AcknowledgePromptly(receive_socket_)) receive_socket_ = kNoSocket;
 }
@@ -251,6 +253,7 @@ size_t AWS_IO::HeaderCB(const char* data, size_t size, size_t count) {
   // The blank line that ends the headers; some servers end lines with LF alone.
   if (line == "\r\n" || line == "\n") {
     header_block_ended_ = true;
+    AcknowledgeReceive();
     return n;
   }
   // A line continuing the one before (obs-fold): HTTP/1.1 lets a recipient
