@@ -10,14 +10,10 @@
 #   bench/listing_pace_bench.sh [BUILD_FOLDER] [OTHER_PROGRAM]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build}"
-corvantis="$(realpath "$build/corvantis")"
-[ -x "$corvantis" ] || { echo "build $build/corvantis first" >&2; exit 1; }
-other="${2:+$(realpath "$2")}"
+source bench/bench_common.sh
+bench_programs "$@"
 objects="${BENCH_OBJECTS:-30000}"
 rounds="${BENCH_ROUNDS:-5}"
-
-source bench/bench_common.sh
 bench_install_optional rclone
 command -v rclone >/dev/null || { echo "rclone is needed as the baseline" >&2; exit 1; }
 bench_start_server 19990
