@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <curlpp/Options.hpp>
@@ -21,9 +22,19 @@ int PeerPort(int socket) {
   return ntohs(peer.sin_port);
 }
 
+// Whether the system acknowledges at once on a socket (1), or delays (0).
+int QuickAcknowledgement(int socket) {
+  int value = -1;
+  socklen_t length = sizeof value;
+  if (::getsockopt(socket, IPPROTO_TCP, TCP_QUICKACK, &value, &length) != 0) return -1;
+  return value;
+}
+
 // Two replies read whole on one handle, its options reset in between as the
 // client does: the first learns of the connection it opens, the second of
-// the connection kept, before anything is sent.
+// the connection kept, before anything is sent. The kept connection, set to
+// delay its acknowledgements as the system does after a request soon after
+// a reply, acknowledges at once again once the reply came.
 TEST(TransportReceiveSocket, ARequestKnowsTheConnectionItsReplyArrivesOn) {
   loopback::KeepAliveServer server;
   const std::string endpoint = server.Endpoint();
@@ -38,10 +49,15 @@ TEST(TransportReceiveSocket, ARequestKnowsTheConnectionItsReplyArrivesOn) {
     handle.setOpt(new curlpp::options::WriteFunction(WriteDataCB{&request}));
     WatchReceiveSocket(handle, request);
     EXPECT_EQ(request.ReceiveSocket(), opened) << i;
+    if (opened != kNoSocket) {
+      const int off = 0;
+      ASSERT_EQ(::setsockopt(opened, IPPROTO_TCP, TCP_QUICKACK, &off, sizeof off), 0);
+    }
     handle.perform();
     EXPECT_FALSE(request.Body().empty()) << i;
     opened = request.ReceiveSocket();
     EXPECT_EQ(PeerPort(opened), port) << i;
+    EXPECT_EQ(QuickAcknowledgement(opened), 1) << i;
   }
   EXPECT_EQ(server.Connections(), 1);
 }
