@@ -3,9 +3,10 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "unit/test_support/socket_acknowledgement.hpp"
 
 namespace {
 
@@ -34,22 +35,13 @@ struct LoopbackConnection {
   }
 };
 
-// The system reports whether a socket acknowledges at once (1) or delays (0).
-int QuickAcknowledgement(int socket) {
-  int value = -1;
-  socklen_t length = sizeof value;
-  if (::getsockopt(socket, IPPROTO_TCP, TCP_QUICKACK, &value, &length) != 0) return -1;
-  return value;
-}
-
 TEST(SocketAcknowledge, ADelayingConnectionAcknowledgesAtOnceAgain) {
   LoopbackConnection connection;
   ASSERT_GE(connection.server, 0);
-  const int off = 0;
-  ASSERT_EQ(::setsockopt(connection.client, IPPROTO_TCP, TCP_QUICKACK, &off, sizeof off), 0);
-  ASSERT_EQ(QuickAcknowledgement(connection.client), 0);
+  ASSERT_TRUE(test_support::DelayAcknowledgements(connection.client));
+  ASSERT_EQ(test_support::QuickAcknowledgement(connection.client), 0);
   EXPECT_TRUE(platform::AcknowledgePromptly(connection.client));
-  EXPECT_EQ(QuickAcknowledgement(connection.client), 1);
+  EXPECT_EQ(test_support::QuickAcknowledgement(connection.client), 1);
 }
 
 TEST(SocketAcknowledge, NoTcpSocketIsRefused) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <curlpp/Options.hpp>
@@ -11,6 +10,7 @@
 #include "keep_alive_http_server.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/transport_adapters.hpp"
+#include "unit/test_support/socket_acknowledgement.hpp"
 
 namespace {
 
@@ -20,14 +20,6 @@ int PeerPort(int socket) {
   socklen_t length = sizeof peer;
   if (::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return 0;
   return ntohs(peer.sin_port);
-}
-
-// Whether the system acknowledges at once on a socket (1), or delays (0).
-int QuickAcknowledgement(int socket) {
-  int value = -1;
-  socklen_t length = sizeof value;
-  if (::getsockopt(socket, IPPROTO_TCP, TCP_QUICKACK, &value, &length) != 0) return -1;
-  return value;
 }
 
 // Two replies read whole on one handle, its options reset in between as the
@@ -50,14 +42,13 @@ TEST(TransportReceiveSocket, ARequestKnowsTheConnectionItsReplyArrivesOn) {
     WatchReceiveSocket(handle, request);
     EXPECT_EQ(request.ReceiveSocket(), opened) << i;
     if (opened != kNoSocket) {
-      const int off = 0;
-      ASSERT_EQ(::setsockopt(opened, IPPROTO_TCP, TCP_QUICKACK, &off, sizeof off), 0);
+      ASSERT_TRUE(test_support::DelayAcknowledgements(opened));
     }
     handle.perform();
     EXPECT_FALSE(request.Body().empty()) << i;
     opened = request.ReceiveSocket();
     EXPECT_EQ(PeerPort(opened), port) << i;
-    EXPECT_EQ(QuickAcknowledgement(opened), 1) << i;
+    EXPECT_EQ(test_support::QuickAcknowledgement(opened), 1) << i;
   }
   EXPECT_EQ(server.Connections(), 1);
 }
