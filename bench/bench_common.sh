@@ -25,6 +25,15 @@ bench_install_optional() {
   bench_install_missing "$@" || echo "could not install $*; left out" >&2
 }
 
+# The program of a build folder as $corvantis ($1, default build) and an
+# earlier build's program as $other ($2; empty when not given).
+#   bench_programs [BUILD_FOLDER] [OTHER_PROGRAM]
+bench_programs() {
+  corvantis="$(realpath "${1:-build}/corvantis")"
+  [ -x "$corvantis" ] || { echo "build ${1:-build}/corvantis first" >&2; exit 1; }
+  other="${2:+$(realpath "$2")}"
+}
+
 # Stops the server and removes $work: the EXIT trap of bench_start_server.
 bench_cleanup() {
   bash scripts/s3_test_server.sh stop || true

@@ -11,12 +11,7 @@
 // attempt's bytes before the reply.
 class CReplyBodyIO : public AWS_IO {
  public:
-  CReplyBodyIO() : AWS_IO(nullptr, &body_) {}
-
-  void BeginRequest(uint32_t timeout_ms) override {
-    body_.Clear();
-    AWS_IO::BeginRequest(timeout_ms);
-  }
+  CReplyBodyIO() { SetReplySink(&body_); }
 
   const ReplyBuffer& Reply() const { return body_; }
   const std::string& Body() const { return body_.Text(); }

@@ -16,6 +16,7 @@
 #include "s3client/send_call.hpp"
 #include "s3client/transport_adapters.hpp"
 #include "s3client/transport_io.hpp"
+#include "s3client/transport_receive_socket.hpp"
 #include "s3client/upper_case_bucket_error.hpp"
 
 namespace {
@@ -214,6 +215,7 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   if (verbosity_ >= 3) platform::ConsolePrintf("## Setting timeout to %u ms ... \n", timeout_ms_);
   request.SetTimeoutMs(timeout_ms_);
   request.BeginRequest(timeout_ms_);
+  if (request.ReadsReplyWhole()) WatchReceiveSocket(handle, request);
   if (verbosity_ >= 2) platform::ConsolePrintf("## Sending request ...\n");
   handle.perform();
   if (verbosity_ >= 2) platform::ConsolePrintf("## Done ...\n");

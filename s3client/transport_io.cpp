@@ -12,6 +12,7 @@
 
 #include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
+#include "platform/socket_acknowledge.hpp"
 #include "platform/tick_count.hpp"
 #include "s3client/reply_buffer.hpp"
 #include "s3client/reply_limits.hpp"
@@ -77,6 +78,7 @@ void AWS_IO::Init(std::istream* upload_source, std::ostream* download_sink) {
   last_receive_tick_ = kNoTick;
   last_send_tick_ = kNoTick;
   timeout_ms_ = 0;
+  receive_socket_ = kNoSocket;
   header_block_ended_ = false;
   header_block_bytes_ = 0;
   header_fault_.clear();
@@ -112,7 +114,18 @@ size_t AWS_IO::WriteDataCB(const char* data, size_t size, size_t count) {
   if (download_sink_ != nullptr) download_sink_->write(data, static_cast<std::streamsize>(n));
   if (result_data.IsHTTPError()) KeepErrorReplyBytes(data, n);
   bytes_received += n;
+  AcknowledgeReceive();
   return n;
+}
+
+// After the header block and each piece of the body: a server's small
+// segment waits for the acknowledgement of the one before. Only replies read
+// whole: a download to a file gains nothing from an acknowledgement per
+// segment.
+void AWS_IO::AcknowledgeReceive() {
+  if (reply_sink_ == nullptr || receive_socket_ == kNoSocket) return;
+  // A socket that takes no such request never will: it is not asked again.
+  if (!platform::AcknowledgePromptly(receive_socket_)) receive_socket_ = kNoSocket;
 }
 
 // An error reply also goes to the response body for the error reader, up to
@@ -240,6 +253,7 @@ size_t AWS_IO::HeaderCB(const char* data, size_t size, size_t count) {
   // The blank line that ends the headers; some servers end lines with LF alone.
   if (line == "\r\n" || line == "\n") {
     header_block_ended_ = true;
+    AcknowledgeReceive();
     return n;
   }
   // A line continuing the one before (obs-fold): HTTP/1.1 lets a recipient

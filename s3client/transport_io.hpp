@@ -14,6 +14,7 @@ class AWS_Statistics;
 class CDelayer;
 
 inline constexpr int64_t kNoTick = -1;
+inline constexpr int kNoSocket = -1;
 inline constexpr int kUploadReadAbort = 0x10000000;  // libcurl's CURL_READFUNC_ABORT
 // The most a reply's header block may hold, status line included. It is the
 // length libcurl allows one header line (CURL_MAX_HTTP_HEADER), so that a
@@ -68,6 +69,13 @@ class AWS_IO {
   // every attempt, so that what a failed attempt received (an error reply, a
   // cut transfer) never stands before the reply that is read.
   void SetReplySink(ReplyBuffer* sink);
+  // The reply goes to a reply sink, read whole once it is in.
+  bool ReadsReplyWhole() const { return reply_sink_ != nullptr; }
+  // The socket the reply arrives on, or kNoSocket. A reply read whole is
+  // acknowledged on it as it comes, so that a server holding its last bytes
+  // for our acknowledgement does not wait out the delayed one.
+  void SetReceiveSocket(int socket) { receive_socket_ = socket; }
+  int ReceiveSocket() const { return receive_socket_; }
 
   // Back to the first upload byte before a retry; the bytes of the failed
   // attempt are taken out of the statistics.
@@ -125,6 +133,7 @@ class AWS_IO {
 
  private:
   void KeepErrorReplyBytes(const char* data, size_t n);
+  void AcknowledgeReceive();
   bool ReadUpload(char* buffer, size_t wanted, size_t& got, int& error_code);
   void CountSentBytes(uint64_t n);
   int64_t Now() const;
@@ -141,6 +150,7 @@ class AWS_IO {
   int64_t last_receive_tick_ = kNoTick;
   int64_t last_send_tick_ = kNoTick;
   uint32_t timeout_ms_ = 0;
+  int receive_socket_ = kNoSocket;
   bool header_block_ended_ = false;
   std::size_t header_block_bytes_ = 0;
   std::string header_fault_;
