@@ -37,8 +37,9 @@ if [ ! -x "$old_tree/build/corvantis" ]; then
   [ -d "$old_tree" ] || git worktree add --detach "$old_tree" "$commit" >/dev/null
   echo "Building $commit in $old_tree..."
   cmake -S "$old_tree" -B "$old_tree/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCORVANTIS_TESTS=OFF >/dev/null
-  cmake --build "$old_tree/build" -j"${BENCH_JOBS:-4}" --target corvantis >/dev/null
+    -DCORVANTIS_TESTS=OFF >"$old_tree/build.log" 2>&1 &&
+    cmake --build "$old_tree/build" -j"${BENCH_JOBS:-4}" --target corvantis \
+      >>"$old_tree/build.log" 2>&1 || { tail -20 "$old_tree/build.log" >&2; exit 1; }
 fi
 old="$old_tree/build/corvantis"
 

@@ -159,22 +159,20 @@ TEST_F(ListingEntriesCommands, UploadPageNotActedOnAsNamedIsRefused) {
       {"an upload listed twice", UploadsPage(upload + upload),
        "it lists upload 'u1' of 'd/a' twice."},
   };
+  const std::pair<LoopbackCommand, CommandArgs> commands[] = {{Command_lsupl, {"lsupl", "b/"}},
+                                                              {Command_rmupl, {"rmupl", "b"}}};
   for (const BrokenPage& page : pages) {
-    Check({page.what,
-           Command_lsupl,
-           {"lsupl", "b/"},
-           {Fixed("200 OK", page.page)},
-           1,
-           {kUploads},
-           kRefused + page.text});
-    EXPECT_EQ(Without(out, page.text).find("u1"), std::string::npos) << page.what << "\n" << out;
-    Check({page.what,
-           Command_rmupl,
-           {"rmupl", "b"},
-           {Fixed("200 OK", page.page)},
-           1,
-           {kUploads},
-           kRefused + page.text});
+    for (const auto& [command, args] : commands) {
+      Check({page.what,
+             command,
+             args,
+             {Fixed("200 OK", page.page)},
+             1,
+             {kUploads},
+             kRefused + page.text});
+      // No upload is shown or aborted.
+      EXPECT_EQ(Without(out, page.text).find("u1"), std::string::npos) << page.what << "\n" << out;
+    }
   }
 }
 
