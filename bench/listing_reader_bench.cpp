@@ -13,6 +13,7 @@
 #include <string>
 
 #include "s3client/aws_client.hpp"
+#include "s3client/reply_document.hpp"
 #include "s3client/reply_value_checks.hpp"
 #include "s3client/xml_tree.hpp"
 
@@ -60,12 +61,12 @@ double EtreeMicroseconds() {
   return micros;
 }
 
-// Everything the listing driver takes from one page, its check of the keys
-// and sizes included.
+// Everything the listing driver takes from one page, its checks of the
+// document, its fields, keys and sizes included.
 void ReadOnce(const std::string& xml, std::list<AWS_S3_Object>& entries) {
   XmlTree page;
-  ParseXmlTree(xml, page);
   AWS_RESULT_DATA result;
+  benchmark::DoNotOptimize(ReadReplyDocument(xml, "ListBucketResult", page, result));
   benchmark::DoNotOptimize(CheckListingPage(page, result));
   AWS::ParseListBucketXML(entries, page, false, false);
   AWS::ParseCommonPrefixesXML(entries, page);

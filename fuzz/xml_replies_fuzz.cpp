@@ -1,6 +1,10 @@
+#include <expat.h>
+
 #include <algorithm>
+#include <boost/property_tree/xml_parser.hpp>
 #include <cstdlib>
 #include <list>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,9 +12,9 @@
 #include "foundation/xml_scanner.hpp"
 #include "fuzz/fuzz_targets.hpp"
 #include "s3client/reply_document.hpp"
-#include "s3client/reply_field_checks.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/reply_value_checks.hpp"
+#include "s3client/xml_character_references.hpp"
 #include "s3client/xml_replies.hpp"
 #include "s3client/xml_tree.hpp"
 
@@ -34,8 +38,8 @@ bool StartsWith(std::string_view text, size_t at, std::string_view prefix) {
 }
 
 // A character reference ("#65", "#x41") to a character a reference may name
-// (any but NUL, a surrogate, U+FFFE and U+FFFF; the control characters as
-// XML 1.1 allows, which RGW writes in keys).
+// (any but NUL and a surrogate; the control characters as XML 1.1 allows,
+// which RGW writes in keys, and U+FFFE and U+FFFF, which keys may hold).
 bool IsCharacterReference(std::string_view body) {
   if (body.size() < 2 || body[0] != '#') return false;
   const bool hex = body[1] == 'x';
@@ -44,8 +48,7 @@ bool IsCharacterReference(std::string_view body) {
   const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
   if (digits.find_first_not_of(allowed) != std::string::npos) return false;
   const unsigned long code = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
-  return (code >= 0x1 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) ||
-         (code >= 0x10000 && code <= 0x10FFFF);
+  return (code >= 0x1 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0x10FFFF);
 }
 
 // What no whole document holds, found by reading the text on its own: a
@@ -122,35 +125,72 @@ bool Refused(const std::string& xml) {
   return CheckXmlReply(xml) != ReplyFault::kNone;
 }
 
-XmlTree* DocumentElement(XmlTree& tree) {
-  for (auto& [key, child] : tree) {
-    if (!key.empty() && key.front() != '<') return &child;
+// What the reference parser says of the text the strict pass gives it:
+// a document it accepts is namespace well-formed too.
+bool NamespaceParserAccepts(const std::string& xml) {
+  std::string copy;
+  bool raw_changed = false;
+  const std::string_view readable = ParserReadableText(xml, copy, raw_changed);
+  XML_Parser parser = XML_ParserCreateNS("UTF-8", '\x01');
+  const bool accepted = XML_Parse(parser, readable.data(), static_cast<int>(readable.size()),
+                                  XML_TRUE) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return accepted;
+}
+
+// The tree without its attribute lists (the tree parser of old kept their
+// white space as written; XML reads it as blanks).
+void WithoutAttributes(XmlTree& tree) {
+  std::vector<XmlTree*> open{&tree};
+  while (!open.empty()) {
+    XmlTree* node = open.back();
+    open.pop_back();
+    node->erase("<xmlattr>");
+    for (auto& child : *node) open.push_back(&child.second);
   }
-  return nullptr;
+}
+
+// The tree the readers walk is the one the tree parser of old built from
+// the same text: the same elements, texts as written, comments.
+void CheckSameTreeAsBefore(const std::string& xml, const XmlTree& tree) {
+  XmlTree before;
+  try {
+    std::istringstream stream(xml);
+    boost::property_tree::read_xml(stream, before);
+  } catch (const std::exception&) {
+    return;  // what it could not read has no tree to compare
+  }
+  XmlTree now = tree;
+  WithoutAttributes(now);
+  WithoutAttributes(before);
+  FuzzCheck(now == before);
 }
 
 // A whole document made not whole in each of the ways a reply must not be
-// read: every variant is refused. The text variants need the strict check
-// only; the field variant is tried on the tree already read.
-void CheckBrokenVariants(const std::string& xml, XmlTree& tree, const std::string& root_name) {
+// read: every variant is refused. A key's U+FFFE in the document element's
+// text keeps it whole.
+void CheckVariants(const std::string& xml, const std::string& root_name) {
   FuzzCheck(Refused(xml + "<x/>"));
   size_t tag_start = 0;
   const size_t content = DocumentElementContentStart(xml, tag_start);
   FuzzCheck(Refused(xml.substr(0, tag_start) + "<!DOCTYPE x>" + xml.substr(tag_start)));
-  if (content != std::string::npos) {
-    FuzzCheck(Refused(xml.substr(0, content) + "&nope;" + xml.substr(content)));
-  }
-  XmlTree& root = *DocumentElement(tree);
-  root.push_front({"IsTruncated", XmlTree("maybe")});
+  if (content == std::string::npos) return;
+  const auto inserted = [&](const std::string& part) {
+    return xml.substr(0, content) + part + xml.substr(content);
+  };
+  FuzzCheck(Refused(inserted("&nope;")));
+  FuzzCheck(Refused(inserted("<corvantis-undeclared:x/>")));
+  FuzzCheck(!Refused(inserted("\xEF\xBF\xBE")));
+  XmlTree tree;
   AWS_RESULT_DATA result;
-  FuzzCheck(!CheckDocumentFields(root, root_name, result));
-  root.erase(root.begin());
+  FuzzCheck(
+      !ReadReplyDocument(inserted("<IsTruncated>maybe</IsTruncated>"), root_name, tree, result));
 }
 
 // Every reader over the tree read once. A document the program would act on
-// has fields that read one way: a listing page's truncation flag is "true"
-// or "false" when it is there at all.
-void ReadEveryReply(const XmlTree& tree, const std::string& root_name) {
+// has fields that read one way (a listing page's truncation flag is a
+// boolean when it is there at all) and names each entry it lists.
+void ReadEveryReply(const std::string& xml, const XmlTree& tree, const std::string& root_name) {
   std::vector<UPLOAD_PART> parts;
   AWSReplyReaders::ParseListPartsXML(parts, tree);
   AWS_S3_Uploads uploads;
@@ -163,13 +203,19 @@ void ReadEveryReply(const XmlTree& tree, const std::string& root_name) {
   AWSReplyReaders::ParseNextVersionIdMarkerXML(tree);
   AWSReplyReaders::ParseNextPartNumberMarkerXML(tree);
   AWSReplyReaders::ParseNextUploadIdMarkerXML(tree);
+  XmlTree document;
   AWS_RESULT_DATA result;
-  const XmlTree& root = *XmlDocumentElement(tree);
-  if (CheckDocumentFields(root, root_name, result) && CheckListingPage(tree, result)) {
-    const XmlTree* truncated = XmlChild(root, "IsTruncated");
-    FuzzCheck(truncated == nullptr || truncated->data() == "true" || truncated->data() == "false");
-    AWSReplyReaders::ParseIsTruncatedXML(tree);
+  if (!ReadReplyDocument(xml, root_name, document, result) || !CheckListingPage(document, result)) {
+    return;
   }
+  const XmlTree& root = *XmlDocumentElement(document);
+  const XmlTree* truncated = XmlChild(root, "IsTruncated");
+  FuzzCheck(truncated == nullptr || XmlBoolean(truncated->data()).has_value());
+  AWSReplyReaders::ParseIsTruncatedXML(document);
+  entries.clear();
+  AWSReplyReaders::ParseListBucketXML(entries, document, root_name == "ListVersionsResult", false);
+  AWSReplyReaders::ParseCommonPrefixesXML(entries, document);
+  for (const AWS_S3_Object& entry : entries) FuzzCheck(!entry.Key.empty());
 }
 
 // The readers that parse the text themselves: the one for the document's
@@ -210,10 +256,12 @@ int FuzzXmlReplies(const uint8_t* data, size_t size) {
     // XML's own.
     FuzzCheck(ElementCount(tree) == 1);
     FuzzCheck(!HoldsRefusedMarkup(xml));
+    FuzzCheck(NamespaceParserAccepts(xml));
+    CheckSameTreeAsBefore(xml, tree);
     std::string root_name;
     XmlDocumentElement(tree, &root_name);
-    CheckBrokenVariants(xml, tree, root_name);
-    ReadEveryReply(tree, root_name);
+    CheckVariants(xml, root_name);
+    ReadEveryReply(xml, tree, root_name);
     ReadWithOwnReader(xml, root_name);
   } else {
     DescribeReply(xml);

@@ -1,6 +1,6 @@
 #include "s3client/reply_document.hpp"
 
-#include "s3client/reply_field_checks.hpp"
+#include "s3client/xml_document_pass.hpp"
 
 namespace {
 
@@ -57,21 +57,21 @@ bool ReadReplyDocument(const std::string& text, const std::string& root, XmlTree
     SetNotTheDocument(result, root, "an empty reply");
     return false;
   }
-  ReplyFault fault = ReplyFault::kNone;
-  std::string detail;
-  if (!ParseXmlTree(text, tree, &fault, &detail)) {
-    if (!SetUnreadableReplyError(result, fault, detail)) {
+  const XmlPassResult read = ReadXmlDocument(text, &tree, true);
+  if (read.fault != ReplyFault::kNone) {
+    if (!SetUnreadableReplyError(result, read.fault, read.detail)) {
       SetNotTheDocument(result, root, "text that is not XML");
     }
     return false;
   }
-  const XmlTree* document = XmlRoot(tree, root);
-  if (document == nullptr) {
+  if (XmlRoot(tree, root) == nullptr) {
     SetNotTheDocument(result, root, DescribeTree(tree));
     tree.clear();
     return false;
   }
-  if (!CheckDocumentFields(*document, root, result)) {
+  if (!read.field_fault.empty()) {
+    result.SetInternalError(kInternalErrorUnreadableReply,
+                            "The reply could not be read: " + read.field_fault);
     tree.clear();
     return false;
   }

@@ -21,7 +21,7 @@ std::string WithArticle(const std::string& name);
 
 // Reads the reply of a successful request into the tree when it is one
 // whole document whose root element is `root` and whose fields each read one
-// way (see CheckDocumentFields). Otherwise (a reply past the bounds of a
+// way (see reply_field_checks.hpp). Otherwise (a reply past the bounds of a
 // reply, an empty one, text that is not XML or not one whole document, a
 // document of another kind, a field with no single reading) the result
 // becomes the internal error that says what came back, and false is

@@ -1,16 +1,17 @@
 #include "s3client/reply_field_checks.hpp"
 
 #include <array>
-#include <bitset>
-#include <string_view>
-#include <vector>
 
 #include "foundation/display_text.hpp"
-#include "s3client/reply_limits.hpp"
+#include "s3client/xml_tree.hpp"
 
 namespace {
 
 constexpr std::array<std::string_view, 2> kBooleans = {"IsTruncated", "IsLatest"};
+
+constexpr std::array<std::string_view, 8> kNumbers = {
+    "Size",    "PartNumber", "PartNumberMarker", "NextPartNumberMarker",
+    "MaxKeys", "MaxUploads", "MaxParts",         "KeyCount"};
 
 constexpr std::array<std::string_view, 31> kSingleValued = {"IsTruncated",
                                                             "IsLatest",
@@ -43,66 +44,48 @@ constexpr std::array<std::string_view, 31> kSingleValued = {"IsTruncated",
                                                             "Code",
                                                             "Message",
                                                             "Resource"};
+static_assert(kSingleValued.size() <= sizeof(FieldsSeen) * 8);
 
-int SingleValuedIndex(std::string_view name) {
-  for (std::size_t i = 0; i < kSingleValued.size(); ++i) {
-    if (kSingleValued[i] == name) return static_cast<int>(i);
+template <std::size_t N>
+bool IsOneOf(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (const std::string_view known : names) {
+    if (known == name) return true;
   }
-  return -1;
+  return false;
 }
 
-bool IsBoolean(std::string_view name) {
-  return name == kBooleans[0] || name == kBooleans[1];
-}
-
-void Refuse(AWS_RESULT_DATA& result, const std::string& why) {
-  result.SetInternalError(kInternalErrorUnreadableReply, "The reply could not be read: " + why);
-}
-
-// False when one of the element's own fields is refused; `where` names the
-// element in the message.
-template <typename Where>
-bool CheckChildren(const XmlTree& element, const Where& where, AWS_RESULT_DATA& result) {
-  std::bitset<kSingleValued.size()> seen;
-  for (const auto& [name, child] : element) {
-    const int index = SingleValuedIndex(name);
-    if (index < 0) continue;
-    if (seen.test(static_cast<std::size_t>(index))) {
-      Refuse(result, "it holds more than one " + name + " in " + where() + ".");
-      return false;
-    }
-    seen.set(static_cast<std::size_t>(index));
-    if (IsBoolean(name) && child.data() != "true" && child.data() != "false") {
-      const std::string value =
-          child.data().empty() ? "empty" : "'" + DisplayText(child.data()) + "'";
-      Refuse(result, "its " + name + " is " + value + ", which is neither true nor false.");
-      return false;
-    }
-  }
-  return true;
+std::string Value(const std::string& text) {
+  return text.empty() ? "empty" : "'" + DisplayText(text) + "'";
 }
 
 }  // namespace
 
-bool CheckDocumentFields(const XmlTree& root, const std::string& root_name,
-                         AWS_RESULT_DATA& result) {
-  struct Open {
-    const XmlTree* element;
-    const std::string* name;
-  };
-  // Walked without recursion: the nesting is bounded, but not by the stack.
-  std::vector<Open> open{{&root, nullptr}};
-  while (!open.empty()) {
-    const Open current = open.back();
-    open.pop_back();
-    const auto where = [&] {
-      return current.name == nullptr ? "its " + root_name + " element"
-                                     : "one " + *current.name + " element";
-    };
-    if (!CheckChildren(*current.element, where, result)) return false;
-    for (const auto& [name, child] : *current.element) {
-      if (!child.empty() && !name.empty() && name.front() != '<') open.push_back({&child, &name});
-    }
+FieldRule RuleOfField(std::string_view name) {
+  FieldRule rule;
+  for (std::size_t i = 0; i < kSingleValued.size(); ++i) {
+    if (kSingleValued[i] == name) rule.single = static_cast<int>(i);
   }
-  return true;
+  rule.boolean = IsOneOf(kBooleans, name);
+  rule.number = IsOneOf(kNumbers, name);
+  return rule;
+}
+
+std::string CheckClosedField(const FieldRule& rule, std::string_view name, const std::string& text,
+                             FieldsSeen& seen, std::string_view parent, bool parent_is_root) {
+  if (rule.single >= 0) {
+    const FieldsSeen bit = FieldsSeen{1} << rule.single;
+    if ((seen & bit) != 0) {
+      const std::string where = parent_is_root ? "its " + std::string(parent) + " element"
+                                               : "one " + std::string(parent) + " element";
+      return "it holds more than one " + std::string(name) + " in " + where + ".";
+    }
+    seen |= bit;
+  }
+  if (rule.boolean && !XmlBoolean(text).has_value()) {
+    return "its " + std::string(name) + " is " + Value(text) + ", which is neither true nor false.";
+  }
+  if (rule.number && !IsXmlInteger(text)) {
+    return "its " + std::string(name) + " is " + Value(text) + ", which is not a decimal number.";
+  }
+  return std::string();
 }

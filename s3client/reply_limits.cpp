@@ -17,6 +17,14 @@ std::string ReplyFaultText(ReplyFault fault, const std::string& detail) {
     case ReplyFault::kAfterDocumentElement:
       return detail == "element" ? "it holds a second element after its document element"
                                  : "it holds text after its document element";
+    case ReplyFault::kForbiddenCharacter:
+      return "it holds the character " + detail + ", which XML does not allow";
+    case ReplyFault::kNotUtf8:
+      return "it holds bytes that are not UTF-8 text (" + detail + ")";
+    case ReplyFault::kUndeclaredPrefix:
+      return detail.empty() ? "it uses a namespace prefix that it does not declare"
+                            : "it names " + DisplayText(detail) +
+                                  " with a namespace prefix that it does not declare";
     case ReplyFault::kTooLarge:
       return "it is larger than " + std::to_string(kMaxTreeReplyBytes >> 20) + " MiB";
     case ReplyFault::kTooDeep:

@@ -34,14 +34,21 @@ enum class ReplyFault {
   kUndefinedEntity,
   kBadCharacterReference,
   kAfterDocumentElement,
+  // A character no XML document holds (a control character, say), or bytes
+  // that are no UTF-8 character.
+  kForbiddenCharacter,
+  kNotUtf8,
+  // Not namespace well-formed: a name whose prefix no declaration binds.
+  kUndeclaredPrefix,
 };
 
 // Reads the text with a strict XML parser, without building anything and
-// without recursion. kNone: the text is one well-formed document within the
-// bounds of a reply, which the tree parser may be given; otherwise why not.
-// For a fault at one place of the text, `detail` gets what is there: the
-// refused reference ("&nope;", "&#0;"), or "element" or "text" for what
-// follows the document element.
+// without recursion (see ReadXmlDocument). kNone: the text is one
+// well-formed document within the bounds of a reply; otherwise why not. For
+// a fault at one place of the text, `detail` gets what is there: the refused
+// reference ("&nope;", "&#0;"), "element" or "text" for what follows the
+// document element, the character ("U+0001") or bytes ("0xFF"), or the name
+// with an undeclared prefix ("q:Contents").
 ReplyFault CheckXmlReply(std::string_view xml, std::string* detail = nullptr);
 
 // The same for a JSON text (nesting counted outside strings).

@@ -2,24 +2,49 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "foundation/display_text.hpp"
+#include "s3client/listed_once.hpp"
+#include "s3client/reply_document.hpp"
 #include "s3client/reply_limits.hpp"
 
 namespace {
 
 constexpr const char* kRefused = "The reply could not be read: ";
 
-bool HoldsNul(const std::string& text) {
-  return text.find('\0') != std::string::npos;
+// The entries of each kind of listing page: the field that names one (never
+// missing or empty: a request for an empty key addresses the bucket itself)
+// and the one that tells it from another of the same name.
+struct EntryKind {
+  std::string_view root;
+  std::string_view element;
+  const char* name_field;
+  const char* id_field;
+  bool id_required;
+};
+
+constexpr EntryKind kEntryKinds[] = {
+    {"ListBucketResult", "Contents", "Key", nullptr, false},
+    {"ListVersionsResult", "Version", "Key", "VersionId", false},
+    {"ListVersionsResult", "DeleteMarker", "Key", "VersionId", false},
+    {"ListMultipartUploadsResult", "Upload", "Key", "UploadId", true},
+    {"ListPartsResult", "Part", "PartNumber", nullptr, false},
+};
+
+const EntryKind* KindOf(std::string_view root, std::string_view element) {
+  for (const EntryKind& kind : kEntryKinds) {
+    if (kind.root == root && kind.element == element) return &kind;
+  }
+  return nullptr;
 }
 
-bool RefuseNul(const std::string& text, const char* what, AWS_RESULT_DATA& result) {
-  if (!HoldsNul(text)) return false;
-  result.SetInternalError(kInternalErrorUnreadableReply, std::string(kRefused) + "it lists " +
-                                                             what + " holding a NUL character: '" +
-                                                             DisplayText(text) + "'.");
-  return true;
+// A direct child (the field checks let each of these appear once at most).
+const XmlTree* Field(const XmlTree& element, std::string_view name) {
+  for (const auto& [child_name, child] : element) {
+    if (child_name == name) return &child;
+  }
+  return nullptr;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -28,18 +53,94 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// False when the entry (an object, version, upload or part) is refused.
-bool CheckEntry(const XmlTree& entry, AWS_RESULT_DATA& result) {
+// Why the text cannot be acted on: a request carries a key up to its first
+// NUL, so it would name another object than the one listed.
+std::string NulRefusal(const std::string& text, const char* what) {
+  if (text.find('\0') == std::string::npos) return std::string();
+  return std::string("it lists ") + what + " holding a NUL character: '" + DisplayText(text) + "'.";
+}
+
+// Why a field that names an entry cannot: missing or empty.
+std::string NamingRefusal(const XmlTree* field, const std::string& element, const char* name) {
+  const std::string holds = "it holds " + WithArticle(element) + " element ";
+  if (field == nullptr) return holds + "without " + WithArticle(name) + ".";
+  if (field->data().empty()) return holds + "with an empty " + name + ".";
+  return std::string();
+}
+
+std::string ImpossibleSize(const std::string& what, const std::string& size_text) {
+  return "it gives " + what + " a size of " + DisplayText(size_text) +
+         " bytes, which no object can have (at most " + std::to_string(kMaxObjectBytes >> 40) +
+         " TiB).";
+}
+
+// Why any entry (an object, version, upload or part) is refused, or "".
+std::string CheckValues(const XmlTree& entry) {
   const std::string key = XmlText(entry, "Key");
-  if (RefuseNul(key, "a key", result)) return false;
+  std::string why = NulRefusal(key, "a key");
+  if (!why.empty()) return why;
   const XmlTree* size = XmlChild(entry, "Size");
-  if (size == nullptr) return true;
+  if (size == nullptr) return std::string();
   const int64_t bytes = XmlInt64(size->data());
-  if (bytes >= 0 && static_cast<uint64_t>(bytes) <= kMaxObjectBytes) return true;
+  if (bytes >= 0 && static_cast<uint64_t>(bytes) <= kMaxObjectBytes) return std::string();
   const std::string part = XmlText(entry, "PartNumber");
-  const std::string what = part.empty() ? "'" + DisplayText(key) + "'" : "part " + part;
-  SetImpossibleSizeError(result, what, Trimmed(size->data()));
-  return false;
+  return ImpossibleSize(part.empty() ? "'" + DisplayText(key) + "'" : "part " + part,
+                        Trimmed(size->data()));
+}
+
+// Why an entry of the page's own kind is refused, or "": it is named, and
+// noted to be found again.
+std::string CheckNamed(const XmlTree& entry, const std::string& element, const EntryKind& kind,
+                       ListedOnce& listed) {
+  const XmlTree* name = Field(entry, kind.name_field);
+  std::string why = NamingRefusal(name, element, kind.name_field);
+  if (!why.empty()) return why;
+  const XmlTree* id = kind.id_field != nullptr ? Field(entry, kind.id_field) : nullptr;
+  if (kind.id_required) {
+    why = NamingRefusal(id, element, kind.id_field);
+    if (!why.empty()) return why;
+  }
+  if (kind.element == "Part") {
+    listed.AddPart(XmlInt64(name->data()));
+  } else {
+    listed.AddKey(name->data(), id != nullptr ? std::string_view(id->data()) : std::string_view());
+  }
+  return std::string();
+}
+
+// Why a CommonPrefixes element is refused, or "": each names a folder, and a
+// folder without a name would be the bucket (cd and ls into it reach it).
+std::string CheckFolders(const XmlTree& group, ListedOnce& listed) {
+  bool named = false;
+  for (const auto& [name, prefix] : group) {
+    if (name != "Prefix") continue;
+    std::string why = NamingRefusal(&prefix, "CommonPrefixes", "Prefix");
+    if (why.empty()) why = NulRefusal(prefix.data(), "a folder");
+    if (!why.empty()) return why;
+    listed.AddFolder(prefix.data());
+    named = true;
+  }
+  return named ? std::string() : NamingRefusal(nullptr, "CommonPrefixes", "Prefix");
+}
+
+std::string CheckPage(const XmlTree& root, const std::string& root_name) {
+  for (const char* marker :
+       {"NextMarker", "NextKeyMarker", "NextVersionIdMarker", "NextUploadIdMarker"}) {
+    std::string why = NulRefusal(XmlText(root, marker), "a marker");
+    if (!why.empty()) return why;
+  }
+  ListedOnce listed;
+  for (const auto& [name, child] : root) {
+    std::string why;
+    if (name == "CommonPrefixes") {
+      why = CheckFolders(child, listed);
+    } else if (const EntryKind* kind = KindOf(root_name, name)) {
+      why = CheckNamed(child, name, *kind, listed);
+    }
+    if (why.empty() && name != "CommonPrefixes" && !child.empty()) why = CheckValues(child);
+    if (!why.empty()) return why;
+  }
+  return listed.Repeated(root_name == "ListMultipartUploadsResult" ? "upload" : "version");
 }
 
 }  // namespace
@@ -47,29 +148,17 @@ bool CheckEntry(const XmlTree& entry, AWS_RESULT_DATA& result) {
 void SetImpossibleSizeError(AWS_RESULT_DATA& result, const std::string& what,
                             const std::string& size_text) {
   result.SetInternalError(kInternalErrorUnreadableReply,
-                          std::string(kRefused) + "it gives " + what + " a size of " +
-                              DisplayText(size_text) +
-                              " bytes, which no object can have (at most " +
-                              std::to_string(kMaxObjectBytes >> 40) + " TiB).");
+                          kRefused + ImpossibleSize(what, size_text));
 }
 
 bool CheckListingPage(const XmlTree& page, AWS_RESULT_DATA& result) {
-  const XmlTree* root = XmlDocumentElement(page);
+  std::string root_name;
+  const XmlTree* root = XmlDocumentElement(page, &root_name);
   if (root == nullptr) return true;
-  for (const char* marker :
-       {"NextMarker", "NextKeyMarker", "NextVersionIdMarker", "NextUploadIdMarker"}) {
-    if (RefuseNul(XmlText(*root, marker), "a marker", result)) return false;
-  }
-  for (const auto& [name, child] : *root) {
-    if (name == "CommonPrefixes") {
-      for (const auto& [inner, prefix] : child) {
-        if (inner == "Prefix" && RefuseNul(prefix.data(), "a folder", result)) return false;
-      }
-    } else if (!child.empty() && !CheckEntry(child, result)) {
-      return false;
-    }
-  }
-  return true;
+  const std::string why = CheckPage(*root, root_name);
+  if (why.empty()) return true;
+  result.SetInternalError(kInternalErrorUnreadableReply, kRefused + why);
+  return false;
 }
 
 bool ReadObjectSize(const std::string& text, uint64_t& size) {

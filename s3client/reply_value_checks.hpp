@@ -7,6 +7,14 @@
 
 // A listing page whose entries cannot be acted on safely is refused whole,
 // before anything of it is used:
+// - an entry without its name (a Contents, Version or DeleteMarker without a
+//   Key or with an empty one, an Upload without a Key or UploadId, a Part
+//   without a PartNumber, a CommonPrefixes without a Prefix or with an empty
+//   one): a request for an empty key addresses the bucket itself. A key of
+//   blanks is a key like any other;
+// - an entry listed twice (the same key, with the same version or upload id;
+//   the same part number; the same folder): it would be acted on and counted
+//   twice;
 // - a key, prefix or marker holding a NUL character: a request carries a key
 //   up to its first NUL, so it would name another object than the one listed;
 // - a size no object can have (below 0 or above 5 TiB): totals would wrap.

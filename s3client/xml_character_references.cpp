@@ -1,5 +1,60 @@
 #include "s3client/xml_character_references.hpp"
 
+#include <cstring>
+
+namespace {
+
+// What a reference must name for the parser to take it.
+bool ParserRefuses(uint32_t code) {
+  const bool control = code < 0x20 && code != '\t' && code != '\n' && code != '\r';
+  return control || code == 0xFFFE || code == 0xFFFF;
+}
+
+// The reference's digits become a blank's, padded with zeros to the same
+// length.
+void BlankReference(std::string& copy, std::size_t amp, std::size_t semi) {
+  const bool hex = copy[amp + 2] == 'x';
+  const std::size_t first = amp + (hex ? 3 : 2);
+  const std::string_view blank = semi - first == 1 ? "9" : hex ? "20" : "32";
+  copy.replace(first, semi - first,
+               std::string(semi - first - blank.size(), '0') + std::string(blank));
+}
+
+void BlankRefusedReferences(std::string_view xml, std::string& copy, bool& changed) {
+  constexpr std::size_t kLongest = 12;  // "&#x" and eight digits, ";"
+  for (std::size_t amp = xml.find("&#"); amp != std::string_view::npos;
+       amp = xml.find("&#", amp + 2)) {
+    const std::size_t semi = xml.find(';', amp);
+    if (semi == std::string_view::npos) break;
+    if (semi - amp > kLongest) continue;
+    uint32_t code = 0;
+    if (!CharacterReferenceCode(xml.substr(amp + 1, semi - amp - 1), code)) continue;
+    if (!ParserRefuses(code)) continue;
+    if (!changed) copy.assign(xml);
+    changed = true;
+    BlankReference(copy, amp, semi);
+  }
+}
+
+// U+FFFE and U+FFFF are EF BF BE and EF BF BF; U+FFFD is EF BF BD.
+void ReplaceRawNonCharacters(std::string_view xml, std::string& copy, bool& changed,
+                             bool& raw_changed) {
+  const char* data = xml.data();
+  for (const char* at = static_cast<const char*>(std::memchr(data, '\xEF', xml.size()));
+       at != nullptr;
+       at = static_cast<const char*>(std::memchr(at + 1, '\xEF', xml.size() - (at + 1 - data)))) {
+    const std::size_t i = static_cast<std::size_t>(at - data);
+    if (i + 2 >= xml.size() || xml[i + 1] != '\xBF') continue;
+    if (xml[i + 2] != '\xBE' && xml[i + 2] != '\xBF') continue;
+    if (!changed) copy.assign(xml);
+    changed = true;
+    raw_changed = true;
+    copy[i + 2] = '\xBD';
+  }
+}
+
+}  // namespace
+
 bool CharacterReferenceCode(std::string_view body, uint32_t& code) {
   if (body.size() < 2 || body[0] != '#') return false;
   const bool hex = body[1] == 'x';
@@ -24,25 +79,28 @@ bool CharacterReferenceCode(std::string_view body, uint32_t& code) {
   return code != 0 && code <= 0x10FFFF && !surrogate;
 }
 
-std::string_view WithControlReferencesAsBlanks(std::string_view xml, std::string& copy) {
-  constexpr std::size_t kLongest = 12;  // "&#x" and eight digits, ";"
-  bool changed = false;
-  for (std::size_t amp = xml.find("&#"); amp != std::string_view::npos;
-       amp = xml.find("&#", amp + 2)) {
-    const std::size_t semi = xml.find(';', amp);
-    if (semi == std::string_view::npos) break;
-    if (semi - amp > kLongest) continue;
-    uint32_t code = 0;
-    if (!CharacterReferenceCode(xml.substr(amp + 1, semi - amp - 1), code)) continue;
-    if (code >= 0x20 || code == '\t' || code == '\n' || code == '\r') continue;
-    if (!changed) copy.assign(xml);
-    changed = true;
-    // The digits become a blank's, padded with zeros to the same length.
-    const bool hex = copy[amp + 2] == 'x';
-    const std::size_t first = amp + (hex ? 3 : 2);
-    const std::string_view blank = semi - first == 1 ? "9" : hex ? "20" : "32";
-    copy.replace(first, semi - first,
-                 std::string(semi - first - blank.size(), '0') + std::string(blank));
+void AppendCodePoint(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
+}
+
+std::string_view ParserReadableText(std::string_view xml, std::string& copy, bool& raw_changed) {
+  bool changed = false;
+  raw_changed = false;
+  BlankRefusedReferences(xml, copy, changed);
+  ReplaceRawNonCharacters(xml, copy, changed, raw_changed);
   return changed ? std::string_view(copy) : xml;
 }

@@ -8,10 +8,17 @@
 // name: NUL, a surrogate, anything past U+10FFFF.
 bool CharacterReferenceCode(std::string_view body, uint32_t& code);
 
-// RGW writes the control characters of a key (other than tab, LF and CR) as
-// character references ("&#x1b;"), as XML 1.1 allows; XML 1.0, which the
-// strict check reads, does not. The text with each such reference turned
-// into one of a blank of the same length ("&#x20;"), so that the check reads
-// it as the tree parser will (which decodes the control character); the text
-// itself when it has none. `copy` holds the changed text.
-std::string_view WithControlReferencesAsBlanks(std::string_view xml, std::string& copy);
+// Appends the UTF-8 bytes of a code point (one CharacterReferenceCode gives).
+void AppendCodePoint(std::string& out, uint32_t code);
+
+// A key may hold any character, and the services write some that XML 1.0,
+// which the strict parser reads, does not allow: RGW writes the control
+// characters of a key (other than tab, LF and CR) as character references
+// ("&#x1b;"), as XML 1.1 allows, and RGW and S3 write U+FFFE and U+FFFF as
+// they are. The text the parser is given instead: each reference to such a
+// character turned into one to a blank, of the same length ("&#x20;"), and
+// each U+FFFE or U+FFFF as it is into U+FFFD (the same three bytes long), so
+// that every byte keeps its place and the text read from a place is the
+// reply's own. `copy` holds the changed text; `raw_changed` tells whether a
+// U+FFFE or U+FFFF as it is was changed.
+std::string_view ParserReadableText(std::string_view xml, std::string& copy, bool& raw_changed);

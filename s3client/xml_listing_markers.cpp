@@ -19,7 +19,7 @@ std::string PageValue(const std::string& xml, const char* name) {
 }  // namespace
 
 bool AWSReplyReaders::ParseIsTruncatedXML(const std::string& xml) {
-  return PageValue(xml, "IsTruncated") == "true";
+  return XmlBoolean(PageValue(xml, "IsTruncated")).value_or(false);
 }
 
 std::string AWSReplyReaders::ParseNextMarkerXML(const std::string& xml, bool versions) {
@@ -31,7 +31,7 @@ std::string AWSReplyReaders::ParseNextVersionIdMarkerXML(const std::string& xml)
 }
 
 bool AWSReplyReaders::ParseIsTruncatedXML(const XmlTree& page) {
-  return PageValue(page, "IsTruncated") == "true";
+  return XmlBoolean(PageValue(page, "IsTruncated")).value_or(false);
 }
 
 std::string AWSReplyReaders::ParseNextMarkerXML(const XmlTree& page, bool versions) {

@@ -33,7 +33,7 @@ void ReadEntry(AWS_S3_Object& object, const XmlTree& entry, bool versions, bool 
     object.SetVersionEntry(true);
     object.SetDeleteMarker(deleteMarker);
     if (const XmlTree* latest = XmlChild(entry, "IsLatest")) {
-      object.SetIsLatest(latest->data() == "true");
+      object.SetIsLatest(XmlBoolean(latest->data()).value_or(false));
     }
     object.VersionId = XmlText(entry, "VersionId");
   }

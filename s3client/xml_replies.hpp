@@ -42,7 +42,7 @@ struct AWSReplyReaders {
   static void ParseErrorXML(AWS_RESULT_DATA& result, const std::string& xml);
   // The UploadId of an InitiateMultipartUploadResult, or "".
   static std::string ParseInitiateMultipartUploadXML(const std::string& xml);
-  // True exactly when the page's IsTruncated is "true".
+  // True exactly when the page's IsTruncated is true (see XmlBoolean).
   static bool ParseIsTruncatedXML(const std::string& xml);
   // NextKeyMarker (versions listing) or NextMarker, or "".
   static std::string ParseNextMarkerXML(const std::string& xml, bool versions);

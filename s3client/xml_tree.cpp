@@ -1,29 +1,28 @@
 #include "s3client/xml_tree.hpp"
 
 #include <algorithm>
-#include <boost/property_tree/xml_parser.hpp>
 #include <cctype>
 #include <limits>
-#include <sstream>
 
+#include "s3client/xml_document_pass.hpp"
 #include "s3client/xml_replies.hpp"
 
+namespace {
+
+std::string_view WithoutBlanks(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return std::string_view();
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
 bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault, std::string* detail) {
-  tree.clear();
-  // The tree parser is lenient and recurses once per open element: the text
-  // is checked and measured first.
-  const ReplyFault shape = CheckXmlReply(xml, detail);
-  if (fault != nullptr) *fault = shape;
-  if (shape != ReplyFault::kNone) return false;
-  try {
-    std::istringstream stream(xml);
-    boost::property_tree::read_xml(stream, tree);
-    return true;
-  } catch (const std::exception&) {
-    tree.clear();
-    if (fault != nullptr) *fault = ReplyFault::kMalformed;
-    return false;
-  }
+  XmlPassResult read = ReadXmlDocument(xml, &tree, false);
+  if (fault != nullptr) *fault = read.fault;
+  if (detail != nullptr) *detail = std::move(read.detail);
+  return read.fault == ReplyFault::kNone;
 }
 
 const XmlTree* XmlChild(const XmlTree& node, const std::string& path) {
@@ -49,6 +48,20 @@ const XmlTree* XmlRoot(const XmlTree& tree, const std::string& name) {
   std::string rootName;
   const XmlTree* root = XmlDocumentElement(tree, &rootName);
   return root != nullptr && rootName == name ? root : nullptr;
+}
+
+std::optional<bool> XmlBoolean(std::string_view text) {
+  const std::string_view value = WithoutBlanks(text);
+  if (value == "true" || value == "1") return true;
+  if (value == "false" || value == "0") return false;
+  return std::nullopt;
+}
+
+bool IsXmlInteger(std::string_view text) {
+  std::string_view value = WithoutBlanks(text);
+  if (!value.empty() && (value.front() == '+' || value.front() == '-')) value.remove_prefix(1);
+  if (value.empty()) return false;
+  return std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int64_t XmlInt64(const std::string& text) {

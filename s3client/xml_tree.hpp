@@ -1,21 +1,24 @@
 #pragma once
 #include <boost/property_tree/ptree.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "s3client/reply_limits.hpp"
 
 // The parsed form of a reply that the XML readers walk. Element names are the
-// keys (attributes sit under "<xmlattr>"), element text is the data, white
-// space inside it kept.
+// keys as written, prefixes included (attributes sit under "<xmlattr>",
+// comments under "<xmlcomment>"); an element's text is its data, as the
+// service wrote it: white space and line ends kept, references decoded.
 using XmlTree = boost::property_tree::ptree;
 
 // False (with an empty tree) when the text is not one well-formed XML
-// document (a document type, an entity XML does not define and anything but
-// comments and processing instructions after the document element count as
-// not) or is past the bounds of a reply (too large, too deep, too many
-// nodes); the fault and its detail, when asked for, tell which (see
-// CheckXmlReply).
+// document (a document type, an entity XML does not define, an undeclared
+// namespace prefix and anything but comments and processing instructions
+// after the document element count as not) or is past the bounds of a reply
+// (too large, too deep, too many nodes); the fault and its detail, when asked
+// for, tell which (see CheckXmlReply).
 bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault = nullptr,
                   std::string* detail = nullptr);
 
@@ -30,6 +33,14 @@ const XmlTree* XmlDocumentElement(const XmlTree& tree, std::string* name = nullp
 
 // The document element when it has the given name, else null.
 const XmlTree* XmlRoot(const XmlTree& tree, const std::string& name);
+
+// An XML Schema boolean: "true" or "1" is true, "false" or "0" false, blanks
+// around allowed; anything else is none.
+std::optional<bool> XmlBoolean(std::string_view text);
+
+// True when the text is a decimal whole number as XML Schema writes one:
+// digits with an optional sign, blanks around allowed.
+bool IsXmlInteger(std::string_view text);
 
 // Decimal numbers as the replies write them: leading white space skipped, an
 // optional sign, digits up to the first other character, clamped to the type.

@@ -22,3 +22,13 @@ s3api() {
     --user "${CORVANTIS_TEST_S3_KEY}:${CORVANTIS_TEST_S3_SECRET}" \
     -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" "http://${CORVANTIS_TEST_S3_ENDPOINT}${path}" "$@"
 }
+# awscli as the server's owner (Debian's when it is there), for what s3cmd
+# cannot read (listings of keys XML does not allow, which awscli asks for
+# URL-encoded).
+awscli() {
+  local program=/usr/bin/aws
+  [ -x "$program" ] || program=aws
+  AWS_ACCESS_KEY_ID="$CORVANTIS_TEST_S3_KEY" AWS_SECRET_ACCESS_KEY="$CORVANTIS_TEST_S3_SECRET" \
+    AWS_DEFAULT_REGION=us-east-1 AWS_CONFIG_FILE=/dev/null AWS_SHARED_CREDENTIALS_FILE=/dev/null \
+    "$program" --endpoint-url "http://${CORVANTIS_TEST_S3_ENDPOINT}" "$@"
+}

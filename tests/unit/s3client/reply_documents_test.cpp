@@ -162,6 +162,72 @@ TEST_F(ReplyDocuments, ListedKeysAndSizesTheProgramCannotActOn) {
   EXPECT_EQ(total, kMaxObjectBytes);
 }
 
+// Each kind of listing page names every entry it lists, once: an entry
+// without its name would be acted on as the bucket itself, one listed twice
+// would be acted on and counted twice. A key of blanks is a key.
+TEST_F(ReplyDocuments, ListedEntriesNamedOnce) {
+  const struct {
+    size_t reader;  // index in kReaders
+    std::string entries;
+    std::string text;  // "" when read
+  } cases[] = {
+      {0, "<Contents><Key/></Contents>", "it holds a Contents element with an empty Key."},
+      {0, "<Contents><Size>1</Size></Contents>", "it holds a Contents element without a Key."},
+      {0, "<Contents><Key>a</Key></Contents><Contents><Key>a</Key></Contents>",
+       "it lists 'a' twice."},
+      {0, "<CommonPrefixes/>", "it holds a CommonPrefixes element without a Prefix."},
+      {0,
+       "<CommonPrefixes><Prefix>x/</Prefix></CommonPrefixes><CommonPrefixes><Prefix>x/"
+       "</Prefix></CommonPrefixes>",
+       "it lists the folder 'x/' twice."},
+      {0,
+       "<Contents><Key> </Key></Contents><Contents><Key>  </Key></Contents>"
+       "<Contents><Key>x/</Key></Contents><CommonPrefixes><Prefix>x/</Prefix></CommonPrefixes>",
+       ""},
+      {1, "<Version><VersionId>1</VersionId></Version>",
+       "it holds a Version element without a Key."},
+      {1, "<DeleteMarker><Key/><VersionId>1</VersionId></DeleteMarker>",
+       "it holds a DeleteMarker element with an empty Key."},
+      {1,
+       "<Version><Key>a</Key><VersionId>1</VersionId></Version><DeleteMarker><Key>a</Key>"
+       "<VersionId>1</VersionId></DeleteMarker>",
+       "it lists version '1' of 'a' twice."},
+      {1,
+       "<Version><Key>a</Key><VersionId>1</VersionId></Version><Version><Key>a</Key>"
+       "<VersionId>2</VersionId></Version>",
+       ""},
+      {2, "<Upload><UploadId>u</UploadId></Upload>", "it holds an Upload element without a Key."},
+      {2, "<Upload><Key>a</Key><UploadId/></Upload>",
+       "it holds an Upload element with an empty UploadId."},
+      {2,
+       "<Upload><Key>a</Key><UploadId>u</UploadId></Upload><Upload><Key>a</Key><UploadId>u"
+       "</UploadId></Upload>",
+       "it lists upload 'u' of 'a' twice."},
+      {3, "<Part><Size>1</Size></Part>", "it holds a Part element without a PartNumber."},
+      {3, "<Part><PartNumber>x1</PartNumber></Part>",
+       "its PartNumber is 'x1', which is not a decimal number."},
+      {3, "<Part><PartNumber>1</PartNumber></Part><Part><PartNumber>01</PartNumber></Part>",
+       "it lists part 1 twice."},
+      {3, "<Part><PartNumber>1</PartNumber></Part><Part><PartNumber>2</PartNumber></Part>", ""},
+  };
+  client.SetRetry(0, 0, nullptr);
+  for (const auto& c : cases) {
+    const std::string root = kReaders[c.reader].root;
+    loopback::Server server({Fixed("200 OK", "<" + root + "><IsTruncated>false</IsTruncated>" +
+                                                 c.entries + "</" + root + ">")});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const bool nothing_read = kReaders[c.reader].read(client, result);
+    if (c.text.empty()) {
+      EXPECT_FALSE(nothing_read) << c.entries;
+      EXPECT_TRUE(result.RequestSuccess()) << c.entries << " " << result.GetErrorText();
+    } else {
+      EXPECT_TRUE(nothing_read) << c.entries;
+      EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The reply could not be read: " + c.text);
+    }
+  }
+}
+
 TEST_F(ReplyDocuments, HeadSizeNoObjectCanHaveFails) {
   for (const std::string length :
        {"18446744073709551615", "5497558138881", "99999999999999999999999", "12abc"}) {
@@ -189,7 +255,7 @@ TEST_F(ReplyDocuments, ServerGivenIdsAreEscapedInQueries) {
                            "</UploadId></InitiateMultipartUploadResult>"),
        Fixed("200 OK"),
        Fixed("200 OK",
-             "<ListPartsResult><IsTruncated>true</IsTruncated><NextPartNumberMarker>2&amp;x=1"
+             "<ListPartsResult><IsTruncated>true</IsTruncated><NextPartNumberMarker> 2"
              "</NextPartNumberMarker><Part><PartNumber>1</PartNumber></Part></ListPartsResult>"),
        Fixed("200 OK", "<ListPartsResult><IsTruncated>false</IsTruncated></ListPartsResult>"),
        Fixed("200 OK", "<CompleteMultipartUploadResult/>"), Fixed("204 No Content")});
@@ -221,7 +287,7 @@ TEST_F(ReplyDocuments, ServerGivenIdsAreEscapedInQueries) {
   EXPECT_EQ(requests[1].method, "PUT");
   EXPECT_EQ(requests[1].target, "/b/k?partNumber=1&uploadId=" + escaped);
   EXPECT_EQ(requests[2].target, "/b/k?uploadId=" + escaped);
-  EXPECT_EQ(requests[3].target, "/b/k?uploadId=" + escaped + "&part-number-marker=2%26x=1");
+  EXPECT_EQ(requests[3].target, "/b/k?uploadId=" + escaped + "&part-number-marker=%202");
   EXPECT_EQ(requests[4].target, "/b/k?uploadId=" + escaped);
   EXPECT_EQ(requests[5].method, "DELETE");
   EXPECT_EQ(requests[5].target, "/b/k?uploadId=" + escaped);

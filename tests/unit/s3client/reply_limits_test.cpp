@@ -59,7 +59,7 @@ TEST(XmlReplyCheck, PassesOnlyWholeDocumentsTheParserReads) {
       {"<r><a></b></r>", ReplyFault::kMalformed, true},
       {"<r x='<a><b>' y=\"/>\"></r>", ReplyFault::kMalformed, true},
       {"<?xml?><r/>", ReplyFault::kMalformed, true},
-      {zero, ReplyFault::kMalformed, true},
+      {zero, ReplyFault::kForbiddenCharacter, true},
       {"", ReplyFault::kMalformed, true},
       // refused by both
       {"<!unknown <a> ><r/>", ReplyFault::kMalformed, false},
@@ -77,7 +77,7 @@ TEST(XmlReplyCheck, PassesOnlyWholeDocumentsTheParserReads) {
       {"<r></r", ReplyFault::kMalformed, false},
       {"<?pi <r/>", ReplyFault::kMalformed, false},
       {"<!-->", ReplyFault::kMalformed, false},
-      {zeroInside, ReplyFault::kMalformed, false},
+      {zeroInside, ReplyFault::kForbiddenCharacter, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CheckXmlReply(c.text), c.fault) << c.text;
@@ -153,6 +153,14 @@ TEST(ReplyFaultText, SaysWhy) {
             "it holds a second element after its document element");
   EXPECT_EQ(ReplyFaultText(ReplyFault::kAfterDocumentElement, "text"),
             "it holds text after its document element");
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kForbiddenCharacter, "U+0000"),
+            "it holds the character U+0000, which XML does not allow");
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kNotUtf8, "0xFF"),
+            "it holds bytes that are not UTF-8 text (0xFF)");
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kUndeclaredPrefix, "q:Contents"),
+            "it names q:Contents with a namespace prefix that it does not declare");
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kUndeclaredPrefix),
+            "it uses a namespace prefix that it does not declare");
 }
 
 TEST(BucketConfigurationPrint, DeepRepliesArePrintedAsTheyCame) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <boost/property_tree/xml_parser.hpp>
+#include <sstream>
 #include <string>
 
 #include "loopback_client.hpp"
@@ -30,19 +32,39 @@ TEST(WholeDocument, CheckTellsWhatIsNotOneDocument) {
       {"<r>&#0;</r>", ReplyFault::kBadCharacterReference, "&#0;"},
       {"<r>&#xD800;</r>", ReplyFault::kBadCharacterReference, "&#xD800;"},
       {"<r>&#x110000;</r>", ReplyFault::kBadCharacterReference, "&#x110000;"},
-      {"<r a='&#65;&#xFFFE;'/>", ReplyFault::kBadCharacterReference, "&#xFFFE;"},
+      {"<r a='&#65;&#xD800;'/>", ReplyFault::kBadCharacterReference, "&#xD800;"},
       {"<r/><s/>", ReplyFault::kAfterDocumentElement, "element"},
       {"<r/>text", ReplyFault::kAfterDocumentElement, "text"},
       {"<r><a>1</b></r>", ReplyFault::kMalformed, ""},
       {"<r a='1' a='2'/>", ReplyFault::kMalformed, ""},
-      {"<r>\xff</r>", ReplyFault::kMalformed, ""},
-      {std::string("<r>a\0b</r>", 10), ReplyFault::kMalformed, ""},
-      {std::string("<r/>\0", 5), ReplyFault::kMalformed, ""},
+      // Characters no document holds are named.
+      {"<r>\xff</r>", ReplyFault::kNotUtf8, "0xFF"},
+      {"<r>a\xC0\x80</r>", ReplyFault::kNotUtf8, "0xC0"},
+      {"<r>a\xED\xA0\x80</r>", ReplyFault::kNotUtf8, "0xED"},
+      {std::string("<r>a\0b</r>", 10), ReplyFault::kForbiddenCharacter, "U+0000"},
+      {"<r>esc\x1b[2J</r>", ReplyFault::kForbiddenCharacter, "U+001B"},
+      {std::string("<r/>\0", 5), ReplyFault::kForbiddenCharacter, "U+0000"},
+      {"<r a='\xEF\xBF\xBE'/>", ReplyFault::kForbiddenCharacter, "U+FFFE"},
+      {"<r\xEF\xBF\xBF/>", ReplyFault::kForbiddenCharacter, "U+FFFF"},
+      // A name whose namespace prefix nothing declares.
+      {"<r><q:Contents/></r>", ReplyFault::kUndeclaredPrefix, "q:Contents"},
+      {"<q:r xmlns:p='urn:p'/>", ReplyFault::kUndeclaredPrefix, "q:r"},
+      {"<r><a xmlns:q='urn:q'/><q:b/></r>", ReplyFault::kUndeclaredPrefix, "q:b"},
+      {"<r q:a='1'/>", ReplyFault::kUndeclaredPrefix, ""},
+      {"<r xmlns:q=''/>", ReplyFault::kMalformed, ""},
+      {"<r xmlns='http://www.w3.org/2000/xmlns/'/>", ReplyFault::kMalformed, ""},
       {"", ReplyFault::kMalformed, ""},
       // Whole documents.
       {"<r>&amp;&lt;&gt;&quot;&apos;&#233;&#x1F600;&#9;</r>", ReplyFault::kNone, ""},
-      // Control characters as references, as RGW writes them in keys.
+      // Control characters as references, as RGW writes them in keys, and
+      // U+FFFE and U+FFFF as services write them in keys.
       {"<r a='&#1;'>esc&#x1b;[2J&#x0d;&#x001F;&#31;</r>", ReplyFault::kNone, ""},
+      {"<r a='&#xFFFE;'>\xEF\xBF\xBE&#xFFFF;\xEF\xBF\xBF\xEF\xB7\x90\xF0\x9F\xBF\xBE</r>",
+       ReplyFault::kNone, ""},
+      // Namespaces declared, the default one and prefixes.
+      {"<r xmlns='http://s3.amazonaws.com/doc/2006-03-01/'><a/></r>", ReplyFault::kNone, ""},
+      {"<s3:r xmlns:s3='urn:s3' xmlns:xsi='urn:x'><s3:a xsi:type='t' xml:lang='en'/></s3:r>",
+       ReplyFault::kNone, ""},
       {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- c --><r/>\r\n",
        ReplyFault::kNone, ""},
       {"<r/><!-- after --><?pi after?>  \n", ReplyFault::kNone, ""},
@@ -61,7 +83,43 @@ TEST(WholeDocument, CheckTellsWhatIsNotOneDocument) {
   EXPECT_EQ(XmlText(tree, "r.k"), "esc\x1b[2J\rx");
   // The text's own declaration does not change how its bytes are read.
   EXPECT_EQ(CheckXmlReply("<?xml version='1.0' encoding='ISO-8859-1'?><r>\xe9</r>"),
-            ReplyFault::kMalformed);
+            ReplyFault::kNotUtf8);
+}
+
+// An element's text is what the service wrote: line ends as they came (RGW
+// writes a key's CR as it is), references decoded, U+FFFE and U+FFFF as
+// they are, a CDATA section as it is. Comments and attributes sit where the
+// readers and the pretty printer look for them, as the tree parser put
+// them.
+TEST(WholeDocument, TreeHoldsTheTextAsWritten) {
+  XmlTree tree;
+  ASSERT_TRUE(ParseXmlTree(
+      "<?xml version='1.0'?><!-- c1 --><r a='1' b='x&amp;y'>\n <k>a\r\nb\rc&#x0d;&#xFFFE;"
+      "\xEF\xBF\xBF&lt;</k>\n <k2><![CDATA[&#65;\r\n]]>&#65;</k2><!--in\r\n--></r>",
+      tree));
+  EXPECT_EQ(XmlText(tree, "r.k"), "a\r\nb\rc\r\xEF\xBF\xBE\xEF\xBF\xBF<");
+  EXPECT_EQ(XmlText(tree, "r.k2"), "&#65;\r\nA");
+  EXPECT_EQ(XmlText(tree, "r.<xmlattr>.b"), "x&y");
+  EXPECT_EQ(XmlText(tree, "r"), "\n \n ");
+  std::vector<std::string> names;
+  for (const auto& [name, child] : tree) names.push_back(name);
+  for (const auto& [name, child] : *XmlChild(tree, "r")) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"<xmlcomment>", "r", "<xmlattr>", "k", "k2",
+                                             "<xmlcomment>"}));
+  EXPECT_EQ(tree.front().second.data(), " c1 ");
+  EXPECT_EQ(XmlChild(tree, "r")->back().second.data(), "in\r\n");
+  // Where the text holds nothing the two read apart, the tree is the one the
+  // lenient tree parser builds.
+  const std::string page =
+      "<?xml version=\"1.0\"?>\n<!-- served --><ListBucketResult xmlns=\"urn:s3\">\n"
+      "  <Name>b</Name><Contents><Key>d/a&amp;b&#233;</Key><Size>1</Size><Owner><ID>o</ID>"
+      "</Owner></Contents>\n  <CommonPrefixes><Prefix>d/x/</Prefix></CommonPrefixes>"
+      "</ListBucketResult>\n<!-- after -->";
+  ASSERT_TRUE(ParseXmlTree(page, tree));
+  XmlTree lenient;
+  std::istringstream stream(page);
+  boost::property_tree::read_xml(stream, lenient);
+  EXPECT_EQ(tree, lenient);
 }
 
 using WholeDocumentReplies = LoopbackClient;
@@ -98,6 +156,20 @@ TEST_F(WholeDocumentReplies, ListingPageRefusedWithWhatCameBack) {
       {"<ListBucketResult><NextMarker>a</NextMarker><NextMarker>b</NextMarker>"
        "</ListBucketResult>",
        "it holds more than one NextMarker in its ListBucketResult element."},
+      {"<ListBucketResult><Contents><Key>d/a</Key><Size>0x10</Size></Contents></ListBucketResult>",
+       "its Size is '0x10', which is not a decimal number."},
+      {"<ListBucketResult><Contents><Key>d/a</Key><Size>1e3</Size></Contents></ListBucketResult>",
+       "its Size is '1e3', which is not a decimal number."},
+      {"<ListBucketResult><Contents><Key>d/a</Key><Size/></Contents></ListBucketResult>",
+       "its Size is empty, which is not a decimal number."},
+      {"<ListBucketResult><MaxKeys>1000 keys</MaxKeys></ListBucketResult>",
+       "its MaxKeys is '1000 keys', which is not a decimal number."},
+      {"<ListBucketResult><q:Contents><Key>d/a</Key></q:Contents></ListBucketResult>",
+       "it names q:Contents with a namespace prefix that it does not declare."},
+      {"<ListBucketResult><Contents><Key>d/\x01</Key></Contents></ListBucketResult>",
+       "it holds the character U+0001, which XML does not allow."},
+      {"<ListBucketResult><Contents><Key>d/\xC3</Key></Contents></ListBucketResult>",
+       "it holds bytes that are not UTF-8 text (0xC3)."},
   };
   client.SetRetry(0, 0, nullptr);
   for (const auto& c : cases) {
@@ -137,17 +209,46 @@ TEST_F(WholeDocumentReplies, OtherDocumentsReadOneWayToo) {
   {
     loopback::Server server({loopback::Fixed(
         "200 OK",
-        "<ListMultipartUploadsResult><IsTruncated>1</IsTruncated><Upload><Key>k</Key>"
+        "<ListMultipartUploadsResult><IsTruncated>2</IsTruncated><Upload><Key>k</Key>"
         "<UploadId>u</UploadId></Upload></ListMultipartUploadsResult>")});
     Use(server);
     AWS_S3_Uploads uploads;
     AWS_RESULT_DATA result;
     client.ListMultipartUploads("b", "", "", 0, "", uploads, result);
     EXPECT_EQ(result.GetErrorText(),
-              "file_err:1465 - The reply could not be read: its IsTruncated is '1', which is "
+              "file_err:1465 - The reply could not be read: its IsTruncated is '2', which is "
               "neither true nor false.");
     EXPECT_TRUE(uploads.empty());
   }
+}
+
+// Booleans and numbers as XML Schema writes them read as what they are: a
+// truncation flag "1" or " true " asks for the next page, a version
+// "1" is the latest, a size with blanks around is the size.
+TEST_F(WholeDocumentReplies, SchemaBooleansAndNumbersRead) {
+  client.SetRetry(0, 0, nullptr);
+  loopback::Server server(
+      {loopback::Fixed("200 OK",
+                       "<ListVersionsResult><IsTruncated> true </IsTruncated>"
+                       "<NextKeyMarker>k</NextKeyMarker><Version><Key>k</Key>"
+                       "<VersionId>2</VersionId><IsLatest>1</IsLatest><Size> 7\n</Size>"
+                       "</Version></ListVersionsResult>"),
+       loopback::Fixed("200 OK",
+                       "<ListVersionsResult><IsTruncated>0</IsTruncated><Version><Key>k"
+                       "</Key><VersionId>1</VersionId><IsLatest>\tfalse</IsLatest>"
+                       "<Size>+3</Size></Version></ListVersionsResult>")});
+  Use(server);
+  AWS_S3_Bucket bucket("b");
+  AWS_RESULT_DATA result;
+  client.ListObjects(bucket, result, "", "", "", LIST_VERSIONS, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(result.RequestSuccess()) << result.GetErrorText();
+  ASSERT_EQ(bucket.entries.size(), 2u);
+  EXPECT_TRUE(bucket.entries.front().IsLatestVersion());
+  EXPECT_EQ(bucket.entries.front().Size, 7u);
+  EXPECT_FALSE(bucket.entries.back().IsLatestVersion());
+  EXPECT_EQ(bucket.entries.back().Size, 3u);
+  EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 // What is whole still reads: XML's own entities, character references,

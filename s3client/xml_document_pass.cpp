@@ -1,0 +1,257 @@
+#include "s3client/xml_document_pass.hpp"
+
+#include <expat.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "s3client/xml_character_references.hpp"
+#include "s3client/xml_forbidden_characters.hpp"
+#include "s3client/xml_namespace_check.hpp"
+#include "s3client/xml_parser_refusal.hpp"
+#include "s3client/xml_tree_builder.hpp"
+
+// A reply is read only when it is one whole XML document, and it is read in
+// one pass of a strict parser that checks, measures and builds the tree at
+// once (the parser never recurses, so the nesting is bounded by the count,
+// not by the stack). The text of an element is taken from the reply's own
+// bytes where the parser would change it: line ends stay as they came (RGW
+// writes a key's CR as it is), and the characters XML does not allow but
+// keys hold are read as they are (see ParserReadableText).
+
+namespace {
+
+struct PassState {
+  XML_Parser parser = nullptr;
+  std::string_view original;          // the reply as it came
+  XmlTreeBuilder* builder = nullptr;  // null when only checked
+  bool raw_changed = false;           // the parser reads U+FFFD for a U+FFFE or U+FFFF as it is
+  ReplyFault fault = ReplyFault::kNone;
+  std::string detail;
+  int depth = 0;
+  std::size_t nodes = 0;
+  bool in_text = false;  // a run of text is one node, however the parser splits it
+  bool in_cdata = false;
+  bool namespaces_used = false;
+  // Where what follows the document element starts: past its end tag, then
+  // past each comment or instruction after it; npos while it is open.
+  std::size_t epilog = std::string_view::npos;
+};
+
+// Where the markup the parser is reporting lies in the text.
+std::string_view EventText(const PassState& state) {
+  const long index = XML_GetCurrentByteIndex(state.parser);
+  const int count = XML_GetCurrentByteCount(state.parser);
+  if (index < 0 || count <= 0 || static_cast<std::size_t>(index) >= state.original.size()) {
+    return std::string_view();
+  }
+  return state.original.substr(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
+}
+
+std::size_t EndOfEvent(const PassState& state) {
+  return static_cast<std::size_t>(XML_GetCurrentByteIndex(state.parser) +
+                                  XML_GetCurrentByteCount(state.parser));
+}
+
+void Stop(PassState& state, ReplyFault fault, std::string detail = std::string()) {
+  if (state.fault == ReplyFault::kNone) {
+    state.fault = fault;
+    state.detail = std::move(detail);
+  }
+  XML_StopParser(state.parser, XML_FALSE);
+}
+
+void Count(PassState& state, std::size_t nodes) {
+  state.nodes += nodes;
+  if (state.nodes > kMaxReplyNodes) Stop(state, ReplyFault::kTooManyNodes);
+}
+
+PassState& StateOf(void* data) {
+  return *static_cast<PassState*>(data);
+}
+
+// A builder step that cannot complete (no memory) ends the pass.
+template <typename Step>
+void Build(PassState& state, Step step) {
+  if (state.builder == nullptr || state.fault != ReplyFault::kNone) return;
+  try {
+    step(*state.builder);
+  } catch (const std::exception&) {
+    Stop(state, ReplyFault::kTooLarge);
+  }
+}
+
+void NoteNamespaces(PassState& state, const XML_Char* name, const XML_Char** attributes) {
+  if (state.namespaces_used) return;
+  state.namespaces_used = NeedsNamespaceCheck(name);
+  for (const XML_Char** a = attributes; *a != nullptr && !state.namespaces_used; a += 2) {
+    state.namespaces_used = NeedsNamespaceCheck(a[0], a[1]);
+  }
+}
+
+void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  PassState& state = StateOf(data);
+  state.in_text = false;
+  std::size_t nodes = 1;
+  for (const XML_Char** a = attributes; *a != nullptr; a += 2) ++nodes;
+  Count(state, nodes);
+  if (++state.depth > kMaxReplyNesting) Stop(state, ReplyFault::kTooDeep);
+  NoteNamespaces(state, name, attributes);
+  // Only an element's text may hold U+FFFE or U+FFFF; the parser read its
+  // attributes with U+FFFD instead.
+  std::string character;
+  if (state.raw_changed && HoldsRawNonCharacter(EventText(state), character)) {
+    Stop(state, ReplyFault::kForbiddenCharacter, character);
+  }
+  Build(state, [&](XmlTreeBuilder& builder) { builder.Open(name, attributes); });
+}
+
+void OnEnd(void* data, const XML_Char*) {
+  PassState& state = StateOf(data);
+  state.in_text = false;
+  if (--state.depth == 0) state.epilog = EndOfEvent(state);
+  Build(state, [](XmlTreeBuilder& builder) { builder.Close(); });
+}
+
+// The text as the reply holds it: a reference decoded (one to a character
+// the parser was given a blank for included), anything else as it came.
+void AppendText(PassState& state, const XML_Char* parsed, int length) {
+  Build(state, [&](XmlTreeBuilder& builder) {
+    const std::string_view raw = EventText(state);
+    uint32_t code = 0;
+    if (raw.empty() || (!state.in_cdata && raw[0] == '&')) {
+      if (raw.size() > 2 && raw[1] == '#' &&
+          CharacterReferenceCode(raw.substr(1, raw.size() - 2), code)) {
+        builder.AppendCodePoint(code);
+      } else {
+        builder.AppendText(std::string_view(parsed, static_cast<std::size_t>(length)));
+      }
+    } else {
+      builder.AppendText(raw);
+    }
+  });
+}
+
+void OnText(void* data, const XML_Char* text, int length) {
+  PassState& state = StateOf(data);
+  if (!state.in_text) {
+    state.in_text = true;
+    Count(state, 1);
+  }
+  AppendText(state, text, length);
+}
+
+// Comments, processing instructions and CDATA sections are one node each.
+void OnOther(void* data) {
+  PassState& state = StateOf(data);
+  state.in_text = false;
+  if (state.depth == 0 && state.epilog != std::string_view::npos) state.epilog = EndOfEvent(state);
+  Count(state, 1);
+}
+
+void OnComment(void* data, const XML_Char* text) {
+  OnOther(data);
+  PassState& state = StateOf(data);
+  // Its text as it came, between "<!--" and "-->".
+  std::string_view raw = EventText(state);
+  raw = raw.size() >= 7 ? raw.substr(4, raw.size() - 7) : std::string_view(text);
+  Build(state, [&](XmlTreeBuilder& builder) { builder.AddComment(raw); });
+}
+
+void OnInstruction(void* data, const XML_Char* target, const XML_Char*) {
+  OnOther(data);
+  PassState& state = StateOf(data);
+  state.namespaces_used = state.namespaces_used || NeedsNamespaceCheck(target);
+}
+
+void OnCdataStart(void* data) {
+  OnOther(data);
+  PassState& state = StateOf(data);
+  state.in_text = true;
+  state.in_cdata = true;
+}
+
+void OnCdataEnd(void* data) {
+  PassState& state = StateOf(data);
+  state.in_text = false;
+  state.in_cdata = false;
+}
+
+// No reply of the service declares a document type; one that does could
+// declare entities of its own.
+void OnDocumentType(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  Stop(StateOf(data), ReplyFault::kDocumentType);
+}
+
+struct ParserFree {
+  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+// One parser per thread, reset for each text. The encoding is fixed to
+// UTF-8 whatever the text declares: the readers take its bytes as UTF-8.
+XML_Parser ThreadParser() {
+  thread_local std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
+  if (parser != nullptr) XML_ParserReset(parser.get(), "UTF-8");
+  return parser.get();
+}
+
+void SetHandlers(XML_Parser parser, PassState& state) {
+  XML_SetUserData(parser, &state);
+  XML_SetElementHandler(parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(parser, OnText);
+  XML_SetCommentHandler(parser, OnComment);
+  XML_SetProcessingInstructionHandler(parser, OnInstruction);
+  XML_SetCdataSectionHandler(parser, OnCdataStart, OnCdataEnd);
+  XML_SetStartDoctypeDeclHandler(parser, OnDocumentType);
+}
+
+// The fault of the text, kNone when it is one whole document; the builder,
+// when there is one, has built its tree.
+ReplyFault Pass(std::string_view xml, XmlTreeBuilder* builder, std::string& detail) {
+  if (xml.size() > kMaxTreeReplyBytes) return ReplyFault::kTooLarge;
+  XML_Parser parser = ThreadParser();
+  if (parser == nullptr) return ReplyFault::kMalformed;
+  PassState state;
+  state.parser = parser;
+  state.original = xml;
+  state.builder = builder;
+  std::string copy;
+  const std::string_view readable = ParserReadableText(xml, copy, state.raw_changed);
+  SetHandlers(parser, state);
+  const XML_Status status =
+      XML_Parse(parser, readable.data(), static_cast<int>(readable.size()), XML_TRUE);
+  if (state.fault != ReplyFault::kNone) {
+    detail = std::move(state.detail);
+    return state.fault;
+  }
+  if (status != XML_STATUS_OK) return ParserRefusal(parser, xml, state.epilog, detail);
+  if (state.namespaces_used) return CheckXmlNamespaces(readable, detail);
+  return ReplyFault::kNone;
+}
+
+}  // namespace
+
+XmlPassResult ReadXmlDocument(std::string_view xml, XmlTree* tree, bool check_fields) {
+  XmlPassResult result;
+  if (tree == nullptr) {
+    result.fault = Pass(xml, nullptr, result.detail);
+    return result;
+  }
+  tree->clear();
+  XmlTreeBuilder builder(*tree, check_fields);
+  result.fault = Pass(xml, &builder, result.detail);
+  if (result.fault != ReplyFault::kNone) {
+    tree->clear();
+    return result;
+  }
+  result.field_fault = builder.FieldFault();
+  return result;
+}
+
+ReplyFault CheckXmlReply(std::string_view xml, std::string* detail) {
+  XmlPassResult result = ReadXmlDocument(xml, nullptr, false);
+  if (detail != nullptr) *detail = std::move(result.detail);
+  return result.fault;
+}

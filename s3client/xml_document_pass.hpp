@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "s3client/reply_limits.hpp"
+#include "s3client/xml_tree.hpp"
+
+// What one pass of the strict parser over a reply found.
+struct XmlPassResult {
+  ReplyFault fault = ReplyFault::kNone;
+  std::string detail;  // see CheckXmlReply
+  // With the fields checked: why one of them does not read one way (the end
+  // of a sentence, see CheckClosedField), or "".
+  std::string field_fault;
+};
+
+// Reads a reply once with a strict XML parser, without recursion: checks
+// that it is one whole, namespace well-formed document within the bounds of
+// a reply and, given a tree, builds the tree as it goes; with `check_fields`
+// each field is checked as its element closes. The tree stays empty unless
+// the text is one whole document.
+XmlPassResult ReadXmlDocument(std::string_view xml, XmlTree* tree, bool check_fields);
