@@ -20,6 +20,7 @@
 #include "s3client/xml_replies.hpp"
 
 struct AWS_RESULT_DATA;
+struct ObjectTarget;
 class AWS;
 class AWS_IO;
 struct SendCall;
@@ -179,6 +180,10 @@ class AWS : public AWSReplyReaders {
   // the request's result_data, response headers, ETag and body or sink.
   void Send(const std::string& url, const std::string& resource, const std::string& method,
             AWS_IO& request, HttpHandle* holder = nullptr);
+  // The same for a request on one object (or a bucket's sub-resource): one
+  // whose target names no key fails with nothing sent.
+  void Send(const ObjectTarget& target, const std::string& method, AWS_IO& request,
+            HttpHandle* holder = nullptr);
 
   // Bucket requests. The caller's transport object receives the outcome of
   // GetService, CreateBucket and DeleteBucket; GetBucketSubresource returns
@@ -193,10 +198,13 @@ class AWS : public AWSReplyReaders {
                     HttpHandle* holder = nullptr);
   void DeleteBucket(const std::string& bucket, AWS_IO& request, HttpHandle* holder = nullptr);
 
-  // Access-control lists of single objects; an empty key means the bucket's
-  // own list. The version id is sent unencoded.
+  // Access-control lists of single objects (a key is needed: an empty one
+  // fails with nothing sent), and the bucket's own list. The version id is
+  // sent escaped as query values are.
   AWS_S3_Object GetObjectACL(const std::string& bucket, const std::string& key,
                              const std::string& version_id, const WildcardList* grantee_filter,
+                             AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+  AWS_S3_Object GetBucketACL(const std::string& bucket, const WildcardList* grantee_filter,
                              AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
   void SetObjectCannedACL(const std::string& bucket, const std::string& key,
                           const std::string& canned_acl, AWS_RESULT_DATA& result,
@@ -359,6 +367,9 @@ class AWS : public AWSReplyReaders {
   void ApplyRecoveryRules(SendCall& call, AWS_IO& request);
   bool PrepareRetry(SendCall& call, AWS_IO& request);
   bool ConnectionSpoiled(const SendCall& call, const AWS_IO& request) const;
+  AWS_S3_Object ReadACL(const ObjectTarget& target, const std::string& key,
+                        const WildcardList* grantee_filter, AWS_RESULT_DATA& result,
+                        HttpHandle* holder);
   std::string ResolveProxy(std::string& bypass) const;
   // No connection made before this call is used again.
   void RenewConnections() { ++connection_generation_; }

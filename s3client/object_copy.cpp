@@ -43,7 +43,7 @@ AWS_S3_Object AWS::CopyObject(const std::string& source_bucket, const std::strin
   SetHeader(headers, "x-amz-metadata-directive", copy_metadata ? "COPY" : "REPLACE", false);
   request.upload_length = 0;
   const ObjectTarget target = TargetOf(*this, target_bucket, target_key);
-  Send(target.url, target.resource, "PUT", request, holder);
+  Send(target, "PUT", request, holder);
   result = request.result_data;
   if (result.RequestFailure()) return object;
   const std::string& body = request.Body();

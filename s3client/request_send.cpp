@@ -11,6 +11,7 @@
 #include "s3client/bucket_names.hpp"
 #include "s3client/request_header_check.hpp"
 #include "s3client/request_services.hpp"
+#include "s3client/request_target_check.hpp"
 #include "s3client/send_call.hpp"
 #include "s3client/trace_log.hpp"
 #include "s3client/transport_io.hpp"
@@ -79,6 +80,12 @@ std::string HeaderBlockFault(const AWS_IO& request, int code, const std::string&
   return std::string();
 }
 
+// A request refused before it went out: the result says why.
+void RefuseUnsent(AWS_IO& request, const std::string& text) {
+  request.result_data.Reset();
+  request.result_data.SetInternalError(kInternalErrorInvalidParameter, text);
+}
+
 }  // namespace
 
 void AWS::Send(const std::string& url, const std::string& resource, const std::string& method,
@@ -92,6 +99,10 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
     SetInvalidBucketName(request.result_data, bucket);
     return;
   }
+  if (const std::string refusal = CopySourceRefusal(request.request_headers); !refusal.empty()) {
+    RefuseUnsent(request, refusal);
+    return;
+  }
   SendCall call;
   call.retries_left = retry_count_;
   call.url = SplitRequestUrl(url);
@@ -103,6 +114,17 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
     request.send_elapsed = std::chrono::steady_clock::now() - started;
     retry = PrepareRetry(call, request);
   }
+}
+
+void AWS::Send(const ObjectTarget& target, const std::string& method, AWS_IO& request,
+               HttpHandle* holder) {
+  if (const std::string refusal = EmptyKeyRefusal(target); !refusal.empty()) {
+    request.send_attempts = 0;
+    request.send_elapsed = {};
+    RefuseUnsent(request, refusal);
+    return;
+  }
+  Send(target.url, target.resource, method, request, holder);
 }
 
 void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string& resource,
