@@ -116,14 +116,14 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   if (v4 && GetHeaderValue(request.request_headers, "x-amz-content-sha256", "", false).empty()) {
     headers.push_back(std::string("x-amz-content-sha256:") + kEmptyBodySha256);
   }
+  // The request's own headers first: the signature names them too.
+  RefuseUnsendableHeaders(request.request_headers);
+  RefuseUnsendableHeaders(headers);
   std::list<std::string> own_headers;
   for (const auto& [name, value] : request.request_headers) {
     // An empty value goes out as "Name;" so that the header is sent, as signed.
     own_headers.push_back(value.empty() ? name + ";" : name + ": " + value);
   }
-  // The request's own headers first: the signature names them too.
-  RefuseUnsendableHeaders(own_headers);
-  RefuseUnsendableHeaders(headers);
   headers.splice(headers.end(), own_headers);
   if (verbosity_ >= 3) {
     for (const auto& [name, value] : request.request_headers) {

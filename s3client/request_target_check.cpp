@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/display_text.hpp"
+#include "s3client/request_header_check.hpp"
 
 std::string EmptyKeyRefusal(const ObjectTarget& target) {
   if (!target.empty_key) return std::string();
@@ -26,3 +27,9 @@ std::string CopySourceRefusal(const HeaderMap& headers) {
          " itself: nothing was sent.";
 }
 
+std::string RefusalBeforeSending(const ObjectTarget& target, const HeaderMap& headers) {
+  std::string refusal = EmptyKeyRefusal(target);
+  if (refusal.empty()) refusal = CopySourceRefusal(headers);
+  if (refusal.empty()) refusal = UnsendableHeadersText(headers);
+  return refusal;
+}

@@ -18,3 +18,8 @@ std::string EmptyKeyRefusal(const ObjectTarget& target);
 // none or a sound one.
 std::string CopySourceRefusal(const HeaderMap& headers);
 
+// The first reason AWS::Send would refuse the request before sending it: an
+// empty key, a copy source without a key, a header that cannot be sent; ""
+// when there is none. For requests that must not be preceded by others when
+// they cannot go out (a copy's ACL read).
+std::string RefusalBeforeSending(const ObjectTarget& target, const HeaderMap& headers);

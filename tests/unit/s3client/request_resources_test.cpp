@@ -235,7 +235,7 @@ TEST_F(RequestResources, EmptyKeyNeverAddressesTheBucket) {
       {"copy onto an empty key",
        [](AWS& c) {
          AWS_RESULT_DATA r;
-         c.CopyObject("src", "k", "b", "", false, "", "", "", nullptr, r);
+         c.CopyObjectWithACL("src", "k", "b", "", false, true, "", "", "", nullptr, r);
          return r.GetErrorText();
        },
        {},
