@@ -1,9 +1,11 @@
+#include "foundation/time_texts.hpp"
 #include "foundation/url_encoding.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/reply_document.hpp"
+#include "s3client/reply_limits.hpp"
 #include "s3client/request_target_check.hpp"
 
 namespace {
@@ -13,6 +15,7 @@ namespace {
 constexpr uint32_t kAclAfterCopyGraceMs = 3000;
 
 constexpr const char* kCopyResult = "CopyObjectResult";
+constexpr const char* kNoETagLead = "The service answered the copy without naming its ETag";
 
 std::string AclWarning(const std::string& target_key) {
   return "WARNING: Failed to copy object permissions. Please check and apply correct "
@@ -56,6 +59,36 @@ bool PrepareCopy(AWS& client, bool copy_metadata, const std::string& canned_acl,
   return false;
 }
 
+std::string DescribeCopy(const AWS_S3_Object& object) {
+  return "ETag '" + object.ETag + "', " + std::to_string(object.Size) + " bytes, last modified " +
+         PTime_2_String(object.LastModified);
+}
+
+// A result whose ETag is empty names no object: the copy counts only when the
+// object under the key is the one the result describes (by the modification
+// time the result gives).
+AWS_S3_Object CheckCopyWithoutETag(AWS& client, const AWS_S3_Object& described,
+                                   AWS_RESULT_DATA& result, HttpHandle* holder) {
+  if (described.LastModified.is_special()) {
+    result.SetInternalError(kInternalErrorUnreadableReply,
+                            std::string(kNoETagLead) +
+                                " or its time: it cannot be told from a copy that was not made.");
+    return AWS_S3_Object();
+  }
+  AWS_S3_Object object =
+      client.HeadObject(described.Bucket, described.Key, "", nullptr, result, holder);
+  if (result.RequestFailure()) {
+    result.extra_info = std::string(kNoETagLead) + ", and the copy could not be checked";
+    return AWS_S3_Object();
+  }
+  if (object.LastModified == described.LastModified) return object;
+  result.SetInternalError(kInternalErrorInternal,
+                          std::string(kNoETagLead) + ", and the object under the key is not the " +
+                              "copy (" + DescribeCopy(object) + " instead of last modified " +
+                              PTime_2_String(described.LastModified) + ").");
+  return AWS_S3_Object();
+}
+
 // Sends the copy; the new object's record, or an empty one with the result
 // telling why the copy does not count as made.
 AWS_S3_Object SendCopy(AWS& client, CopyRequest& copy, AWS_RESULT_DATA& result,
@@ -69,13 +102,20 @@ AWS_S3_Object SendCopy(AWS& client, CopyRequest& copy, AWS_RESULT_DATA& result,
   }
   // A 200 alone does not show that the copy was made: a proxy or a service
   // that did not take the copy header answers it with an empty or another
-  // body.
+  // body. The copy's result names its ETag.
   XmlTree document;
   if (!ReadReplyDocument(copy.io.Reply(), kCopyResult, document, result)) return AWS_S3_Object();
+  if (XmlChild(*XmlRoot(document, kCopyResult), "ETag") == nullptr) {
+    result.SetInternalError(kInternalErrorUnreadableReply,
+                            std::string("The reply could not be read: the service sent a ") +
+                                kCopyResult + " document without an ETag.");
+    return AWS_S3_Object();
+  }
   AWS_S3_Object object;
   AWS::ParseCopyObjectResultXML(object, body);
   object.Key = copy.target_key;
   object.Bucket = copy.target.bucket;
+  if (object.ETag.empty()) return CheckCopyWithoutETag(client, object, result, holder);
   return object;
 }
 

@@ -182,6 +182,11 @@ TEST(PutResults, DuplicateCopyIsDoneOnlyWithItsResult) {
       {"a listing", Fixed("200 OK", "<ListBucketResult><Name>b</Name></ListBucketResult>"), false},
       {"an Error document",
        Fixed("200 OK", "<Error><Code>InternalError</Code><Message>m</Message></Error>"), false},
+      {"a result without an ETag",
+       Fixed("200 OK",
+             "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z</LastModified>"
+             "</CopyObjectResult>"),
+       false},
       {"the copy's result",
        Fixed("200 OK",
              "<CopyObjectResult><ETag>&quot;" + kPartETag + "&quot;</ETag></CopyObjectResult>"),
