@@ -55,6 +55,8 @@ std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand 
              "sets it)";
     case HeaderVerdict::kAclCopied:
       return KeptAclReason();
+    case HeaderVerdict::kAclPutBack:
+      return PutBackAclReason();
     case HeaderVerdict::kNotStored:
       break;
   }
@@ -101,4 +103,9 @@ bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::s
 
 std::string KeptAclReason() {
   return "a copy with -keep or -keep:acl keeps its source's ACL (a copy without them sets it)";
+}
+
+std::string PutBackAclReason() {
+  return "a put with -keep or -keep:acl puts the replaced object's ACL back (a put without them "
+         "sets it)";
 }
