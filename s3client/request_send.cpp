@@ -1,4 +1,5 @@
 #include <curl/curl.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <curlpp/Easy.hpp>
@@ -80,6 +81,15 @@ std::string HeaderBlockFault(const AWS_IO& request, int code, const std::string&
   return std::string();
 }
 
+// The sends of an attempt that the library made by itself: beyond the first
+// request and the redirects it followed.
+uint32_t ResendsOfTheLibrary(curlpp::Easy& handle, const AWS_IO& request) {
+  long redirects = 0;
+  curl_easy_getinfo(handle.getHandle(), CURLINFO_REDIRECT_COUNT, &redirects);
+  const uint32_t expected = 1 + static_cast<uint32_t>(std::max(0L, redirects));
+  return request.network_sends > expected ? request.network_sends - expected : 0;
+}
+
 // A request refused before it went out: the result says why.
 void RefuseUnsent(AWS_IO& request, const std::string& text) {
   request.result_data.Reset();
@@ -152,6 +162,7 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
   }
   curlpp::Easy* handle = slot->get();
   NoteRequestStart();
+  request.network_sends = 0;
   try {
     PerformAttempt(call, url, resource, method, request, *handle);
     if (RefuseCutReply(request.result_data, request)) {
@@ -223,6 +234,8 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     request.result_data.transport_error_text = e.what();
     call.retry_wanted = true;
   }
+  // What the service saw: a start sent twice may have made two uploads.
+  request.send_attempts += ResendsOfTheLibrary(*handle, request);
   // A connection cut off mid-transfer, or one of a stopped command, is never
   // offered to the next request.
   if (ConnectionSpoiled(call, request)) slot->reset();

@@ -48,7 +48,12 @@ FlagSection PutFlags() {
         "-mul[:MB]",
         "the part size in MB, 5 to 1000 (5 when not given or smaller)",
         "Sends files in parts, several at once; a later put of the same file resumes an "
-        "interrupted upload, checking each stored part against the local bytes.",
+        "interrupted upload, checking each stored part against the local bytes. When a "
+        "start's reply is lost and the start is sent again, the upload the lost one made is "
+        "aborted: one of the key, begun while the start ran by the same initiator (account) "
+        "as the upload that started, so another account's upload is never touched (two "
+        "writers with the same credentials on one key still race); one that cannot be aborted "
+        "is reported with the rmupl command that removes it.",
         "put backup.tar my-bucket/ -mul:64 -t:4"},
        Plain("nomulmd5",
              "After a multipart upload, the object is not copied onto itself to give it the "
