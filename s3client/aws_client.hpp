@@ -261,11 +261,13 @@ class AWS : public AWSReplyReaders {
                                   const MetadataList* metadata, AWS_RESULT_DATA& result,
                                   HttpHandle* holder = nullptr);
   // With an expectation, an object whose size or ETag differs is left as it
-  // is and the result tells why.
+  // is and the result tells why. `known` is the object's HEAD when the caller
+  // has just read it (nothing changed it since): it is not read again.
   AWS_S3_Object SetObjectMetadata(const std::string& bucket, const std::string& key,
                                   const MetadataList& metadata, bool replace, bool keep_acl,
                                   AWS_RESULT_DATA& result, HttpHandle* holder = nullptr,
-                                  const ObjectExpectation* expected = nullptr);
+                                  const ObjectExpectation* expected = nullptr,
+                                  const AWS_S3_Object* known = nullptr);
 
   // Deletion of one object, and of a listing or a given list on worker
   // threads, reported in list order; returns the number of non-folder

@@ -166,6 +166,13 @@ TEST(PutResults, Md5StampGoesOnlyOntoTheUploadedObject) {
        0,
        {"HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey, "PUT " + kKey + "?acl"},
        "Finalizing upload\n"},
+      // The HEAD that checked a completion without an ETag is not sent again.
+      {"an empty ETag, then the uploaded object",
+       {kCompletedWithoutETagText, Head(kBytes.size(), kObjectETag), policy, copied,
+        Fixed("200 OK")},
+       0,
+       {"HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey, "PUT " + kKey + "?acl"},
+       "Finalizing upload\n"},
   };
   for (const Case& c : cases) CheckMultipartPut(c, "");
 }
