@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "commands/getacl.hpp"
+#include "commands/ls.hpp"
 #include "commands/setacl.hpp"
 #include "commands/setmeta.hpp"
 #include "unit/commands/command_on_loopback.hpp"
 
 // A bucket named alone reaches the bucket only through a bucket command:
-// getacl shows the bucket's ACL, while the object commands, which would
-// change the bucket itself (make it public), send nothing.
+// getacl shows the bucket's ACL and a listing shows that it is there, while
+// the object commands, which would change the bucket itself (make it
+// public), send nothing.
 
 namespace {
 
@@ -43,6 +45,15 @@ TEST_F(BucketAloneCommands, OnlyBucketCommandsAddressTheBucket) {
        1,
        {},
        refused},
+      // A mask that matches nothing at the bucket's root: the listing shows
+      // the bucket, and no HEAD of the bucket is made.
+      {"ls -ce of a mask at the bucket's root",
+       Command_ls,
+       {"ls", "b/x*", "-ce"},
+       {Fixed("200 OK", ListPage({}))},
+       0,
+       {"GET /b/?prefix=&delimiter=%2F&max-keys=2"},
+       ""},
       {"setmeta of the bucket",
        Command_setmeta,
        {"setmeta", "b/", "-meta:x-amz-meta-a:1"},
