@@ -30,8 +30,11 @@ int Command_getacl(CommandArgs args, AWS& aws, int*) {
   const std::string key = target.Key();
   CKeyWatcher watcher(aws.GetAbortFlag());
   AWS_RESULT_DATA result;
-  const AWS_S3_Object object = aws.GetObjectACL(
-      target.bucket, key, version_id, grantee_filter.empty() ? nullptr : &grantee_filter, result);
+  const WildcardList* filter = grantee_filter.empty() ? nullptr : &grantee_filter;
+  // No key: the bucket's own list.
+  const AWS_S3_Object object =
+      key.empty() ? aws.GetBucketACL(target.bucket, filter, result)
+                  : aws.GetObjectACL(target.bucket, key, version_id, filter, result);
   if (result.RequestFailure()) {
     PrintS3Error(result, target.bucket + "/" + key, true);
     return kStatusFailure;

@@ -153,6 +153,9 @@ int ListBucketOrFolder(AWS& aws, const ListOptions& options, const S3Target& tar
   const bool plain_name =
       !target.name.empty() && (options.flags & LIST_REGEX) == 0 && !HasWildcards(target.name);
   const std::string key = plain_name ? target.Key() : target.folder;
+  // At the bucket's root there is no marker object: the listing that
+  // succeeded shows the bucket is there.
+  if (key.empty()) return kStatusSuccess;
   AWS_RESULT_DATA result;
   aws.HeadObject(target.bucket, key, "", nullptr, result);
   if (result.RequestFailure()) {

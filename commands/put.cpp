@@ -1,6 +1,7 @@
 #include "commands/put.hpp"
 
 #include "commands/common/flag_lists.hpp"
+#include "commands/common/multi_object_status.hpp"
 
 #include "commands/mkfol.hpp"
 
@@ -89,6 +90,20 @@ bool FlagsConflict(const PUT_SETTINGS& s) {
   }
   if (conflict == nullptr) return false;
   PrintRed(conflict);
+  return true;
+}
+
+// With -keep or -keep:acl an object the put replaces gets its own ACL back
+// once the new one is stored: an ACL the put sets as well (-cacl, an ACL
+// header in -meta) would be undone there while the put reports it set. Such
+// a put is refused before anything is sent.
+bool MetadataAndAclAccepted(const PUT_SETTINGS& s) {
+  const MetaCommand command = s.keep_acl ? MetaCommand::kPutKeepingAcl : MetaCommand::kPut;
+  if (!MetadataNamesAccepted(s.metadata, "nothing uploaded", command)) return false;
+  if (s.keep_acl && !s.canned_acl.empty()) {
+    PrintFlagRefusal("-cacl:" + s.canned_acl + ": " + PutBackAclReason() + "; nothing uploaded.");
+    return false;
+  }
   return true;
 }
 
@@ -215,7 +230,10 @@ void Help_put() {
        "::           [-include:INCL] [-exclude:EXCL] [-rinclude:INCL] [-rexclude:EXCL]",
        "::           [-showfiles] [-showdelete] [-showlocaldelete] [-showexcl]",
        "::           [-sim] [-noautostatus] [-minoutput] [-stoponerror] [-optimize]",
-       "::           [-accelerate] [-storageclass:STORAGE]"});
+       "::           [-accelerate] [-storageclass:STORAGE]",
+       "::", "::    -keep puts the metadata and ACL of an object a file replaces back on",
+       "::    the new one, -keep:acl its ACL, -keep:meta its metadata. With -keep or",
+       "::    -keep:acl, -cacl or an ACL header in -meta is refused."});
 }
 
 int Command_s3put(CommandArgs args, AWS& aws, int*) {
@@ -229,8 +247,7 @@ int Command_s3put(CommandArgs args, AWS& aws, int*) {
   PrintPutSettings(s);
   if (s.local_encryption && !ClientEncryptionReady(aws)) return kStatusFailure;
   if (FlagsConflict(s) || AccelerationRefused(s, aws)) return kStatusFailure;
-  if (!MetadataNamesAccepted(s.metadata, "nothing uploaded", MetaCommand::kPut))
-    return kStatusFailure;
+  if (!MetadataAndAclAccepted(s)) return kStatusFailure;
 
   PutTarget target;
   if (!ResolveTarget(args, s, target)) return kStatusFailure;

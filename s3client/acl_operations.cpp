@@ -9,10 +9,22 @@
 AWS_S3_Object AWS::GetObjectACL(const std::string& bucket, const std::string& key,
                                 const std::string& version_id, const WildcardList* grantee_filter,
                                 AWS_RESULT_DATA& result, HttpHandle* holder) {
+  const ObjectTarget target = TargetOf(*this, bucket, key, "?acl" + VersionQuery(version_id, true));
+  return ReadACL(target, key, grantee_filter, result, holder);
+}
+
+AWS_S3_Object AWS::GetBucketACL(const std::string& bucket, const WildcardList* grantee_filter,
+                                AWS_RESULT_DATA& result, HttpHandle* holder) {
+  return ReadACL(BucketTargetOf(*this, bucket, "?acl"), "", grantee_filter, result, holder);
+}
+
+AWS_S3_Object AWS::ReadACL(const ObjectTarget& target, const std::string& key,
+                           const WildcardList* grantee_filter, AWS_RESULT_DATA& result,
+                           HttpHandle* holder) {
+  const std::string& bucket = target.bucket;
   CReplyBodyIO request;
   request.SetAbortFlagPtr(GetAbortFlag());
-  const ObjectTarget target = TargetOf(*this, bucket, key, "?acl" + VersionQuery(version_id, true));
-  Send(target.url, target.resource, "GET", request, holder);
+  Send(target, "GET", request, holder);
   result = request.result_data;
   AWS_S3_Object object;
   if (result.RequestFailure()) return object;
@@ -41,7 +53,7 @@ void AWS::SetObjectCannedACL(const std::string& bucket, const std::string& key,
   SetHeader(request.request_headers, "x-amz-acl", canned_acl, false);
   request.upload_length = 0;
   const ObjectTarget target = TargetOf(*this, bucket, key, "?acl");
-  Send(target.url, target.resource, "PUT", request, holder);
+  Send(target, "PUT", request, holder);
   result = request.result_data;
 }
 
@@ -74,7 +86,7 @@ void AWS::SetObjectACL(const std::string& bucket, const std::string& key,
     }
   }
   const ObjectTarget target = TargetOf(*this, bucket, key, "?acl");
-  Send(target.url, target.resource, "PUT", request, holder);
+  Send(target, "PUT", request, holder);
   request.SetUploadSource(nullptr);
   result = request.result_data;
 }

@@ -20,6 +20,7 @@
 #include "s3client/xml_replies.hpp"
 
 struct AWS_RESULT_DATA;
+struct ObjectTarget;
 class AWS;
 class AWS_IO;
 struct SendCall;
@@ -179,6 +180,10 @@ class AWS : public AWSReplyReaders {
   // the request's result_data, response headers, ETag and body or sink.
   void Send(const std::string& url, const std::string& resource, const std::string& method,
             AWS_IO& request, HttpHandle* holder = nullptr);
+  // The same for a request on one object (or a bucket's sub-resource): one
+  // whose target names no key fails with nothing sent.
+  void Send(const ObjectTarget& target, const std::string& method, AWS_IO& request,
+            HttpHandle* holder = nullptr);
 
   // Bucket requests. The caller's transport object receives the outcome of
   // GetService, CreateBucket and DeleteBucket; GetBucketSubresource returns
@@ -193,10 +198,13 @@ class AWS : public AWSReplyReaders {
                     HttpHandle* holder = nullptr);
   void DeleteBucket(const std::string& bucket, AWS_IO& request, HttpHandle* holder = nullptr);
 
-  // Access-control lists of single objects; an empty key means the bucket's
-  // own list. The version id is sent unencoded.
+  // Access-control lists of single objects (a key is needed: an empty one
+  // fails with nothing sent), and the bucket's own list. The version id is
+  // sent escaped as query values are.
   AWS_S3_Object GetObjectACL(const std::string& bucket, const std::string& key,
                              const std::string& version_id, const WildcardList* grantee_filter,
+                             AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+  AWS_S3_Object GetBucketACL(const std::string& bucket, const WildcardList* grantee_filter,
                              AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
   void SetObjectCannedACL(const std::string& bucket, const std::string& key,
                           const std::string& canned_acl, AWS_RESULT_DATA& result,
@@ -253,11 +261,13 @@ class AWS : public AWSReplyReaders {
                                   const MetadataList* metadata, AWS_RESULT_DATA& result,
                                   HttpHandle* holder = nullptr);
   // With an expectation, an object whose size or ETag differs is left as it
-  // is and the result tells why.
+  // is and the result tells why. `known` is the object's HEAD when the caller
+  // has just read it (nothing changed it since): it is not read again.
   AWS_S3_Object SetObjectMetadata(const std::string& bucket, const std::string& key,
                                   const MetadataList& metadata, bool replace, bool keep_acl,
                                   AWS_RESULT_DATA& result, HttpHandle* holder = nullptr,
-                                  const ObjectExpectation* expected = nullptr);
+                                  const ObjectExpectation* expected = nullptr,
+                                  const AWS_S3_Object* known = nullptr);
 
   // Deletion of one object, and of a listing or a given list on worker
   // threads, reported in list order; returns the number of non-folder
@@ -359,6 +369,9 @@ class AWS : public AWSReplyReaders {
   void ApplyRecoveryRules(SendCall& call, AWS_IO& request);
   bool PrepareRetry(SendCall& call, AWS_IO& request);
   bool ConnectionSpoiled(const SendCall& call, const AWS_IO& request) const;
+  AWS_S3_Object ReadACL(const ObjectTarget& target, const std::string& key,
+                        const WildcardList* grantee_filter, AWS_RESULT_DATA& result,
+                        HttpHandle* holder);
   std::string ResolveProxy(std::string& bypass) const;
   // No connection made before this call is used again.
   void RenewConnections() { ++connection_generation_; }

@@ -120,7 +120,7 @@ void AWS::CompleteMultipartUpload(const std::string& bucket, const std::string& 
   request.SetUploadSource(nullptr);
   request.SetReplySink(&reply);
   const ObjectTarget target = TargetOf(*this, bucket, key, UploadIdQuery(upload_id));
-  Send(target.url, target.resource, "POST", request, holder);
+  Send(target, "POST", request, holder);
   request.SetDownloadSink(nullptr);
   if (request.RequestFailure()) return;
   ReadCompletionReply(reply, request);
@@ -134,10 +134,9 @@ void AWS::ListParts(const std::string& bucket, const std::string& key, const std
   std::string marker;
   for (;;) {
     // The part-number marker is no sub-resource: it stays out of the signed resource.
-    const std::string url = marker.empty()
-                                ? target.url
-                                : target.url + "&part-number-marker=" + EscapeQueryValue(marker);
-    Send(url, target.resource, "GET", request, holder);
+    ObjectTarget page_target = target;
+    if (!marker.empty()) page_target.url += "&part-number-marker=" + EscapeQueryValue(marker);
+    Send(page_target, "GET", request, holder);
     if (request.RequestFailure()) break;
     XmlTree page;
     if (!ReadReplyDocument(reply, "ListPartsResult", page, request.result_data) ||
@@ -192,6 +191,6 @@ void AWS::AbortMultipartUpload(const std::string& bucket, const AWS_S3_Upload& u
   // No abort flag: Esc must not cut an abort that is under way.
   CReplyBodyIO request;
   const ObjectTarget target = TargetOf(*this, bucket, upload.Key, UploadIdQuery(upload.UploadId));
-  Send(target.url, target.resource, "DELETE", request, holder);
+  Send(target, "DELETE", request, holder);
   result = request.result_data;
 }

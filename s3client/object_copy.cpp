@@ -1,9 +1,12 @@
+#include "foundation/time_texts.hpp"
 #include "foundation/url_encoding.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/reply_document.hpp"
+#include "s3client/reply_limits.hpp"
+#include "s3client/request_target_check.hpp"
 
 namespace {
 
@@ -11,10 +14,109 @@ namespace {
 // finish briefly rather than leave the copy with the service's default ACL.
 constexpr uint32_t kAclAfterCopyGraceMs = 3000;
 
+constexpr const char* kCopyResult = "CopyObjectResult";
+constexpr const char* kNoETagLead = "The service answered the copy without naming its ETag";
+
 std::string AclWarning(const std::string& target_key) {
   return "WARNING: Failed to copy object permissions. Please check and apply correct "
          "permissions to '" +
          target_key + "'";
+}
+
+struct CopyRequest {
+  std::string source_bucket;
+  std::string source_key;
+  ObjectTarget target;
+  std::string target_key;
+  CReplyBodyIO io;
+};
+
+// Builds the copy's request (its headers, no body); false with the result
+// telling why when it could not be sent.
+bool PrepareCopy(AWS& client, bool copy_metadata, const std::string& canned_acl,
+                 const std::string& encryption, const std::string& storage_class,
+                 const MetadataList* metadata, CopyRequest& copy, AWS_RESULT_DATA& result) {
+  // The source travels in a header, so the sender's check of the target's
+  // bucket does not see it.
+  if (!IsSendableBucketName(copy.source_bucket)) {
+    SetInvalidBucketName(result, copy.source_bucket);
+    return false;
+  }
+  copy.io.SetAbortFlagPtr(client.GetAbortFlag());
+  HeaderMap& headers = copy.io.request_headers;
+  if (!canned_acl.empty()) SetHeader(headers, "x-amz-acl", canned_acl, false);
+  if (!encryption.empty()) SetHeader(headers, "x-amz-server-side-encryption", encryption, false);
+  if (!storage_class.empty()) SetHeader(headers, "x-amz-storage-class", storage_class, false);
+  if (metadata != nullptr) MergeMetadataFromList(*metadata, headers, true, false);
+  SetHeader(headers, "x-amz-copy-source",
+            "/" + copy.source_bucket + "/" + URLEncode(copy.source_key), false);
+  SetHeader(headers, "x-amz-metadata-directive", copy_metadata ? "COPY" : "REPLACE", false);
+  copy.io.upload_length = 0;
+  const std::string refusal = RefusalBeforeSending(copy.target, headers);
+  if (refusal.empty()) return true;
+  result.Reset();
+  result.SetInternalError(kInternalErrorInvalidParameter, refusal);
+  return false;
+}
+
+std::string DescribeCopy(const AWS_S3_Object& object) {
+  return "ETag '" + object.ETag + "', " + std::to_string(object.Size) + " bytes, last modified " +
+         PTime_2_String(object.LastModified);
+}
+
+// A result whose ETag is empty names no object: the copy counts only when the
+// object under the key is the one the result describes (by the modification
+// time the result gives).
+AWS_S3_Object CheckCopyWithoutETag(AWS& client, const AWS_S3_Object& described,
+                                   AWS_RESULT_DATA& result, HttpHandle* holder) {
+  if (described.LastModified.is_special()) {
+    result.SetInternalError(kInternalErrorUnreadableReply,
+                            std::string(kNoETagLead) +
+                                " or its time: it cannot be told from a copy that was not made.");
+    return AWS_S3_Object();
+  }
+  AWS_S3_Object object =
+      client.HeadObject(described.Bucket, described.Key, "", nullptr, result, holder);
+  if (result.RequestFailure()) {
+    result.extra_info = std::string(kNoETagLead) + ", and the copy could not be checked";
+    return AWS_S3_Object();
+  }
+  if (object.LastModified == described.LastModified) return object;
+  result.SetInternalError(kInternalErrorInternal,
+                          std::string(kNoETagLead) + ", and the object under the key is not the " +
+                              "copy (" + DescribeCopy(object) + " instead of last modified " +
+                              PTime_2_String(described.LastModified) + ").");
+  return AWS_S3_Object();
+}
+
+// Sends the copy; the new object's record, or an empty one with the result
+// telling why the copy does not count as made.
+AWS_S3_Object SendCopy(AWS& client, CopyRequest& copy, AWS_RESULT_DATA& result,
+                       HttpHandle* holder) {
+  client.Send(copy.target, "PUT", copy.io, holder);
+  result = copy.io.result_data;
+  if (result.RequestFailure()) return AWS_S3_Object();
+  const std::string& body = copy.io.Body();
+  if (ReadFailureInSuccessReply(body, "The copy could not be completed: ", result)) {
+    return AWS_S3_Object();
+  }
+  // A 200 alone does not show that the copy was made: a proxy or a service
+  // that did not take the copy header answers it with an empty or another
+  // body. The copy's result names its ETag.
+  XmlTree document;
+  if (!ReadReplyDocument(copy.io.Reply(), kCopyResult, document, result)) return AWS_S3_Object();
+  if (XmlChild(*XmlRoot(document, kCopyResult), "ETag") == nullptr) {
+    result.SetInternalError(kInternalErrorUnreadableReply,
+                            std::string("The reply could not be read: the service sent a ") +
+                                kCopyResult + " document without an ETag.");
+    return AWS_S3_Object();
+  }
+  AWS_S3_Object object;
+  AWS::ParseCopyObjectResultXML(object, body);
+  object.Key = copy.target_key;
+  object.Bucket = copy.target.bucket;
+  if (object.ETag.empty()) return CheckCopyWithoutETag(client, object, result, holder);
+  return object;
 }
 
 }  // namespace
@@ -25,38 +127,8 @@ AWS_S3_Object AWS::CopyObject(const std::string& source_bucket, const std::strin
                               const std::string& encryption, const std::string& storage_class,
                               const MetadataList* metadata, AWS_RESULT_DATA& result,
                               HttpHandle* holder) {
-  AWS_S3_Object object;
-  // The source travels in a header, so the sender's check of the target's
-  // bucket does not see it.
-  if (!IsSendableBucketName(source_bucket)) {
-    SetInvalidBucketName(result, source_bucket);
-    return object;
-  }
-  CReplyBodyIO request;
-  request.SetAbortFlagPtr(GetAbortFlag());
-  HeaderMap& headers = request.request_headers;
-  if (!canned_acl.empty()) SetHeader(headers, "x-amz-acl", canned_acl, false);
-  if (!encryption.empty()) SetHeader(headers, "x-amz-server-side-encryption", encryption, false);
-  if (!storage_class.empty()) SetHeader(headers, "x-amz-storage-class", storage_class, false);
-  if (metadata != nullptr) MergeMetadataFromList(*metadata, headers, true, false);
-  SetHeader(headers, "x-amz-copy-source", "/" + source_bucket + "/" + URLEncode(source_key), false);
-  SetHeader(headers, "x-amz-metadata-directive", copy_metadata ? "COPY" : "REPLACE", false);
-  request.upload_length = 0;
-  const ObjectTarget target = TargetOf(*this, target_bucket, target_key);
-  Send(target.url, target.resource, "PUT", request, holder);
-  result = request.result_data;
-  if (result.RequestFailure()) return object;
-  const std::string& body = request.Body();
-  if (ReadFailureInSuccessReply(body, "The copy could not be completed: ", result)) return object;
-  // A 200 alone does not show that the copy was made: a proxy or a service
-  // that did not take the copy header answers it with an empty or another
-  // body.
-  XmlTree document;
-  if (!ReadReplyDocument(request.Reply(), "CopyObjectResult", document, result)) return object;
-  ParseCopyObjectResultXML(object, body);
-  object.Key = target_key;
-  object.Bucket = target_bucket;
-  return object;
+  return CopyObjectWithACL(source_bucket, source_key, target_bucket, target_key, copy_metadata,
+                           false, canned_acl, encryption, storage_class, metadata, result, holder);
 }
 
 AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
@@ -67,18 +139,23 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
                                      const std::string& encryption,
                                      const std::string& storage_class, const MetadataList* metadata,
                                      AWS_RESULT_DATA& result, HttpHandle* holder) {
+  CopyRequest copy{
+      source_bucket, source_key, TargetOf(*this, target_bucket, target_key), target_key, {}};
+  // A copy that cannot be sent is refused before the source's ACL is read.
+  if (!PrepareCopy(*this, copy_metadata, canned_acl, encryption, storage_class, metadata, copy,
+                   result)) {
+    return AWS_S3_Object();
+  }
   AWS_S3_Object source_acl;
   if (keep_acl) {
     source_acl = GetObjectACL(source_bucket, source_key, "", nullptr, result, holder);
     if (result.RequestFailure()) return AWS_S3_Object();
   }
-  AWS_S3_Object copy =
-      CopyObject(source_bucket, source_key, target_bucket, target_key, copy_metadata, canned_acl,
-                 encryption, storage_class, metadata, result, holder);
+  AWS_S3_Object copied = SendCopy(*this, copy, result, holder);
   if (keep_acl && !result.RequestFailure()) {
     SetObjectACL(target_bucket, target_key, source_acl.ACL.ACL, nullptr, result, holder,
                  kAclAfterCopyGraceMs);
     if (result.RequestFailure()) result.extra_info = AclWarning(target_key);
   }
-  return copy;
+  return copied;
 }

@@ -23,7 +23,7 @@ void AWS::DeleteObject(const std::string& bucket, const std::string& key,
   request.SetAbortFlagPtr(GetAbortFlag());
   request.SetCancelGraceMs(kDeleteCancelGraceMs);
   const ObjectTarget target = TargetOf(*this, bucket, key, VersionQuery(version_id));
-  Send(target.url, target.resource, "DELETE", request, holder);
+  Send(target, "DELETE", request, holder);
   result = request.result_data;
 }
 

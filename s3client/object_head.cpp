@@ -9,7 +9,7 @@ AWS_S3_Object AWS::HeadObject(const std::string& bucket, const std::string& key,
   AWS_IO request;
   request.SetAbortFlagPtr(GetAbortFlag());
   const ObjectTarget target = TargetOf(*this, bucket, key, VersionQuery(version_id));
-  Send(target.url, target.resource, "HEAD", request, holder);
+  Send(target, "HEAD", request, holder);
   result = request.result_data;
   AWS_S3_Object object;
   if (result.RequestFailure()) return object;

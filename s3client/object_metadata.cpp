@@ -69,9 +69,16 @@ bool IsExpectedObject(const AWS_S3_Object& object, const ObjectExpectation& expe
 AWS_S3_Object AWS::SetObjectMetadata(const std::string& bucket, const std::string& key,
                                      const MetadataList& metadata, bool replace, bool keep_acl,
                                      AWS_RESULT_DATA& result, HttpHandle* holder,
-                                     const ObjectExpectation* expected) {
-  AWS_S3_Object current = HeadObject(bucket, key, "", nullptr, result, holder);
-  if (result.RequestFailure()) return AWS_S3_Object();
+                                     const ObjectExpectation* expected,
+                                     const AWS_S3_Object* known) {
+  AWS_S3_Object current;
+  if (known != nullptr) {
+    current = *known;
+    result.Reset();
+  } else {
+    current = HeadObject(bucket, key, "", nullptr, result, holder);
+    if (result.RequestFailure()) return AWS_S3_Object();
+  }
   if (expected != nullptr && !IsExpectedObject(current, *expected, result)) {
     return AWS_S3_Object();
   }

@@ -8,7 +8,13 @@
 ObjectTarget TargetOf(const AWS& client, const std::string& bucket, const std::string& key,
                       const std::string& query) {
   const std::string encoded = URLEncode(key);
-  return {client.GetBucketURL(bucket) + encoded + query, bucket + "/" + encoded + query};
+  return {client.GetBucketURL(bucket) + encoded + query, bucket + "/" + encoded + query, bucket,
+          key.empty()};
+}
+
+ObjectTarget BucketTargetOf(const AWS& client, const std::string& bucket,
+                            const std::string& query) {
+  return {client.GetBucketURL(bucket) + query, bucket + "/" + query, bucket, false};
 }
 
 // An ID goes out as given, except for what would end or split the query or

@@ -5,13 +5,21 @@ class AWS;
 
 // URL and canonical resource of a request on one object: the bucket's base
 // URL or name, "/", the encoded key, and the query (which starts with "?").
+// An empty key would make them those of the bucket itself (DELETE removes an
+// empty bucket, "?acl" is the bucket's ACL): AWS::Send refuses such a target
+// with nothing sent. Only the bucket's own requests address the bucket.
 struct ObjectTarget {
   std::string url;
   std::string resource;
+  std::string bucket;
+  bool empty_key = false;  // an object request that names no object
 };
 
 ObjectTarget TargetOf(const AWS& client, const std::string& bucket, const std::string& key,
                       const std::string& query = std::string());
+
+// A request on the bucket itself through one of its sub-resources ("?acl").
+ObjectTarget BucketTargetOf(const AWS& client, const std::string& bucket, const std::string& query);
 
 // A value for a query, unencoded but for the few characters that would break
 // the query: "#", "&", "?", "%", blanks, controls and non-ASCII bytes. Every

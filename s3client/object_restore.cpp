@@ -42,7 +42,7 @@ void AWS::RestoreObject(const std::string& bucket, const std::string& key,
   }
   const ObjectTarget target =
       TargetOf(*this, bucket, key, "?restore" + VersionQuery(version_id, true));
-  Send(target.url, target.resource, "POST", request, holder);
+  Send(target, "POST", request, holder);
   result = request.result_data;
 }
 

@@ -73,6 +73,12 @@ int RewindUploadCB(void* request, curl_off_t offset, int origin) {
   return CURL_SEEKFUNC_OK;
 }
 
+// Called by the library before each request it sends on a connection.
+int CountNetworkSendCB(void* request, char*, char*, int, int) {
+  ++static_cast<AWS_IO*>(request)->network_sends;
+  return CURL_PREREQFUNC_OK;
+}
+
 void CheckBucketCase(const std::string& resource) {
   const std::string bucket = BucketOfResource(resource);
   if (bucket != boost::algorithm::to_lower_copy(bucket)) {
@@ -117,14 +123,14 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   if (v4 && GetHeaderValue(request.request_headers, "x-amz-content-sha256", "", false).empty()) {
     headers.push_back(std::string("x-amz-content-sha256:") + kEmptyBodySha256);
   }
+  // The request's own headers first: the signature names them too.
+  RefuseUnsendableHeaders(request.request_headers);
+  RefuseUnsendableHeaders(headers);
   std::list<std::string> own_headers;
   for (const auto& [name, value] : request.request_headers) {
     // An empty value goes out as "Name;" so that the header is sent, as signed.
     own_headers.push_back(value.empty() ? name + ";" : name + ": " + value);
   }
-  // The request's own headers first: the signature names them too.
-  RefuseUnsendableHeaders(own_headers);
-  RefuseUnsendableHeaders(headers);
   headers.splice(headers.end(), own_headers);
   if (verbosity_ >= 3) {
     for (const auto& [name, value] : request.request_headers) {
@@ -135,6 +141,11 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   handle.setOpt(new HeaderFunction(HeaderCB{&request}));
   handle.setOpt(new ProgressFunction(ProgressCB{&request}));
   handle.setOpt(new NoProgress(false));
+  // The library sends a request again by itself, on a new connection, when a
+  // kept one closed before the reply's first byte: the service may then have
+  // acted twice. Each send is counted so that none goes unseen.
+  curl_easy_setopt(handle.getHandle(), CURLOPT_PREREQFUNCTION, CountNetworkSendCB);
+  curl_easy_setopt(handle.getHandle(), CURLOPT_PREREQDATA, &request);
   // A transfer thread has SIGPIPE blocked: libcurl need not guard it.
   curl_easy_setopt(handle.getHandle(), CURLOPT_NOSIGNAL,
                    platform::BrokenPipeSignalBlockedInThisThread() ? 1L : 0L);

@@ -1,4 +1,5 @@
 #include <curl/curl.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <curlpp/Easy.hpp>
@@ -11,6 +12,7 @@
 #include "s3client/bucket_names.hpp"
 #include "s3client/request_header_check.hpp"
 #include "s3client/request_services.hpp"
+#include "s3client/request_target_check.hpp"
 #include "s3client/send_call.hpp"
 #include "s3client/trace_log.hpp"
 #include "s3client/transport_io.hpp"
@@ -79,6 +81,21 @@ std::string HeaderBlockFault(const AWS_IO& request, int code, const std::string&
   return std::string();
 }
 
+// The sends of an attempt that the library made by itself: beyond the first
+// request and the redirects it followed.
+uint32_t ResendsOfTheLibrary(curlpp::Easy& handle, const AWS_IO& request) {
+  long redirects = 0;
+  curl_easy_getinfo(handle.getHandle(), CURLINFO_REDIRECT_COUNT, &redirects);
+  const uint32_t expected = 1 + static_cast<uint32_t>(std::max(0L, redirects));
+  return request.network_sends > expected ? request.network_sends - expected : 0;
+}
+
+// A request refused before it went out: the result says why.
+void RefuseUnsent(AWS_IO& request, const std::string& text) {
+  request.result_data.Reset();
+  request.result_data.SetInternalError(kInternalErrorInvalidParameter, text);
+}
+
 }  // namespace
 
 void AWS::Send(const std::string& url, const std::string& resource, const std::string& method,
@@ -92,6 +109,10 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
     SetInvalidBucketName(request.result_data, bucket);
     return;
   }
+  if (const std::string refusal = CopySourceRefusal(request.request_headers); !refusal.empty()) {
+    RefuseUnsent(request, refusal);
+    return;
+  }
   SendCall call;
   call.retries_left = retry_count_;
   call.url = SplitRequestUrl(url);
@@ -103,6 +124,17 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
     request.send_elapsed = std::chrono::steady_clock::now() - started;
     retry = PrepareRetry(call, request);
   }
+}
+
+void AWS::Send(const ObjectTarget& target, const std::string& method, AWS_IO& request,
+               HttpHandle* holder) {
+  if (const std::string refusal = EmptyKeyRefusal(target); !refusal.empty()) {
+    request.send_attempts = 0;
+    request.send_elapsed = {};
+    RefuseUnsent(request, refusal);
+    return;
+  }
+  Send(target.url, target.resource, method, request, holder);
 }
 
 void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string& resource,
@@ -130,6 +162,7 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
   }
   curlpp::Easy* handle = slot->get();
   NoteRequestStart();
+  request.network_sends = 0;
   try {
     PerformAttempt(call, url, resource, method, request, *handle);
     if (RefuseCutReply(request.result_data, request)) {
@@ -202,6 +235,8 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     request.result_data.transport_error_text = e.what();
     call.retry_wanted = true;
   }
+  // What the service saw: a start sent twice may have made two uploads.
+  request.send_attempts += ResendsOfTheLibrary(*handle, request);
   // A connection cut off mid-transfer, or one of a stopped command, is never
   // offered to the next request.
   if (ConnectionSpoiled(call, request)) slot->reset();

@@ -11,6 +11,7 @@ struct AWS_S3_Upload {
   std::string UploadId;
   std::string Key;
   boost::posix_time::ptime Initiated{boost::posix_time::not_a_date_time};
+  std::string InitiatorId{};  // the ID of the listing's Initiator, "" when it names none
 };
 
 // The uploads of a listing: in the order the service listed them, each

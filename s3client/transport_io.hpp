@@ -126,10 +126,14 @@ class AWS_IO {
   // positioned reads of upload_length bytes from upload_start; -1 = none.
   int file_handle = -1;
   // What the last AWS::Send of this request did: the attempts it sent (more
-  // than one after a retry) and the time from the start of the first to the
-  // end of the last, on the steady clock.
+  // than one after a retry, or when the library sent one again by itself)
+  // and the time from the start of the first to the end of the last, on the
+  // steady clock.
   uint32_t send_attempts = 0;
   std::chrono::steady_clock::duration send_elapsed{};
+  // The requests the library put on the network in the current attempt
+  // (redirects and its own re-sends included), counted by its callback.
+  uint32_t network_sends = 0;
 
  private:
   void KeepErrorReplyBytes(const char* data, size_t n);

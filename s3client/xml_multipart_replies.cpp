@@ -43,6 +43,7 @@ int AWSReplyReaders::ParseListMultipartUploadsXML(AWS_S3_Uploads& uploads, const
     upload.Key = XmlText(element, "Key");
     upload.UploadId = XmlText(element, "UploadId");
     upload.Initiated = ISO8601_2_PTime(XmlText(element, "Initiated"));
+    upload.InitiatorId = XmlText(element, "Initiator.ID");
     uploads.push_back(upload);  // refused when the UploadId is held already
     ++count;
   }

@@ -103,7 +103,8 @@ uint32_t CMultiPartUploadManager::GetTotalPartsToDo(const std::string& upload_id
 }
 
 void CMultiPartUploadManager::CompleteMultiPartUpload(AWS& client, const UPLOAD_PART_REQUEST& part,
-                                                      AWS_IO& request, HttpHandle* holder) {
+                                                      AWS_IO& request, HttpHandle* holder,
+                                                      std::optional<AWS_S3_Object>* checked) {
   Guard guard(lock_);
   CFunctionTrace trace("CMultiPartUploadManager::CompleteMultiPartUpload(427)");
   const MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
@@ -113,7 +114,7 @@ void CMultiPartUploadManager::CompleteMultiPartUpload(AWS& client, const UPLOAD_
   if (request.RequestFailure()) return;
   const std::string expected = MultipartETagOfParts(info->Parts);
   if (request.response_etag.empty()) {
-    VerifyCompletedObject(client, *info, expected, request, holder);
+    VerifyCompletedObject(client, *info, expected, request, holder, checked);
     return;
   }
   if (request.response_etag != expected) {
@@ -133,7 +134,8 @@ std::string DescribeObject(const AWS_S3_Object& object) {
 
 void CMultiPartUploadManager::VerifyCompletedObject(AWS& client, const MULTIPART_UPLOAD_INFO& info,
                                                     const std::string& expected_etag,
-                                                    AWS_IO& request, HttpHandle* holder) {
+                                                    AWS_IO& request, HttpHandle* holder,
+                                                    std::optional<AWS_S3_Object>* checked) {
   AWS_RESULT_DATA& result = request.result_data;
   const AWS_S3_Object object =
       client.HeadObject(info.Bucket, info.Key, "", nullptr, result, holder);
@@ -145,6 +147,7 @@ void CMultiPartUploadManager::VerifyCompletedObject(AWS& client, const MULTIPART
       info.FileSize >= 0 && object.Size == static_cast<uint64_t>(info.FileSize);
   if (size_matches && (expected_etag.empty() || object.ETag == expected_etag)) {
     request.response_etag = object.ETag;
+    if (checked != nullptr) *checked = object;
     return;
   }
   result.SetInternalError(

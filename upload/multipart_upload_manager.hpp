@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "s3client/http_handle.hpp"
 #include "s3client/metadata_list.hpp"
+#include "s3client/s3_object.hpp"
 #include "s3client/s3_upload.hpp"
 #include "s3client/upload_part_request.hpp"
 #include "upload/multipart_upload_info.hpp"
@@ -55,9 +57,10 @@ class CMultiPartUploadManager {
   // must be the one these parts make: otherwise the result is a transport
   // error "MD5 mismatch". A reply whose ETag is empty (Ceph RGW) is checked
   // on the object itself: its size and ETag must be those of the parts. On
-  // success the request's response ETag is the object's.
+  // success the request's response ETag is the object's, and `checked`
+  // (when given) holds the object's HEAD when one was read.
   void CompleteMultiPartUpload(AWS& client, const UPLOAD_PART_REQUEST& part, AWS_IO& request,
-                               HttpHandle* holder);
+                               HttpHandle* holder, std::optional<AWS_S3_Object>* checked = nullptr);
   void SetPartUploadError(const UPLOAD_PART_REQUEST& part, bool error);
   bool IsPartUploadError(const UPLOAD_PART_REQUEST& part) const;
   bool IsCopiedNotUploaded(const UPLOAD_PART_REQUEST& part) const;
@@ -76,7 +79,8 @@ class CMultiPartUploadManager {
   // The object a completion without an ETag made: a failure in the request
   // unless its size and ETag are those the upload's parts make.
   void VerifyCompletedObject(AWS& client, const MULTIPART_UPLOAD_INFO& info,
-                             const std::string& expected_etag, AWS_IO& request, HttpHandle* holder);
+                             const std::string& expected_etag, AWS_IO& request, HttpHandle* holder,
+                             std::optional<AWS_S3_Object>* checked);
   // Reads the bucket's unfinished uploads once per command (again after a
   // failure); false with the error in the request.
   bool ReadInProgressListing(AWS& client, const std::string& bucket, AWS_IO& request,

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 
+#include "foundation/display_text.hpp"
 #include "foundation/size_format.hpp"
+#include "platform/console_print.hpp"
 #include "platform/system_error_codes.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
@@ -53,6 +55,19 @@ std::string TooManyPartsText(uint64_t parts, uint64_t part_size) {
   return "The file needs " + std::to_string(parts) + " parts of " +
          FormatSize(static_cast<int64_t>(part_size)) + ", more than the " +
          std::to_string(kMaxPartCount) + " parts S3 allows. Choose a larger part size with -mul.";
+}
+
+// An upload a start attempt may have made that was not aborted: the key, the
+// id and the command that removes it.
+void WarnUploadLeft(AWS& client, const std::string& bucket, const AWS_S3_Upload& upload,
+                    const std::string& why) {
+  const std::string text =
+      "WARNING - A failed start attempt may have left the unfinished "
+      "upload " +
+      upload.UploadId + " of " + bucket + "/" + upload.Key + ", which was not aborted (" + why +
+      "). Remove it with: rmupl " + bucket + " -id:" + upload.UploadId;
+  platform::ConsolePrintf("%S\n", DisplayText(text).c_str());
+  client.AddWarning(text);
 }
 
 bool HoldsPartsBeyond(const std::vector<UPLOAD_PART>& listed, uint64_t part_count) {
@@ -132,17 +147,21 @@ bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bu
   return true;
 }
 
-// A start whose reply was lost on the way may still have made an upload on
-// the service, and its retry then made another: the put would succeed and
-// leave the first one behind, unfinished. Once the start has its upload, the
-// uploads the failed attempts made are aborted. Only uploads that are
+// A start whose reply was lost on the way (or that the HTTP library sent
+// again by itself) may still have made an upload on the service, and the
+// start that was answered then made another: the put would succeed and leave
+// the first one behind, unfinished. Once the start has its upload, the
+// uploads the other attempts made are aborted. Only uploads that are
 // certainly those are touched: of exactly this key, not shown by the listing
-// the command read, and begun no earlier than the first attempt was sent,
-// by the service's own clock (the client's may be off). That time is taken
-// from the upload that did start: it began at most `elapsed` (first attempt
-// sent to last reply read) after the first attempt reached the service, and
-// one second more covers listings that give whole seconds. An upload the
-// user began before this command is older than that, or was in the listing.
+// the command read, begun by the same initiator as the upload that did start
+// (another account's upload of the key is never touched; another writer with
+// the same credentials is not told apart), and begun no earlier than the first
+// attempt was sent, by the service's own clock (the client's may be off).
+// That time is taken from the upload that did start: it began at most
+// `elapsed` (first attempt sent to last reply read) after the first attempt
+// reached the service, and one second more covers listings that give whole
+// seconds. An upload the user began before this command is older than that,
+// or was in the listing.
 void CMultiPartUploadManager::DropUploadsOfFailedStarts(AWS& client, const std::string& bucket,
                                                         const std::string& key,
                                                         const std::string& upload_id,
@@ -160,12 +179,21 @@ void CMultiPartUploadManager::DropUploadsOfFailedStarts(AWS& client, const std::
   const pt::ptime earliest = started->Initiated - pt::milliseconds(elapsed_ms) - pt::seconds(1);
   for (const AWS_S3_Upload& upload : uploads) {
     if (upload.Key != key || upload.UploadId == upload_id || upload.Initiated.is_special() ||
-        upload.Initiated < earliest || listed_ids_.count(upload.UploadId) != 0) {
+        upload.Initiated < earliest || listed_ids_.count(upload.UploadId) != 0 ||
+        upload.InitiatorId != started->InitiatorId) {
+      continue;
+    }
+    if (started->InitiatorId.empty()) {
+      // Without initiators another account's upload cannot be told apart.
+      WarnUploadLeft(client, bucket, upload, "the service names no initiator of uploads");
       continue;
     }
     LogMessage("Aborting the unfinished upload a failed start attempt made...", kLogLevelProgress);
     AWS_RESULT_DATA abort_result;
     client.AbortMultipartUpload(bucket, upload, abort_result, holder);
+    if (abort_result.RequestFailure()) {
+      WarnUploadLeft(client, bucket, upload, abort_result.GetErrorText());
+    }
   }
 }
 

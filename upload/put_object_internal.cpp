@@ -257,7 +257,7 @@ void AWS::PutObjectInternal(const std::string& bucket, const std::string& key,
                           metadata);
   if (!sends_body) {
     request.post_body.clear();
-    Send(target.url, target.resource, UploadRequestMethod(kind), request, holder);
+    Send(target, UploadRequestMethod(kind), request, holder);
     return;
   }
 
@@ -284,7 +284,7 @@ void AWS::PutObjectInternal(const std::string& bucket, const std::string& key,
   Trace("Sending PUT command now...", "AWS::PutObjectInternal(294)");
   const int saved_handle = request.file_handle;
   request.file_handle = body.fd;
-  Send(target.url, target.resource, UploadRequestMethod(kind), request, holder);
+  Send(target, UploadRequestMethod(kind), request, holder);
   request.file_handle = saved_handle;
   CheckResponseETag(request, part, digest.md5_hex);
 }

@@ -101,8 +101,10 @@ void CUploadJobCompleter::CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome&
 }
 
 bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
-                                         const std::string& completed_etag, HttpHandle* connection,
-                                         bool& recalculated, std::string& etag) {
+                                         const std::string& completed_etag,
+                                         const std::optional<AWS_S3_Object>& checked,
+                                         HttpHandle* connection, bool& recalculated,
+                                         std::string& etag) {
   AWS& client = context_.client;
   recalculated = false;
   const bool too_big = job.LocalSize > client.GetMaxSizeMD5Recalc();
@@ -120,11 +122,12 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   if (client.IsBackblazeEndPoint()) LogMessage("Backblaze endpoint detected...", kLogLevelProgress);
   AWS_RESULT_DATA& result = job.IO->result_data;
   // The stamp goes only onto the object the upload made, never onto another
-  // one found under the key.
+  // one found under the key. The object the completion was just checked on
+  // is not read a second time.
   const ObjectExpectation uploaded{job.LocalSize, completed_etag};
   const AWS_S3_Object copy =
       client.SetObjectMetadata(job.Bucket, job.Key, list, false, !client.IsBackblazeEndPoint(),
-                               result, connection, &uploaded);
+                               result, connection, &uploaded, checked ? &*checked : nullptr);
   if (result.RequestFailure()) {
     client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                     "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
@@ -150,7 +153,8 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   AWS_IO request;
   request.SetAbortFlagPtr(client.GetAbortFlag());
   request.SetCancelGraceMs(kCompletionCancelGraceMs);
-  context_.manager.CompleteMultiPartUpload(client, job.Part, request, connection);
+  std::optional<AWS_S3_Object> checked;
+  context_.manager.CompleteMultiPartUpload(client, job.Part, request, connection, &checked);
   job.IO->result_data = request.result_data;
   LogMessage(TraceText("Checking result_data...", "Command_s3put(1132)"), kLogLevelTrace);
   bool success = false;
@@ -164,7 +168,7 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   } else {
     bool recalculated = false;
     std::string etag;
-    if (RecalculateMD5(job, request.response_etag, connection, recalculated, etag)) {
+    if (RecalculateMD5(job, request.response_etag, checked, connection, recalculated, etag)) {
       client.AddCompleted(0);
       success = true;
       if (job.DuplicatedFrom.empty() && context_.md5_index != nullptr && recalculated &&

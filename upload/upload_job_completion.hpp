@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "s3client/s3_object.hpp"
 #include "upload/upload_phase.hpp"
 #include "upload/upload_thread_parms.hpp"
 
@@ -24,9 +27,11 @@ class CUploadJobCompleter {
   void CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
   void PrintFileFinished(const UPLOAD_THREAD_PARMS& job, bool skipped, bool copied);
   bool CompleteUpload(UPLOAD_THREAD_PARMS& job);
-  // completed_etag: the ETag the completion gave the object.
+  // completed_etag: the ETag the completion gave the object; checked: the
+  // object's HEAD when the completion was checked on it.
   bool RecalculateMD5(UPLOAD_THREAD_PARMS& job, const std::string& completed_etag,
-                      HttpHandle* connection, bool& recalculated, std::string& etag);
+                      const std::optional<AWS_S3_Object>& checked, HttpHandle* connection,
+                      bool& recalculated, std::string& etag);
   void CompleteSingle(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
   void RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job);
   void PutBackKeptData(const UPLOAD_THREAD_PARMS& job);

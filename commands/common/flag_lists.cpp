@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/trim.hpp>
@@ -10,6 +9,7 @@
 #include "commands/common/multi_object_status.hpp"
 #include "foundation/display_text.hpp"
 #include "foundation/text_lists.hpp"
+#include "s3client/request_header_check.hpp"
 
 std::vector<std::string> SplitFlagList(const std::string& value) {
   std::vector<std::string> pieces;
@@ -19,12 +19,6 @@ std::vector<std::string> SplitFlagList(const std::string& value) {
 }
 
 namespace {
-
-// The characters of an HTTP token, the form of a header name.
-bool IsHeaderNameChar(char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return c != '\0' && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
-}
 
 // The text before the entry's first ":", trimmed.
 std::string EntryName(const std::string& entry) {
@@ -61,6 +55,8 @@ std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand 
              "sets it)";
     case HeaderVerdict::kAclCopied:
       return KeptAclReason();
+    case HeaderVerdict::kAclPutBack:
+      return PutBackAclReason();
     case HeaderVerdict::kNotStored:
       break;
   }
@@ -85,13 +81,15 @@ bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::s
                      consequence + ".");
     return false;
   }
-  // A CR or LF would end the header line and start another one.
+  // A CR or LF would end the header line and start another one; no other
+  // control character but tab goes out either.
   for (const std::string& entry : entries) {
     const std::string value = boost::algorithm::trim_copy(
         entry.find(':') == std::string::npos ? std::string() : entry.substr(entry.find(':') + 1));
-    if (value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos) continue;
-    PrintFlagRefusal("-meta entry \"" + DisplayText(entry) +
-                     "\" holds a CR, LF or NUL character in its value; " + consequence + ".");
+    const std::size_t bad = FirstUnsendableValueByte(value);
+    if (bad == std::string::npos) continue;
+    PrintFlagRefusal("-meta entry \"" + DisplayText(entry) + "\" holds " +
+                     HeaderByteName(value[bad]) + " in its value; " + consequence + ".");
     return false;
   }
   for (const std::string& entry : entries) {
@@ -105,4 +103,9 @@ bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::s
 
 std::string KeptAclReason() {
   return "a copy with -keep or -keep:acl keeps its source's ACL (a copy without them sets it)";
+}
+
+std::string PutBackAclReason() {
+  return "a put with -keep or -keep:acl puts the replaced object's ACL back (a put without them "
+         "sets it)";
 }

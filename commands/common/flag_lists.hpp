@@ -25,3 +25,7 @@ bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::s
 // Why a copy that keeps its source's ACL cannot also set one (-cacl, or an
 // ACL header in -meta): the source's ACL is put on the copy last.
 std::string KeptAclReason();
+
+// Why a put that puts a replaced object's ACL back cannot also set one
+// (-cacl, or an ACL header in -meta).
+std::string PutBackAclReason();

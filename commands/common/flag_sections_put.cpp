@@ -37,7 +37,8 @@ FlagSection PutFlags() {
         "-cacl:ACL",
         "a canned ACL: private, public-read, public-read-write, authenticated-read, "
         "bucket-owner-read, bucket-owner-full-control",
-        "Gives every uploaded object that ACL.",
+        "Gives every uploaded object that ACL. With -keep or -keep:acl an object the put "
+        "replaces gets its own ACL back, so the command is refused before anything is sent.",
         "put site/ my-bucket/ -s -cacl:public-read"},
        {{"mime"},
         "-mime:TYPE",
@@ -48,7 +49,12 @@ FlagSection PutFlags() {
         "-mul[:MB]",
         "the part size in MB, 5 to 1000 (5 when not given or smaller)",
         "Sends files in parts, several at once; a later put of the same file resumes an "
-        "interrupted upload, checking each stored part against the local bytes.",
+        "interrupted upload, checking each stored part against the local bytes. When a "
+        "start's reply is lost and the start is sent again, the upload the lost one made is "
+        "aborted: one of the key, begun while the start ran by the same initiator (account) "
+        "as the upload that started, so another account's upload is never touched (two "
+        "writers with the same credentials on one key still race); one that cannot be aborted "
+        "is reported with the rmupl command that removes it.",
         "put backup.tar my-bucket/ -mul:64 -t:4"},
        Plain("nomulmd5",
              "After a multipart upload, the object is not copied onto itself to give it the "
@@ -70,10 +76,12 @@ FlagSection PutFlags() {
              "put private/ my-bucket/ -s -le"),
        Plain("keep",
              "When a file replaces an object, the object's metadata and ACL are put back on "
-             "the new one. Only one of the three keep forms counts: a second is an invalid "
-             "option.",
+             "the new one; -cacl or an ACL header in -meta is then refused. Only one of the "
+             "three keep forms counts: a second is an invalid option.",
              "put report.pdf my-bucket/ -keep"),
-       Plain("keep:acl", "When a file replaces an object, the object's ACL is put back.",
+       Plain("keep:acl",
+             "When a file replaces an object, the object's ACL is put back; -cacl or an ACL "
+             "header in -meta is then refused.",
              "put report.pdf my-bucket/ -keep:acl"),
        Plain("keep:meta", "When a file replaces an object, the object's metadata is put back.",
              "put report.pdf my-bucket/ -keep:meta"),
@@ -185,8 +193,9 @@ FlagSection PutFlags() {
         "Content-Encoding, Content-Language, Expires, x-amz-website-redirect-location, "
         "x-amz-storage-class, x-amz-server-side-encryption*, x-amz-tagging, "
         "x-amz-object-lock-*, x-amz-acl, x-amz-grant-*)",
-        "Sends every file with that metadata; any other name is refused before anything is "
-        "sent.",
+        "Sends every file with that metadata; any other name, an ACL header with -keep or "
+        "-keep:acl, and a value holding a control character other than tab are refused before "
+        "anything is sent.",
         "put report.pdf my-bucket/ -meta:x-amz-meta-owner:ann|Cache-Control:max-age=3600"},
        {{"cond"},
         "-cond:\"CONDITION\"",

@@ -59,14 +59,16 @@ HeaderVerdict StoredHeaderVerdict(const std::string& name, MetaCommand command) 
   }
   if (IsOneOf(name, kContentHeaders)) return metadata;
   if (IsEncryptionHeader(name) || IsOneOf(name, kStoredHeaders)) return HeaderVerdict::kKept;
+  const bool put = command == MetaCommand::kPut || command == MetaCommand::kPutKeepingAcl;
   if (IsOneOf(name, kAclHeaders)) {
     if (command == MetaCommand::kSetMeta) return HeaderVerdict::kAclUndone;
+    if (command == MetaCommand::kPutKeepingAcl) return HeaderVerdict::kAclPutBack;
     const bool acl_kept =
         command == MetaCommand::kCopyKeepingAcl || command == MetaCommand::kCopyKeepingAll;
     return acl_kept ? HeaderVerdict::kAclCopied : HeaderVerdict::kKept;
   }
   if (iequals(name, kTagsHeader)) {
-    return command == MetaCommand::kPut ? HeaderVerdict::kKept : HeaderVerdict::kTagsCopied;
+    return put ? HeaderVerdict::kKept : HeaderVerdict::kTagsCopied;
   }
   return HeaderVerdict::kNotStored;
 }

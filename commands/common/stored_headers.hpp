@@ -8,6 +8,7 @@
 // The command whose request carries the list.
 enum class MetaCommand {
   kPut,                  // a new object: ACL headers and tags are taken too
+  kPutKeepingAcl,        // a new object that gets the ACL of the object it replaces
   kCopy,                 // a server-side copy: it keeps the tags of its source
   kCopyKeepingMetadata,  // a copy that keeps its source's metadata as well
   kCopyKeepingAcl,       // a copy that puts its source's ACL on the new object
@@ -24,6 +25,8 @@ enum class HeaderVerdict {
                     // keeps its source's metadata ignores
   kAclCopied,       // an ACL header, which the source's ACL that a copy keeps
                     // replaces
+  kAclPutBack,      // an ACL header, which the replaced object's ACL that put
+                    // puts back replaces
 };
 
 // x-amz-meta-NAME and the headers the service stores as part of the object

@@ -133,6 +133,26 @@ expect_status 0
 object_acl keep/kept.txt >"$work/acl"
 ! grep -q AllUsers "$work/acl" || fail "-keep:meta put the old ACL back"
 
+# With -keep or -keep:acl the replaced object's ACL comes back: an ACL set as
+# well is refused before anything is sent, and the object stays as it was
+# (s3cmd reads its ACL back).
+step "-keep with an ACL"
+printf 'public' >"$work/pub.txt"
+run "put $work/pub.txt $bucket/keep/ -cacl:public-read"
+expect_status 0
+printf 'changed' >"$work/pub.txt"
+for flags in "-keep -cacl:private" "-keep:acl -cacl:private" "-keep -meta:x-amz-acl:private" \
+  "-keep:acl -meta:x-amz-grant-full-control:id=$CORVANTIS_TEST_S3_KEY"; do
+  run "put $work/pub.txt $bucket/keep/ $flags"
+  expect_status 1
+  expect_line "a put with -keep or -keep:acl puts the replaced object's ACL back (a put without them sets it); nothing uploaded."
+  expect_no_line "Selecting Files ..."
+done
+s3 info "s3://$bucket/keep/pub.txt" >"$work/info" 2>&1 || fail "s3cmd info: $(cat "$work/info")"
+grep -q '\*anon\*: READ' "$work/info" || fail "the refused puts changed the ACL: $(cat "$work/info")"
+printf 'public' >"$work/expected.txt"
+expect_same_object keep/pub.txt "$work/expected.txt"
+
 # mkfol: "a//" makes "a/"; a local file named like the folder stays as it is.
 step "mkfol"
 printf 'local a' >"$work/a"

@@ -111,6 +111,84 @@ TEST_F(ReplyResultsCommands, CopyReplies) {
   for (const Case& c : cases) Check(c);
 }
 
+// A copy's result names the new object's ETag. One that names none is no
+// proof of a copy; one whose ETag is empty counts only when the object under
+// the key is the one it describes (its modification time).
+TEST_F(ReplyResultsCommands, CopyResultWithoutETag) {
+  const CommandArgs copy = {"copy", "s/a", "d/b"};
+  const CommandArgs setmeta = {"setmeta", "b/k", "-meta:x-amz-meta-color:blue"};
+  const std::string modified = "<LastModified>2026-01-02T03:04:05.000Z</LastModified>";
+  const loopback::Reply bare = Fixed("200 OK", "<CopyObjectResult/>");
+  const loopback::Reply without_etag =
+      Fixed("200 OK", "<CopyObjectResult>" + modified + "</CopyObjectResult>");
+  const loopback::Reply empty_etag =
+      Fixed("200 OK", "<CopyObjectResult>" + modified + "<ETag></ETag></CopyObjectResult>");
+  const loopback::Reply empty_etag_no_time =
+      Fixed("200 OK", "<CopyObjectResult><ETag></ETag></CopyObjectResult>");
+  const loopback::Reply older =
+      Fixed("200 OK", "", "ETag: \"o\"\r\nLast-Modified: Mon, 01 Jan 2024 00:00:00 GMT\r\n");
+  const std::string no_etag = kNotACopy + "a CopyObjectResult document without an ETag.\n";
+  const std::string not_the_copy =
+      "file_err:1359 - The service answered the copy without naming its ETag, and the object "
+      "under the key is not the copy (ETag 'o', 0 bytes, last modified 2024-01-01 00:00:00 "
+      "instead of last modified 2026-01-02 03:04:05).\n";
+  const Case cases[] = {
+      {"copy, an empty result", Command_copy, copy, {bare}, 1, {"PUT /d/b"}, "s/a: " + no_etag},
+      {"copy, a result without an ETag",
+       Command_copy,
+       copy,
+       {without_etag},
+       1,
+       {"PUT /d/b"},
+       "s/a: " + no_etag},
+      // No ACL goes onto a copy that was not made.
+      {"copy -keep:acl, a result without an ETag",
+       Command_copy,
+       {"copy", "s/a", "d/b", "-keep:acl"},
+       {kPolicy, without_etag},
+       1,
+       {"GET /s/a?acl", "PUT /d/b"},
+       "s/a: " + no_etag},
+      {"setmeta, an empty result",
+       Command_setmeta,
+       setmeta,
+       {kHead, kPolicy, bare},
+       1,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
+       "b/k: " + no_etag},
+      {"copy, an empty ETag and another object",
+       Command_copy,
+       copy,
+       {empty_etag, older},
+       1,
+       {"PUT /d/b", "HEAD /d/b"},
+       "s/a: " + not_the_copy},
+      {"copy, an empty ETag and no time",
+       Command_copy,
+       copy,
+       {empty_etag_no_time},
+       1,
+       {"PUT /d/b"},
+       "s/a: file_err:1465 - The service answered the copy without naming its ETag or its time: "
+       "it cannot be told from a copy that was not made.\n"},
+      {"setmeta, an empty ETag and another object",
+       Command_setmeta,
+       setmeta,
+       {kHead, kPolicy, empty_etag, older},
+       1,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k", "HEAD /b/k"},
+       "b/k: " + not_the_copy},
+      {"copy, an empty ETag and the copy",
+       Command_copy,
+       copy,
+       {empty_etag, kHead},
+       0,
+       {"PUT /d/b", "HEAD /d/b"},
+       "Done. Copied s/a to d/b\n"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 // A listing whose next page starts over or does not move on: nothing of that
 // page is shown or acted on.
 TEST_F(ReplyResultsCommands, ListingThatLoops) {

@@ -130,14 +130,49 @@ TEST_F(WholeReplyCommands, HeadHeaderBlockNotWhole) {
   }
 }
 
+// HEAD -> setmeta: a header a whole reply may hold but no request may send
+// (a control character in a value, a name that is no token) is not copied
+// into the copy's request: only the HEAD goes out.
+TEST_F(WholeReplyCommands, HeadHeaderNotSentAgain) {
+  const struct {
+    const char* what;
+    std::string headers;
+    std::string text;
+  } cases[] = {
+      {"control characters in a value", "x-amz-meta-a: 1\x01\x1b[31m2\r\n",
+       "holds the control character U+0001 in its value"},
+      {"DEL in a value", "x-amz-meta-a: 1\x7f\r\n",
+       "holds the control character U+007F in its value"},
+      {"a blank in a name", "x-amz-meta-a b: 1\r\n", "holds a blank in its name"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.headers.substr(0, c.headers.find(':'));
+    Check({c.what,
+           Command_setmeta,
+           {"setmeta", "b/k", "-meta:x-amz-meta-color:blue"},
+           {Fixed("200 OK", "", "ETag: \"e\"\r\n" + c.headers)},
+           1,
+           {"HEAD /b/k"},
+           "b/k: file_err:87 - The request's header " + name + " " + c.text +
+               ": nothing was sent.\n"});
+  }
+}
+
 // A typed value no header line can carry: nothing is sent at all.
 TEST_F(WholeReplyCommands, TypedMetaValueWithControlRefused) {
-  Check({"CR in a -meta value",
-         Command_setmeta,
-         {"setmeta", "b/k", "-meta:x-amz-meta-a:1\rx-amz-meta-inj: 2"},
-         {},
-         1,
-         {},
-         "-meta entry \"x-amz-meta-a:1\\x0dx-amz-meta-inj: 2\" holds a CR, LF or NUL character in "
-         "its value; nothing changed."});
+  const struct {
+    const char* what;
+    std::string entry;
+    std::string printed;
+  } cases[] = {
+      {"CR in a -meta value", "x-amz-meta-a:1\rx-amz-meta-inj: 2",
+       "-meta entry \"x-amz-meta-a:1\\x0dx-amz-meta-inj: 2\" holds a CR character in its value; "
+       "nothing changed."},
+      {"ESC in a -meta value", "x-amz-meta-a:1\x1b[31m2",
+       "-meta entry \"x-amz-meta-a:1\\x1b[31m2\" holds the control character U+001B in its "
+       "value; nothing changed."},
+  };
+  for (const auto& c : cases) {
+    Check({c.what, Command_setmeta, {"setmeta", "b/k", "-meta:" + c.entry}, {}, 1, {}, c.printed});
+  }
 }

@@ -33,7 +33,9 @@ TEST_F(AclOperations, ReadTargetsTheVersionOrTheBucket) {
     loopback::Server server({Fixed("200 OK", kPolicy)});
     Use(server);
     AWS_RESULT_DATA result;
-    const AWS_S3_Object acl = client.GetObjectACL("bkt", c.key, c.version, nullptr, result);
+    const AWS_S3_Object acl = *c.key == '\0'
+                                  ? client.GetBucketACL("bkt", nullptr, result)
+                                  : client.GetObjectACL("bkt", c.key, c.version, nullptr, result);
     EXPECT_TRUE(result.RequestSuccess());
     EXPECT_EQ(server.Requests().at(0).method, "GET");
     EXPECT_EQ(server.Requests().at(0).target, c.target);

@@ -105,6 +105,27 @@ TEST_F(HeaderBlocks, RequestHeaderWithControlIsNotSent) {
       {"CR in a name", "x-amz\r-meta-a", "1",
        "The request's header x-amz\\x0d-meta-a holds a CR character in its name: nothing was "
        "sent."},
+      {"ESC in a value", "x-amz-meta-a", "1\x01\x1b[31m2",
+       "The request's header x-amz-meta-a holds the control character U+0001 in its value: "
+       "nothing was sent."},
+      {"DEL in a value", "x-amz-meta-a", "1\x7f",
+       "The request's header x-amz-meta-a holds the control character U+007F in its value: "
+       "nothing was sent."},
+      {"a blank in a name", "x-amz-meta-a b", "1",
+       "The request's header x-amz-meta-a b holds a blank in its name: nothing was sent."},
+      {"a tab in a name", "x-amz-meta-a\tb", "1",
+       "The request's header x-amz-meta-a\\x09b holds the control character U+0009 in its name: "
+       "nothing was sent."},
+      {"a separator in a name", "x-amz-meta-(a)", "1",
+       "The request's header x-amz-meta-(a) holds the character '(' in its name: nothing was "
+       "sent."},
+      {"a colon in a name", "x-amz-meta-a:b", "1",
+       "The request's header x-amz-meta-a:b holds the character ':' in its name: nothing was "
+       "sent."},
+      {"a non-ASCII name", "x-amz-meta-\xc3\xa9", "1",
+       "The request's header x-amz-meta-\xc3\xa9 holds a non-ASCII character in its name: "
+       "nothing was sent."},
+      {"an empty name", "", "1", "The request has a header without a name: nothing was sent."},
   };
   for (const auto& c : cases) {
     for (const bool v4 : {false, true}) {
@@ -119,6 +140,23 @@ TEST_F(HeaderBlocks, RequestHeaderWithControlIsNotSent) {
       EXPECT_EQ(io.result_data.GetErrorText(), "file_err:87 - " + c.text) << c.what << " v4 " << v4;
       EXPECT_TRUE(server.Requests().empty()) << c.what << " v4 " << v4;
     }
+  }
+}
+
+// A value may hold tabs, non-ASCII UTF-8 and nothing at all: it goes out as
+// it is.
+TEST_F(HeaderBlocks, RequestHeaderValuesThatAreSent) {
+  for (const std::string value : {"1\t2", "caf\xc3\xa9 \xe2\x82\xac", ""}) {
+    loopback::Server server({Fixed("200 OK")});
+    Use(server);
+    client.SetRetry(0, 0, nullptr);
+    client.SetRegion("us-east-1");
+    AWS_IO io;
+    io.request_headers["x-amz-meta-a"] = value;
+    client.Send(client.GetBucketURL("bkt") + "k", "bkt/k", "PUT", io);
+    EXPECT_TRUE(io.RequestSuccess()) << value << ": " << io.result_data.GetErrorText();
+    ASSERT_EQ(server.Requests().size(), 1u) << value;
+    EXPECT_EQ(server.Requests()[0].headers.at("x-amz-meta-a"), value);
   }
 }
 

@@ -10,6 +10,10 @@
 
 namespace loopback {
 
+KeepAliveServer::KeepAliveServer(Reply answer) : KeepAliveServer(0) {
+  answer_ = std::move(answer);
+}
+
 KeepAliveServer::KeepAliveServer(int answers_per_connection)
     : answers_per_connection_(answers_per_connection) {
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -51,14 +55,30 @@ constexpr char kAnswer[] = "<AccessControlPolicy/>";
 
 }  // namespace
 
+std::vector<Request> KeepAliveServer::Received() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return received_;
+}
+
+std::string KeepAliveServer::Answer(const Request& request) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    received_.push_back(request);
+  }
+  if (answer_) return answer_(request);
+  return std::string("HTTP/1.1 200 OK\r\nContent-Length: ") + std::to_string(sizeof kAnswer - 1) +
+         "\r\n\r\n" + kAnswer;
+}
+
 void KeepAliveServer::Serve(int connection) {
   Request request;
   for (int answered = 0;; ++answered) {
     const bool last = answers_per_connection_ != 0 && answered == answers_per_connection_;
     if (!ReadRequest(connection, request, stop_, !last) || last) break;
     ++requests_;
-    WriteAll(connection, std::string("HTTP/1.1 200 OK\r\nContent-Length: ") +
-                             std::to_string(sizeof kAnswer - 1) + "\r\n\r\n" + kAnswer);
+    const std::string reply = Answer(request);
+    if (reply.empty()) break;
+    WriteAll(connection, reply);
     request = Request();
   }
   close(connection);

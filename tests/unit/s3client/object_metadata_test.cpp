@@ -19,6 +19,10 @@ loopback::Reply Head(const std::string& headers) {
   };
 }
 
+// A copy's result, which names the new object's ETag.
+const loopback::Reply kCopied =
+    Fixed("200 OK", "<CopyObjectResult><ETag>&quot;n&quot;</ETag></CopyObjectResult>");
+
 using ObjectMetadata = LoopbackClient;
 
 }  // namespace
@@ -49,7 +53,7 @@ TEST_F(ObjectMetadata, MatchingTable) {
        {"content-type: text/plain", "x-amz-meta-a: 1"}},
   };
   for (const auto& c : cases) {
-    loopback::Server server({Head(kCurrent), Fixed("200 OK", "<CopyObjectResult/>")});
+    loopback::Server server({Head(kCurrent), kCopied});
     Use(server);
     UseV4();
     AWS_RESULT_DATA result;
@@ -93,8 +97,7 @@ TEST_F(ObjectMetadata, FailedHeadSendsNoCopy) {
 
 TEST_F(ObjectMetadata, KeepAclReadsAndRewritesTheList) {
   const std::string policy = "<AccessControlPolicy/>";
-  loopback::Server server({Head(kCurrent), Fixed("200 OK", policy),
-                           Fixed("200 OK", "<CopyObjectResult/>"), Fixed("200 OK")});
+  loopback::Server server({Head(kCurrent), Fixed("200 OK", policy), kCopied, Fixed("200 OK")});
   Use(server);
   AWS_RESULT_DATA result;
   client.SetObjectMetadata("bkt", "k", {"x-amz-meta-a:2"}, false, true, result);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "loopback_client.hpp"
+#include "s3client/md5_index.hpp"
 #include "s3client/transport_io.hpp"
+#include "s3client/upload_part_request.hpp"
+#include "unit/test_support/temp_folder.hpp"
 
 namespace {
 
@@ -145,5 +149,213 @@ TEST_F(RequestResources, NamesNeverReachAnotherResource) {
     EXPECT_TRUE(server.Requests().empty()) << bucket;
     EXPECT_EQ(removal.result_data.internal_error_code, kInternalErrorInvalidName) << bucket;
     EXPECT_EQ(creation.result_data.internal_error_code, kInternalErrorInvalidName) << bucket;
+  }
+}
+
+// An object request with an empty key would address the bucket itself (a
+// DELETE removes it, "?acl" sets its ACL), whatever the key came from: no
+// object operation sends one. The bucket's own requests go out as before,
+// and a key of blanks is a key.
+TEST_F(RequestResources, EmptyKeyNeverAddressesTheBucket) {
+  test_support::TempFolder folder("corvantis-empty-key");
+  const std::string file = folder.Path() + "/f.txt";
+  std::ofstream(file) << "x";
+  const std::string refused =
+      "file_err:87 - An object request with an empty key would act on the bucket b itself: "
+      "nothing was sent.";
+  using Call = std::function<std::string(AWS&)>;
+  const auto io_error = [](const AWS_IO& io) { return io.result_data.GetErrorText(); };
+  const auto upload = [&file, io_error](AWS& c, const std::string& upload_id) {
+    UPLOAD_PART_REQUEST part;
+    part.UploadId = upload_id;
+    part.PartNumber = upload_id.empty() ? 0 : 1;
+    part.PartCount = upload_id.empty() ? 0 : 1;
+    std::string duplicated;
+    bool skipped = false;
+    AWS_IO io;
+    c.PutObject("b", "", "", "", "", {}, file, false, part, nullptr, duplicated, "", &skipped, io);
+    return io_error(io);
+  };
+  const struct {
+    const char* what;
+    Call call;
+    std::vector<std::string> sent;
+    std::string error;  // checked when nothing is to be sent
+  } cases[] = {
+      {"HEAD",
+       [](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.HeadObject("b", "", "", nullptr, r);
+         return r.GetErrorText();
+       },
+       {},
+       refused},
+      {"DELETE of a version",
+       [](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.DeleteObject("b", "", "V", true, r);
+         return r.GetErrorText();
+       },
+       {},
+       refused},
+      {"GET ?acl",
+       [](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.GetObjectACL("b", "", "", nullptr, r);
+         return r.GetErrorText();
+       },
+       {},
+       refused},
+      {"PUT ?acl, canned",
+       [](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.SetObjectCannedACL("b", "", "public-read", r);
+         return r.GetErrorText();
+       },
+       {},
+       refused},
+      {"PUT ?acl, grants",
+       [](AWS& c) {
+         AWS_S3_Grants grants;
+         grants.read = "uri=http://acs.amazonaws.com/groups/global/AllUsers";
+         AWS_RESULT_DATA r;
+         c.SetObjectACL("b", "", "", &grants, r);
+         return r.GetErrorText();
+       },
+       {},
+       refused},
+      {"POST ?restore",
+       [](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.RestoreObject("b", "", "", false, 1, "", r);
+         return r.GetErrorText();
+       },
+       {},
+       refused},
+      {"copy onto an empty key",
+       [](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.CopyObjectWithACL("src", "k", "b", "", false, true, "", "", "", nullptr, r);
+         return r.GetErrorText();
+       },
+       {},
+       refused},
+      {"copy from an empty key",
+       [](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.CopyObject("src", "", "b", "k", false, "", "", "", nullptr, r);
+         return r.GetErrorText();
+       },
+       {},
+       "file_err:87 - A copy source with an empty key names the bucket src itself: nothing was "
+       "sent."},
+      {"metadata change",
+       [](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.SetObjectMetadata("b", "", {"x-amz-meta-a:1"}, false, true, r);
+         return r.GetErrorText();
+       },
+       {},
+       refused},
+      {"PUT of a file", [&upload](AWS& c) { return upload(c, ""); }, {}, refused},
+      {"PUT ?partNumber", [&upload](AWS& c) { return upload(c, "U"); }, {}, refused},
+      {"POST ?uploads",
+       [&file, io_error](AWS& c) {
+         std::string duplicated;
+         bool skipped = false;
+         AWS_IO io;
+         c.InitiateMultipartUpload("b", "", "", "", "", {}, file, nullptr, duplicated, "", 0,
+                                   &skipped, io);
+         return io_error(io);
+       },
+       {},
+       refused},
+      {"POST ?uploadId",
+       [io_error](AWS& c) {
+         AWS_IO io;
+         c.CompleteMultipartUpload("b", "", "U", {}, io);
+         return io_error(io);
+       },
+       {},
+       refused},
+      {"GET ?uploadId",
+       [io_error](AWS& c) {
+         AWS_IO io;
+         std::vector<UPLOAD_PART> parts;
+         c.ListParts("b", "", "U", parts, io);
+         return io_error(io);
+       },
+       {},
+       refused},
+      {"DELETE ?uploadId",
+       [](AWS& c) {
+         AWS_S3_Upload listed;
+         listed.UploadId = "U";
+         AWS_RESULT_DATA r;
+         c.AbortMultipartUpload("b", listed, r);
+         return r.GetErrorText();
+       },
+       {},
+       refused},
+      // The bucket's own requests, and a key of blanks.
+      {"the bucket's ACL",
+       [](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.GetBucketACL("b", nullptr, r);
+         return r.GetErrorText();
+       },
+       {"GET /b/?acl"},
+       ""},
+      {"a bucket sub-resource",
+       [](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.GetBucketSubresource("b", 9, r);
+         return r.GetErrorText();
+       },
+       {"GET /b/?versioning"},
+       ""},
+      {"bucket creation and removal",
+       [](AWS& c) {
+         AWS_IO creation;
+         c.CreateBucket("b", "", creation);
+         AWS_IO removal;
+         c.DeleteBucket("b", removal);
+         return std::string();
+       },
+       {"PUT /b/", "DELETE /b/"},
+       ""},
+      {"listings",
+       [](AWS& c) {
+         AWS_IO page;
+         c.ListObjectsPage("b", "", "", 0, false, "", "", page);
+         AWS_S3_Uploads uploads;
+         AWS_RESULT_DATA r;
+         c.ListMultipartUploads("b", "", "", 0, "", uploads, r);
+         return std::string();
+       },
+       {"GET /b/?prefix=", "GET /b/?uploads"},
+       ""},
+      {"a key of blanks",
+       [](AWS& c) {
+         AWS_RESULT_DATA r;
+         c.DeleteObject("b", " ", "", false, r);
+         return r.GetErrorText();
+       },
+       {"DELETE /b/%20"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({}, Fixed("200 OK", "<AccessControlPolicy/>"));
+    Use(server);
+    client.SetRetry(1, 0, nullptr);
+    const std::string error = c.call(client);
+    std::vector<std::string> sent;
+    for (const loopback::Request& request : server.Requests()) {
+      sent.push_back(request.method + " " + request.target);
+    }
+    EXPECT_EQ(sent, c.sent) << c.what;
+    if (c.sent.empty()) {
+      EXPECT_EQ(error, c.error) << c.what;
+    }
   }
 }

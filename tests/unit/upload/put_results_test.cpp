@@ -166,6 +166,13 @@ TEST(PutResults, Md5StampGoesOnlyOntoTheUploadedObject) {
        0,
        {"HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey, "PUT " + kKey + "?acl"},
        "Finalizing upload\n"},
+      // The HEAD that checked a completion without an ETag is not sent again.
+      {"an empty ETag, then the uploaded object",
+       {kCompletedWithoutETagText, Head(kBytes.size(), kObjectETag), policy, copied,
+        Fixed("200 OK")},
+       0,
+       {"HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey, "PUT " + kKey + "?acl"},
+       "Finalizing upload\n"},
   };
   for (const Case& c : cases) CheckMultipartPut(c, "");
 }
@@ -182,6 +189,11 @@ TEST(PutResults, DuplicateCopyIsDoneOnlyWithItsResult) {
       {"a listing", Fixed("200 OK", "<ListBucketResult><Name>b</Name></ListBucketResult>"), false},
       {"an Error document",
        Fixed("200 OK", "<Error><Code>InternalError</Code><Message>m</Message></Error>"), false},
+      {"a result without an ETag",
+       Fixed("200 OK",
+             "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z</LastModified>"
+             "</CopyObjectResult>"),
+       false},
       {"the copy's result",
        Fixed("200 OK",
              "<CopyObjectResult><ETag>&quot;" + kPartETag + "&quot;</ETag></CopyObjectResult>"),

@@ -13,17 +13,23 @@
 // of what put does with the replies it gets.
 namespace put_run {
 
-// Credentials, the loopback server, the retry settings (none by default),
-// then the put.
-inline test_support::ProgramRun Put(const test_support::TempHome& home,
-                                    const loopback::Server& server, const std::string& put,
+// Credentials, the loopback server's endpoint, the retry settings (none by
+// default), then the put.
+inline test_support::ProgramRun Put(const test_support::TempHome& home, const std::string& endpoint,
+                                    const std::string& put,
                                     const std::string& retries = "-retry:0") {
   return test_support::RunProgram(
       CORVANTIS_PROGRAM_PATH, home.Path(),
       {"-exit", "saveauth AKIDEXAMPLE secretsecretsecret",
-       "setopt -endpoint:" + server.Endpoint() +
+       "setopt -endpoint:" + endpoint +
            " -protocol:http -usepathstyle:on -proxyserver:direct -region:us-east-1 " + retries,
        put});
+}
+
+inline test_support::ProgramRun Put(const test_support::TempHome& home,
+                                    const loopback::Server& server, const std::string& put,
+                                    const std::string& retries = "-retry:0") {
+  return Put(home, server.Endpoint(), put, retries);
 }
 
 // A local folder with the given files (name, bytes).
@@ -35,13 +41,18 @@ struct LocalFiles {
   std::string Path(const std::string& name) const { return folder.Path() + "/" + name; }
 };
 
-// Method and target of every request the server got, in order.
-inline std::vector<std::string> Sent(loopback::Server& server) {
+// Method and target of every request, in order.
+inline std::vector<std::string> Sent(const std::vector<loopback::Request>& requests) {
   std::vector<std::string> sent;
-  for (const loopback::Request& request : server.Requests()) {
+  for (const loopback::Request& request : requests) {
     sent.push_back(request.method + " " + request.target);
   }
   return sent;
+}
+
+// ... of every request the server got.
+inline std::vector<std::string> Sent(loopback::Server& server) {
+  return Sent(server.Requests());
 }
 
 inline std::string Md5Hex(const std::string& bytes) {

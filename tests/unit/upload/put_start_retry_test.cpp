@@ -5,6 +5,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "unit/s3client/keep_alive_http_server.hpp"
 #include "unit/upload/put_run_support.hpp"
 
 // A multipart start whose reply is lost after the service made the upload:
@@ -39,12 +40,20 @@ class FakeUploads {
     std::string key;
     std::string id;
     std::string initiated;
+    std::string initiator = "me";
   };
 
-  // cut_starts: how many starts make their upload and then lose the reply.
+  struct Behaviour {
+    int cut_starts = 0;              // how many starts make their upload and lose the reply
+    bool cut_at_first_byte = false;  // the reply lost whole, else inside its headers
+    bool keep_alive = false;         // connections stay open between requests
+    bool lists_initiators = true;
+    bool aborts_fail = false;
+  };
+
   // late: uploads that turn up once the first start arrives (other clients).
-  FakeUploads(int cut_starts, std::vector<Upload> late)
-      : cut_starts_(cut_starts), late_(std::move(late)) {}
+  FakeUploads(Behaviour behaviour, std::vector<Upload> late)
+      : behaviour_(behaviour), late_(std::move(late)) {}
 
   loopback::Reply Reply() {
     return [this](const loopback::Request& request) { return Answer(request); };
@@ -59,9 +68,13 @@ class FakeUploads {
   }
 
  private:
-  static std::string Ok(const std::string& body, const std::string& headers = "") {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+  std::string Response(const std::string& status, const std::string& body,
+                       const std::string& headers = "") const {
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+           (behaviour_.keep_alive ? "" : "Connection: close\r\n") + headers + "\r\n" + body;
+  }
+  std::string Ok(const std::string& body, const std::string& headers = "") const {
+    return Response("200 OK", body, headers);
   }
 
   std::string Answer(const loopback::Request& request) {
@@ -79,17 +92,25 @@ class FakeUploads {
       return Ok("<CompleteMultipartUploadResult><ETag>&quot;" + put_run::OnePartETag(part_) +
                 "&quot;</ETag></CompleteMultipartUploadResult>");
     }
-    if (request.method == "DELETE" && id_at != std::string::npos && Remove(id)) {
-      return "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n";
+    if (request.method == "DELETE" && behaviour_.aborts_fail) {
+      return Response("500 Internal Server Error",
+                      "<Error><Code>InternalError</Code><Message>m</Message></Error>");
     }
-    return "HTTP/1.1 500 Unexpected\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    if (request.method == "DELETE" && id_at != std::string::npos && Remove(id)) {
+      return Response("204 No Content", "");
+    }
+    return Response("500 Unexpected", "");
   }
 
   std::string List() const {
     std::string body = "<ListMultipartUploadsResult><IsTruncated>false</IsTruncated>";
     for (const Upload& upload : uploads_) {
-      body += "<Upload><Key>" + upload.key + "</Key><UploadId>" + upload.id +
-              "</UploadId><Initiated>" + upload.initiated + "</Initiated></Upload>";
+      const std::string initiator = behaviour_.lists_initiators
+                                        ? "<Initiator><ID>" + upload.initiator +
+                                              "</ID><DisplayName>d</DisplayName></Initiator>"
+                                        : "";
+      body += "<Upload><Key>" + upload.key + "</Key><UploadId>" + upload.id + "</UploadId>" +
+              initiator + "<Initiated>" + upload.initiated + "</Initiated></Upload>";
     }
     return Ok(body + "</ListMultipartUploadsResult>");
   }
@@ -98,8 +119,11 @@ class FakeUploads {
     if (starts_++ == 0) uploads_.insert(uploads_.end(), late_.begin(), late_.end());
     const std::string id = "U" + std::to_string(starts_);
     uploads_.push_back({"d/a.txt", id, IsoTime(std::chrono::system_clock::now())});
-    // Cut inside the headers: the client cannot know what the service did.
-    if (starts_ <= cut_starts_) return "HTTP/1.1 200 OK\r\nContent-Le";
+    if (starts_ <= behaviour_.cut_starts) {
+      // The client cannot know what the service did: the connection closes
+      // before the reply, or inside its headers.
+      return behaviour_.cut_at_first_byte ? "" : "HTTP/1.1 200 OK\r\nContent-Le";
+    }
     return Ok("<InitiateMultipartUploadResult><UploadId>" + id +
               "</UploadId></InitiateMultipartUploadResult>");
   }
@@ -113,12 +137,25 @@ class FakeUploads {
   }
 
   std::mutex mutex_;
-  int cut_starts_;
+  Behaviour behaviour_;
   std::vector<Upload> late_;
   std::vector<Upload> uploads_;
   int starts_ = 0;
   std::string part_;
 };
+
+const std::string kPut = " b/d/ -mul -nomulmd5";
+
+// What a put whose first start made U1 and lost its reply sends, up to the
+// abort of U1 (the listing of the key's uploads after the start included).
+const std::vector<std::string> kLostStartSent = {"GET /b/?uploads", "POST " + kKey + "?uploads",
+                                                 "POST " + kKey + "?uploads",
+                                                 "GET /b/?uploads&prefix=d%2fa%2etxt"};
+
+std::vector<std::string> Then(std::vector<std::string> sent, const std::vector<std::string>& more) {
+  sent.insert(sent.end(), more.begin(), more.end());
+  return sent;
+}
 
 }  // namespace
 
@@ -146,7 +183,7 @@ TEST(PutStartRetry, UploadOfALostStartReplyIsAbortedAndNoOtherOne) {
   for (const auto& c : cases) {
     test_support::TempHome home;
     put_run::LocalFiles local({{"a.txt", std::string("hello")}});
-    FakeUploads service(c.cut_starts, late);
+    FakeUploads service({c.cut_starts}, late);
     loopback::Server server({}, service.Reply());
     const test_support::ProgramRun run =
         put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul -nomulmd5",
@@ -155,4 +192,107 @@ TEST(PutStartRetry, UploadOfALostStartReplyIsAbortedAndNoOtherOne) {
     EXPECT_EQ(put_run::Sent(server), c.sent) << c.what << "\n" << run.output;
     EXPECT_EQ(service.Ids(), (std::vector<std::string>{"older", "other"})) << c.what;
   }
+}
+
+// The HTTP library sends a request again by itself, on a new connection, when
+// the kept one it went on closes before the reply's first byte: the service
+// saw two starts, and the upload of the first is aborted as for a start the
+// put itself sent again.
+TEST(PutStartRetry, StartSentAgainByTheTransportIsCleanedUp) {
+  const std::vector<std::string> sent =
+      Then(kLostStartSent,
+           {"DELETE " + kKey + "?uploadId=U1", "PUT " + kKey + "?partNumber=1&uploadId=U2",
+            "POST " + kKey + "?uploadId=U2"});
+  for (const bool kept : {true, false}) {
+    test_support::TempHome home;
+    put_run::LocalFiles local({{"a.txt", std::string("hello")}});
+    FakeUploads service({1, true, kept}, {});
+    // On a kept connection no retry of the put's own is needed.
+    const std::string retries = kept ? "-retry:0" : "-retry:1 -retrywait:0";
+    std::vector<loopback::Request> received;
+    test_support::ProgramRun run;
+    if (kept) {
+      loopback::KeepAliveServer server(service.Reply());
+      run = put_run::Put(home, server.Endpoint(), "put " + local.Path("a.txt") + kPut, retries);
+      received = server.Received();
+    } else {
+      loopback::Server server({}, service.Reply());
+      run = put_run::Put(home, server, "put " + local.Path("a.txt") + kPut, retries);
+      received = server.Requests();
+    }
+    EXPECT_EQ(run.exit_code, 0) << kept << "\n" << run.output;
+    EXPECT_EQ(put_run::Sent(received), sent) << kept << "\n" << run.output;
+    EXPECT_TRUE(service.Ids().empty()) << kept;
+  }
+}
+
+// Only an upload of the account that made the start is aborted: another
+// account's upload of the key, begun while the start ran, stays. Without
+// initiators in the listing nothing is aborted; what may be left is told.
+TEST(PutStartRetry, OnlyTheSameInitiatorsUploadIsAborted) {
+  const auto now = std::chrono::system_clock::now();
+  const std::vector<FakeUploads::Upload> late = {{"d/a.txt", "theirs", IsoTime(now), "another"}};
+  const struct {
+    const char* what;
+    bool lists_initiators;
+    std::vector<std::string> sent;
+    std::vector<std::string> left;
+    std::string printed;
+  } cases[] = {
+      {"initiators listed",
+       true,
+       Then(kLostStartSent,
+            {"DELETE " + kKey + "?uploadId=U1", "PUT " + kKey + "?partNumber=1&uploadId=U2",
+             "POST " + kKey + "?uploadId=U2"}),
+       {"theirs"},
+       "Finished"},
+      {"no initiators listed",
+       false,
+       Then(kLostStartSent,
+            {"PUT " + kKey + "?partNumber=1&uploadId=U2", "POST " + kKey + "?uploadId=U2"}),
+       {"U1", "theirs"},
+       "WARNING - A failed start attempt may have left the unfinished upload U1 of b/d/a.txt, "
+       "which was not aborted (the service names no initiator of uploads). Remove it with: "
+       "rmupl b -id:U1\n"},
+  };
+  for (const auto& c : cases) {
+    test_support::TempHome home;
+    put_run::LocalFiles local({{"a.txt", std::string("hello")}});
+    FakeUploads::Behaviour behaviour{1};
+    behaviour.lists_initiators = c.lists_initiators;
+    FakeUploads service(behaviour, late);
+    loopback::Server server({}, service.Reply());
+    const test_support::ProgramRun run =
+        put_run::Put(home, server, "put " + local.Path("a.txt") + kPut, "-retry:1 -retrywait:0");
+    EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.output;
+    EXPECT_EQ(put_run::Sent(server), c.sent) << c.what << "\n" << run.output;
+    EXPECT_EQ(service.Ids(), c.left) << c.what;
+    EXPECT_NE(run.output.find(c.printed), std::string::npos) << c.what << "\n" << run.output;
+  }
+}
+
+// An abort that fails after its retries leaves the upload: the put says
+// which and how to remove it, and its own result stays.
+TEST(PutStartRetry, FailedAbortOfALostStartsUploadIsReported) {
+  test_support::TempHome home;
+  put_run::LocalFiles local({{"a.txt", std::string("hello")}});
+  FakeUploads::Behaviour behaviour{1};
+  behaviour.aborts_fail = true;
+  FakeUploads service(behaviour, {});
+  loopback::Server server({}, service.Reply());
+  const test_support::ProgramRun run =
+      put_run::Put(home, server, "put " + local.Path("a.txt") + kPut, "-retry:1 -retrywait:0");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(put_run::Sent(server),
+            Then(kLostStartSent,
+                 {"DELETE " + kKey + "?uploadId=U1", "DELETE " + kKey + "?uploadId=U1",
+                  "PUT " + kKey + "?partNumber=1&uploadId=U2", "POST " + kKey + "?uploadId=U2"}))
+      << run.output;
+  EXPECT_EQ(service.Ids(), std::vector<std::string>{"U1"});
+  const std::string warning =
+      "WARNING - A failed start attempt may have left the unfinished upload U1 of b/d/a.txt, "
+      "which was not aborted (500 - InternalError - m). Remove it with: rmupl b -id:U1";
+  EXPECT_NE(run.output.find(warning + "\n"), std::string::npos) << run.output;
+  // Listed again among the warnings of the put's report.
+  EXPECT_NE(run.output.find("Warnings"), std::string::npos) << run.output;
 }

@@ -128,6 +128,23 @@ TEST(MetadataEntries, ACopyKeepingItsSourcesAclTakesNoAclHeader) {
   }
 }
 
+// A put that puts a replaced object's ACL back takes no ACL header either;
+// everything else a put takes stays.
+TEST(MetadataEntries, APutKeepingTheReplacedAclTakesNoAclHeader) {
+  const std::pair<const char*, HeaderVerdict> rows[] = {
+      {"x-amz-acl", HeaderVerdict::kAclPutBack},
+      {"X-Amz-Grant-Read", HeaderVerdict::kAclPutBack},
+      {"x-amz-grant-write-acp", HeaderVerdict::kAclPutBack},
+      {"x-amz-meta-k", HeaderVerdict::kKept},
+      {"Content-Type", HeaderVerdict::kKept},
+      {"x-amz-tagging", HeaderVerdict::kKept},
+      {"owner", HeaderVerdict::kNotStored},
+  };
+  for (const auto& [name, verdict] : rows) {
+    EXPECT_EQ(StoredHeaderVerdict(name, MetaCommand::kPutKeepingAcl), verdict) << name;
+  }
+}
+
 // The refusal of a name that is no user metadata suggests one that is.
 TEST(MetadataEntries, RefusalSuggestsARealUserMetadataName) {
   const std::pair<std::string, std::string> cases[] = {
