@@ -21,6 +21,8 @@ bool SecondByteValid(unsigned char lead, unsigned char second) {
   return second >= 0x80 && second <= 0xBF;
 }
 
+}  // namespace
+
 void AppendUTF8(std::string& out, char32_t value) {
   if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) value = kReplacement;
   if (value < 0x80) {
@@ -39,8 +41,6 @@ void AppendUTF8(std::string& out, char32_t value) {
     out += static_cast<char>(0x80 | (value & 0x3F));
   }
 }
-
-}  // namespace
 
 UTF8Sequence ReadUTF8Sequence(const std::string& text, size_t pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);

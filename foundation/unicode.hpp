@@ -9,6 +9,10 @@
 // The wide form of a UTF-8 text; ill-formed bytes become U+FFFD.
 std::wstring UTF8ToWide(const std::string& text);
 
+// Appends the UTF-8 bytes of one character; a value that is no Unicode
+// scalar appends U+FFFD.
+void AppendUTF8(std::string& out, char32_t value);
+
 // The UTF-8 form of a wide text; values that are no Unicode scalar become U+FFFD.
 std::string WideToUTF8(const std::wstring& text);
 

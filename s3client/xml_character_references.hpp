@@ -8,9 +8,6 @@
 // name: NUL, a surrogate, anything past U+10FFFF.
 bool CharacterReferenceCode(std::string_view body, uint32_t& code);
 
-// Appends the UTF-8 bytes of a code point (one CharacterReferenceCode gives).
-void AppendCodePoint(std::string& out, uint32_t code);
-
 // A key may hold any character, and the services write some that XML 1.0,
 // which the strict parser reads, does not allow: RGW writes the control
 // characters of a key (other than tab, LF and CR) as character references

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/unicode.hpp"
 #include "s3client/xml_character_references.hpp"
 #include "s3client/xml_replies.hpp"
 
@@ -20,7 +21,7 @@ bool Replacement(const std::string& body, std::string& out) {
   }
   uint32_t code = 0;
   if (!CharacterReferenceCode(body, code)) return false;
-  AppendCodePoint(out, code);
+  AppendUTF8(out, code);
   return true;
 }
 

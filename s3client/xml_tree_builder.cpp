@@ -4,7 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "s3client/xml_character_references.hpp"
+#include "foundation/unicode.hpp"
 
 namespace {
 
@@ -79,7 +79,7 @@ void XmlTreeBuilder::AppendText(std::string_view text) {
 
 void XmlTreeBuilder::AppendCodePoint(uint32_t code) {
   if (open_.size() < 2) return;
-  ::AppendCodePoint(open_.back().node->data(), code);
+  AppendUTF8(open_.back().node->data(), code);
 }
 
 void XmlTreeBuilder::AddComment(std::string_view text) {
