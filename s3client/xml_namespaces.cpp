@@ -1,64 +1,51 @@
-#include "s3client/xml_namespace_check.hpp"
+#include "s3client/xml_namespaces.hpp"
 
-#include <expat.h>
+#include <algorithm>
 
-#include <cstring>
-#include <memory>
+#include "foundation/display_text.hpp"
 
 namespace {
 
-constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
-constexpr const char* kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+constexpr std::string_view kS3Namespaces[] = {"http://s3.amazonaws.com/doc/2006-03-01/",
+                                              "http://doc.s3.amazonaws.com/2006-03-01"};
 
-struct ParserFree {
-  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
-};
-
-// One parser per thread, reset for each text. Names come back as the
-// namespace, a separator no text can hold (a control character) and the
-// local name; only the verdict is used.
-XML_Parser ThreadParser() {
-  thread_local std::unique_ptr<XML_ParserStruct, ParserFree> parser(
-      XML_ParserCreateNS("UTF-8", '\x01'));
-  if (parser != nullptr) XML_ParserReset(parser.get(), "UTF-8");
-  return parser.get();
-}
-
-bool IsNameEnd(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>' || c == '=';
-}
-
-// The name of the start tag or attribute the parser stopped at, when it
-// has a prefix.
-std::string PrefixedNameAt(std::string_view xml, long index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= xml.size()) return std::string();
-  std::size_t at = static_cast<std::size_t>(index);
-  if (xml[at] == '<') ++at;
-  std::size_t end = at;
-  while (end < xml.size() && !IsNameEnd(xml[end])) ++end;
-  const std::string_view name = xml.substr(at, end - at);
-  return name.find(':') == std::string_view::npos ? std::string() : std::string(name);
-}
+// Namespaces are names of any length; a refusal shows the start of one.
+constexpr std::size_t kShownNamespace = 100;
 
 }  // namespace
 
-bool NeedsNamespaceCheck(const char* name) {
-  return std::strchr(name, ':') != nullptr;
-}
-
-bool NeedsNamespaceCheck(const char* name, const char* value) {
-  if (NeedsNamespaceCheck(name)) return true;
-  return std::strcmp(name, "xmlns") == 0 &&
-         (std::strcmp(value, kXmlNamespace) == 0 || std::strcmp(value, kXmlnsNamespace) == 0);
-}
-
-ReplyFault CheckXmlNamespaces(std::string_view xml, std::string& detail) {
-  XML_Parser parser = ThreadParser();
-  if (parser == nullptr) return ReplyFault::kMalformed;
-  if (XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK) {
-    return ReplyFault::kNone;
+XmlName SplitXmlName(const char* name) {
+  const std::string_view whole(name);
+  const std::size_t local = whole.find(kXmlNameSeparator);
+  if (local == std::string_view::npos)
+    return XmlName{std::string_view(), whole, std::string_view()};
+  XmlName split{whole.substr(0, local), whole.substr(local + 1), std::string_view()};
+  const std::size_t prefix = split.local.find(kXmlNameSeparator);
+  if (prefix != std::string_view::npos) {
+    split.prefix = split.local.substr(prefix + 1);
+    split.local = split.local.substr(0, prefix);
   }
-  if (XML_GetErrorCode(parser) != XML_ERROR_UNBOUND_PREFIX) return ReplyFault::kMalformed;
-  detail = PrefixedNameAt(xml, XML_GetCurrentByteIndex(parser));
-  return ReplyFault::kUndeclaredPrefix;
+  return split;
+}
+
+std::string WrittenName(const XmlName& name) {
+  if (name.prefix.empty()) return std::string(name.local);
+  return std::string(name.prefix) + ":" + std::string(name.local);
+}
+
+bool IsS3Element(const XmlName& name) {
+  if (name.space.empty()) return true;
+  for (const std::string_view s3 : kS3Namespaces) {
+    if (name.space == s3) return true;
+  }
+  return false;
+}
+
+std::string ForeignElementText(const XmlName& name) {
+  std::size_t shown = std::min(name.space.size(), kShownNamespace);
+  // Cut between characters, not inside one.
+  while (shown < name.space.size() && (name.space[shown] & 0xC0) == 0x80) --shown;
+  std::string space(name.space.substr(0, shown));
+  if (shown < name.space.size()) space += "...";
+  return DisplayText(WrittenName(name)) + " in the namespace '" + DisplayText(space) + "'";
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "s3client/reply_field_checks.hpp"
@@ -14,9 +15,13 @@ class XmlTreeBuilder {
  public:
   XmlTreeBuilder(XmlTree& tree, bool check_fields);
 
-  // An element opens with its name and its attributes (name, value pairs,
-  // ending with a null name, as the parser gives them).
-  void Open(const char* name, const char* const* attributes);
+  // An element opens with the name it is read by, the namespaces it
+  // declares (as attributes: "xmlns" or "xmlns:PREFIX", the namespace) and
+  // its attributes (name, value pairs ending with a null name, as the
+  // parser gives them; see xml_namespaces.hpp). Attributes are kept under
+  // their names as written.
+  using Declarations = std::vector<std::pair<std::string, std::string>>;
+  void Open(std::string_view name, const Declarations& declarations, const char* const* attributes);
   void Close();
   // Text of the element open now.
   void AppendText(std::string_view text);
