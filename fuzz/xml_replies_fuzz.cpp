@@ -152,6 +152,13 @@ void WithoutAttributes(XmlTree& tree) {
   }
 }
 
+// True when the two trees hold the same elements, texts and comments.
+bool SameBesideAttributes(XmlTree one, XmlTree other) {
+  WithoutAttributes(one);
+  WithoutAttributes(other);
+  return one == other;
+}
+
 // The namespaces the attributes of an element declare, over those in scope.
 std::map<std::string, std::string> Declared(const XmlTree& element,
                                             std::map<std::string, std::string> scope) {
@@ -211,10 +218,7 @@ void CheckSameTreeAsBefore(const std::string& xml, const XmlTree& tree) {
   }
   XmlTree expected;
   FuzzCheck(NamedAsRead(before, expected));
-  XmlTree now = tree;
-  WithoutAttributes(now);
-  WithoutAttributes(expected);
-  FuzzCheck(now == expected);
+  FuzzCheck(SameBesideAttributes(tree, expected));
 }
 
 bool IsNameEnd(char c) {
@@ -266,10 +270,7 @@ void CheckNamespaceAndEncodingForms(const std::string& xml, const XmlTree& tree)
   if (!prefixed.empty()) {
     XmlTree read;
     FuzzCheck(ParseXmlTree(prefixed, read));
-    XmlTree expected = tree;
-    WithoutAttributes(read);
-    WithoutAttributes(expected);
-    FuzzCheck(read == expected);
+    FuzzCheck(SameBesideAttributes(read, tree));
     FuzzCheck(CheckXmlReply(WithPrefix(xml, "urn:corvantis-other")) ==
               ReplyFault::kForeignNamespace);
   }

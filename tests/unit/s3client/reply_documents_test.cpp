@@ -25,6 +25,44 @@ using loopback::Fixed;
 
 using ReplyDocuments = LoopbackClient;
 
+// The requests that read a document, each returning what it read.
+std::list<AWS_S3_Object> Listed(AWS& c, AWS_RESULT_DATA& r, uint32_t flags,
+                                const std::string& prefix = "", const std::string& delimiter = "") {
+  AWS_S3_Bucket bucket("b");
+  c.ListObjects(bucket, r, prefix, delimiter, "", flags, nullptr, nullptr, nullptr, nullptr,
+                nullptr, "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  return bucket.entries;
+}
+
+AWS_S3_Uploads Uploads(AWS& c, AWS_RESULT_DATA& r) {
+  AWS_S3_Uploads uploads;
+  c.ListMultipartUploads("b", "", "", 0, "", uploads, r);
+  return uploads;
+}
+
+std::vector<UPLOAD_PART> Parts(AWS& c, AWS_RESULT_DATA& r) {
+  AWS_IO io;
+  std::vector<UPLOAD_PART> parts;
+  c.ListParts("b", "k", "U", parts, io);
+  r = io.result_data;
+  return parts;
+}
+
+std::list<AWS_S3_Bucket> Buckets(AWS& c, AWS_RESULT_DATA& r) {
+  std::list<AWS_S3_Bucket> buckets;
+  c.ListBuckets(buckets, r);
+  return buckets;
+}
+
+std::string StartedUploadId(AWS& c, AWS_RESULT_DATA& r) {
+  AWS_IO io;
+  std::string duplicated;
+  const std::string id = c.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none", nullptr,
+                                                   duplicated, "", 0, nullptr, io);
+  r = io.result_data;
+  return id;
+}
+
 // One request that reads a document; what it read is empty after a refusal.
 struct Reader {
   const char* root;
@@ -32,53 +70,19 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {"ListBucketResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_S3_Bucket bucket("b");
-       c.ListObjects(bucket, r, "", "", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, "", 0,
-                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-       return bucket.entries.empty();
-     }},
+    {"ListBucketResult", [](AWS& c, AWS_RESULT_DATA& r) { return Listed(c, r, 0).empty(); }},
     {"ListVersionsResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_S3_Bucket bucket("b");
-       c.ListObjects(bucket, r, "", "", "", LIST_VERSIONS, nullptr, nullptr, nullptr, nullptr,
-                     nullptr, "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-       return bucket.entries.empty();
-     }},
+     [](AWS& c, AWS_RESULT_DATA& r) { return Listed(c, r, LIST_VERSIONS).empty(); }},
     {"ListMultipartUploadsResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_S3_Uploads uploads;
-       c.ListMultipartUploads("b", "", "", 0, "", uploads, r);
-       return uploads.empty();
-     }},
-    {"ListPartsResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_IO io;
-       std::vector<UPLOAD_PART> parts;
-       c.ListParts("b", "k", "U", parts, io);
-       r = io.result_data;
-       return parts.empty();
-     }},
-    {"ListAllMyBucketsResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       std::list<AWS_S3_Bucket> buckets;
-       c.ListBuckets(buckets, r);
-       return buckets.empty();
-     }},
+     [](AWS& c, AWS_RESULT_DATA& r) { return Uploads(c, r).empty(); }},
+    {"ListPartsResult", [](AWS& c, AWS_RESULT_DATA& r) { return Parts(c, r).empty(); }},
+    {"ListAllMyBucketsResult", [](AWS& c, AWS_RESULT_DATA& r) { return Buckets(c, r).empty(); }},
     {"AccessControlPolicy",
      [](AWS& c, AWS_RESULT_DATA& r) {
        return c.GetObjectACL("b", "k", "", nullptr, r).Key.empty();
      }},
     {"InitiateMultipartUploadResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_IO io;
-       std::string duplicated;
-       const std::string id = c.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none",
-                                                        nullptr, duplicated, "", 0, nullptr, io);
-       r = io.result_data;
-       return id.empty();
-     }},
+     [](AWS& c, AWS_RESULT_DATA& r) { return StartedUploadId(c, r).empty(); }},
 };
 
 std::string Refusal(const std::string& what, const std::string& root) {
@@ -340,12 +344,10 @@ struct ReplyKind {
   std::string read_text;  // what is read from the document, whatever its form
 };
 
-std::string Listed(AWS& c, AWS_RESULT_DATA& r, int32_t flags) {
-  AWS_S3_Bucket bucket("b");
-  c.ListObjects(bucket, r, "d/", "/", "", flags, nullptr, nullptr, nullptr, nullptr, nullptr, "", 0,
-                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+// The entries of a listing of the folder d/, as a line.
+std::string ListedText(AWS& c, AWS_RESULT_DATA& r, uint32_t flags) {
   std::string text;
-  for (const AWS_S3_Object& e : bucket.entries) {
+  for (const AWS_S3_Object& e : Listed(c, r, flags, "d/", "/")) {
     text += e.Key + (e.folder ? " folder" : "") + " " + std::to_string(e.Size) + " " + e.ETag +
             " " + e.OwnerID + " " + e.StorageClass + " " + e.VersionId +
             (e.IsLatestVersion() ? " latest" : "") + (e.IsDeleteMarker() ? " marker" : "") + ";";
@@ -359,24 +361,22 @@ const ReplyKind kReplyKinds[] = {
      "</Key><ETag>&quot;e1&quot;</ETag><Size>5</Size><Owner><ID>o</ID></Owner><StorageClass>"
      "STANDARD</StorageClass></Contents><CommonPrefixes><Prefix>d/x/</Prefix></CommonPrefixes>"
      "</ListBucketResult>",
-     [](AWS& c, AWS_RESULT_DATA& r) { return Listed(c, r, LIST_INCLUDE_FOLDERS); },
+     [](AWS& c, AWS_RESULT_DATA& r) { return ListedText(c, r, LIST_INCLUDE_FOLDERS); },
      "d/a.txt 5 e1 o STANDARD ;d/x/ folder 0    ;"},
     {"versions", "200 OK",
      "<ListVersionsResult><Name>b</Name><IsTruncated>false</IsTruncated><Version><Key>d/k"
      "</Key><VersionId>v2</VersionId><IsLatest>true</IsLatest><Size>1</Size></Version>"
      "<DeleteMarker><Key>d/j</Key><VersionId>v1</VersionId><IsLatest>false</IsLatest>"
      "</DeleteMarker></ListVersionsResult>",
-     [](AWS& c, AWS_RESULT_DATA& r) { return Listed(c, r, LIST_VERSIONS); },
+     [](AWS& c, AWS_RESULT_DATA& r) { return ListedText(c, r, LIST_VERSIONS); },
      "d/k 1    v2 latest;d/j 0    v1 marker;"},
     {"uploads", "200 OK",
      "<ListMultipartUploadsResult><IsTruncated>false</IsTruncated><Upload><Key>k</Key>"
      "<UploadId>u1</UploadId><Initiator><ID>i</ID></Initiator><Initiated>"
      "2026-01-02T03:04:05.000Z</Initiated></Upload></ListMultipartUploadsResult>",
      [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_S3_Uploads uploads;
-       c.ListMultipartUploads("b", "", "", 0, "", uploads, r);
        std::string text;
-       for (const AWS_S3_Upload& u : uploads) {
+       for (const AWS_S3_Upload& u : Uploads(c, r)) {
          text += u.Key + " " + u.UploadId + " " + u.InitiatorId + " " + Time(u.Initiated) + ";";
        }
        return text;
@@ -386,12 +386,8 @@ const ReplyKind kReplyKinds[] = {
      "<ListPartsResult><IsTruncated>false</IsTruncated><Part><PartNumber>1</PartNumber><ETag>"
      "&quot;e1&quot;</ETag><Size>5</Size></Part></ListPartsResult>",
      [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_IO io;
-       std::vector<UPLOAD_PART> parts;
-       c.ListParts("b", "k", "U", parts, io);
-       r = io.result_data;
        std::string text;
-       for (const UPLOAD_PART& p : parts) {
+       for (const UPLOAD_PART& p : Parts(c, r)) {
          text += std::to_string(p.PartNumber) + " " + p.ETag + " " + std::to_string(p.Size) + ";";
        }
        return text;
@@ -402,10 +398,9 @@ const ReplyKind kReplyKinds[] = {
      "<CreationDate>2026-01-02T03:04:05.000Z</CreationDate></Bucket></Buckets>"
      "</ListAllMyBucketsResult>",
      [](AWS& c, AWS_RESULT_DATA& r) {
-       std::list<AWS_S3_Bucket> buckets;
-       c.ListBuckets(buckets, r);
        std::string text;
-       for (const AWS_S3_Bucket& b : buckets) text += b.name + " " + Time(b.CreationDate) + ";";
+       for (const AWS_S3_Bucket& b : Buckets(c, r))
+         text += b.name + " " + Time(b.CreationDate) + ";";
        return text;
      },
      "b1 2026-01-02T03:04:05;"},
@@ -429,15 +424,7 @@ const ReplyKind kReplyKinds[] = {
     {"start of an upload", "200 OK",
      "<InitiateMultipartUploadResult><Bucket>b</Bucket><Key>k</Key><UploadId>U1</UploadId>"
      "</InitiateMultipartUploadResult>",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_IO io;
-       std::string duplicated;
-       const std::string id = c.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none",
-                                                        nullptr, duplicated, "", 0, nullptr, io);
-       r = io.result_data;
-       return id;
-     },
-     "U1"},
+     StartedUploadId, "U1"},
     {"completion", "200 OK",
      "<CompleteMultipartUploadResult><Bucket>b</Bucket><Key>k</Key><ETag>&quot;e-1&quot;"
      "</ETag></CompleteMultipartUploadResult>",
