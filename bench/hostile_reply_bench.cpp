@@ -165,10 +165,12 @@ double BestRead(const std::string& xml, int rounds, size_t& entries) {
   return entries == 0 ? 0 : best;
 }
 
+// As many reads as a shape's run makes in a second or two, so that the two
+// least times compare alike.
 double PlainSeconds() {
   static const double seconds = [] {
     size_t entries = 0;
-    return BestRead(Plain(), 5, entries);
+    return BestRead(Plain(), 15, entries);
   }();
   return seconds;
 }

@@ -37,8 +37,8 @@ struct PassState {
   std::size_t nodes = 0;
   bool in_text = false;  // a run of text is one node, however the parser splits it
   bool in_cdata = false;
-  // The namespaces declared on the element that opens next.
-  XmlTreeBuilder::Declarations declarations;
+  // How many namespaces the element that opens next declares.
+  std::size_t declared = 0;
   // Where what follows the document element starts: past its end tag, then
   // past each comment or instruction after it; npos while it is open.
   std::size_t epilog = std::string_view::npos;
@@ -76,35 +76,29 @@ PassState& StateOf(void* data) {
   return *static_cast<PassState*>(data);
 }
 
-// A step that cannot complete (no memory) ends the pass.
+// A builder step that cannot complete (no memory) ends the pass.
 template <typename Step>
-void Guarded(PassState& state, Step step) {
-  if (state.fault != ReplyFault::kNone) return;
+void Build(PassState& state, Step step) {
+  if (state.builder == nullptr || state.fault != ReplyFault::kNone) return;
   try {
-    step();
+    step(*state.builder);
   } catch (const std::exception&) {
     Stop(state, ReplyFault::kTooLarge);
   }
 }
 
-template <typename Step>
-void Build(PassState& state, Step step) {
-  if (state.builder != nullptr) Guarded(state, [&] { step(*state.builder); });
-}
-
 // Comes before the start of the element that declares the namespace.
 void OnNamespaceDeclaration(void* data, const XML_Char* prefix, const XML_Char* space) {
   PassState& state = StateOf(data);
-  Guarded(state, [&] {
-    state.declarations.emplace_back(prefix == nullptr ? "xmlns" : "xmlns:" + std::string(prefix),
-                                    space == nullptr ? "" : space);
-  });
+  ++state.declared;
+  Build(state, [&](XmlTreeBuilder& builder) { builder.Declare(prefix, space); });
 }
 
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   PassState& state = StateOf(data);
   state.in_text = false;
-  std::size_t nodes = 1 + state.declarations.size();
+  std::size_t nodes = 1 + state.declared;
+  state.declared = 0;
   for (const XML_Char** a = attributes; *a != nullptr; a += 2) ++nodes;
   Count(state, nodes);
   if (++state.depth > kMaxReplyNesting) Stop(state, ReplyFault::kTooDeep);
@@ -117,10 +111,7 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   if (state.raw_changed && HoldsRawNonCharacter(EventText(state), character)) {
     Stop(state, ReplyFault::kForbiddenCharacter, character);
   }
-  Build(state, [&](XmlTreeBuilder& builder) {
-    builder.Open(element.local, state.declarations, attributes);
-  });
-  state.declarations.clear();
+  Build(state, [&](XmlTreeBuilder& builder) { builder.Open(element.local, attributes); });
 }
 
 void OnEnd(void* data, const XML_Char*) {

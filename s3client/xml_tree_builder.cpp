@@ -49,16 +49,18 @@ XmlTreeBuilder::XmlTreeBuilder(XmlTree& tree, bool check_fields) : check_fields_
   open_.push_back({&tree, std::string_view(), FieldRule()});
 }
 
-void XmlTreeBuilder::Open(std::string_view name, const Declarations& declarations,
-                          const char* const* attributes) {
+void XmlTreeBuilder::Declare(const char* prefix, const char* space) {
+  declared_.push_back(XmlTree::value_type(
+      prefix == nullptr ? "xmlns" : "xmlns:" + std::string(prefix), XmlTree(space ? space : "")));
+}
+
+void XmlTreeBuilder::Open(std::string_view name, const char* const* attributes) {
   const NamedElement& named = Named(name);
   const auto added = open_.back().node->push_back(named.entry);
   XmlTree& element = added->second;
-  if (!declarations.empty() || attributes[0] != nullptr) {
+  if (!declared_.empty() || attributes[0] != nullptr) {
     XmlTree& list = element.push_back(AttributesEntry())->second;
-    for (const auto& [declared, space] : declarations) {
-      list.push_back(XmlTree::value_type(declared, XmlTree(space)));
-    }
+    list.swap(declared_);
     for (const char* const* a = attributes; *a != nullptr; a += 2) {
       list.push_back(XmlTree::value_type(WrittenName(SplitXmlName(a[0])), XmlTree(a[1])));
     }
