@@ -41,9 +41,13 @@ std::string MergeS3Components(const std::string& first, const std::string& secon
   return out;
 }
 
-std::string S3PathText(const std::string& bucket, const std::string& key) {
-  if (key.empty()) return bucket;
-  std::string text = bucket + "/" + key;
+std::string S3PathText(const std::string& bucket, const std::string& folder) {
+  if (folder.empty()) return bucket;
+  std::string text = bucket + "/" + folder;
   if (text.back() == '/') text.pop_back();
   return text;
+}
+
+std::string S3KeyText(const std::string& bucket, const std::string& key) {
+  return key.empty() ? bucket : bucket + "/" + key;
 }

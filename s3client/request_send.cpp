@@ -128,7 +128,7 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
 
 void AWS::Send(const ObjectTarget& target, const std::string& method, AWS_IO& request,
                HttpHandle* holder) {
-  if (const std::string refusal = EmptyKeyRefusal(target); !refusal.empty()) {
+  if (const std::string refusal = ObjectKeyRefusal(target); !refusal.empty()) {
     request.send_attempts = 0;
     request.send_elapsed = {};
     RefuseUnsent(request, refusal);

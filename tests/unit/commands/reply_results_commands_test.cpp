@@ -17,15 +17,9 @@ namespace {
 
 using loopback::Fixed;
 
-const loopback::Reply kHead = Fixed("200 OK", "",
-                                    "ETag: \"e\"\r\nContent-Type: text/plain\r\nx-amz-meta-a: 1\r\n"
-                                    "Last-Modified: Tue, 02 Jan 2026 03:04:05 GMT\r\n");
-const loopback::Reply kPolicy =
-    Fixed("200 OK", "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
-const loopback::Reply kCopied =
-    Fixed("200 OK",
-          "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z"
-          "</LastModified><ETag>&quot;n&quot;</ETag></CopyObjectResult>");
+const loopback::Reply kHead = ObjectHeadReply();
+const loopback::Reply kPolicy = AclPolicyReply();
+const loopback::Reply kCopied = CopyResultReply();
 const loopback::Reply kListingError = Fixed(
     "500 Internal Server Error", "<Error><Code>InternalError</Code><Message>m</Message></Error>");
 const std::string kNotACopy = "file_err:1465 - The reply could not be read: the service sent ";

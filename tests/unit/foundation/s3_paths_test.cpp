@@ -63,4 +63,17 @@ TEST(S3PathText, KeepsTheKeysOwnSlashes) {
   for (const auto& c : cases) EXPECT_EQ(S3PathText("b", c.key), c.text) << c.key;
 }
 
+// A line naming the key acted on names that key and no other: every slash
+// stays, trailing ones too.
+TEST(S3KeyText, NamesTheKeyAsItIs) {
+  const struct {
+    const char* key;
+    const char* text;
+  } cases[] = {
+      {"", "b"},    {"d/x", "b/d/x"},           {"d/", "b/d/"}, {"a//", "b/a//"}, {"/x", "b//x"},
+      {"/", "b//"}, {"a//b.txt", "b/a//b.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(S3KeyText("b", c.key), c.text) << c.key;
+}
+
 }  // namespace
