@@ -88,8 +88,7 @@ std::string CheckValues(const XmlTree& entry) {
   const int64_t bytes = XmlInt64(size->data());
   if (bytes >= 0 && static_cast<uint64_t>(bytes) <= kMaxObjectBytes) return std::string();
   const std::string part = XmlText(entry, "PartNumber");
-  return ImpossibleSize(part.empty() ? "'" + DisplayText(key) + "'" : "part " + part,
-                        Trimmed(size->data()));
+  return ImpossibleSize(part.empty() ? Quoted(key) : "part " + part, Trimmed(size->data()));
 }
 
 // The words for a listed entry: "the key 'k'", "version 'v' of 'k'",

@@ -18,12 +18,30 @@ namespace {
 
 using loopback::Fixed;
 
-using ReplyDocuments = LoopbackClient;
-
 // One request that reads a document; what it read is empty after a refusal.
 struct Reader {
   const char* root;
   std::function<bool(AWS&, AWS_RESULT_DATA&)> read;  // true when nothing was read
+};
+
+struct ReplyDocuments : LoopbackClient {
+  // Serves one page of `root` holding `entries` to `read`, and checks that
+  // the page was read (`text` empty) or refused with the text, nothing read.
+  void ExpectPage(const std::string& root, const std::string& entries, const std::string& text,
+                  const std::function<bool(AWS&, AWS_RESULT_DATA&)>& read) {
+    loopback::Server server({Fixed(
+        "200 OK", "<" + root + "><IsTruncated>false</IsTruncated>" + entries + "</" + root + ">")});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const bool nothing_read = read(client, result);
+    if (text.empty()) {
+      EXPECT_FALSE(nothing_read) << entries;
+      EXPECT_TRUE(result.RequestSuccess()) << entries << " " << result.GetErrorText();
+    } else {
+      EXPECT_TRUE(nothing_read) << entries;
+      EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The reply could not be read: " + text);
+    }
+  }
 };
 
 const Reader kReaders[] = {
@@ -212,19 +230,7 @@ TEST_F(ReplyDocuments, ListedEntriesNamedOnce) {
   };
   client.SetRetry(0, 0, nullptr);
   for (const auto& c : cases) {
-    const std::string root = kReaders[c.reader].root;
-    loopback::Server server({Fixed("200 OK", "<" + root + "><IsTruncated>false</IsTruncated>" +
-                                                 c.entries + "</" + root + ">")});
-    Use(server);
-    AWS_RESULT_DATA result;
-    const bool nothing_read = kReaders[c.reader].read(client, result);
-    if (c.text.empty()) {
-      EXPECT_FALSE(nothing_read) << c.entries;
-      EXPECT_TRUE(result.RequestSuccess()) << c.entries << " " << result.GetErrorText();
-    } else {
-      EXPECT_TRUE(nothing_read) << c.entries;
-      EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The reply could not be read: " + c.text);
-    }
+    ExpectPage(kReaders[c.reader].root, c.entries, c.text, kReaders[c.reader].read);
   }
 }
 
@@ -283,31 +289,21 @@ TEST_F(ReplyDocuments, ListedEntriesInsideWhatWasAsked) {
   };
   client.SetRetry(0, 0, nullptr);
   for (const auto& c : cases) {
-    const std::string root = kReaders[c.reader].root;
-    loopback::Server server({Fixed("200 OK", "<" + root + "><IsTruncated>false</IsTruncated>" +
-                                                 c.entries + "</" + root + ">")});
-    Use(server);
-    AWS_RESULT_DATA result;
-    size_t read = 0;
-    if (c.reader == 2) {
-      AWS_S3_Uploads uploads;
-      client.ListMultipartUploads("b", c.prefix, c.delimiter, 0, "", uploads, result);
-      read = uploads.size();
-    } else {
+    // The request of the reader's kind, for the prefix and delimiter.
+    const auto read = [&c](AWS& client, AWS_RESULT_DATA& result) {
+      if (c.reader == 2) {
+        AWS_S3_Uploads uploads;
+        client.ListMultipartUploads("b", c.prefix, c.delimiter, 0, "", uploads, result);
+        return uploads.empty();
+      }
       AWS_S3_Bucket bucket("b");
       client.ListObjects(bucket, result, c.prefix, c.delimiter, "",
                          LIST_INCLUDE_FOLDERS | (c.reader == 1 ? LIST_VERSIONS : 0), nullptr,
                          nullptr, nullptr, nullptr, nullptr, "", 0, nullptr, nullptr, nullptr,
                          nullptr, nullptr, nullptr);
-      read = bucket.entries.size();
-    }
-    if (c.text.empty()) {
-      EXPECT_GT(read, 0u) << c.entries;
-      EXPECT_TRUE(result.RequestSuccess()) << c.entries << " " << result.GetErrorText();
-    } else {
-      EXPECT_EQ(read, 0u) << c.entries;
-      EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The reply could not be read: " + c.text);
-    }
+      return bucket.entries.empty();
+    };
+    ExpectPage(kReaders[c.reader].root, c.entries, c.text, read);
   }
 }
 
