@@ -11,11 +11,12 @@
 
 // A listing page whose entries cannot all be acted on as named (an entry
 // without its key, one listed twice, a size that is no number, an element
-// of an undeclared namespace) is refused whole: the command sends nothing
-// after it (no request on the bucket itself, no second DELETE of one key),
-// fails with what came back and tells of nothing done. What is whole is
-// acted on exactly, keys of blanks and of characters XML does not allow
-// included.
+// of an undeclared namespace, an entry the request did not ask for: outside
+// its prefix or below its delimiter) is refused whole: the command sends
+// nothing after it (no request on the bucket itself, no second DELETE of
+// one key, nothing outside the folder named), fails with what came back and
+// tells of nothing done. What is whole is acted on exactly, keys of blanks
+// and of characters XML does not allow included.
 
 namespace {
 
@@ -28,7 +29,7 @@ struct ListingEntriesCommands : CommandOnLoopback {};
 const std::string kRefused = "file_err:1465 - The reply could not be read: ";
 const std::string kObjects = "GET /b/?prefix=d%2f&delimiter=%2F";
 const std::string kVersions = kObjects + "&versions";
-const std::string kUploads = "GET /b/?uploads&delimiter=%2F";
+const std::string kUploads = "GET /b/?uploads&prefix=d%2f&delimiter=%2F";
 
 std::string ObjectsPage(const std::string& entries) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ListBucketResult "
@@ -50,6 +51,10 @@ std::string VersionsPage(const std::string& entries) {
 std::string Version(const std::string& fields, const char* element = "Version") {
   return std::string("<") + element + ">" + fields + "<IsLatest>true</IsLatest><Size>1</Size></" +
          element + ">";
+}
+
+std::string Folder(const std::string& prefix) {
+  return "<CommonPrefixes><Prefix>" + prefix + "</Prefix></CommonPrefixes>";
 }
 
 std::string UploadsPage(const std::string& entries) {
@@ -89,6 +94,24 @@ const BrokenPage kBrokenObjectPages[] = {
     {"a folder without a name",
      ObjectsPage(Object("<Key>d/a</Key>") + "<CommonPrefixes><Prefix/></CommonPrefixes>"),
      "it holds a CommonPrefixes element with an empty Prefix."},
+    {"a key outside the prefix",
+     ObjectsPage(Object("<Key>d/a</Key>") + Object("<Key>secret.txt</Key>")),
+     "it lists the key 'secret.txt' outside the prefix 'd/' that was asked for."},
+    {"a key of a folder whose name starts like the prefix",
+     ObjectsPage(Object("<Key>d/a</Key>") + Object("<Key>dX/b</Key>")),
+     "it lists the key 'dX/b' outside the prefix 'd/' that was asked for."},
+    {"a key below the delimiter",
+     ObjectsPage(Object("<Key>d/a</Key>") + Object("<Key>d/sub/deep.txt</Key>")),
+     "it lists the key 'd/sub/deep.txt', which holds the delimiter '/' after the prefix 'd/' "
+     "that was asked for."},
+    {"a folder outside the prefix", ObjectsPage(Object("<Key>d/a</Key>") + Folder("e/")),
+     "it lists the folder 'e/' outside the prefix 'd/' that was asked for."},
+    {"a folder two levels down", ObjectsPage(Object("<Key>d/a</Key>") + Folder("d/s/t/")),
+     "it lists the folder 'd/s/t/', which does not end at the first delimiter '/' after the "
+     "prefix 'd/' that was asked for."},
+    {"a folder without the delimiter", ObjectsPage(Object("<Key>d/a</Key>") + Folder("d/s")),
+     "it lists the folder 'd/s', which does not end at the first delimiter '/' after the prefix "
+     "'d/' that was asked for."},
 };
 
 }  // namespace
@@ -135,6 +158,22 @@ TEST_F(ListingEntriesCommands, VersionPageNotActedOnAsNamedIsRefused) {
        VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
                     Version("<Key>d/a</Key><VersionId>v1</VersionId>")),
        "it lists version 'v1' of 'd/a' twice."},
+      {"a version outside the prefix",
+       VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
+                    Version("<Key>secret.txt</Key><VersionId>v2</VersionId>")),
+       "it lists version 'v2' of 'secret.txt' outside the prefix 'd/' that was asked for."},
+      {"a delete marker below the delimiter",
+       VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
+                    Version("<Key>d/s/x</Key><VersionId>v3</VersionId>", "DeleteMarker")),
+       "it lists version 'v3' of 'd/s/x', which holds the delimiter '/' after the prefix 'd/' "
+       "that was asked for."},
+      {"a version without an id outside the prefix",
+       VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") + Version("<Key>e</Key>")),
+       "it lists the key 'e' outside the prefix 'd/' that was asked for."},
+      {"a folder two levels down",
+       VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") + Folder("d/s/t/")),
+       "it lists the folder 'd/s/t/', which does not end at the first delimiter '/' after the "
+       "prefix 'd/' that was asked for."},
   };
   for (const BrokenPage& page : pages) {
     Check({page.what,
@@ -158,9 +197,18 @@ TEST_F(ListingEntriesCommands, UploadPageNotActedOnAsNamedIsRefused) {
        "it holds an Upload element with an empty Key."},
       {"an upload listed twice", UploadsPage(upload + upload),
        "it lists upload 'u1' of 'd/a' twice."},
+      {"an upload outside the prefix",
+       UploadsPage(upload + "<Upload><Key>secret.bin</Key><UploadId>u2</UploadId></Upload>"),
+       "it lists upload 'u2' of 'secret.bin' outside the prefix 'd/' that was asked for."},
+      {"an upload below the delimiter",
+       UploadsPage(upload + "<Upload><Key>d/s/x.bin</Key><UploadId>u2</UploadId></Upload>"),
+       "it lists upload 'u2' of 'd/s/x.bin', which holds the delimiter '/' after the prefix 'd/' "
+       "that was asked for."},
+      {"a folder outside the prefix", UploadsPage(upload + Folder("e/")),
+       "it lists the folder 'e/' outside the prefix 'd/' that was asked for."},
   };
-  const std::pair<LoopbackCommand, CommandArgs> commands[] = {{Command_lsupl, {"lsupl", "b/"}},
-                                                              {Command_rmupl, {"rmupl", "b"}}};
+  const std::pair<LoopbackCommand, CommandArgs> commands[] = {{Command_lsupl, {"lsupl", "b/d/"}},
+                                                              {Command_rmupl, {"rmupl", "b/d/"}}};
   for (const BrokenPage& page : pages) {
     for (const auto& [command, args] : commands) {
       Check({page.what,
@@ -173,6 +221,78 @@ TEST_F(ListingEntriesCommands, UploadPageNotActedOnAsNamedIsRefused) {
       // No upload is shown or aborted.
       EXPECT_EQ(Without(out, page.text).find("u1"), std::string::npos) << page.what << "\n" << out;
     }
+  }
+}
+
+// A listing of every level (-s) asks for no folders, and one of the bucket's
+// top level for keys without the delimiter: a page holding anything else is
+// refused in the same way.
+TEST_F(ListingEntriesCommands, EntriesOutsideListingsOfEveryLevelOrTheTopAreRefused) {
+  const std::string recursive = "GET /b/?prefix=d%2f";
+  const std::string upload = "<Upload><Key>d/a</Key><UploadId>u1</UploadId></Upload>";
+  const Case cases[] = {
+      {"del -s, a key outside the prefix",
+       Command_del,
+       {"del", "b/d/*", "-s", "-noconfirm"},
+       {Fixed("200 OK", ObjectsPage(Object("<Key>d/s/a</Key>") + Object("<Key>secret.txt</Key>")))},
+       1,
+       {recursive},
+       kRefused + "it lists the key 'secret.txt' outside the prefix 'd/' that was asked for."},
+      {"setacl -s, a folder",
+       Command_setacl,
+       {"setacl", "b/d/*", "-s", "-cacl:public-read"},
+       {Fixed("200 OK", ObjectsPage(Object("<Key>d/s/a</Key>") + Folder("d/s/")))},
+       1,
+       {recursive},
+       kRefused + "it lists the folder 'd/s/' although no delimiter was asked for."},
+      {"ls -s, a key outside the prefix",
+       Command_ls,
+       {"ls", "b/d/", "-s"},
+       {Fixed("200 OK", ObjectsPage(Object("<Key>d/s/a</Key>") + Object("<Key>e/f</Key>")))},
+       1,
+       {recursive},
+       kRefused + "it lists the key 'e/f' outside the prefix 'd/' that was asked for."},
+      {"del -inclversions -s, a version outside the prefix",
+       Command_del,
+       {"del", "b/d/*", "-s", "-inclversions", "-noconfirm"},
+       {Fixed("200 OK", VersionsPage(Version("<Key>d/s/a</Key><VersionId>v1</VersionId>") +
+                                     Version("<Key>secret.txt</Key><VersionId>v2</VersionId>")))},
+       1,
+       {recursive + "&versions"},
+       kRefused +
+           "it lists version 'v2' of 'secret.txt' outside the prefix 'd/' that was asked for."},
+      {"rmupl -s, an upload outside the prefix",
+       Command_rmupl,
+       {"rmupl", "b/d/", "-s"},
+       {Fixed(
+           "200 OK",
+           UploadsPage(upload + "<Upload><Key>secret.bin</Key><UploadId>u2</UploadId></Upload>"))},
+       1,
+       {"GET /b/?uploads&prefix=d%2f"},
+       kRefused +
+           "it lists upload 'u2' of 'secret.bin' outside the prefix 'd/' that was asked for."},
+      {"rmupl of the bucket, an upload below its top level",
+       Command_rmupl,
+       {"rmupl", "b"},
+       {Fixed("200 OK",
+              UploadsPage("<Upload><Key>a</Key><UploadId>u0</UploadId></Upload>" + upload))},
+       1,
+       {"GET /b/?uploads&delimiter=%2F"},
+       kRefused +
+           "it lists upload 'u1' of 'd/a', which holds the delimiter '/' that was asked for."},
+      {"ls of the bucket, a folder two levels down",
+       Command_ls,
+       {"ls", "b/"},
+       {Fixed("200 OK", ObjectsPage(Object("<Key>a</Key>") + Folder("d/s/")))},
+       1,
+       {"GET /b/?prefix=&delimiter=%2F"},
+       kRefused + "it lists the folder 'd/s/', which does not end at the first delimiter '/' that "
+                  "was asked for."},
+  };
+  for (const Case& c : cases) {
+    Check(c);
+    EXPECT_EQ(out.find("Deleted"), std::string::npos) << c.what << "\n" << out;
+    EXPECT_EQ(out.find("Removing"), std::string::npos) << c.what << "\n" << out;
   }
 }
 
@@ -210,6 +330,33 @@ TEST_F(ListingEntriesCommands, EveryNamedEntryActedOnExactlyOnce) {
        0,
        {kObjects, kObjects + "&marker=d%2fa"},
        "2 Files"},
+      {"del, the folder's own marker key and a folder of an empty name",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK",
+              ObjectsPage(Object("<Key>d/</Key>") + Object("<Key>d/a</Key>") + Folder("d//"))),
+        Fixed("204 No Content"), Fixed("204 No Content")},
+       0,
+       {kObjects, "DELETE /b/d%2f", "DELETE /b/d%2fa"},
+       "Done. Deleted 2 objects."},
+      {"ls, the folder's own marker key and a folder of an empty name",
+       Command_ls,
+       {"ls", "b/d/"},
+       {Fixed("200 OK",
+              ObjectsPage(Object("<Key>d/</Key>") + Object("<Key>d/a</Key>") + Folder("d//")))},
+       0,
+       {kObjects},
+       "2 Files (2B)"},
+      {"rmupl of the bucket, an upload at its top level",
+       Command_rmupl,
+       {"rmupl", "b"},
+       {Fixed("200 OK",
+              UploadsPage("<Upload><Key>a</Key><UploadId>u0</UploadId></Upload>" + Folder("d/"))),
+        Fixed("204 No Content"), Fixed("200 OK", UploadsPage(Folder("d/")))},
+       0,
+       {"GET /b/?uploads&delimiter=%2F", "DELETE /b/a?uploadId=u0",
+        "GET /b/?uploads&delimiter=%2F"},
+       "Found 0 in-progress multipart upload(s) in b"},
   };
   for (const Case& c : cases) Check(c);
 }

@@ -18,20 +18,38 @@ namespace {
 
 using loopback::Fixed;
 
-using ReplyDocuments = LoopbackClient;
-
 // One request that reads a document; what it read is empty after a refusal.
 struct Reader {
   const char* root;
   std::function<bool(AWS&, AWS_RESULT_DATA&)> read;  // true when nothing was read
 };
 
+struct ReplyDocuments : LoopbackClient {
+  // Serves one page of `root` holding `entries` to `read`, and checks that
+  // the page was read (`text` empty) or refused with the text, nothing read.
+  void ExpectPage(const std::string& root, const std::string& entries, const std::string& text,
+                  const std::function<bool(AWS&, AWS_RESULT_DATA&)>& read) {
+    loopback::Server server({Fixed(
+        "200 OK", "<" + root + "><IsTruncated>false</IsTruncated>" + entries + "</" + root + ">")});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const bool nothing_read = read(client, result);
+    if (text.empty()) {
+      EXPECT_FALSE(nothing_read) << entries;
+      EXPECT_TRUE(result.RequestSuccess()) << entries << " " << result.GetErrorText();
+    } else {
+      EXPECT_TRUE(nothing_read) << entries;
+      EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The reply could not be read: " + text);
+    }
+  }
+};
+
 const Reader kReaders[] = {
     {"ListBucketResult",
      [](AWS& c, AWS_RESULT_DATA& r) {
        AWS_S3_Bucket bucket("b");
-       c.ListObjects(bucket, r, "", "", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, "", 0,
-                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+       c.ListObjects(bucket, r, "", "%2F", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, "",
+                     0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
        return bucket.entries.empty();
      }},
     {"ListVersionsResult",
@@ -182,7 +200,7 @@ TEST_F(ReplyDocuments, ListedEntriesNamedOnce) {
        "it lists the folder 'x/' twice."},
       {0,
        "<Contents><Key> </Key></Contents><Contents><Key>  </Key></Contents>"
-       "<Contents><Key>x/</Key></Contents><CommonPrefixes><Prefix>x/</Prefix></CommonPrefixes>",
+       "<Contents><Key>x</Key></Contents><CommonPrefixes><Prefix>x/</Prefix></CommonPrefixes>",
        ""},
       {1, "<Version><VersionId>1</VersionId></Version>",
        "it holds a Version element without a Key."},
@@ -212,19 +230,80 @@ TEST_F(ReplyDocuments, ListedEntriesNamedOnce) {
   };
   client.SetRetry(0, 0, nullptr);
   for (const auto& c : cases) {
-    const std::string root = kReaders[c.reader].root;
-    loopback::Server server({Fixed("200 OK", "<" + root + "><IsTruncated>false</IsTruncated>" +
-                                                 c.entries + "</" + root + ">")});
-    Use(server);
-    AWS_RESULT_DATA result;
-    const bool nothing_read = kReaders[c.reader].read(client, result);
-    if (c.text.empty()) {
-      EXPECT_FALSE(nothing_read) << c.entries;
-      EXPECT_TRUE(result.RequestSuccess()) << c.entries << " " << result.GetErrorText();
-    } else {
-      EXPECT_TRUE(nothing_read) << c.entries;
-      EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The reply could not be read: " + c.text);
-    }
+    ExpectPage(kReaders[c.reader].root, c.entries, c.text, kReaders[c.reader].read);
+  }
+}
+
+// A listing page answers the request that asked for it: keys that start
+// with the prefix sent (as typed, before it was encoded for the query) and,
+// with a delimiter (read as the query sends it), hold none after the
+// prefix; folders one level below the prefix. Anything else refuses the
+// page. The folder's own marker key and a folder of an empty name ("a//")
+// are inside.
+TEST_F(ReplyDocuments, ListedEntriesInsideWhatWasAsked) {
+  const auto key = [](const std::string& k) { return "<Contents><Key>" + k + "</Key></Contents>"; };
+  const auto folder = [](const std::string& p) {
+    return "<CommonPrefixes><Prefix>" + p + "</Prefix></CommonPrefixes>";
+  };
+  const auto version = [](const std::string& element, const std::string& k) {
+    return "<" + element + "><Key>" + k + "</Key><VersionId>v</VersionId></" + element + ">";
+  };
+  const auto upload = [](const std::string& k) {
+    return "<Upload><Key>" + k + "</Key><UploadId>u</UploadId></Upload>";
+  };
+  const std::string outside = "outside the prefix 'a/' that was asked for.";
+  const struct {
+    size_t reader;  // index in kReaders: objects, versions or uploads
+    std::string prefix;
+    std::string delimiter;  // as in the query
+    std::string entries;
+    std::string text;  // "" when read
+  } cases[] = {
+      {0, "", "", key("a/b/c") + key("d"), ""},
+      {0, "a/", "%2F", key("a/") + key("a/b") + folder("a//") + folder("a/c/"), ""},
+      {0, "a/b", "%2F", key("a/b") + key("a/bc") + folder("a/b/"), ""},
+      {0, "a b/\xC3\xA9", "%2F", key("a b/\xC3\xA9x"), ""},
+      {0, "", "--", key("a-b") + folder("x--") + folder("--"), ""},
+      {0, "a/", "%2F", key("a/b") + key("a"), "it lists the key 'a' " + outside},
+      {0, "a b/", "%2F", key("a%20b/c"),
+       "it lists the key 'a%20b/c' outside the prefix 'a b/' "
+       "that was asked for."},
+      {0, "", "--", key("a--b"),
+       "it lists the key 'a--b', which holds the delimiter '--' that was asked for."},
+      {0, "a/", "%2F", folder("b/"), "it lists the folder 'b/' " + outside},
+      {0, "a/", "%2F", folder("a/"),
+       "it lists the folder 'a/', which does not end at the first delimiter '/' after the "
+       "prefix 'a/' that was asked for."},
+      {0, "a/", "", key("a/b/c") + folder("a/b/"),
+       "it lists the folder 'a/b/' although no delimiter was asked for."},
+      {1, "a/", "%2F", version("Version", "a/b") + version("DeleteMarker", "a/"), ""},
+      {1, "a/", "%2F", version("Version", "a/b") + version("DeleteMarker", "a/c/d"),
+       "it lists version 'v' of 'a/c/d', which holds the delimiter '/' after the prefix 'a/' "
+       "that was asked for."},
+      {1, "a/", "", version("Version", "b"), "it lists version 'v' of 'b' " + outside},
+      {2, "a/", "%2F", upload("a/x") + folder("a/y/"), ""},
+      {2, "a/", "%2F", upload("a/x") + upload("b/x"), "it lists upload 'u' of 'b/x' " + outside},
+      {2, "", "%2F", upload("x") + folder("a/b/"),
+       "it lists the folder 'a/b/', which does not end at the first delimiter '/' that was "
+       "asked for."},
+  };
+  client.SetRetry(0, 0, nullptr);
+  for (const auto& c : cases) {
+    // The request of the reader's kind, for the prefix and delimiter.
+    const auto read = [&c](AWS& client, AWS_RESULT_DATA& result) {
+      if (c.reader == 2) {
+        AWS_S3_Uploads uploads;
+        client.ListMultipartUploads("b", c.prefix, c.delimiter, 0, "", uploads, result);
+        return uploads.empty();
+      }
+      AWS_S3_Bucket bucket("b");
+      client.ListObjects(bucket, result, c.prefix, c.delimiter, "",
+                         LIST_INCLUDE_FOLDERS | (c.reader == 1 ? LIST_VERSIONS : 0), nullptr,
+                         nullptr, nullptr, nullptr, nullptr, "", 0, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr);
+      return bucket.entries.empty();
+    };
+    ExpectPage(kReaders[c.reader].root, c.entries, c.text, read);
   }
 }
 
