@@ -125,9 +125,8 @@ TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
        {kCompletedWithoutETagText, Fixed("404 Not Found")},
        1,
        {"HEAD " + kKey},
-       failed +
-           "404 - 404 Not Found - The service completed the upload without naming the object's "
-           "ETag, and the object could not be checked\n"},
+       failed + "404 - Not Found - The service completed the upload without naming the object's "
+                "ETag, and the object could not be checked\n"},
       {"an empty ETag and the object the parts make",
        {kCompletedWithoutETagText, Head(kBytes.size(), kObjectETag)},
        0,
