@@ -11,6 +11,7 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
 #include "s3client/request_header_check.hpp"
+#include "s3client/request_parts.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/request_target_check.hpp"
 #include "s3client/send_call.hpp"
@@ -102,7 +103,7 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
                AWS_IO& request, HttpHandle* holder) {
   CFunctionTrace trace("AWS::Send(178)");
   // Every resource starts with its bucket's name (none for the bucket list).
-  const std::string bucket = resource.substr(0, resource.find('/'));
+  const std::string bucket = BucketOfResource(resource);
   request.send_attempts = 0;
   request.send_elapsed = {};
   if (!IsSendableBucketName(bucket)) {
@@ -168,12 +169,16 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     if (RefuseCutReply(request.result_data, request)) {
       call.retry_wanted = true;
     } else if (request.result_data.IsHTTPError()) {
-      ReadErrorReply(request.result_data, request.response_body.str(),
-                     request.response_body_truncated);
-      request.result_data.sent_without_credentials = access_key_id_.empty();
+      const std::string body = request.response_body.str();
+      AWS_RESULT_DATA& result = request.result_data;
+      ReadErrorReply(result, body, request.response_body_truncated);
+      result.sent_without_credentials = access_key_id_.empty();
+      // A HEAD reply has no body (what was kept of it is its header block).
+      result.empty_error_reply =
+          method == "HEAD" || (body.empty() && !request.response_body_truncated);
+      result.bucket = BucketOfResource(resource);
       if (verbosity_ >= 3) {
-        platform::ConsolePrintf("## Error Response: %s\n",
-                                DisplayDocument(request.response_body.str()).c_str());
+        platform::ConsolePrintf("## Error Response: %s\n", DisplayDocument(body).c_str());
       }
     } else {
       auto etag = request.response_headers.find("ETag");
