@@ -373,7 +373,7 @@ class AWS : public AWSReplyReaders {
   void SendAttempt(SendCall& call, const std::string& url, const std::string& resource,
                    const std::string& method, AWS_IO& request, HttpHandle* holder);
   void PerformAttempt(SendCall& call, const std::string& url, const std::string& resource,
-                      const std::string& method, AWS_IO& request, curlpp::Easy& handle);
+                      const std::string& method, AWS_IO& request, HttpConnections& connections);
   void ApplyRecoveryRules(SendCall& call, AWS_IO& request);
   bool PrepareRetry(SendCall& call, AWS_IO& request);
   bool ConnectionSpoiled(const SendCall& call, const AWS_IO& request) const;

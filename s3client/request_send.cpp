@@ -157,15 +157,15 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
   HttpHandle* slot = holder != nullptr ? holder : kept_handle_.SlotFor(connection_generation_);
   if (slot == nullptr) slot = &own_handle;
   if (*slot) {
-    (*slot)->reset();  // the options go, the open connection stays
+    (*slot)->easy.reset();  // the options go, the open connections stay
   } else {
-    *slot = std::make_unique<curlpp::Easy>();
+    *slot = std::make_unique<HttpConnections>();
   }
-  curlpp::Easy* handle = slot->get();
+  HttpConnections& connections = **slot;
   NoteRequestStart();
   request.network_sends = 0;
   try {
-    PerformAttempt(call, url, resource, method, request, *handle);
+    PerformAttempt(call, url, resource, method, request, connections);
     if (RefuseCutReply(request.result_data, request)) {
       call.retry_wanted = true;
     } else if (request.result_data.IsHTTPError()) {
@@ -241,7 +241,7 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     call.retry_wanted = true;
   }
   // What the service saw: a start sent twice may have made two uploads.
-  request.send_attempts += ResendsOfTheLibrary(*handle, request);
+  request.send_attempts += ResendsOfTheLibrary(connections.easy, request);
   // A connection cut off mid-transfer, or one of a stopped command, is never
   // offered to the next request.
   if (ConnectionSpoiled(call, request)) slot->reset();

@@ -71,7 +71,8 @@ class AWS_IO {
   void SetReplySink(ReplyBuffer* sink);
   // The reply goes to a reply sink, read whole once it is in.
   bool ReadsReplyWhole() const { return reply_sink_ != nullptr; }
-  // The socket the reply arrives on, or kNoSocket. A reply read whole is
+  // The socket the reply arrives on, or kNoSocket: learnt as the request
+  // goes out, forgotten when the next attempt begins. A reply read whole is
   // acknowledged on it as it comes, so that a server holding its last bytes
   // for our acknowledgement does not wait out the delayed one.
   void SetReceiveSocket(int socket) { receive_socket_ = socket; }
