@@ -79,13 +79,17 @@ bool Refuse(const std::string& second, const std::string& first, const std::stri
 bool EachSettingGivenOnce(const std::vector<SettingFlag>& flags,
                           const std::vector<std::string>& entries, const std::string& consequence) {
   std::vector<Source> ways;
-  for (const SettingFlag& flag : flags) {
-    const Source source{flag.setting, flag.label};
+  // Takes the way on, or refuses it after one given before.
+  const auto add = [&](const Source& source) {
     if (const Source* earlier = EarlierWay(ways, source)) {
       return Refuse(source.label, earlier->label, SettingName(source.setting),
                     "give it one way only", consequence);
     }
     ways.push_back(source);
+    return true;
+  };
+  for (const SettingFlag& flag : flags) {
+    if (!add({flag.setting, flag.label})) return false;
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string name = MetadataEntryName(entries[i]);
@@ -94,13 +98,7 @@ bool EachSettingGivenOnce(const std::vector<SettingFlag>& flags,
                     consequence);
     }
     const std::optional<ObjectSetting> setting = SettingOfHeader(name);
-    if (!setting) continue;
-    const Source source{*setting, EntryLabel(entries[i]), IsGrantHeader(name)};
-    if (const Source* earlier = EarlierWay(ways, source)) {
-      return Refuse(source.label, earlier->label, SettingName(source.setting),
-                    "give it one way only", consequence);
-    }
-    ways.push_back(source);
+    if (setting && !add({*setting, EntryLabel(entries[i]), IsGrantHeader(name)})) return false;
   }
   return true;
 }
