@@ -97,6 +97,15 @@ void RefuseUnsent(AWS_IO& request, const std::string& text) {
   request.result_data.SetInternalError(kInternalErrorInvalidParameter, text);
 }
 
+// True when the attempt's last send went out and the service did not tell how
+// it ended: no whole reply came, or one of a failure on its side (5xx).
+bool OutcomeUntold(const AWS_IO& request) {
+  if (request.network_sends == 0) return false;
+  const AWS_RESULT_DATA& result = request.result_data;
+  return result.transport_error || result.HasInternalError() || result.status_code < 100 ||
+         result.status_code >= 500;
+}
+
 }  // namespace
 
 void AWS::Send(const std::string& url, const std::string& resource, const std::string& method,
@@ -105,6 +114,7 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
   // Every resource starts with its bucket's name (none for the bucket list).
   const std::string bucket = BucketOfResource(resource);
   request.send_attempts = 0;
+  request.unsettled_sends = 0;
   request.send_elapsed = {};
   if (!IsSendableBucketName(bucket)) {
     SetInvalidBucketName(request.result_data, bucket);
@@ -131,6 +141,7 @@ void AWS::Send(const ObjectTarget& target, const std::string& method, AWS_IO& re
                HttpHandle* holder) {
   if (const std::string refusal = ObjectKeyRefusal(target); !refusal.empty()) {
     request.send_attempts = 0;
+    request.unsettled_sends = 0;
     request.send_elapsed = {};
     RefuseUnsent(request, refusal);
     return;
@@ -241,7 +252,9 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     call.retry_wanted = true;
   }
   // What the service saw: a start sent twice may have made two uploads.
-  request.send_attempts += ResendsOfTheLibrary(connections.easy, request);
+  const uint32_t resends = ResendsOfTheLibrary(connections.easy, request);
+  request.send_attempts += resends;
+  request.unsettled_sends += resends + (OutcomeUntold(request) ? 1 : 0);
   // A connection cut off mid-transfer, or one of a stopped command, is never
   // offered to the next request.
   if (ConnectionSpoiled(call, request)) slot->reset();

@@ -131,6 +131,10 @@ class AWS_IO {
   // and the time from the start of the first to the end of the last, on the
   // steady clock.
   uint32_t send_attempts = 0;
+  // Those of them that went out and whose outcome the service did not tell
+  // (no whole reply came, or a reply of a failure on its side, 5xx): each
+  // may have done its work. A request refused with a 4xx reply did not.
+  uint32_t unsettled_sends = 0;
   std::chrono::steady_clock::duration send_elapsed{};
   // The requests the library put on the network in the current attempt
   // (redirects and its own re-sends included), counted by its callback.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <boost/algorithm/string/predicate.hpp>
+#include <utility>
 
 #include "foundation/text_lists.hpp"
 #include "platform/console_print.hpp"
@@ -53,8 +54,11 @@ void ReadTransfer(CommandArgs& args, PUT_SETTINGS& s) {
   }
   s.no_mul_md5 = Flag(args, "nomulmd5");
   if (FlagWithValue(args, "t", value)) s.threads = std::clamp(ParseLong32(value), 1, kMaxThreads);
-  if (Flag(args, "e")) s.encryption = "AES256";
-  if (Flag(args, "ec")) s.encryption = "AES256";
+  for (const char* flag : {"e", "ec"}) {
+    if (!Flag(args, flag)) continue;
+    s.encryption = "AES256";
+    if (s.encryption_flag.empty()) s.encryption_flag = std::string("-") + flag;
+  }
   s.local_encryption = Flag(args, "le");
   if (Flag(args, "keep")) {
     s.keep_acl = s.keep_meta = true;
@@ -64,8 +68,13 @@ void ReadTransfer(CommandArgs& args, PUT_SETTINGS& s) {
     s.keep_meta = true;
   }
   HasOption(args, "storageclass", &s.storage_class);
-  if (Flag(args, "rr")) s.storage_class = "REDUCED_REDUNDANCY";
-  if (Flag(args, "ia")) s.storage_class = "STANDARD_IA";
+  if (!s.storage_class.empty()) s.storage_class_flags.push_back("-storageclass:" + s.storage_class);
+  for (const auto& [flag, storage_class] :
+       {std::pair{"rr", "REDUCED_REDUNDANCY"}, std::pair{"ia", "STANDARD_IA"}}) {
+    if (!Flag(args, flag)) continue;
+    s.storage_class = storage_class;
+    s.storage_class_flags.push_back(std::string("-") + flag);
+  }
 }
 
 void ReadSelection(CommandArgs& args, PUT_SETTINGS& s) {
