@@ -16,11 +16,16 @@ std::string MergeS3Components(const std::string& first, const std::string& secon
                               const std::string& third);
 
 // A folder of a bucket as the user reads it (or the key of a file, which
-// ends in no '/'): "bucket/folder" without one trailing '/', the bucket
-// alone for an empty folder. Unlike
-// MergeS3Components it keeps the folder's own slashes: "/x/" shows as
-// "bucket//x", never as the other folder "x/".
+// ends in no '/'): "bucket/folder" without its closing '/', unless that '/'
+// closes an empty name ("bucket/u//" for "u//", "bucket//" for "/"); the
+// bucket alone for an empty folder. Unlike MergeS3Components it keeps the
+// folder's own slashes: "/x/" shows as "bucket//x", never as the other
+// folder "x/", nor "u//" as "u/".
 std::string S3PathText(const std::string& bucket, const std::string& folder);
+
+// The folder of a key: the key up to and with its last '/' ("a//" for
+// "a//x"), "" for a key at the bucket's top.
+std::string S3FolderOfKey(const std::string& key);
 
 // An object of a bucket as the user reads it: "bucket/key" with every byte
 // of the key, trailing slashes too, so that it names the key acted on and no

@@ -203,11 +203,19 @@ bool Answers(const ListingScope& asked, const std::string& name, bool folder) {
   return at != std::string::npos && rest.size() - at == asked.delimiter.size();
 }
 
+// Where the next page of a truncated listing of objects, versions or
+// uploads starts, or "" when the page says nothing of it.
+std::string KeyMarkerAhead(const XmlTree& root, const std::string& root_name) {
+  if (!XmlBoolean(XmlText(root, "IsTruncated")).value_or(false)) return std::string();
+  return XmlText(root, root_name == "ListBucketResult" ? "NextMarker" : "NextKeyMarker");
+}
+
 // Every reader over the tree read once. A document the program would act on
 // has fields that read one way (a listing page's truncation flag is a
 // boolean when it is there at all) and names each entry it lists, each
 // inside the prefix and delimiter the page says it answers (a service
-// repeats them in Prefix and Delimiter).
+// repeats them in Prefix and Delimiter), none after the marker the next
+// page starts after.
 void ReadEveryReply(const std::string& xml, const XmlTree& tree, const std::string& root_name) {
   std::vector<UPLOAD_PART> parts;
   AWSReplyReaders::ParseListPartsXML(parts, tree);
@@ -236,14 +244,20 @@ void ReadEveryReply(const std::string& xml, const XmlTree& tree, const std::stri
   // (The readers take entries of any kind from any page; the program reads
   // each page only for its own kind.)
   const bool objects = root_name == "ListBucketResult" || root_name == "ListVersionsResult";
+  const std::string marker = KeyMarkerAhead(root, root_name);
   for (const AWS_S3_Object& entry : entries) {
     FuzzCheck(!entry.Key.empty());
-    if (objects || entry.folder) FuzzCheck(Answers(asked, entry.Key, entry.folder));
+    if (!objects && !entry.folder) continue;
+    FuzzCheck(Answers(asked, entry.Key, entry.folder));
+    FuzzCheck(marker.empty() || entry.Key <= marker);
   }
   if (root_name != "ListMultipartUploadsResult") return;
   uploads.clear();
   AWSReplyReaders::ParseListMultipartUploadsXML(uploads, document);
-  for (const AWS_S3_Upload& upload : uploads) FuzzCheck(Answers(asked, upload.Key, false));
+  for (const AWS_S3_Upload& upload : uploads) {
+    FuzzCheck(Answers(asked, upload.Key, false));
+    FuzzCheck(marker.empty() || upload.Key <= marker);
+  }
 }
 
 // The readers that parse the text themselves: the one for the document's

@@ -168,6 +168,54 @@ std::string CheckFolders(const XmlTree& group, const ListingScope& asked, Listed
   return named ? std::string() : NamingRefusal(nullptr, "CommonPrefixes", "Prefix");
 }
 
+// The element of each kind of page that says where the next page starts.
+const char* NextMarkerName(std::string_view root) {
+  if (root == "ListBucketResult") return "NextMarker";
+  if (root == "ListPartsResult") return "NextPartNumberMarker";
+  return "NextKeyMarker";
+}
+
+// The words for an entry of the page that comes after `marker`, or "".
+// Keys and folders come in the order of their bytes (UTF-8, as S3 orders
+// them); versions and uploads by key alone, as the service orders the ids
+// of one key; parts by number.
+std::string AfterMarker(const std::string& element, const XmlTree& entry, const EntryKind* kind,
+                        const std::string& marker) {
+  if (element == "CommonPrefixes") {
+    for (const auto& [name, prefix] : entry) {
+      if (name == "Prefix" && prefix.data() > marker) return "the folder " + Quoted(prefix.data());
+    }
+    return std::string();
+  }
+  if (kind == nullptr) return std::string();
+  const std::string name = XmlText(entry, kind->name_field);
+  if (kind->element == "Part") {
+    const int64_t number = XmlInt64(name);
+    return number > XmlInt64(marker) ? "part " + std::to_string(number) : std::string();
+  }
+  if (name <= marker) return std::string();
+  return EntryWords(*kind, name,
+                    kind->id_field != nullptr ? Field(entry, kind->id_field) : nullptr);
+}
+
+// Why a truncated page's next marker is refused, or "": the next page
+// starts after it, so an entry of this page that comes after it would be
+// listed, and acted on, again. A page without a marker goes on after its
+// greatest name.
+std::string MarkerRefusal(const XmlTree& root, const std::string& root_name) {
+  if (!XmlBoolean(XmlText(root, "IsTruncated")).value_or(false)) return std::string();
+  const char* marker_name = NextMarkerName(root_name);
+  const std::string marker = XmlText(root, marker_name);
+  if (marker.empty()) return std::string();
+  for (const auto& [name, child] : root) {
+    const std::string words = AfterMarker(name, child, KindOf(root_name, name), marker);
+    if (words.empty()) continue;
+    return "it lists " + words + ", which comes after its " + marker_name + " " + Quoted(marker) +
+           ": the next page would list it again.";
+  }
+  return std::string();
+}
+
 std::string CheckPage(const XmlTree& root, const std::string& root_name,
                       const ListingScope& asked) {
   for (const char* marker :
@@ -186,7 +234,9 @@ std::string CheckPage(const XmlTree& root, const std::string& root_name,
     if (why.empty() && name != "CommonPrefixes" && !child.empty()) why = CheckValues(child);
     if (!why.empty()) return why;
   }
-  return listed.Repeated(root_name == "ListMultipartUploadsResult" ? "upload" : "version");
+  const std::string why =
+      listed.Repeated(root_name == "ListMultipartUploadsResult" ? "upload" : "version");
+  return why.empty() ? MarkerRefusal(root, root_name) : why;
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include "commands/del.hpp"
 #include "commands/getacl.hpp"
 #include "commands/getmeta.hpp"
+#include "commands/ls.hpp"
+#include "commands/lsupl.hpp"
 #include "commands/restore.hpp"
+#include "commands/rmupl.hpp"
 #include "commands/setacl.hpp"
 #include "commands/setmeta.hpp"
 #include "unit/commands/command_on_loopback.hpp"
@@ -20,6 +23,17 @@ const loopback::Reply kPolicy = AclPolicyReply();
 const loopback::Reply kCopied = CopyResultReply();
 const loopback::Reply kDenied =
     Fixed("403 Forbidden", "<Error><Code>AccessDenied</Code><Message>m</Message></Error>");
+
+const loopback::Reply kNoUploads =
+    Fixed("200 OK",
+          "<ListMultipartUploadsResult><IsTruncated>false</IsTruncated>"
+          "</ListMultipartUploadsResult>");
+
+loopback::Reply OneUpload(const std::string& key) {
+  return Fixed("200 OK",
+               "<ListMultipartUploadsResult><IsTruncated>false</IsTruncated><Upload><Key>" + key +
+                   "</Key><UploadId>U1</UploadId></Upload></ListMultipartUploadsResult>");
+}
 
 struct KeyNamingLines : CommandOnLoopback {};
 
@@ -113,6 +127,46 @@ TEST_F(KeyNamingLines, TrailingSlashesOfTheKeyStay) {
        1,
        {"HEAD /b/a%2f%2f"},
        "b/a//: 403 - Forbidden - "},
+      // A folder shows without its closing "/" unless that "/" closes an
+      // empty name: "b/u//" is the folder u//, "b/u" the folder u/.
+      {"lsupl of a folder of an empty name",
+       Command_lsupl,
+       {"lsupl", "b/u//"},
+       {OneUpload("u//k.bin")},
+       0,
+       {"GET /b/?uploads&prefix=u%2f%2f&delimiter=%2F"},
+       "Found 1 in-progress multipart upload(s) in b/u//\n"},
+      {"lsupl of a folder",
+       Command_lsupl,
+       {"lsupl", "b/u/"},
+       {OneUpload("u/k.bin")},
+       0,
+       {"GET /b/?uploads&prefix=u%2f&delimiter=%2F"},
+       "Found 1 in-progress multipart upload(s) in b/u\n"},
+      {"rmupl of a folder of an empty name",
+       Command_rmupl,
+       {"rmupl", "b/u//"},
+       {OneUpload("u//k.bin"), Fixed("204 No Content"), kNoUploads},
+       0,
+       {"GET /b/?uploads&prefix=u%2f%2f&delimiter=%2F", "DELETE /b/u%2f%2fk%2ebin?uploadId=U1",
+        "GET /b/?uploads&prefix=u%2f%2f&delimiter=%2F"},
+       "Found 1 in-progress multipart upload(s) in b/u//\n"
+       "Removing and aborting in-progress multipart upload 1 of 1 ... Done.\n"
+       "Found 0 in-progress multipart upload(s) in b/u//\n"},
+      {"rmupl of the folder /",
+       Command_rmupl,
+       {"rmupl", "b//", "-s"},
+       {kNoUploads},
+       0,
+       {"GET /b/?uploads&prefix=%2f"},
+       "Found 0 in-progress multipart upload(s) in b//\n"},
+      {"ls grouped by folder",
+       Command_ls,
+       {"ls", "b/", "-s", "-sum", "-grp:subf"},
+       {Fixed("200 OK", ListPage({"a/x", "a//x", "a//y", "/x"}))},
+       0,
+       {"GET /b/?prefix="},
+       "b// : 1 File (1B)\nb/a : 1 File (1B)\nb/a// : 2 Files (2B)\n"},
       {"restore refused",
        Command_restore,
        {"restore", "b/a//", "-days:1", "-noconfirm"},

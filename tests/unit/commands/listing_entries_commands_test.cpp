@@ -68,6 +68,12 @@ std::string WithTruncation(std::string page, const std::string& flag) {
                       "<IsTruncated>" + flag + "</IsTruncated>");
 }
 
+// The page, truncated, with the markers where the next page starts.
+std::string Continued(std::string page, const std::string& markers) {
+  const std::string whole = "<IsTruncated>false</IsTruncated>";
+  return page.replace(page.find(whole), whole.size(), "<IsTruncated>true</IsTruncated>" + markers);
+}
+
 std::string Without(std::string text, const std::string& part) {
   const size_t at = text.find(part);
   return at == std::string::npos ? text : text.erase(at, part.size());
@@ -357,6 +363,129 @@ TEST_F(ListingEntriesCommands, EveryNamedEntryActedOnExactlyOnce) {
        {"GET /b/?uploads&delimiter=%2F", "DELETE /b/a?uploadId=u0",
         "GET /b/?uploads&delimiter=%2F"},
        "Found 0 in-progress multipart upload(s) in b"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// A truncated page whose next marker comes before an entry it lists makes
+// the next page list that entry again (a service acting on each request
+// deletes it twice): the page is refused before any of it is shown or
+// acted on.
+TEST_F(ListingEntriesCommands, PageThatWouldBeListedAgainIsRefused) {
+  const std::string keys = Object("<Key>d/a</Key>") + Object("<Key>d/b</Key>");
+  const loopback::Reply keys_again = Fixed("200 OK", ObjectsPage(keys));
+  const loopback::Reply deleted = Fixed("204 No Content");
+  const std::string versions = Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
+                               Version("<Key>d/b</Key><VersionId>v2</VersionId>");
+  const std::string uploads =
+      "<Upload><Key>d/a</Key><UploadId>u1</UploadId></Upload>"
+      "<Upload><Key>d/b</Key><UploadId>u2</UploadId></Upload>";
+  const std::string again = ": the next page would list it again.";
+  const Case cases[] = {
+      {"del, a NextMarker before every key",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK", Continued(ObjectsPage(keys), "<NextMarker>a</NextMarker>")), keys_again,
+        deleted, deleted, deleted, deleted},
+       1,
+       {kObjects},
+       kRefused + "it lists the key 'd/a', which comes after its NextMarker 'a'" + again},
+      {"ls, a NextMarker before the last key",
+       Command_ls,
+       {"ls", "b/d/"},
+       {Fixed("200 OK", Continued(ObjectsPage(keys), "<NextMarker>d/a</NextMarker>")), keys_again},
+       1,
+       {kObjects},
+       kRefused + "it lists the key 'd/b', which comes after its NextMarker 'd/a'" + again},
+      {"ls, a NextMarker before a folder",
+       Command_ls,
+       {"ls", "b/d/"},
+       {Fixed("200 OK", Continued(ObjectsPage(Object("<Key>d/a</Key>") + Folder("d/s/")),
+                                  "<NextMarker>d/a</NextMarker>")),
+        keys_again},
+       1,
+       {kObjects},
+       kRefused + "it lists the folder 'd/s/', which comes after its NextMarker 'd/a'" + again},
+      {"del -inclversions, a NextKeyMarker before every key",
+       Command_del,
+       {"del", "b/d/*", "-inclversions", "-noconfirm"},
+       {Fixed("200 OK", Continued(VersionsPage(versions),
+                                  "<NextKeyMarker>a</NextKeyMarker><NextVersionIdMarker>v9"
+                                  "</NextVersionIdMarker>")),
+        Fixed("200 OK", VersionsPage(versions)), deleted, deleted, deleted, deleted},
+       1,
+       {kVersions},
+       kRefused + "it lists version 'v1' of 'd/a', which comes after its NextKeyMarker 'a'" +
+           again},
+      {"rmupl, a NextKeyMarker before the last upload",
+       Command_rmupl,
+       {"rmupl", "b/d/"},
+       {Fixed("200 OK", Continued(UploadsPage(uploads),
+                                  "<NextKeyMarker>d/a</NextKeyMarker><NextUploadIdMarker>u1"
+                                  "</NextUploadIdMarker>")),
+        Fixed("200 OK", UploadsPage(uploads))},
+       1,
+       {kUploads},
+       kRefused + "it lists upload 'u2' of 'd/b', which comes after its NextKeyMarker 'd/a'" +
+           again},
+  };
+  for (const Case& c : cases) {
+    Check(c);
+    // Nothing of the page is shown (sizes, upload ids) or acted on.
+    const std::string shown = Without(out, c.printed);
+    for (const char* part : {"1B", "u1", "u2", "Deleted", "Removing"}) {
+      EXPECT_EQ(shown.find(part), std::string::npos) << c.what << "\n" << out;
+    }
+  }
+}
+
+// Pages as S3 and Ceph RGW send them: the marker at the page's last key, at
+// its last folder (the keys rolled into it are not on the page), or at a
+// key whose later versions or uploads the next page lists. Each entry is
+// acted on once.
+TEST_F(ListingEntriesCommands, SoundPagesActedOnOnce) {
+  const std::string u1 = "<Upload><Key>d/a</Key><UploadId>u1</UploadId></Upload>";
+  const std::string u2 = "<Upload><Key>d/b</Key><UploadId>u2</UploadId></Upload>";
+  const std::string u3 = "<Upload><Key>d/b</Key><UploadId>u3</UploadId></Upload>";
+  const loopback::Reply deleted = Fixed("204 No Content");
+  const loopback::Reply first_uploads =
+      Fixed("200 OK", Continued(UploadsPage(u1 + u2),
+                                "<NextKeyMarker>d/b</NextKeyMarker>"
+                                "<NextUploadIdMarker>u2</NextUploadIdMarker>"));
+  const std::string next_uploads = kUploads + "&key-marker=d%2fb&upload-id-marker=u2";
+  const Case cases[] = {
+      {"del, a folder as the marker",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK", Continued(ObjectsPage(Object("<Key>d/a</Key>") + Folder("d/s/")),
+                                  "<NextMarker>d/s/</NextMarker>")),
+        Fixed("200 OK", ObjectsPage(Object("<Key>d/t</Key>"))), deleted, deleted},
+       0,
+       {kObjects, kObjects + "&marker=d%2fs%2f", "DELETE /b/d%2fa", "DELETE /b/d%2ft"},
+       "Done. Deleted 2 objects."},
+      {"del -inclversions, later versions of the marker's key",
+       Command_del,
+       {"del", "b/d/*", "-inclversions", "-noconfirm"},
+       {Fixed("200 OK", Continued(VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
+                                               Version("<Key>d/b</Key><VersionId>v2</VersionId>")),
+                                  "<NextKeyMarker>d/b</NextKeyMarker><NextVersionIdMarker>v2"
+                                  "</NextVersionIdMarker>")),
+        Fixed("200 OK", VersionsPage(Version("<Key>d/b</Key><VersionId>v3</VersionId>"))), deleted,
+        deleted, deleted},
+       0,
+       {kVersions, kObjects + "&key-marker=d%2fb&version-id-marker=v2&versions",
+        "DELETE /b/d%2fa?versionId=v1", "DELETE /b/d%2fb?versionId=v2",
+        "DELETE /b/d%2fb?versionId=v3"},
+       "Done. Deleted 3 objects."},
+      {"rmupl, later uploads of the marker's key",
+       Command_rmupl,
+       {"rmupl", "b/d/"},
+       {first_uploads, Fixed("200 OK", UploadsPage(u3)), deleted, deleted, deleted,
+        Fixed("200 OK", UploadsPage(""))},
+       0,
+       {kUploads, next_uploads, "DELETE /b/d%2fa?uploadId=u1", "DELETE /b/d%2fb?uploadId=u2",
+        "DELETE /b/d%2fb?uploadId=u3", kUploads},
+       "Found 3 in-progress multipart upload(s) in b/d"},
   };
   for (const Case& c : cases) Check(c);
 }

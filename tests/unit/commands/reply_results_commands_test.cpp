@@ -207,10 +207,19 @@ TEST_F(ReplyResultsCommands, ListingThatLoops) {
        1,
        {first, second},
        starts_over},
+      // Its marker also comes before its own entry.
       {"ls, a page whose marker does not move on",
        Command_ls,
        {"ls", "b/d/"},
        {page, Fixed("200 OK", ListPage({"d/zz-mango"}, {}, true, "d/zebra"))},
+       1,
+       {first, second},
+       "file_err:1465 - The reply could not be read: it lists the key 'd/zz-mango', which comes "
+       "after its NextMarker 'd/zebra': the next page would list it again.\n"},
+      {"ls, an empty page whose marker does not move on",
+       Command_ls,
+       {"ls", "b/d/"},
+       {page, Fixed("200 OK", ListPage({}, {}, true, "d/zebra"))},
        1,
        {first, second},
        "file_err:1359 - The service sent a truncated listing page that does not move past "

@@ -8,17 +8,24 @@ namespace {
 
 using loopback::Fixed;
 
-// Uploads first..last of a page, "u<n>" for key "<folder>k<n>".
+// "k" and the number in four digits, so that keys come in the service's
+// (byte) order.
+std::string NumberedKey(int number) {
+  const std::string digits = std::to_string(number);
+  return "k" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+}
+
+// Uploads first..last of a page, "u<n>" for key "<folder>k<nnnn>".
 std::string UploadsPage(int first, int last, bool truncated, const std::string& folder = "") {
   std::string xml = "<ListMultipartUploadsResult><IsTruncated>" +
                     std::string(truncated ? "true" : "false") + "</IsTruncated>";
   if (truncated) {
-    xml += "<NextKeyMarker>" + folder + "k" + std::to_string(last) +
+    xml += "<NextKeyMarker>" + folder + NumberedKey(last) +
            "</NextKeyMarker><NextUploadIdMarker>u" + std::to_string(last) + "</NextUploadIdMarker>";
   }
   for (int i = first; i <= last; ++i) {
-    xml += "<Upload><Key>" + folder + "k" + std::to_string(i) + "</Key><UploadId>u" +
-           std::to_string(i) + "</UploadId></Upload>";
+    xml += "<Upload><Key>" + folder + NumberedKey(i) + "</Key><UploadId>u" + std::to_string(i) +
+           "</UploadId></Upload>";
   }
   return xml + "</ListMultipartUploadsResult>";
 }

@@ -307,6 +307,79 @@ TEST_F(ReplyDocuments, ListedEntriesInsideWhatWasAsked) {
   }
 }
 
+// The next page of a truncated listing starts after its marker: an entry
+// that comes after the marker would be listed again, and refuses the page.
+// Keys and folders compare by their bytes (UTF-8 text after ASCII), versions
+// and uploads by key, parts by number; the marker of a page that is not
+// truncated leads nowhere.
+TEST_F(ReplyDocuments, NoEntryAfterTheNextMarker) {
+  const auto key = [](const std::string& k) { return "<Contents><Key>" + k + "</Key></Contents>"; };
+  const auto folder = [](const std::string& p) {
+    return "<CommonPrefixes><Prefix>" + p + "</Prefix></CommonPrefixes>";
+  };
+  const auto version = [](const std::string& k, const std::string& id) {
+    return "<Version><Key>" + k + "</Key><VersionId>" + id + "</VersionId></Version>";
+  };
+  const auto upload = [](const std::string& k, const std::string& id) {
+    return "<Upload><Key>" + k + "</Key><UploadId>" + id + "</UploadId></Upload>";
+  };
+  const auto part = [](int number) {
+    return "<Part><PartNumber>" + std::to_string(number) + "</PartNumber></Part>";
+  };
+  const std::string again = ": the next page would list it again.";
+  const std::string e_acute = "\xC3\xA9";
+  const struct {
+    size_t reader;  // index in kReaders
+    bool truncated;
+    std::string markers;
+    std::string entries;
+    std::string text;  // "" when read
+  } cases[] = {
+      {0, true, "<NextMarker>b</NextMarker>", key("a") + key("b") + folder("a/"), ""},
+      {0, true, "<NextMarker>c/</NextMarker>", key("a") + folder("c/"), ""},
+      {0, true, "", key("a") + folder("c/"), ""},
+      {0, false, "<NextMarker>a</NextMarker>", key("a") + key("b"), ""},
+      {0, true, "<NextMarker>z</NextMarker>", key("a") + key(e_acute),
+       "it lists the key '" + e_acute + "', which comes after its NextMarker 'z'" + again},
+      {0, true, "<NextMarker>a</NextMarker>", key("a") + folder("a/"),
+       "it lists the folder 'a/', which comes after its NextMarker 'a'" + again},
+      {1, true, "<NextKeyMarker>b</NextKeyMarker><NextVersionIdMarker>v2</NextVersionIdMarker>",
+       version("a", "v1") + version("b", "v2"), ""},
+      {1, true, "<NextKeyMarker>a</NextKeyMarker><NextVersionIdMarker>v1</NextVersionIdMarker>",
+       version("a", "v1") + version("b", "v2"),
+       "it lists version 'v2' of 'b', which comes after its NextKeyMarker 'a'" + again},
+      {2, true, "<NextKeyMarker>b</NextKeyMarker><NextUploadIdMarker>u1</NextUploadIdMarker>",
+       upload("a", "u2") + upload("b", "u1"), ""},
+      {2, true, "<NextKeyMarker>a</NextKeyMarker><NextUploadIdMarker>u1</NextUploadIdMarker>",
+       upload("a", "u1") + upload("b", "u2"),
+       "it lists upload 'u2' of 'b', which comes after its NextKeyMarker 'a'" + again},
+      {3, true, "<NextPartNumberMarker>10</NextPartNumberMarker>", part(9) + part(10), ""},
+      {3, true, "<NextPartNumberMarker>1</NextPartNumberMarker>", part(1) + part(2),
+       "it lists part 2, which comes after its NextPartNumberMarker '1'" + again},
+  };
+  client.SetRetry(0, 0, nullptr);
+  for (const auto& c : cases) {
+    const std::string root = kReaders[c.reader].root;
+    const std::string flag = c.truncated ? "true" : "false";
+    // A page read whole is followed by the last one, empty.
+    loopback::Server server(
+        {Fixed("200 OK", "<" + root + "><IsTruncated>" + flag + "</IsTruncated>" + c.markers +
+                             c.entries + "</" + root + ">"),
+         Fixed("200 OK", "<" + root + "><IsTruncated>false</IsTruncated></" + root + ">")});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const bool nothing_read = kReaders[c.reader].read(client, result);
+    EXPECT_EQ(nothing_read, !c.text.empty()) << c.entries;
+    if (c.text.empty()) {
+      EXPECT_TRUE(result.RequestSuccess()) << c.entries << " " << result.GetErrorText();
+      EXPECT_EQ(server.Requests().size(), c.truncated ? 2u : 1u) << c.entries;
+    } else {
+      EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The reply could not be read: " + c.text);
+      EXPECT_EQ(server.Requests().size(), 1u) << c.entries;
+    }
+  }
+}
+
 TEST_F(ReplyDocuments, HeadSizeNoObjectCanHaveFails) {
   for (const std::string length :
        {"18446744073709551615", "5497558138881", "99999999999999999999999", "12abc"}) {
