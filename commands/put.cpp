@@ -101,21 +101,6 @@ MetaCommand PutKind(const PUT_SETTINGS& s) {
   return MetaCommand::kPut;
 }
 
-// The flags that give a setting -meta can give too, in the order they are
-// read.
-std::vector<SettingFlag> SettingFlags(const PUT_SETTINGS& s) {
-  std::vector<SettingFlag> flags;
-  if (!s.canned_acl.empty()) flags.push_back({ObjectSetting::kAcl, "-cacl:" + s.canned_acl});
-  if (!s.mime.empty()) flags.push_back({ObjectSetting::kContentType, "-mime:" + s.mime});
-  if (!s.encryption_flag.empty()) {
-    flags.push_back({ObjectSetting::kEncryption, s.encryption_flag});
-  }
-  for (const std::string& flag : s.storage_class_flags) {
-    flags.push_back({ObjectSetting::kStorageClass, flag});
-  }
-  return flags;
-}
-
 // With -keep or -keep:acl an object the put replaces gets its own ACL back
 // once the new one is stored, with -keep or -keep:meta its user metadata: an
 // ACL or user metadata the put sets as well (-cacl, -meta) would be undone
@@ -128,7 +113,9 @@ bool MetadataAndAclAccepted(const PUT_SETTINGS& s) {
     PrintFlagRefusal("-cacl:" + s.canned_acl + ": " + PutBackAclReason() + "; nothing uploaded.");
     return false;
   }
-  return EachSettingGivenOnce(SettingFlags(s), s.metadata, "nothing uploaded");
+  return EachSettingGivenOnce(
+      SettingFlagsGiven(s.canned_acl, s.mime, s.encryption_flag, s.storage_class_flags), s.metadata,
+      "nothing uploaded");
 }
 
 // Transfer acceleration switches to Amazon's own host: with the endpoint of

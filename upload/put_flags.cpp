@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <boost/algorithm/string/predicate.hpp>
-#include <utility>
 
 #include "foundation/text_lists.hpp"
 #include "platform/console_print.hpp"
 #include "shell/c_numbers.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "upload/put_settings.hpp"
+#include "upload/storage_class_flags.hpp"
 
 namespace {
 
@@ -67,14 +67,7 @@ void ReadTransfer(CommandArgs& args, PUT_SETTINGS& s) {
   } else if (Flag(args, "keep:meta")) {
     s.keep_meta = true;
   }
-  HasOption(args, "storageclass", &s.storage_class);
-  if (!s.storage_class.empty()) s.storage_class_flags.push_back("-storageclass:" + s.storage_class);
-  for (const auto& [flag, storage_class] :
-       {std::pair{"rr", "REDUCED_REDUNDANCY"}, std::pair{"ia", "STANDARD_IA"}}) {
-    if (!Flag(args, flag)) continue;
-    s.storage_class = storage_class;
-    s.storage_class_flags.push_back(std::string("-") + flag);
-  }
+  ReadStorageClassFlags(args, s.storage_class, s.storage_class_flags);
 }
 
 void ReadSelection(CommandArgs& args, PUT_SETTINGS& s) {

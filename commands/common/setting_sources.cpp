@@ -76,6 +76,19 @@ bool Refuse(const std::string& second, const std::string& first, const std::stri
 
 }  // namespace
 
+std::vector<SettingFlag> SettingFlagsGiven(const std::string& canned_acl, const std::string& mime,
+                                           const std::string& encryption_flag,
+                                           const std::vector<std::string>& storage_class_flags) {
+  std::vector<SettingFlag> flags;
+  if (!canned_acl.empty()) flags.push_back({ObjectSetting::kAcl, "-cacl:" + canned_acl});
+  if (!mime.empty()) flags.push_back({ObjectSetting::kContentType, "-mime:" + mime});
+  if (!encryption_flag.empty()) flags.push_back({ObjectSetting::kEncryption, encryption_flag});
+  for (const std::string& flag : storage_class_flags) {
+    flags.push_back({ObjectSetting::kStorageClass, flag});
+  }
+  return flags;
+}
+
 bool EachSettingGivenOnce(const std::vector<SettingFlag>& flags,
                           const std::vector<std::string>& entries, const std::string& consequence) {
   std::vector<Source> ways;

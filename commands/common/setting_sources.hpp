@@ -14,6 +14,13 @@ struct SettingFlag {
   std::string label;
 };
 
+// The flags a command was given that give a setting, in the order they are
+// read: -cacl (by its value), -mime (by its value), the encryption flag and
+// the storage-class flags (as typed). An empty value is a flag not given.
+std::vector<SettingFlag> SettingFlagsGiven(const std::string& canned_acl, const std::string& mime,
+                                           const std::string& encryption_flag,
+                                           const std::vector<std::string>& storage_class_flags);
+
 // Refuses (in red: the second way, the first, and that the command went no
 // further, as consequence says) flags and -meta entries that give one
 // setting two ways, and -meta entries that name one header twice (names
