@@ -61,6 +61,12 @@ std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand 
     case HeaderVerdict::kNotStored:
       break;
   }
+  // A request header of copies, not a misspelt metadata name: suggesting
+  // "x-amz-meta-data-directive" would lead nowhere.
+  if (boost::algorithm::iequals(name, "x-amz-metadata-directive")) {
+    return "the program sets x-amz-metadata-directive itself on the copies it makes (copy "
+           "-keep:meta keeps the source's metadata)";
+  }
   return "the service keeps no header " + name + " with an object (user metadata is named " +
          UserMetadataName(name) + ")";
 }

@@ -194,3 +194,15 @@ TEST(MetadataEntries, RefusalSuggestsARealUserMetadataName) {
                   "); nothing changed.\n");
   }
 }
+
+// The copy directive is the program's own request header, not a misspelt
+// metadata name.
+TEST(MetadataEntries, CopyDirectiveIsNamedAsTheProgramsOwn) {
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(MetadataNamesAccepted({"x-amz-metadata-directive:COPY"}, "nothing copied",
+                                     MetaCommand::kCopy));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "-meta entry \"x-amz-metadata-directive:COPY\": the program sets "
+            "x-amz-metadata-directive itself on the copies it makes (copy -keep:meta keeps the "
+            "source's metadata); nothing copied.\n");
+}
