@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# The CPU a listing of many pages costs, next to an earlier build (by default
-# commit d34f470, the last before replies were read as whole documents),
-# which is built here from a temporary git worktree (never committed; kept
-# for the next run when BENCH_OLD_TREE names a folder). On the test server
-# (Ceph RGW, started here): ls -s over 5000 objects (five pages of 1000;
-# BENCH_OBJECTS changes the count). Figures: callgrind's instruction count
-# of the whole command (repeatable on a busy machine; median of three runs
-# each), then the median CPU time (user + system) of interleaved runs. The
-# goal is the new build within 1.05 times the old one. When the check and the
-# tree were made in one pass: 439.4 M instructions against 466.2 M for
-# d34f470 (0.94 times) and 541.2 M for the two-pass build before (0.81).
+# The CPU a listing of many pages costs, next to another build (by default
+# commit d34f470, which reads each reply with a nesting scan and Boost's XML
+# reader and does not check that it is well-formed XML), which is built here
+# from a temporary git worktree (never committed; kept for the next run when
+# BENCH_OLD_TREE names a folder). On the test server (Ceph RGW, started
+# here): ls -s over 5000 objects (five pages of 1000; BENCH_OBJECTS changes
+# the count). Figures: callgrind's instruction count of the whole command
+# (repeatable on a busy machine; median of three runs each), then the median
+# CPU time (user + system) of interleaved runs. The goal is this build within
+# 1.05 times the other one: it measures 439.4 M instructions against 466.2 M
+# for d34f470 (0.94 times).
 #   bench/listing_cpu_bench.sh [BUILD_FOLDER] [OLD_COMMIT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +22,7 @@ rounds="${BENCH_ROUNDS:-7}"
 source bench/bench_common.sh
 bench_install_missing valgrind
 
-# The earlier build, in its own worktree beside this checkout's.
+# The other build, in its own worktree beside this checkout's.
 old_tree="${BENCH_OLD_TREE:-}"
 keep_old_tree=1
 if [ -z "$old_tree" ]; then

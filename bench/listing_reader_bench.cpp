@@ -23,7 +23,7 @@ std::string Page() {
   static const std::string page = [] {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ListBucketResult "
-        "xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"><Name>bench</Name><Prefix>photos/"
+        "xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"><Name>bench</Name><Prefix>photos/2026/"
         "</Prefix><Marker></Marker><NextMarker>photos/2026/img-000999.jpg</NextMarker>"
         "<MaxKeys>1000</MaxKeys><Delimiter>/</Delimiter><IsTruncated>true</IsTruncated>";
     for (int i = 0; i < 1000; ++i) {
@@ -62,12 +62,13 @@ double EtreeMicroseconds() {
 }
 
 // Everything the listing driver takes from one page, its checks of the
-// document, its fields, keys and sizes included.
+// document, its fields, keys, sizes and scope included.
 void ReadOnce(const std::string& xml, std::list<AWS_S3_Object>& entries) {
   XmlTree page;
   AWS_RESULT_DATA result;
   benchmark::DoNotOptimize(ReadReplyDocument(xml, "ListBucketResult", page, result));
-  benchmark::DoNotOptimize(CheckListingPage(page, result));
+  benchmark::DoNotOptimize(
+      CheckListingPage(page, ListingScope::Sent("photos/2026/", "%2F"), result));
   AWS::ParseListBucketXML(entries, page, false, false);
   AWS::ParseCommonPrefixesXML(entries, page);
   benchmark::DoNotOptimize(AWS::ParseIsTruncatedXML(page));

@@ -4,11 +4,13 @@
 #include "commands/common/flag_lists.hpp"
 #include "commands/common/multi_object_status.hpp"
 #include "commands/common/object_info.hpp"
+#include "commands/common/setting_sources.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
 #include "shell/key_watcher.hpp"
+#include "upload/storage_class_flags.hpp"
 
 namespace {
 
@@ -18,6 +20,8 @@ struct CopyOptions {
   std::string canned_acl;
   std::string encryption;
   std::string storage_class;
+  // -storageclass:CLASS, -rr and -ia as typed, each one given.
+  std::vector<std::string> storage_class_flags;
   MetadataList metadata;
 };
 
@@ -37,9 +41,7 @@ void ReadCopyFlags(CommandArgs& args, CopyOptions& options) {
   ReadKeepFlag(args, options);
   HasOption(args, "cacl", &options.canned_acl);
   if (HasOption(args, "e")) options.encryption = "AES256";
-  HasOption(args, "storageclass", &options.storage_class);
-  if (HasOption(args, "rr")) options.storage_class = "REDUCED_REDUNDANCY";
-  if (HasOption(args, "ia")) options.storage_class = "STANDARD_IA";
+  ReadStorageClassFlags(args, options.storage_class, options.storage_class_flags);
   std::string metadata;
   HasOption(args, "meta", &metadata);
   options.metadata = SplitFlagList(metadata);
@@ -96,7 +98,9 @@ MetaCommand CopyKind(const CopyOptions& options) {
 
 // A copy that keeps its source's metadata or ACL sets neither: the source's
 // ACL is put on the copy after it is made, so a canned ACL or an ACL header
-// asked for as well would be undone. Such a command is refused before
+// asked for as well would be undone. The copy request carries one header for
+// each setting, so a setting given two ways (-cacl and x-amz-acl, -rr and
+// -ia, ...) would lose one of them. Such a command is refused before
 // anything is copied.
 bool SettingsAccepted(const CopyOptions& options) {
   if (!MetadataNamesAccepted(options.metadata, "nothing copied", CopyKind(options))) return false;
@@ -104,7 +108,10 @@ bool SettingsAccepted(const CopyOptions& options) {
     PrintFlagRefusal("-cacl:" + options.canned_acl + ": " + KeptAclReason() + "; nothing copied.");
     return false;
   }
-  return true;
+  const std::string encryption_flag = options.encryption.empty() ? "" : "-e";
+  return EachSettingGivenOnce(
+      SettingFlagsGiven(options.canned_acl, "", encryption_flag, options.storage_class_flags),
+      options.metadata, "nothing copied");
 }
 
 }  // namespace
@@ -121,7 +128,11 @@ void Help_copy() {
                     "::    object has only the -meta entries, and the service's default",
                     "::    Content-Type unless -meta gives one. Without -keep or -keep:acl it has",
                     "::    the -cacl ACL, or the service's default (private); with them it has",
-                    "::    its source's ACL, and -cacl or an ACL header in -meta is refused."});
+                    "::    its source's ACL, and -cacl or an ACL header in -meta is refused.",
+                    "::    A setting given two ways is refused: -cacl beside x-amz-acl or",
+                    "::    x-amz-grant-* in -meta, -e beside x-amz-server-side-encryption, two",
+                    "::    of -storageclass, -rr, -ia and x-amz-storage-class, or one -meta",
+                    "::    header named twice."});
 }
 
 int Command_copy(CommandArgs args, AWS& aws, int*) {

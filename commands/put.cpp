@@ -2,6 +2,7 @@
 
 #include "commands/common/flag_lists.hpp"
 #include "commands/common/multi_object_status.hpp"
+#include "commands/common/setting_sources.hpp"
 
 #include "commands/mkfol.hpp"
 
@@ -93,18 +94,28 @@ bool FlagsConflict(const PUT_SETTINGS& s) {
   return true;
 }
 
+MetaCommand PutKind(const PUT_SETTINGS& s) {
+  if (s.keep_acl && s.keep_meta) return MetaCommand::kPutKeepingAll;
+  if (s.keep_acl) return MetaCommand::kPutKeepingAcl;
+  if (s.keep_meta) return MetaCommand::kPutKeepingMetadata;
+  return MetaCommand::kPut;
+}
+
 // With -keep or -keep:acl an object the put replaces gets its own ACL back
-// once the new one is stored: an ACL the put sets as well (-cacl, an ACL
-// header in -meta) would be undone there while the put reports it set. Such
-// a put is refused before anything is sent.
+// once the new one is stored, with -keep or -keep:meta its user metadata: an
+// ACL or user metadata the put sets as well (-cacl, -meta) would be undone
+// there while the put reports it set. A setting given two ways (-cacl and an
+// ACL header, a storage class twice, ...) would lose one of them. Such a put
+// is refused before anything is sent.
 bool MetadataAndAclAccepted(const PUT_SETTINGS& s) {
-  const MetaCommand command = s.keep_acl ? MetaCommand::kPutKeepingAcl : MetaCommand::kPut;
-  if (!MetadataNamesAccepted(s.metadata, "nothing uploaded", command)) return false;
+  if (!MetadataNamesAccepted(s.metadata, "nothing uploaded", PutKind(s))) return false;
   if (s.keep_acl && !s.canned_acl.empty()) {
     PrintFlagRefusal("-cacl:" + s.canned_acl + ": " + PutBackAclReason() + "; nothing uploaded.");
     return false;
   }
-  return true;
+  return EachSettingGivenOnce(
+      SettingFlagsGiven(s.canned_acl, s.mime, s.encryption_flag, s.storage_class_flags), s.metadata,
+      "nothing uploaded");
 }
 
 // Transfer acceleration switches to Amazon's own host: with the endpoint of
@@ -231,9 +242,14 @@ void Help_put() {
        "::           [-showfiles] [-showdelete] [-showlocaldelete] [-showexcl]",
        "::           [-sim] [-noautostatus] [-minoutput] [-stoponerror] [-optimize]",
        "::           [-accelerate] [-storageclass:STORAGE]",
-       "::", "::    -keep puts the metadata and ACL of an object a file replaces back on",
-       "::    the new one, -keep:acl its ACL, -keep:meta its metadata. With -keep or",
-       "::    -keep:acl, -cacl or an ACL header in -meta is refused."});
+       "::", "::    -keep puts the user metadata and ACL of an object a file replaces",
+       "::    back on the new one, -keep:acl its ACL, -keep:meta its user metadata.",
+       "::    With -keep or -keep:acl, -cacl or an ACL header in -meta is refused;",
+       "::    with -keep or -keep:meta, x-amz-meta-* headers in -meta are refused.",
+       "::    A setting given two ways is refused: -cacl beside x-amz-acl or",
+       "::    x-amz-grant-* in -meta, -mime beside Content-Type, -e beside",
+       "::    x-amz-server-side-encryption, two of -storageclass, -rr, -ia and",
+       "::    x-amz-storage-class, or one -meta header named twice."});
 }
 
 int Command_s3put(CommandArgs args, AWS& aws, int*) {

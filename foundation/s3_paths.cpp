@@ -41,9 +41,20 @@ std::string MergeS3Components(const std::string& first, const std::string& secon
   return out;
 }
 
-std::string S3PathText(const std::string& bucket, const std::string& key) {
-  if (key.empty()) return bucket;
-  std::string text = bucket + "/" + key;
-  if (text.back() == '/') text.pop_back();
+std::string S3PathText(const std::string& bucket, const std::string& folder) {
+  if (folder.empty()) return bucket;
+  std::string text = bucket + "/" + folder;
+  // Without the '/' that closes an empty name ("u//", "/") the text would
+  // name another folder ("u/", the bucket's top).
+  if (text.back() == '/' && text[text.size() - 2] != '/') text.pop_back();
   return text;
+}
+
+std::string S3FolderOfKey(const std::string& key) {
+  const size_t last = key.rfind('/');
+  return last == std::string::npos ? std::string() : key.substr(0, last + 1);
+}
+
+std::string S3KeyText(const std::string& bucket, const std::string& key) {
+  return key.empty() ? bucket : bucket + "/" + key;
 }

@@ -15,8 +15,20 @@ std::string TrimOneSlash(const std::string& text);
 std::string MergeS3Components(const std::string& first, const std::string& second,
                               const std::string& third);
 
-// A key (or folder) of a bucket as the user reads it: "bucket/key" without
-// one trailing '/', the bucket alone for an empty key. Unlike
-// MergeS3Components it keeps the key's own slashes: the key "/x" shows as
-// "bucket//x", never as the other key "x".
-std::string S3PathText(const std::string& bucket, const std::string& key);
+// A folder of a bucket as the user reads it (or the key of a file, which
+// ends in no '/'): "bucket/folder" without its closing '/', unless that '/'
+// closes an empty name ("bucket/u//" for "u//", "bucket//" for "/"); the
+// bucket alone for an empty folder. Unlike MergeS3Components it keeps the
+// folder's own slashes: "/x/" shows as "bucket//x", never as the other
+// folder "x/", nor "u//" as "u/".
+std::string S3PathText(const std::string& bucket, const std::string& folder);
+
+// The folder of a key: the key up to and with its last '/' ("a//" for
+// "a//x"), "" for a key at the bucket's top.
+std::string S3FolderOfKey(const std::string& key);
+
+// An object of a bucket as the user reads it: "bucket/key" with every byte
+// of the key, trailing slashes too, so that it names the key acted on and no
+// other ("a//" is not "a/", "d/" is not "d"); the bucket alone for an empty
+// key.
+std::string S3KeyText(const std::string& bucket, const std::string& key);

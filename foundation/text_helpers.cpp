@@ -25,3 +25,20 @@ std::string ShowZeroBytes(const std::string& text) {
   }
   return shown;
 }
+
+std::size_t ZeroBytePosition(const std::string& text) {
+  const std::size_t zero = text.find('\0');
+  if (zero == std::string::npos) return 0;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < zero; ++i) {
+    // A continuation byte (10xxxxxx) belongs to the character before it.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++characters;
+  }
+  return characters + 1;
+}
+
+std::string ZeroBytePlace(const std::string& text) {
+  const std::size_t position = ZeroBytePosition(text);
+  if (position == 0) return std::string();
+  return "holds a NUL character at position " + std::to_string(position);
+}

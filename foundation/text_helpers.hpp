@@ -11,3 +11,13 @@ std::string LowerAscii(std::string text);
 // The text with every zero byte written as the two characters "\0", so that
 // printing it as a C string shows all of it (a script line may hold one).
 std::string ShowZeroBytes(const std::string& text);
+
+// Where the first zero byte of a text stands as a reader counts: one more
+// than the UTF-8 characters before it (each byte that starts one); 0 when
+// the text holds none. Code that hands a text on as a C string or a file
+// name would cut it there.
+std::size_t ZeroBytePosition(const std::string& text);
+
+// "holds a NUL character at position N" for a text holding a zero byte, ""
+// for any other.
+std::string ZeroBytePlace(const std::string& text);

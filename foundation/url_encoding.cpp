@@ -69,10 +69,12 @@ std::string URLEncodeWide(const std::u16string& text) {
 }
 
 std::string URLEncode(const std::string& key) {
-  // Byte by byte, not through UTF-16: a key cut at a stray byte would name
-  // another object, or with nothing left the bucket itself, and a DELETE or
-  // PUT would then change that instead.
-  return PercentEncodeBytes(UpToZero(key));
+  // Byte by byte, not through UTF-16, and past a zero byte: a key cut at a
+  // stray or zero byte would name another object, or with nothing left the
+  // bucket itself, and a DELETE or PUT would then change that instead. The
+  // encoder has no way to say no, so it hides nothing: whether a key holding
+  // a zero byte may go out is for the one who sends it to decide, on "%00".
+  return PercentEncodeBytes(key);
 }
 
 int HexPairToByte(char high, char low) {
@@ -86,21 +88,25 @@ void ReplaceCharInPlace(std::string& text, char from, char to) {
   std::replace(text.begin(), text.end(), from, to);
 }
 
-std::u16string URLDecodeToWide(const std::string& text) {
-  std::string source = UpToZero(text);
-  ReplaceCharInPlace(source, '+', ' ');
+std::string PercentDecode(const std::string& text) {
   std::string bytes;
-  bytes.reserve(source.size());
-  for (std::size_t i = 0; i < source.size(); ++i) {
-    if (source[i] != '%') {
-      bytes += source[i];
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      bytes += text[i];
       continue;
     }
-    const int value = i + 2 < source.size() ? HexPairToByte(source[i + 1], source[i + 2]) : -1;
+    const int value = i + 2 < text.size() ? HexPairToByte(text[i + 1], text[i + 2]) : -1;
     if (value >= 0) {
       bytes += static_cast<char>(value);
       i += 2;
     }
   }
-  return UTF8ToNewWideBuffer(bytes);
+  return bytes;
+}
+
+std::u16string URLDecodeToWide(const std::string& text) {
+  std::string source = UpToZero(text);
+  ReplaceCharInPlace(source, '+', ' ');
+  return UTF8ToNewWideBuffer(PercentDecode(source));
 }

@@ -12,6 +12,7 @@
 
 #include "foundation/xml_scanner.hpp"
 #include "fuzz/fuzz_targets.hpp"
+#include "s3client/listing_scope.hpp"
 #include "s3client/reply_document.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/reply_value_checks.hpp"
@@ -304,9 +305,34 @@ void CheckVariants(const std::string& xml, const std::string& root_name) {
       !ReadReplyDocument(inserted("<IsTruncated>maybe</IsTruncated>"), root_name, tree, result));
 }
 
+// Whether a listed entry answers a request for the prefix and delimiter:
+// a key starts with the prefix and holds no delimiter after it; a folder is
+// the prefix, a name and the delimiter, which it holds once after the prefix.
+bool Answers(const ListingScope& asked, const std::string& name, bool folder) {
+  if (name.size() < asked.prefix.size() ||
+      name.compare(0, asked.prefix.size(), asked.prefix) != 0) {
+    return false;
+  }
+  const std::string rest = name.substr(asked.prefix.size());
+  if (asked.delimiter.empty()) return !folder;
+  const size_t at = rest.find(asked.delimiter);
+  if (!folder) return at == std::string::npos;
+  return at != std::string::npos && rest.size() - at == asked.delimiter.size();
+}
+
+// Where the next page of a truncated listing of objects, versions or
+// uploads starts, or "" when the page says nothing of it.
+std::string KeyMarkerAhead(const XmlTree& root, const std::string& root_name) {
+  if (!XmlBoolean(XmlText(root, "IsTruncated")).value_or(false)) return std::string();
+  return XmlText(root, root_name == "ListBucketResult" ? "NextMarker" : "NextKeyMarker");
+}
+
 // Every reader over the tree read once. A document the program would act on
 // has fields that read one way (a listing page's truncation flag is a
-// boolean when it is there at all) and names each entry it lists.
+// boolean when it is there at all) and names each entry it lists, each
+// inside the prefix and delimiter the page says it answers (a service
+// repeats them in Prefix and Delimiter), none after the marker the next
+// page starts after.
 void ReadEveryReply(const std::string& xml, const XmlTree& tree, const std::string& root_name) {
   std::vector<UPLOAD_PART> parts;
   AWSReplyReaders::ParseListPartsXML(parts, tree);
@@ -322,17 +348,33 @@ void ReadEveryReply(const std::string& xml, const XmlTree& tree, const std::stri
   AWSReplyReaders::ParseNextUploadIdMarkerXML(tree);
   XmlTree document;
   AWS_RESULT_DATA result;
-  if (!ReadReplyDocument(xml, root_name, document, result) || !CheckListingPage(document, result)) {
-    return;
-  }
+  if (!ReadReplyDocument(xml, root_name, document, result)) return;
   const XmlTree& root = *XmlDocumentElement(document);
+  const ListingScope asked{XmlText(root, "Prefix"), XmlText(root, "Delimiter")};
+  if (!CheckListingPage(document, asked, result)) return;
   const XmlTree* truncated = XmlChild(root, "IsTruncated");
   FuzzCheck(truncated == nullptr || XmlBoolean(truncated->data()).has_value());
   AWSReplyReaders::ParseIsTruncatedXML(document);
   entries.clear();
   AWSReplyReaders::ParseListBucketXML(entries, document, root_name == "ListVersionsResult", false);
   AWSReplyReaders::ParseCommonPrefixesXML(entries, document);
-  for (const AWS_S3_Object& entry : entries) FuzzCheck(!entry.Key.empty());
+  // (The readers take entries of any kind from any page; the program reads
+  // each page only for its own kind.)
+  const bool objects = root_name == "ListBucketResult" || root_name == "ListVersionsResult";
+  const std::string marker = KeyMarkerAhead(root, root_name);
+  for (const AWS_S3_Object& entry : entries) {
+    FuzzCheck(!entry.Key.empty());
+    if (!objects && !entry.folder) continue;
+    FuzzCheck(Answers(asked, entry.Key, entry.folder));
+    FuzzCheck(marker.empty() || entry.Key <= marker);
+  }
+  if (root_name != "ListMultipartUploadsResult") return;
+  uploads.clear();
+  AWSReplyReaders::ParseListMultipartUploadsXML(uploads, document);
+  for (const AWS_S3_Upload& upload : uploads) {
+    FuzzCheck(Answers(asked, upload.Key, false));
+    FuzzCheck(marker.empty() || upload.Key <= marker);
+  }
 }
 
 // The readers that parse the text themselves: the one for the document's

@@ -128,6 +128,16 @@ void AWS::UpdateBackblazeFlag() {
   backblaze_ = boost::algorithm::iends_with(GetEndPoint(), kBackblazeEndPointSuffix);
 }
 
+bool AWS::KeepsPartsETagOnSelfCopy() const {
+  std::lock_guard<std::mutex> lock(endpoint_mutex_);
+  return parts_etag_endpoints_.contains(endpoint_);
+}
+
+bool AWS::NoteKeepsPartsETagOnSelfCopy() {
+  std::lock_guard<std::mutex> lock(endpoint_mutex_);
+  return parts_etag_endpoints_.insert(endpoint_).second;
+}
+
 void AWS::EnableAccelerate() {
   if (IsAccelerateOn()) return;
   saved_endpoint_ = GetEndPoint();

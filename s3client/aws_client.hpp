@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,13 @@ class AWS : public AWSReplyReaders {
   void EnableAccelerate();
   void DisableAccelerate();
   bool IsAccelerateOn() const { return !saved_endpoint_.empty(); }
+
+  // Whether the service of the current endpoint was seen, in this run, to
+  // keep an object's ETag of parts when the object is copied onto itself
+  // (Ceph RGW does; AWS gives the copy the MD5 of its bytes).
+  bool KeepsPartsETagOnSelfCopy() const;
+  // Notes it for the current endpoint; false when it was noted already.
+  bool NoteKeepsPartsETagOnSelfCopy();
 
   // Base URL of a bucket, ending in "/": virtual-host style, or path style when
   // the option asks for it, when the endpoint is an IP address (which cannot
@@ -365,7 +373,7 @@ class AWS : public AWSReplyReaders {
   void SendAttempt(SendCall& call, const std::string& url, const std::string& resource,
                    const std::string& method, AWS_IO& request, HttpHandle* holder);
   void PerformAttempt(SendCall& call, const std::string& url, const std::string& resource,
-                      const std::string& method, AWS_IO& request, curlpp::Easy& handle);
+                      const std::string& method, AWS_IO& request, HttpConnections& connections);
   void ApplyRecoveryRules(SendCall& call, AWS_IO& request);
   bool PrepareRetry(SendCall& call, AWS_IO& request);
   bool ConnectionSpoiled(const SendCall& call, const AWS_IO& request) const;
@@ -411,6 +419,7 @@ class AWS : public AWSReplyReaders {
   std::string saved_endpoint_;
   mutable std::mutex region_mutex_;
   mutable std::mutex endpoint_mutex_;
+  std::set<std::string> parts_etag_endpoints_;  // under endpoint_mutex_
   SigningKeyCache signing_keys_;
   KeptHttpHandle kept_handle_;
   std::atomic<std::uint64_t> connection_generation_{0};

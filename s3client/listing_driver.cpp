@@ -76,6 +76,7 @@ class ListingRun {
                  const std::string& pattern, int32_t max_keys, bool first_page_only,
                  int32_t* excluded_count, uint64_t* excluded_bytes, HttpHandle* holder,
                  S3PageCallback page_callback, const std::function<bool()>& after_page) {
+    const ListingScope asked = ListingScope::Sent(prefix, delimiter);
     PageMarker marker;
     for (bool first = true;; first = false) {
       client_.ListObjectsPage(bucket_.name, prefix, delimiter, max_keys, shape_.versions,
@@ -85,7 +86,7 @@ class ListingRun {
       XmlTree page;
       const char* root = shape_.versions ? "ListVersionsResult" : "ListBucketResult";
       if (!ReadReplyDocument(request_.Reply(), root, page, result_) ||
-          !CheckListingPage(page, result_)) {
+          !CheckListingPage(page, asked, result_)) {
         return false;
       }
       // A page that comes again (the service ignoring the marker) is refused

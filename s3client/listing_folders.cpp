@@ -1,3 +1,4 @@
+#include "foundation/s3_paths.hpp"
 #include "s3client/aws_client.hpp"
 
 uint64_t AWS::AddFolderEntriesFromKeys(const std::list<AWS_S3_Object>& entries,
@@ -6,9 +7,8 @@ uint64_t AWS::AddFolderEntriesFromKeys(const std::list<AWS_S3_Object>& entries,
   std::string last = folders.empty() ? std::string() : folders.back().Key;
   uint64_t added = 0;
   for (auto entry = start; entry != entries.end(); ++entry) {
-    const size_t slash = entry->Key.rfind('/');
-    if (slash == std::string::npos) continue;
-    std::string folder = entry->Key.substr(0, slash + 1);
+    std::string folder = S3FolderOfKey(entry->Key);
+    if (folder.empty()) continue;
     // Only consecutive repeats are left out: keys come in byte order, so a
     // folder repeats only when a subfolder's keys lie between its own.
     if (folder == last) continue;

@@ -140,7 +140,7 @@ void AWS::ListParts(const std::string& bucket, const std::string& key, const std
     if (request.RequestFailure()) break;
     XmlTree page;
     if (!ReadReplyDocument(reply, "ListPartsResult", page, request.result_data) ||
-        !CheckListingPage(page, request.result_data)) {
+        !CheckListingPage(page, ListingScope{}, request.result_data)) {
       break;
     }
     ParseListPartsXML(parts, page);
@@ -164,6 +164,7 @@ void AWS::ListMultipartUploads(const std::string& bucket, const std::string& pre
   if (!IsSendableBucketName(bucket)) return SetInvalidBucketName(result, bucket);
   CReplyBodyIO request;
   request.SetAbortFlagPtr(GetAbortFlag());
+  const ListingScope asked = ListingScope::Sent(prefix, delimiter);
   PageMarker position{marker, ""};
   for (;;) {
     Send(GetBucketURL(bucket) + UploadsQuery(prefix, delimiter, max_keys, position),
@@ -172,7 +173,7 @@ void AWS::ListMultipartUploads(const std::string& bucket, const std::string& pre
     if (result.RequestFailure()) return;
     XmlTree page;
     if (!ReadReplyDocument(request.Reply(), "ListMultipartUploadsResult", page, result) ||
-        !CheckListingPage(page, result)) {
+        !CheckListingPage(page, asked, result)) {
       return;
     }
     ParseListMultipartUploadsXML(uploads, page);

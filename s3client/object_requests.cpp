@@ -9,7 +9,7 @@ ObjectTarget TargetOf(const AWS& client, const std::string& bucket, const std::s
                       const std::string& query) {
   const std::string encoded = URLEncode(key);
   return {client.GetBucketURL(bucket) + encoded + query, bucket + "/" + encoded + query, bucket,
-          key.empty()};
+          true};
 }
 
 ObjectTarget BucketTargetOf(const AWS& client, const std::string& bucket,

@@ -7,12 +7,13 @@ class AWS;
 // URL or name, "/", the encoded key, and the query (which starts with "?").
 // An empty key would make them those of the bucket itself (DELETE removes an
 // empty bucket, "?acl" is the bucket's ACL): AWS::Send refuses such a target
-// with nothing sent. Only the bucket's own requests address the bucket.
+// with nothing sent, judging the key as it stands in the resource. Only the
+// bucket's own requests address the bucket.
 struct ObjectTarget {
   std::string url;
   std::string resource;
   std::string bucket;
-  bool empty_key = false;  // an object request that names no object
+  bool names_object = false;  // an object request, not one of the bucket's own
 };
 
 ObjectTarget TargetOf(const AWS& client, const std::string& bucket, const std::string& key,

@@ -47,6 +47,10 @@ const XmlTree* Field(const XmlTree& element, std::string_view name) {
   return nullptr;
 }
 
+std::string Quoted(const std::string& text) {
+  return "'" + DisplayText(text) + "'";
+}
+
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return std::string();
@@ -84,14 +88,47 @@ std::string CheckValues(const XmlTree& entry) {
   const int64_t bytes = XmlInt64(size->data());
   if (bytes >= 0 && static_cast<uint64_t>(bytes) <= kMaxObjectBytes) return std::string();
   const std::string part = XmlText(entry, "PartNumber");
-  return ImpossibleSize(part.empty() ? "'" + DisplayText(key) + "'" : "part " + part,
-                        Trimmed(size->data()));
+  return ImpossibleSize(part.empty() ? Quoted(key) : "part " + part, Trimmed(size->data()));
 }
 
-// Why an entry of the page's own kind is refused, or "": it is named, and
-// noted to be found again.
+// The words for a listed entry: "the key 'k'", "version 'v' of 'k'",
+// "upload 'u' of 'k'".
+std::string EntryWords(const EntryKind& kind, const std::string& key, const XmlTree* id) {
+  if (id == nullptr || id->data().empty()) return "the key " + Quoted(key);
+  const char* id_kind = kind.element == "Upload" ? "upload " : "version ";
+  return id_kind + Quoted(id->data()) + " of " + Quoted(key);
+}
+
+// " after the prefix 'p'", or "" for the empty prefix.
+std::string AfterPrefix(const ListingScope& asked) {
+  return asked.prefix.empty() ? std::string() : " after the prefix " + Quoted(asked.prefix);
+}
+
+// Why an entry named `words` is not one the listing asked for, or "".
+std::string ScopeRefusal(ScopePlace place, const std::string& words, const ListingScope& asked) {
+  const std::string lists = "it lists " + words;
+  const std::string delimiter = Quoted(asked.delimiter);
+  switch (place) {
+    case ScopePlace::kInside:
+      return std::string();
+    case ScopePlace::kOutsidePrefix:
+      return lists + " outside the prefix " + Quoted(asked.prefix) + " that was asked for.";
+    case ScopePlace::kHoldsDelimiter:
+      return lists + ", which holds the delimiter " + delimiter + AfterPrefix(asked) +
+             " that was asked for.";
+    case ScopePlace::kNotOneLevel:
+      return lists + ", which does not end at the first delimiter " + delimiter +
+             AfterPrefix(asked) + " that was asked for.";
+    case ScopePlace::kFolderWithoutLevels:
+      return lists + " although no delimiter was asked for.";
+  }
+  return std::string();
+}
+
+// Why an entry of the page's own kind is refused, or "": it is named, asked
+// for, and noted to be found again.
 std::string CheckNamed(const XmlTree& entry, const std::string& element, const EntryKind& kind,
-                       ListedOnce& listed) {
+                       const ListingScope& asked, ListedOnce& listed) {
   const XmlTree* name = Field(entry, kind.name_field);
   std::string why = NamingRefusal(name, element, kind.name_field);
   if (!why.empty()) return why;
@@ -102,28 +139,85 @@ std::string CheckNamed(const XmlTree& entry, const std::string& element, const E
   }
   if (kind.element == "Part") {
     listed.AddPart(XmlInt64(name->data()));
-  } else {
-    listed.AddKey(name->data(), id != nullptr ? std::string_view(id->data()) : std::string_view());
+    return std::string();
   }
+  const std::string& key = name->data();
+  why = ScopeRefusal(KeyPlace(asked, key), EntryWords(kind, key, id), asked);
+  if (!why.empty()) return why;
+  listed.AddKey(key, id != nullptr ? std::string_view(id->data()) : std::string_view());
   return std::string();
 }
 
-// Why a CommonPrefixes element is refused, or "": each names a folder, and a
-// folder without a name would be the bucket (cd and ls into it reach it).
-std::string CheckFolders(const XmlTree& group, ListedOnce& listed) {
+// Why a CommonPrefixes element is refused, or "": each names a folder (a
+// folder without a name would be the bucket: cd and ls into it reach it)
+// one level below the prefix asked for.
+std::string CheckFolders(const XmlTree& group, const ListingScope& asked, ListedOnce& listed) {
   bool named = false;
   for (const auto& [name, prefix] : group) {
     if (name != "Prefix") continue;
+    const std::string& folder = prefix.data();
     std::string why = NamingRefusal(&prefix, "CommonPrefixes", "Prefix");
-    if (why.empty()) why = NulRefusal(prefix.data(), "a folder");
+    if (why.empty()) why = NulRefusal(folder, "a folder");
+    if (why.empty()) {
+      why = ScopeRefusal(FolderPlace(asked, folder), "the folder " + Quoted(folder), asked);
+    }
     if (!why.empty()) return why;
-    listed.AddFolder(prefix.data());
+    listed.AddFolder(folder);
     named = true;
   }
   return named ? std::string() : NamingRefusal(nullptr, "CommonPrefixes", "Prefix");
 }
 
-std::string CheckPage(const XmlTree& root, const std::string& root_name) {
+// The element of each kind of page that says where the next page starts.
+const char* NextMarkerName(std::string_view root) {
+  if (root == "ListBucketResult") return "NextMarker";
+  if (root == "ListPartsResult") return "NextPartNumberMarker";
+  return "NextKeyMarker";
+}
+
+// The words for an entry of the page that comes after `marker`, or "".
+// Keys and folders come in the order of their bytes (UTF-8, as S3 orders
+// them); versions and uploads by key alone, as the service orders the ids
+// of one key; parts by number.
+std::string AfterMarker(const std::string& element, const XmlTree& entry, const EntryKind* kind,
+                        const std::string& marker) {
+  if (element == "CommonPrefixes") {
+    for (const auto& [name, prefix] : entry) {
+      if (name == "Prefix" && prefix.data() > marker) return "the folder " + Quoted(prefix.data());
+    }
+    return std::string();
+  }
+  if (kind == nullptr) return std::string();
+  const std::string name = XmlText(entry, kind->name_field);
+  if (kind->element == "Part") {
+    const int64_t number = XmlInt64(name);
+    return number > XmlInt64(marker) ? "part " + std::to_string(number) : std::string();
+  }
+  if (name <= marker) return std::string();
+  return EntryWords(*kind, name,
+                    kind->id_field != nullptr ? Field(entry, kind->id_field) : nullptr);
+}
+
+// Why a truncated page's next marker is refused, or "": the next page
+// starts after it, so an entry of this page that comes after it would be
+// listed, and acted on, again. A page without a marker goes on after its
+// greatest name.
+std::string MarkerRefusal(const XmlTree& root, const std::string& root_name) {
+  if (!XmlBoolean(XmlText(root, "IsTruncated")).value_or(false)) return std::string();
+  const char* marker_name = NextMarkerName(root_name);
+  const std::string marker = XmlText(root, marker_name);
+  if (marker.empty()) return std::string();
+  for (const auto& [name, child] : root) {
+    const std::string words = AfterMarker(name, child, KindOf(root_name, name), marker);
+    if (words.empty()) continue;
+    return "it lists " + words + ", which comes after its " + marker_name + " " + Quoted(marker) +
+           ": the next page would list it again.";
+  }
+  return std::string();
+}
+
+std::string CheckPage(const XmlTree& root, const std::string& root_name,
+                      const ListingScope& asked) {
   for (const char* marker :
        {"NextMarker", "NextKeyMarker", "NextVersionIdMarker", "NextUploadIdMarker"}) {
     std::string why = NulRefusal(XmlText(root, marker), "a marker");
@@ -133,14 +227,16 @@ std::string CheckPage(const XmlTree& root, const std::string& root_name) {
   for (const auto& [name, child] : root) {
     std::string why;
     if (name == "CommonPrefixes") {
-      why = CheckFolders(child, listed);
+      why = CheckFolders(child, asked, listed);
     } else if (const EntryKind* kind = KindOf(root_name, name)) {
-      why = CheckNamed(child, name, *kind, listed);
+      why = CheckNamed(child, name, *kind, asked, listed);
     }
     if (why.empty() && name != "CommonPrefixes" && !child.empty()) why = CheckValues(child);
     if (!why.empty()) return why;
   }
-  return listed.Repeated(root_name == "ListMultipartUploadsResult" ? "upload" : "version");
+  const std::string why =
+      listed.Repeated(root_name == "ListMultipartUploadsResult" ? "upload" : "version");
+  return why.empty() ? MarkerRefusal(root, root_name) : why;
 }
 
 }  // namespace
@@ -151,11 +247,11 @@ void SetImpossibleSizeError(AWS_RESULT_DATA& result, const std::string& what,
                           kRefused + ImpossibleSize(what, size_text));
 }
 
-bool CheckListingPage(const XmlTree& page, AWS_RESULT_DATA& result) {
+bool CheckListingPage(const XmlTree& page, const ListingScope& asked, AWS_RESULT_DATA& result) {
   std::string root_name;
   const XmlTree* root = XmlDocumentElement(page, &root_name);
   if (root == nullptr) return true;
-  const std::string why = CheckPage(*root, root_name);
+  const std::string why = CheckPage(*root, root_name, asked);
   if (why.empty()) return true;
   result.SetInternalError(kInternalErrorUnreadableReply, kRefused + why);
   return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "s3client/listing_scope.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/xml_tree.hpp"
 
@@ -17,10 +18,18 @@
 //   twice;
 // - a key, prefix or marker holding a NUL character: a request carries a key
 //   up to its first NUL, so it would name another object than the one listed;
-// - a size no object can have (below 0 or above 5 TiB): totals would wrap.
-// Works on every kind of listing page (objects, versions, uploads, parts).
+// - an entry the request did not ask for (a key, version, delete marker or
+//   upload outside `asked`, a folder not one level below its prefix): the
+//   page is not the answer to the request, and a command would act on
+//   objects nobody named;
+// - a size no object can have (below 0 or above 5 TiB): totals would wrap;
+// - a truncated page whose next marker comes before an entry it lists (a
+//   key or folder, the key of a version or upload, a part number): the
+//   next page would list that entry again, and a command act on it twice.
+// Works on every kind of listing page (objects, versions, uploads, and the
+// parts of one upload, which `asked` does not narrow: pass an empty scope).
 // False, with the result telling which entry, when the page is refused.
-bool CheckListingPage(const XmlTree& page, AWS_RESULT_DATA& result);
+bool CheckListingPage(const XmlTree& page, const ListingScope& asked, AWS_RESULT_DATA& result);
 
 // The size of an object as a HEAD reply gives it (Content-Length): false when
 // the text is no number or a size no object can have.

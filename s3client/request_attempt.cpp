@@ -73,9 +73,20 @@ int RewindUploadCB(void* request, curl_off_t offset, int origin) {
   return CURL_SEEKFUNC_OK;
 }
 
-// Called by the library before each request it sends on a connection.
-int CountNetworkSendCB(void* request, char*, char*, int, int) {
-  ++static_cast<AWS_IO*>(request)->network_sends;
+// What the library's call before each request it sends needs.
+struct AttemptSends {
+  AWS_IO* request;
+  const HandleSockets* sockets;
+};
+
+// Called by the library before each request it sends, with the ends of the
+// connection it sends on: the one the reply comes back on.
+int BeforeEachSendCB(void* sends, char* peer_address, char* local_address, int peer_port,
+                     int local_port) {
+  const auto& attempt = *static_cast<AttemptSends*>(sends);
+  ++attempt.request->network_sends;
+  NoteReceiveSocket(*attempt.request, *attempt.sockets,
+                    {local_address, local_port, peer_address, peer_port});
   return CURL_PREREQFUNC_OK;
 }
 
@@ -105,8 +116,9 @@ std::string AWS::ResolveProxy(std::string& bypass) const {
 }
 
 void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::string& resource,
-                         const std::string& method, AWS_IO& request, curlpp::Easy& handle) {
+                         const std::string& method, AWS_IO& request, HttpConnections& connections) {
   using namespace curlpp::options;
+  curlpp::Easy& handle = connections.easy;
   CheckBucketCase(resource);
   const bool v4 = UseV4Signature();
   std::list<std::string> headers;
@@ -143,9 +155,14 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   handle.setOpt(new NoProgress(false));
   // The library sends a request again by itself, on a new connection, when a
   // kept one closed before the reply's first byte: the service may then have
-  // acted twice. Each send is counted so that none goes unseen.
-  curl_easy_setopt(handle.getHandle(), CURLOPT_PREREQFUNCTION, CountNetworkSendCB);
-  curl_easy_setopt(handle.getHandle(), CURLOPT_PREREQDATA, &request);
+  // acted twice. Each send is counted so that none goes unseen, and the
+  // connection each goes out on is the one its reply is acknowledged on.
+  AttemptSends sends{&request, &connections.sockets};
+  curl_easy_setopt(handle.getHandle(), CURLOPT_PREREQFUNCTION, BeforeEachSendCB);
+  curl_easy_setopt(handle.getHandle(), CURLOPT_PREREQDATA, &sends);
+  // Every transfer notes the sockets it opens and closes, so that a later
+  // one knows each kept connection's socket.
+  connections.sockets.Watch(handle.getHandle());
   // A transfer thread has SIGPIPE blocked: libcurl need not guard it.
   curl_easy_setopt(handle.getHandle(), CURLOPT_NOSIGNAL,
                    platform::BrokenPipeSignalBlockedInThisThread() ? 1L : 0L);
@@ -226,7 +243,6 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   if (verbosity_ >= 3) platform::ConsolePrintf("## Setting timeout to %u ms ... \n", timeout_ms_);
   request.SetTimeoutMs(timeout_ms_);
   request.BeginRequest(timeout_ms_);
-  if (request.ReadsReplyWhole()) WatchReceiveSocket(handle, request);
   if (verbosity_ >= 2) platform::ConsolePrintf("## Sending request ...\n");
   handle.perform();
   if (verbosity_ >= 2) platform::ConsolePrintf("## Done ...\n");

@@ -11,6 +11,7 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
 #include "s3client/request_header_check.hpp"
+#include "s3client/request_parts.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/request_target_check.hpp"
 #include "s3client/send_call.hpp"
@@ -96,14 +97,24 @@ void RefuseUnsent(AWS_IO& request, const std::string& text) {
   request.result_data.SetInternalError(kInternalErrorInvalidParameter, text);
 }
 
+// True when the attempt's last send went out and the service did not tell how
+// it ended: no whole reply came, or one of a failure on its side (5xx).
+bool OutcomeUntold(const AWS_IO& request) {
+  if (request.network_sends == 0) return false;
+  const AWS_RESULT_DATA& result = request.result_data;
+  return result.transport_error || result.HasInternalError() || result.status_code < 100 ||
+         result.status_code >= 500;
+}
+
 }  // namespace
 
 void AWS::Send(const std::string& url, const std::string& resource, const std::string& method,
                AWS_IO& request, HttpHandle* holder) {
   CFunctionTrace trace("AWS::Send(178)");
   // Every resource starts with its bucket's name (none for the bucket list).
-  const std::string bucket = resource.substr(0, resource.find('/'));
+  const std::string bucket = BucketOfResource(resource);
   request.send_attempts = 0;
+  request.unsettled_sends = 0;
   request.send_elapsed = {};
   if (!IsSendableBucketName(bucket)) {
     SetInvalidBucketName(request.result_data, bucket);
@@ -128,8 +139,9 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
 
 void AWS::Send(const ObjectTarget& target, const std::string& method, AWS_IO& request,
                HttpHandle* holder) {
-  if (const std::string refusal = EmptyKeyRefusal(target); !refusal.empty()) {
+  if (const std::string refusal = ObjectKeyRefusal(target); !refusal.empty()) {
     request.send_attempts = 0;
+    request.unsettled_sends = 0;
     request.send_elapsed = {};
     RefuseUnsent(request, refusal);
     return;
@@ -156,24 +168,28 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
   HttpHandle* slot = holder != nullptr ? holder : kept_handle_.SlotFor(connection_generation_);
   if (slot == nullptr) slot = &own_handle;
   if (*slot) {
-    (*slot)->reset();  // the options go, the open connection stays
+    (*slot)->easy.reset();  // the options go, the open connections stay
   } else {
-    *slot = std::make_unique<curlpp::Easy>();
+    *slot = std::make_unique<HttpConnections>();
   }
-  curlpp::Easy* handle = slot->get();
+  HttpConnections& connections = **slot;
   NoteRequestStart();
   request.network_sends = 0;
   try {
-    PerformAttempt(call, url, resource, method, request, *handle);
+    PerformAttempt(call, url, resource, method, request, connections);
     if (RefuseCutReply(request.result_data, request)) {
       call.retry_wanted = true;
     } else if (request.result_data.IsHTTPError()) {
-      ReadErrorReply(request.result_data, request.response_body.str(),
-                     request.response_body_truncated);
-      request.result_data.sent_without_credentials = access_key_id_.empty();
+      const std::string body = request.response_body.str();
+      AWS_RESULT_DATA& result = request.result_data;
+      ReadErrorReply(result, body, request.response_body_truncated);
+      result.sent_without_credentials = access_key_id_.empty();
+      // A HEAD reply has no body (what was kept of it is its header block).
+      result.empty_error_reply =
+          method == "HEAD" || (body.empty() && !request.response_body_truncated);
+      result.bucket = BucketOfResource(resource);
       if (verbosity_ >= 3) {
-        platform::ConsolePrintf("## Error Response: %s\n",
-                                DisplayDocument(request.response_body.str()).c_str());
+        platform::ConsolePrintf("## Error Response: %s\n", DisplayDocument(body).c_str());
       }
     } else {
       auto etag = request.response_headers.find("ETag");
@@ -236,7 +252,9 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
     call.retry_wanted = true;
   }
   // What the service saw: a start sent twice may have made two uploads.
-  request.send_attempts += ResendsOfTheLibrary(*handle, request);
+  const uint32_t resends = ResendsOfTheLibrary(connections.easy, request);
+  request.send_attempts += resends;
+  request.unsettled_sends += resends + (OutcomeUntold(request) ? 1 : 0);
   // A connection cut off mid-transfer, or one of a stopped command, is never
   // offered to the next request.
   if (ConnectionSpoiled(call, request)) slot->reset();

@@ -34,6 +34,12 @@ struct AWS_RESULT_DATA {
   // The request went out with no access key ID (none loaded: a public
   // bucket may still answer); an error reply then says how to load one.
   bool sent_without_credentials = false;
+  // The error reply had no body (a HEAD reply never has): its status alone
+  // tells what happened.
+  bool empty_error_reply = false;
+  // The bucket the request went to ("" for the list of buckets), for hints
+  // that name a command on it.
+  std::string bucket;
 
   void Reset() { *this = AWS_RESULT_DATA(); }
   // Forgets everything an earlier attempt stored and keeps only this error.
@@ -47,6 +53,8 @@ struct AWS_RESULT_DATA {
   bool RequestFailure() const { return IsTransportError() || IsHTTPError() || HasInternalError(); }
   bool RequestSuccess() const { return !RequestFailure() && !IsNoResponse(); }
 
-  // One line describing the failure (or the status of a success).
+  // One line describing the failure (or the status of a success): its
+  // pieces joined by " - ", empty ones left out, so that no line ends in an
+  // empty message; the status code is not repeated from the status text.
   std::string GetErrorText() const;
 };

@@ -101,6 +101,7 @@ void AWS_IO::BeginRequest(uint32_t /*timeout_ms*/) {
   header_block_bytes_ = 0;
   header_fault_.clear();
   if (reply_sink_ != nullptr) reply_sink_->Clear();
+  receive_socket_ = kNoSocket;
   cancel_tick_ = kNoTick;
   last_receive_tick_ = kNoTick;
   last_send_tick_ = kNoTick;

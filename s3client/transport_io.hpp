@@ -71,7 +71,8 @@ class AWS_IO {
   void SetReplySink(ReplyBuffer* sink);
   // The reply goes to a reply sink, read whole once it is in.
   bool ReadsReplyWhole() const { return reply_sink_ != nullptr; }
-  // The socket the reply arrives on, or kNoSocket. A reply read whole is
+  // The socket the reply arrives on, or kNoSocket: learnt as the request
+  // goes out, forgotten when the next attempt begins. A reply read whole is
   // acknowledged on it as it comes, so that a server holding its last bytes
   // for our acknowledgement does not wait out the delayed one.
   void SetReceiveSocket(int socket) { receive_socket_ = socket; }
@@ -130,6 +131,10 @@ class AWS_IO {
   // and the time from the start of the first to the end of the last, on the
   // steady clock.
   uint32_t send_attempts = 0;
+  // Those of them that went out and whose outcome the service did not tell
+  // (no whole reply came, or a reply of a failure on its side, 5xx): each
+  // may have done its work. A request refused with a 4xx reply did not.
+  uint32_t unsettled_sends = 0;
   std::chrono::steady_clock::duration send_elapsed{};
   // The requests the library put on the network in the current attempt
   // (redirects and its own re-sends included), counted by its callback.

@@ -122,8 +122,23 @@ bool ResolveTextVariables(CommandArgs& tokens) {
   return true;
 }
 
+// A script or piped input may carry a NUL character, which no command takes
+// as typed: whatever reads a word as a C string (a URL encoder, a file name)
+// cuts it there, and "B/\0old.txt" names the bucket B. False (after the
+// error message naming the first such word) when a word holds one.
+bool TokensFreeOfZeroBytes(const CommandArgs& tokens) {
+  for (size_t i = 1; i < tokens.size(); ++i) {
+    const std::string place = ZeroBytePlace(tokens[i]);
+    if (place.empty()) continue;
+    platform::ConsoleErrPrintf("\"%S\" %S: the command was not run.\n",
+                               ShowZeroBytes(tokens[i]).c_str(), place.c_str());
+    return false;
+  }
+  return true;
+}
+
 void RunHandler(CommandHandler handler, CommandArgs& tokens, const NextLine& line, AWS& aws) {
-  if (!ResolveTextVariables(tokens)) {
+  if (!ResolveTextVariables(tokens) || !TokensFreeOfZeroBytes(tokens)) {
     // The command did not run: a script must not see success.
     SetLastStatus(kStatusFailure);
     return;

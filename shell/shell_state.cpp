@@ -73,7 +73,7 @@ int GetLastStatus() {
   return State().last_status;
 }
 void SetLastStatus(int status) {
-  State().last_status = status;
+  State().last_status = status == kStatusSuccess ? kStatusSuccess : kStatusFailure;
 }
 bool GetBatchMode() {
   return State().batch_mode;

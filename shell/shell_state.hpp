@@ -31,6 +31,8 @@ std::string GetLastCommandLine();
 void SetLastCommandLine(const std::string& line);
 
 int GetLastStatus();
+// Any status other than 0 is kept as 1: a handler that returned something
+// else has failed, and the program's exit status stays 0 or 1.
 void SetLastStatus(int status);
 bool GetBatchMode();
 void SetBatchMode(bool on);

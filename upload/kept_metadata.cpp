@@ -2,12 +2,23 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+namespace {
+
+constexpr const char* kUserMetadataPrefix = "x-amz-meta-";
+constexpr const char* kOwnMetadataPrefix = "x-amz-meta-corvants-";
+
+}  // namespace
+
+bool IsPutBackMetadataName(const std::string& name) {
+  return boost::algorithm::istarts_with(name, kUserMetadataPrefix) &&
+         name.size() > std::char_traits<char>::length(kUserMetadataPrefix) &&
+         !boost::algorithm::istarts_with(name, kOwnMetadataPrefix);
+}
+
 HeaderMap KeptMetadataHeaders(const HeaderMap& object_headers) {
   HeaderMap kept;
   for (const auto& [name, value] : object_headers) {
-    if (!boost::algorithm::istarts_with(name, "x-amz-meta-")) continue;
-    if (boost::algorithm::istarts_with(name, "x-amz-meta-corvants-")) continue;
-    kept[name] = value;
+    if (IsPutBackMetadataName(name)) kept[name] = value;
   }
   return kept;
 }

@@ -93,10 +93,11 @@ class CMultiPartUploadManager {
                        uint64_t part_count, MULTIPART_INIT_FLAGS& flags, std::string& upload_id,
                        std::vector<UPLOAD_PART>& listed, AWS_IO& request, HttpHandle* holder);
 
-  // Aborts the uploads of the key that failed attempts of its start made
-  // (see the definition for which ones are certainly those).
+  // Aborts the uploads of the key that lost attempts of its start made, at
+  // most lost_starts of them (see the definition for which ones can be
+  // those); elapsed is the time from the first attempt to the last reply.
   void DropUploadsOfFailedStarts(AWS& client, const std::string& bucket, const std::string& key,
-                                 const std::string& upload_id,
+                                 const std::string& upload_id, uint32_t lost_starts,
                                  std::chrono::steady_clock::duration elapsed, HttpHandle* holder);
 
   std::map<std::string, MULTIPART_UPLOAD_INFO> uploads_;

@@ -2,9 +2,7 @@
 
 #include <cerrno>
 
-#include "foundation/display_text.hpp"
 #include "foundation/size_format.hpp"
-#include "platform/console_print.hpp"
 #include "platform/system_error_codes.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
@@ -55,19 +53,6 @@ std::string TooManyPartsText(uint64_t parts, uint64_t part_size) {
   return "The file needs " + std::to_string(parts) + " parts of " +
          FormatSize(static_cast<int64_t>(part_size)) + ", more than the " +
          std::to_string(kMaxPartCount) + " parts S3 allows. Choose a larger part size with -mul.";
-}
-
-// An upload a start attempt may have made that was not aborted: the key, the
-// id and the command that removes it.
-void WarnUploadLeft(AWS& client, const std::string& bucket, const AWS_S3_Upload& upload,
-                    const std::string& why) {
-  const std::string text =
-      "WARNING - A failed start attempt may have left the unfinished "
-      "upload " +
-      upload.UploadId + " of " + bucket + "/" + upload.Key + ", which was not aborted (" + why +
-      "). Remove it with: rmupl " + bucket + " -id:" + upload.UploadId;
-  platform::ConsolePrintf("%S\n", DisplayText(text).c_str());
-  client.AddWarning(text);
 }
 
 bool HoldsPartsBeyond(const std::vector<UPLOAD_PART>& listed, uint64_t part_count) {
@@ -147,56 +132,6 @@ bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bu
   return true;
 }
 
-// A start whose reply was lost on the way (or that the HTTP library sent
-// again by itself) may still have made an upload on the service, and the
-// start that was answered then made another: the put would succeed and leave
-// the first one behind, unfinished. Once the start has its upload, the
-// uploads the other attempts made are aborted. Only uploads that are
-// certainly those are touched: of exactly this key, not shown by the listing
-// the command read, begun by the same initiator as the upload that did start
-// (another account's upload of the key is never touched; another writer with
-// the same credentials is not told apart), and begun no earlier than the first
-// attempt was sent, by the service's own clock (the client's may be off).
-// That time is taken from the upload that did start: it began at most
-// `elapsed` (first attempt sent to last reply read) after the first attempt
-// reached the service, and one second more covers listings that give whole
-// seconds. An upload the user began before this command is older than that,
-// or was in the listing.
-void CMultiPartUploadManager::DropUploadsOfFailedStarts(AWS& client, const std::string& bucket,
-                                                        const std::string& key,
-                                                        const std::string& upload_id,
-                                                        std::chrono::steady_clock::duration elapsed,
-                                                        HttpHandle* holder) {
-  namespace pt = boost::posix_time;
-  AWS_S3_Uploads uploads;
-  AWS_RESULT_DATA result;
-  client.ListMultipartUploads(bucket, key, "", 0, "", uploads, result, holder);
-  if (result.RequestFailure()) return;
-  const auto& by_id = uploads.get<ByUploadId>();
-  const auto started = by_id.find(upload_id);
-  if (started == by_id.end() || started->Initiated.is_special()) return;
-  const auto elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-  const pt::ptime earliest = started->Initiated - pt::milliseconds(elapsed_ms) - pt::seconds(1);
-  for (const AWS_S3_Upload& upload : uploads) {
-    if (upload.Key != key || upload.UploadId == upload_id || upload.Initiated.is_special() ||
-        upload.Initiated < earliest || listed_ids_.count(upload.UploadId) != 0 ||
-        upload.InitiatorId != started->InitiatorId) {
-      continue;
-    }
-    if (started->InitiatorId.empty()) {
-      // Without initiators another account's upload cannot be told apart.
-      WarnUploadLeft(client, bucket, upload, "the service names no initiator of uploads");
-      continue;
-    }
-    LogMessage("Aborting the unfinished upload a failed start attempt made...", kLogLevelProgress);
-    AWS_RESULT_DATA abort_result;
-    client.AbortMultipartUpload(bucket, upload, abort_result, holder);
-    if (abort_result.RequestFailure()) {
-      WarnUploadLeft(client, bucket, upload, abort_result.GetErrorText());
-    }
-  }
-}
-
 std::string CMultiPartUploadManager::InitNew(
     AWS& client, const std::string& local_path, uint64_t part_size, const std::string& bucket,
     const std::string& key, const std::string& canned_acl, const std::string& encryption,
@@ -252,8 +187,9 @@ std::string CMultiPartUploadManager::InitNew(
                                                metadata, local_path, md5_index, duplicated_from,
                                                condition, part_size, &skipped, request, holder);
     // The start is the last request sent with this transport object.
-    if (!upload_id.empty() && request.send_attempts > 1) {
-      DropUploadsOfFailedStarts(client, bucket, key, upload_id, request.send_elapsed, holder);
+    if (!upload_id.empty() && request.unsettled_sends > 0) {
+      DropUploadsOfFailedStarts(client, bucket, key, upload_id, request.unsettled_sends,
+                                request.send_elapsed, holder);
     }
   }
   MULTIPART_UPLOAD_INFO info;

@@ -6,6 +6,7 @@
 #include "shell/c_numbers.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "upload/put_settings.hpp"
+#include "upload/storage_class_flags.hpp"
 
 namespace {
 
@@ -53,8 +54,11 @@ void ReadTransfer(CommandArgs& args, PUT_SETTINGS& s) {
   }
   s.no_mul_md5 = Flag(args, "nomulmd5");
   if (FlagWithValue(args, "t", value)) s.threads = std::clamp(ParseLong32(value), 1, kMaxThreads);
-  if (Flag(args, "e")) s.encryption = "AES256";
-  if (Flag(args, "ec")) s.encryption = "AES256";
+  for (const char* flag : {"e", "ec"}) {
+    if (!Flag(args, flag)) continue;
+    s.encryption = "AES256";
+    if (s.encryption_flag.empty()) s.encryption_flag = std::string("-") + flag;
+  }
   s.local_encryption = Flag(args, "le");
   if (Flag(args, "keep")) {
     s.keep_acl = s.keep_meta = true;
@@ -63,9 +67,7 @@ void ReadTransfer(CommandArgs& args, PUT_SETTINGS& s) {
   } else if (Flag(args, "keep:meta")) {
     s.keep_meta = true;
   }
-  HasOption(args, "storageclass", &s.storage_class);
-  if (Flag(args, "rr")) s.storage_class = "REDUCED_REDUNDANCY";
-  if (Flag(args, "ia")) s.storage_class = "STANDARD_IA";
+  ReadStorageClassFlags(args, s.storage_class, s.storage_class_flags);
 }
 
 void ReadSelection(CommandArgs& args, PUT_SETTINGS& s) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "s3client/metadata_list.hpp"
 #include "shell/shell_state.hpp"
@@ -17,11 +18,15 @@ struct PUT_SETTINGS {
   uint32_t part_size_mb = 0;  // 0: the default part size
   bool no_mul_md5 = false;
   int32_t threads = 1;
-  std::string encryption;  // server-side: "AES256" or empty
+  std::string encryption;       // server-side: "AES256" or empty
+  std::string encryption_flag;  // the flag that set it: "-e" or "-ec"
   bool local_encryption = false;
   bool keep_acl = false;
   bool keep_meta = false;
   std::string storage_class;
+  // The storage-class flags given, each as typed ("-storageclass:GLACIER",
+  // "-rr", "-ia"): the last one read sets the class.
+  std::vector<std::string> storage_class_flags;
   bool simulate = false;
   bool folder_mode = false;  // -f (mkfol)
   bool regex = false;

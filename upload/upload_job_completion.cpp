@@ -12,6 +12,7 @@
 #include "shell/handler_toolkit.hpp"
 #include "upload/kept_metadata.hpp"
 #include "upload/tuning_value_advice.hpp"
+#include "upload/upload_file_open.hpp"
 #include "upload/upload_reports.hpp"
 #include "upload/upload_status.hpp"
 
@@ -19,6 +20,15 @@ namespace {
 
 constexpr int kColorBrightCyan = 11;
 constexpr uint32_t kCompletionCancelGraceMs = 3000;
+// Set by the copy of an object uploaded in parts onto itself, when the copy
+// gave it the MD5 of its bytes as its ETag.
+constexpr const char* kMd5RecalcMetadata = "x-amz-meta-corvants-md5recalc";
+
+// The ETag S3 gives an object completed from parts: an MD5 of MD5s, "-" and
+// the count.
+bool IsPartsETag(const std::string& etag) {
+  return etag.find('-') != std::string::npos;
+}
 
 std::string SizeSuffix(int64_t size) {
   return size >= 0 ? " (" + FormatSize(size) + ")" : std::string();
@@ -117,8 +127,13 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   if (context_.settings.no_mul_md5 || too_big) return true;
   // The copy goes to the plain endpoint: acceleration stays off from here on.
   if (context_.settings.accelerate) client.DisableAccelerate();
+  if (client.KeepsPartsETagOnSelfCopy()) {
+    LogMessage("Skipping MD5 recalculation: the service keeps the ETag of parts on copies.",
+               kLogLevelProgress);
+    return true;
+  }
   LogMessage("Recalculating MD5...", kLogLevelProgress);
-  const MetadataList list{"x-amz-meta-corvants-md5recalc:" + GetHTTPDateNow()};
+  const MetadataList list{std::string(kMd5RecalcMetadata) + ":" + GetHTTPDateNow()};
   if (client.IsBackblazeEndPoint()) LogMessage("Backblaze endpoint detected...", kLogLevelProgress);
   AWS_RESULT_DATA& result = job.IO->result_data;
   // The stamp goes only onto the object the upload made, never onto another
@@ -129,16 +144,51 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
       client.SetObjectMetadata(job.Bucket, job.Key, list, false, !client.IsBackblazeEndPoint(),
                                result, connection, &uploaded, checked ? &*checked : nullptr);
   if (result.RequestFailure()) {
-    client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
-                    "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
-    platform::ConsolePrintf("Error recalculating MD5 for file : %S\n",
-                            DisplayText(job.Key).c_str());
-    PrintS3Error(result, job.Key, true);
+    ReportRecalculationError(job, result);
     return false;
   }
-  recalculated = true;
-  etag = copy.ETag;
+  // The stamp says that the ETag is the MD5 of the object's bytes: only the
+  // file can tell (an ETag of parts never is; an encrypted object's need not be).
+  if (!IsPartsETag(copy.ETag) && copy.ETag == FileMD5(job.LocalPath)) {
+    recalculated = true;
+    etag = copy.ETag;
+    return true;
+  }
+  return RemoveRecalculationStamp(job, copy.ETag, connection);
+}
+
+bool CUploadJobCompleter::RemoveRecalculationStamp(UPLOAD_THREAD_PARMS& job,
+                                                   const std::string& copied_etag,
+                                                   HttpHandle* connection) {
+  AWS& client = context_.client;
+  AWS_RESULT_DATA& result = job.IO->result_data;
+  const ObjectExpectation stamped{job.LocalSize, copied_etag};
+  client.SetObjectMetadata(job.Bucket, job.Key, {std::string(kMd5RecalcMetadata) + ":"}, false,
+                           !client.IsBackblazeEndPoint(), result, connection, &stamped);
+  if (result.RequestFailure()) {
+    ReportRecalculationError(job, result);
+    return false;
+  }
+  if (!IsPartsETag(copied_etag)) {
+    Warn("WARNING - After its copy onto itself the ETag of " + job.Bucket + "/" + job.Key +
+         " is '" + copied_etag +
+         "', not the MD5 of the file: the object was not stamped as re-hashed.");
+  } else if (client.NoteKeepsPartsETagOnSelfCopy()) {
+    Warn("WARNING - The service at " + client.GetEndPoint() +
+         " keeps the ETag of parts when an object is copied onto itself: " + job.Bucket + "/" +
+         job.Key + " keeps the ETag '" + copied_etag +
+         "' and was not stamped as re-hashed, and no further object uploaded in parts is "
+         "copied onto itself on this service in this run.");
+  }
   return true;
+}
+
+void CUploadJobCompleter::ReportRecalculationError(const UPLOAD_THREAD_PARMS& job,
+                                                   const AWS_RESULT_DATA& result) {
+  context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
+                           "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
+  platform::ConsolePrintf("Error recalculating MD5 for file : %S\n", DisplayText(job.Key).c_str());
+  PrintS3Error(result, job.Key, true);
 }
 
 bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {

@@ -14,7 +14,6 @@
 #include "foundation/encryption_run.hpp"
 #include "foundation/encryption_temp_files.hpp"
 #include "foundation/file_sizes.hpp"
-#include "foundation/hashes.hpp"
 #include "foundation/mime_types.hpp"
 #include "foundation/subtract_path.hpp"
 #include "foundation/time_texts.hpp"
@@ -41,18 +40,6 @@ boost::posix_time::ptime LastWriteTime(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return boost::posix_time::second_clock::universal_time();
   return boost::posix_time::from_time_t(info.st_mtime);
-}
-
-// The MD5 of the open file's bytes as 32 hexadecimal digits; false with errno.
-bool OpenFileMD5(int fd, std::string& md5, int& error_number) {
-  unsigned char digest[kMaxDigestLength];
-  const size_t length = CalculateHash(digest, nullptr, 0, fd, false);
-  if (length == 0) {
-    error_number = EIO;
-    return false;
-  }
-  md5 = Hash2String(digest, length);
-  return true;
 }
 
 // Some builds of 7-Zip add ".7z" to an output name they take for one without

@@ -33,7 +33,10 @@ void SetUploadRequestHeaders(HeaderMap& headers, UploadRequestKind kind,
     if (!encryption.empty()) SetHeader(headers, "x-amz-server-side-encryption", encryption, false);
     if (!storage_class.empty()) SetHeader(headers, "x-amz-storage-class", storage_class, false);
   }
-  MergeMetadataFromList(metadata, headers, false, false);
+  // A -meta header replaces the one the job set under that name in any
+  // letter case (Content-Type by the file's extension, say): two headers of
+  // one name would leave the service to pick one.
+  MergeMetadataFromList(metadata, headers, true, false);
 }
 
 void SetUploadContentHeaders(HeaderMap& headers, const std::string& md5_base64,

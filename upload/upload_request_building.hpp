@@ -17,7 +17,8 @@ std::string UploadRequestQuery(UploadRequestKind kind, const UPLOAD_PART_REQUEST
 
 // The object's headers on top of what the job set: ACL, server-side
 // encryption and storage class (not on a part; a part also drops the job's
-// own headers), then the metadata items.
+// own headers), then the metadata items, each replacing a header of its name
+// in any letter case.
 void SetUploadRequestHeaders(HeaderMap& headers, UploadRequestKind kind,
                              const std::string& canned_acl, const std::string& encryption,
                              const std::string& storage_class, const MetadataList& metadata);

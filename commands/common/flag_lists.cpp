@@ -18,12 +18,11 @@ std::vector<std::string> SplitFlagList(const std::string& value) {
   return pieces;
 }
 
-namespace {
-
-// The text before the entry's first ":", trimmed.
-std::string EntryName(const std::string& entry) {
+std::string MetadataEntryName(const std::string& entry) {
   return boost::algorithm::trim_copy(entry.substr(0, entry.find(':')));
 }
+
+namespace {
 
 // The user metadata the name may have been meant as: x-amz-meta- and the
 // name without the x-amz- or x-amz-meta prefix it already has.
@@ -57,8 +56,16 @@ std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand 
       return KeptAclReason();
     case HeaderVerdict::kAclPutBack:
       return PutBackAclReason();
+    case HeaderVerdict::kMetadataPutBack:
+      return PutBackMetadataReason();
     case HeaderVerdict::kNotStored:
       break;
+  }
+  // A request header of copies, not a misspelt metadata name: suggesting
+  // "x-amz-meta-data-directive" would lead nowhere.
+  if (boost::algorithm::iequals(name, "x-amz-metadata-directive")) {
+    return "the program sets x-amz-metadata-directive itself on the copies it makes (copy "
+           "-keep:meta keeps the source's metadata)";
   }
   return "the service keeps no header " + name + " with an object (user metadata is named " +
          UserMetadataName(name) + ")";
@@ -68,7 +75,7 @@ std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand 
 
 std::optional<std::string> FirstUnsendableMetadataEntry(const std::vector<std::string>& entries) {
   for (const std::string& entry : entries) {
-    const std::string name = EntryName(entry);
+    const std::string name = MetadataEntryName(entry);
     if (name.empty() || !std::all_of(name.begin(), name.end(), IsHeaderNameChar)) return entry;
   }
   return std::nullopt;
@@ -93,7 +100,8 @@ bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::s
     return false;
   }
   for (const std::string& entry : entries) {
-    if (const std::optional<std::string> reason = NotStoredReason(EntryName(entry), command)) {
+    if (const std::optional<std::string> reason =
+            NotStoredReason(MetadataEntryName(entry), command)) {
       PrintFlagRefusal("-meta entry \"" + entry + "\": " + *reason + "; " + consequence + ".");
       return false;
     }
@@ -108,4 +116,9 @@ std::string KeptAclReason() {
 std::string PutBackAclReason() {
   return "a put with -keep or -keep:acl puts the replaced object's ACL back (a put without them "
          "sets it)";
+}
+
+std::string PutBackMetadataReason() {
+  return "a put with -keep or -keep:meta puts the replaced object's user metadata back (a put "
+         "without them sets it)";
 }

@@ -10,7 +10,7 @@ const std::vector<FlagSection>& FlagReference() {
       PutFlags(),           MkfolFlags(),        DelFlags(),    CopyFlags(),   RestoreFlags(),
       GetmetaFlags(),       SetmetaFlags(),      GetaclFlags(), SetaclFlags(), MkbktFlags(),
       GetbktinfoFlags(),    LsuplFlags(),        RmuplFlags(),  SetoptFlags(), ShowoptFlags(),
-      TestFlags(),          Md5Flags()};
+      TestFlags(),          Md5Flags(),          ExecFlags()};
   return sections;
 }
 

@@ -12,6 +12,7 @@ FlagSection SetoptFlags();
 FlagSection ShowoptFlags();
 FlagSection TestFlags();
 FlagSection Md5Flags();
+FlagSection ExecFlags();
 
 // flag_sections_objects.cpp: the filter flags and the object and bucket
 // commands.

@@ -369,37 +369,45 @@ FlagSection CopyFlags() {
                "a canned ACL: private, public-read, public-read-write, authenticated-read, "
                "bucket-owner-read, bucket-owner-full-control",
                "Gives the copy that ACL. With -keep or -keep:acl the copy keeps its source's ACL, "
-               "so the command is refused before anything is copied.",
+               "so the command is refused before anything is copied; so is x-amz-acl or "
+               "x-amz-grant-* in -meta beside it (an ACL is given one way).",
                "copy my-bucket/a.txt site/a.txt -cacl:public-read"},
               {{"e"},
                "-e",
                "",
-               "The service stores the copy encrypted (AES256).",
+               "The service stores the copy encrypted (AES256); an x-amz-server-side-encryption "
+               "header in -meta beside it is refused.",
                "copy my-bucket/a.txt vault/a.txt -e"},
               {{"storageclass"},
                "-storageclass:CLASS",
                "a storage class the service knows: STANDARD, STANDARD_IA, REDUCED_REDUNDANCY, "
                "GLACIER, ...",
-               "Stores the copy in that class.",
+               "Stores the copy in that class; -rr, -ia or x-amz-storage-class in -meta beside it "
+               "is refused.",
                "copy my-bucket/a.txt cold/a.txt -storageclass:GLACIER"},
               {{"rr"},
                "-rr",
                "",
-               "Storage class REDUCED_REDUNDANCY (instead of -storageclass).",
+               "Storage class REDUCED_REDUNDANCY; refused beside -storageclass, -ia or "
+               "x-amz-storage-class in -meta.",
                "copy my-bucket/a.txt tmp/a.txt -rr"},
               {{"ia"},
                "-ia",
                "",
-               "Storage class STANDARD_IA (wins over -rr and -storageclass).",
+               "Storage class STANDARD_IA; refused beside -storageclass, -rr or "
+               "x-amz-storage-class in -meta.",
                "copy my-bucket/a.txt cold/a.txt -ia"},
               {{"meta"},
                "-meta:ENTRIES",
                "NAME:VALUE entries separated by |: user metadata as x-amz-meta-NAME, or a header "
                "the service keeps with an object (Content-Type, Cache-Control, ...)",
-               "The copy's metadata. A name the service would not keep is refused before anything "
-               "is sent; with -keep or -keep:meta the source's metadata stays, so x-amz-meta-* and "
-               "content headers are refused, with -keep or -keep:acl the ACL headers, and tags "
-               "always come from the source.",
+               "The copy's metadata. Refused before anything is sent: a name the service would not "
+               "keep, a name given twice (in any letter case), a setting a flag gives too "
+               "(x-amz-acl or x-amz-grant-* with -cacl, x-amz-acl beside x-amz-grant-*, "
+               "x-amz-server-side-encryption with -e, x-amz-storage-class with -storageclass, -rr "
+               "or -ia), x-amz-meta-* and content headers with -keep or -keep:meta (the source's "
+               "metadata stays), the ACL headers with -keep or -keep:acl, and x-amz-tagging (tags "
+               "always come from the source).",
                "copy my-bucket/a.txt b/a.txt -meta:x-amz-meta-owner:ann|Cache-Control:no-cache"},
           }};
 }

@@ -38,23 +38,30 @@ FlagSection PutFlags() {
         "a canned ACL: private, public-read, public-read-write, authenticated-read, "
         "bucket-owner-read, bucket-owner-full-control",
         "Gives every uploaded object that ACL. With -keep or -keep:acl an object the put "
-        "replaces gets its own ACL back, so the command is refused before anything is sent.",
+        "replaces gets its own ACL back, so the command is refused before anything is sent; "
+        "so is x-amz-acl or x-amz-grant-* in -meta beside it (an ACL is given one way).",
         "put site/ my-bucket/ -s -cacl:public-read"},
        {{"mime"},
         "-mime:TYPE",
         "a content type",
-        "Sends every file with that Content-Type, instead of the one of its extension.",
+        "Sends every file with that Content-Type, instead of the one of its extension; a "
+        "Content-Type in -meta beside it is refused.",
         "put notes my-bucket/notes.txt -mime:text/plain"},
        {{"mul"},
         "-mul[:MB]",
         "the part size in MB, 5 to 1000 (5 when not given or smaller)",
         "Sends files in parts, several at once; a later put of the same file resumes an "
         "interrupted upload, checking each stored part against the local bytes. When a "
-        "start's reply is lost and the start is sent again, the upload the lost one made is "
-        "aborted: one of the key, begun while the start ran by the same initiator (account) "
-        "as the upload that started, so another account's upload is never touched (two "
-        "writers with the same credentials on one key still race); one that cannot be aborted "
-        "is reported with the rmupl command that removes it.",
+        "start's reply is lost and the start is sent again, the uploads the lost attempts "
+        "made are aborted: uploads of the key begun between the first attempt and the upload "
+        "that started, no more than attempts were lost. On Amazon S3 only those of the same "
+        "initiator (account or IAM user) count, so another account's upload is never touched "
+        "(two writers with the same credentials on one key still race). Ceph RGW names the "
+        "bucket's owner as every upload's initiator: there another account's upload begun in "
+        "that window looks like the put's own; with more such uploads than lost attempts none "
+        "is aborted and each is named with the rmupl command that removes it, while one taken "
+        "for a lost attempt that made no upload is aborted. An upload that cannot be aborted is "
+        "reported with the rmupl command that removes it.",
         "put backup.tar my-bucket/ -mul:64 -t:4"},
        Plain("nomulmd5",
              "After a multipart upload, the object is not copied onto itself to give it the "
@@ -65,7 +72,9 @@ FlagSection PutFlags() {
         "1 to 32 (default 1)",
         "How many files (or parts) are sent at once.",
         "put photos/ my-bucket/ -s -t:8"},
-       Plain("e", "The service stores every object encrypted (AES256).",
+       Plain("e",
+             "The service stores every object encrypted (AES256); an "
+             "x-amz-server-side-encryption header in -meta beside it is refused.",
              "put secret.pdf my-bucket/ -e"),
        Plain("ec", "The same as -e.", "put secret.pdf my-bucket/ -ec"),
        Plain("le",
@@ -75,25 +84,34 @@ FlagSection PutFlags() {
                  kEncryptedByMetadata + ") and carries the password hint.",
              "put private/ my-bucket/ -s -le"),
        Plain("keep",
-             "When a file replaces an object, the object's metadata and ACL are put back on "
-             "the new one; -cacl or an ACL header in -meta is then refused. Only one of the "
-             "three keep forms counts: a second is an invalid option.",
+             "When a file replaces an object, the object's user metadata (x-amz-meta-*) and "
+             "ACL are put back on the new one; -cacl, an ACL header or x-amz-meta-* headers in "
+             "-meta are then refused. Only one of the three keep forms counts: a second is an "
+             "invalid option.",
              "put report.pdf my-bucket/ -keep"),
        Plain("keep:acl",
              "When a file replaces an object, the object's ACL is put back; -cacl or an ACL "
              "header in -meta is then refused.",
              "put report.pdf my-bucket/ -keep:acl"),
-       Plain("keep:meta", "When a file replaces an object, the object's metadata is put back.",
+       Plain("keep:meta",
+             "When a file replaces an object, the object's user metadata (x-amz-meta-*) is put "
+             "back over the new one's, so x-amz-meta-* headers in -meta are refused; content "
+             "headers such as Content-Type stay those of the upload.",
              "put report.pdf my-bucket/ -keep:meta"),
        {{"storageclass"},
         "-storageclass:CLASS",
         "a storage class the service knows: STANDARD, STANDARD_IA, REDUCED_REDUNDANCY, "
         "GLACIER, ...",
-        "Stores every object in that class.",
+        "Stores every object in that class; -rr, -ia or x-amz-storage-class in -meta beside "
+        "it is refused.",
         "put archive/ my-bucket/ -s -storageclass:STANDARD_IA"},
-       Plain("rr", "Storage class REDUCED_REDUNDANCY (instead of -storageclass).",
+       Plain("rr",
+             "Storage class REDUCED_REDUNDANCY; refused beside -storageclass, -ia or "
+             "x-amz-storage-class in -meta.",
              "put cache/ my-bucket/ -s -rr"),
-       Plain("ia", "Storage class STANDARD_IA (wins over -rr and -storageclass).",
+       Plain("ia",
+             "Storage class STANDARD_IA; refused beside -storageclass, -rr or "
+             "x-amz-storage-class in -meta.",
              "put archive/ my-bucket/ -s -ia"),
        Plain("sim", "Shows what would be sent, deleted or purged and sends nothing ([SIMULATION]).",
              "put photos/ my-bucket/ -s -onlynew -sim"),
@@ -193,9 +211,13 @@ FlagSection PutFlags() {
         "Content-Encoding, Content-Language, Expires, x-amz-website-redirect-location, "
         "x-amz-storage-class, x-amz-server-side-encryption*, x-amz-tagging, "
         "x-amz-object-lock-*, x-amz-acl, x-amz-grant-*)",
-        "Sends every file with that metadata; any other name, an ACL header with -keep or "
-        "-keep:acl, and a value holding a control character other than tab are refused before "
-        "anything is sent.",
+        "Sends every file with that metadata (a Content-Type replaces the one of the file's "
+        "extension). Refused before anything is sent: any other name, a name given twice (in "
+        "any letter case), a setting a flag gives too (x-amz-acl or x-amz-grant-* with -cacl, "
+        "x-amz-acl beside x-amz-grant-*, Content-Type with -mime, "
+        "x-amz-server-side-encryption with -e, x-amz-storage-class with -storageclass, -rr or "
+        "-ia), an ACL header with -keep or -keep:acl, x-amz-meta-* with -keep or -keep:meta, "
+        "and a value holding a control character other than tab.",
         "put report.pdf my-bucket/ -meta:x-amz-meta-owner:ann|Cache-Control:max-age=3600"},
        {{"cond"},
         "-cond:\"CONDITION\"",

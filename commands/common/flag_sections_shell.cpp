@@ -253,3 +253,19 @@ FlagSection Md5Flags() {
                "md5 backup.tar -mul:16"},
           }};
 }
+
+FlagSection ExecFlags() {
+  return {"exec",
+          "exec",
+          {"exec"},
+          "exec FILE reads no flags of its own. It puts the lines of FILE (one command line "
+          "each, lines starting with # skipped) in place of the command lines still queued, "
+          "and each of them then runs as a command of its own. So exec FILE -tofile:OUT "
+          "captures only the exec line (the command line and \"Loading and executing commands "
+          "from file: FILE\"), never what the script's commands print: give -tofile:OUT+ on "
+          "the script's own lines instead, or run corvantis -exit -ini:FILE with its output "
+          "redirected.",
+          false,
+          "",
+          {}};
+}

@@ -7,6 +7,7 @@
 #include "conditions/condition_building.hpp"
 #include "conditions/parser_s3.hpp"
 #include "foundation/display_text.hpp"
+#include "foundation/s3_paths.hpp"
 #include "foundation/size_format.hpp"
 #include "foundation/size_sums.hpp"
 #include "platform/console_color.hpp"
@@ -100,7 +101,8 @@ std::string GroupNameOf(LIST_DISPLAY_PARMS& display, const AWS_S3_Object& object
     return boost::filesystem::path(object.Key).extension().string();
   }
   if (display.groupMode == kGroupByFolder) {
-    return boost::filesystem::path(bucket + "/" + object.Key).parent_path().string();
+    // Every slash of the folder counts: "a//x" is not in the folder "a/".
+    return S3PathText(bucket, S3FolderOfKey(object.Key));
   }
   CParserS3& evaluator = *display.groupEvaluator;
   evaluator.ResetVariables();

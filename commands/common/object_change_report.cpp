@@ -40,7 +40,7 @@ int EndObjectChange(const AWS_RESULT_DATA& result, const S3Target& target, uint6
     PrintNoObjectsFound();
   } else {
     PrintText(
-        SetSummary(simulate, value, fallback_word, S3PathText(target.bucket, target.Key()), count));
+        SetSummary(simulate, value, fallback_word, S3KeyText(target.bucket, target.Key()), count));
   }
   return kStatusSuccess;
 }

@@ -16,7 +16,7 @@ void PrintLine(const std::string& label, const std::string& value) {
 }
 
 void PrintBasic(const AWS_S3_Object& object, uint32_t sections, uint32_t without) {
-  PrintLine("Name       : ", S3PathText(object.Bucket, object.Key));
+  PrintLine("Name       : ", S3KeyText(object.Bucket, object.Key));
   if ((sections & kInfoBasic) == 0) return;
   if (!object.Key.empty()) {
     if ((without & kInfoWithoutSize) == 0) {

@@ -2,6 +2,8 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include "upload/kept_metadata.hpp"
+
 namespace {
 
 using boost::algorithm::iequals;
@@ -46,6 +48,26 @@ bool IsEncryptionHeader(const std::string& name) {
   return iequals(name, encryption) || istarts_with(name, encryption + "-");
 }
 
+bool IsPut(MetaCommand command) {
+  return command == MetaCommand::kPut || command == MetaCommand::kPutKeepingAcl ||
+         command == MetaCommand::kPutKeepingMetadata || command == MetaCommand::kPutKeepingAll;
+}
+
+HeaderVerdict AclHeaderVerdict(MetaCommand command) {
+  switch (command) {
+    case MetaCommand::kSetMeta:
+      return HeaderVerdict::kAclUndone;
+    case MetaCommand::kPutKeepingAcl:
+    case MetaCommand::kPutKeepingAll:
+      return HeaderVerdict::kAclPutBack;
+    case MetaCommand::kCopyKeepingAcl:
+    case MetaCommand::kCopyKeepingAll:
+      return HeaderVerdict::kAclCopied;
+    default:
+      return HeaderVerdict::kKept;
+  }
+}
+
 }  // namespace
 
 HeaderVerdict StoredHeaderVerdict(const std::string& name, MetaCommand command) {
@@ -54,21 +76,19 @@ HeaderVerdict StoredHeaderVerdict(const std::string& name, MetaCommand command) 
       command == MetaCommand::kCopyKeepingMetadata || command == MetaCommand::kCopyKeepingAll;
   const HeaderVerdict metadata =
       metadata_kept ? HeaderVerdict::kMetadataCopied : HeaderVerdict::kKept;
+  // What the replaced object held under the same name comes back after the
+  // upload; content headers and the program's own stamps are not put back.
+  const bool put_keeping_metadata =
+      command == MetaCommand::kPutKeepingMetadata || command == MetaCommand::kPutKeepingAll;
+  if (put_keeping_metadata && IsPutBackMetadataName(name)) return HeaderVerdict::kMetadataPutBack;
   if (istarts_with(name, prefix)) {
     return name.size() > prefix.size() ? metadata : HeaderVerdict::kNotStored;
   }
   if (IsOneOf(name, kContentHeaders)) return metadata;
   if (IsEncryptionHeader(name) || IsOneOf(name, kStoredHeaders)) return HeaderVerdict::kKept;
-  const bool put = command == MetaCommand::kPut || command == MetaCommand::kPutKeepingAcl;
-  if (IsOneOf(name, kAclHeaders)) {
-    if (command == MetaCommand::kSetMeta) return HeaderVerdict::kAclUndone;
-    if (command == MetaCommand::kPutKeepingAcl) return HeaderVerdict::kAclPutBack;
-    const bool acl_kept =
-        command == MetaCommand::kCopyKeepingAcl || command == MetaCommand::kCopyKeepingAll;
-    return acl_kept ? HeaderVerdict::kAclCopied : HeaderVerdict::kKept;
-  }
+  if (IsOneOf(name, kAclHeaders)) return AclHeaderVerdict(command);
   if (iequals(name, kTagsHeader)) {
-    return put ? HeaderVerdict::kKept : HeaderVerdict::kTagsCopied;
+    return IsPut(command) ? HeaderVerdict::kKept : HeaderVerdict::kTagsCopied;
   }
   return HeaderVerdict::kNotStored;
 }

@@ -5,7 +5,9 @@
 # exactly the objects without a local file, but never past its limit;
 # -localdelete deletes the local files its condition selects; neither -move
 # nor -localdelete deletes a file that changed after it was chosen; mkfol
-# makes a folder object and leaves a local file of the same name alone.
+# makes a folder object and leaves a local file of the same name alone. A
+# put whose flags would undo a value typed with them (-keep:meta beside
+# user metadata, two ACLs) leaves the object as it was.
 #   put_cleanup_rgw.sh PATH_TO_CORVANTIS
 set -euo pipefail
 source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-del
@@ -152,6 +154,31 @@ s3 info "s3://$bucket/keep/pub.txt" >"$work/info" 2>&1 || fail "s3cmd info: $(ca
 grep -q '\*anon\*: READ' "$work/info" || fail "the refused puts changed the ACL: $(cat "$work/info")"
 printf 'public' >"$work/expected.txt"
 expect_same_object keep/pub.txt "$work/expected.txt"
+
+# With -keep or -keep:meta the replaced object's user metadata comes back
+# over the new one's, and a put gives an object one ACL: user metadata typed
+# beside them, or an ACL given two ways, is refused before anything is sent,
+# and the object stays as it was (s3cmd reads it back).
+step "-keep:meta with -meta, and two ACLs"
+printf 'old' >"$work/meta.txt"
+run "put $work/meta.txt $bucket/km/ -meta:x-amz-meta-a:old"
+expect_status 0
+printf 'new' >"$work/meta.txt"
+for flags in "-keep:meta -meta:x-amz-meta-a:new" "-keep -meta:x-amz-meta-a:new"; do
+  run "put $work/meta.txt $bucket/km/ $flags"
+  expect_status 1
+  expect_line "-meta entry \"x-amz-meta-a:new\": a put with -keep or -keep:meta puts the replaced object's user metadata back (a put without them sets it); nothing uploaded."
+  expect_no_line "Selecting Files ..."
+done
+run "put $work/meta.txt $bucket/km/ -cacl:public-read -meta:x-amz-acl:private"
+expect_status 1
+expect_line "-meta entry \"x-amz-acl:private\": -cacl:public-read sets the ACL too; give it one way only; nothing uploaded."
+expect_no_line "Selecting Files ..."
+s3 info "s3://$bucket/km/meta.txt" >"$work/info" 2>&1 || fail "s3cmd info: $(cat "$work/info")"
+grep -q '^ *x-amz-meta-a: old$' "$work/info" || fail "the refused puts changed the metadata: $(cat "$work/info")"
+! grep -q '\*anon\*' "$work/info" || fail "the refused put changed the ACL: $(cat "$work/info")"
+printf 'old' >"$work/expected.txt"
+expect_same_object km/meta.txt "$work/expected.txt"
 
 # mkfol: "a//" makes "a/"; a local file named like the folder stays as it is.
 step "mkfol"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Multipart uploads on the test S3 server: files of exactly two parts, two
 # parts and one byte, and no byte arrive byte for byte with the multipart
-# ETag of their parts (or the plain MD5 where the server recalculates it),
-# the MD5 recalculation marks the object unless -nomulmd5 is given, and the
-# bandwidth limit holds.
+# ETag of their parts; the server keeps that ETag when an object is copied
+# onto itself, so no object is marked as re-hashed (the put warns once and
+# copies nothing more in its run); the bandwidth limit holds.
 #   put_multipart_rgw.sh PATH_TO_CORVANTIS
 set -euo pipefail
 source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-mul
@@ -27,8 +27,11 @@ print(f"{digest}-{len(parts)}")
 PY
 }
 
+# The lines of the last run's output that hold the text.
+count_lines() { grep -cF -- "$1" "$work/out" || true; }
+
 step "three files in parts on 4 slots"
-run "put $dir/ $bucket/m/ -mul -t:4"
+run "setopt -verbosity:2" "put $dir/ $bucket/m/ -mul -t:4" "setopt -verbosity:1"
 expect_status 0
 expect_line "Using MULTIPART UPLOADS"
 expect_line "Finished: $dir/two (All Parts) (10MB)"
@@ -36,15 +39,40 @@ expect_line "Finalizing upload"
 for name in two two-and-one none; do
   expect_same_object "m/$name" "$dir/$name"
   etag="$(head_value "m/$name" ETag)"
-  etag="${etag//\"/}"
-  if [ "$etag" != "$(multipart_etag "$dir/$name")" ] &&
-    [ "$etag" != "$(md5sum <"$dir/$name" | cut -d' ' -f1)" ]; then
-    fail "ETag of $name: $etag"
-  fi
-  [ -n "$(head_value "m/$name" x-amz-meta-corvants-md5recalc)" ] ||
-    fail "no md5recalc mark on $name"
+  [ "${etag//\"/}" = "$(multipart_etag "$dir/$name")" ] || fail "ETag of $name: $etag"
+  [ -z "$(head_value "m/$name" x-amz-meta-corvants-md5recalc)" ] ||
+    fail "md5recalc mark on $name, whose ETag is not its MD5"
 done
+# One copy onto itself shows what the server does; the others are not made.
+[ "$(count_lines "Recalculating MD5...")" = 1 ] || fail "not one copy onto itself"
+[ "$(count_lines "Skipping MD5 recalculation: the service keeps the ETag of parts")" = 2 ] ||
+  fail "copies onto themselves after the first"
+[ "$(count_lines "WARNING - The service at ${CORVANTIS_TEST_S3_ENDPOINT} keeps the ETag of parts")" = 2 ] ||
+  fail "the warning is not printed once and listed once"
 wait_until "unfinished uploads left after the multipart puts" uploads_are
+
+# 12 MB in three parts, read back with awscli: the ETag of the parts and no
+# stamp. Only -onlydiff with the same part size finds the file unchanged.
+step "a 12 MB file in parts is not stamped as re-hashed"
+head -c 12000000 /dev/urandom >"$work/twelve"
+run "put $work/twelve $bucket/r/ -mul"
+expect_status 0
+expect_line "WARNING - The service at ${CORVANTIS_TEST_S3_ENDPOINT} keeps the ETag of parts when an object is copied onto itself: $bucket/r/twelve keeps the ETag '$(multipart_etag "$work/twelve")' and was not stamped as re-hashed"
+awscli s3api head-object --bucket "$bucket" --key r/twelve >"$work/head.json" ||
+  fail "awscli cannot read r/twelve"
+python3 - "$work/head.json" "$(multipart_etag "$work/twelve")" <<'PY' || fail "r/twelve as awscli reads it: $(cat "$work/head.json")"
+import json, sys
+head = json.load(open(sys.argv[1]))
+assert head["ETag"].strip('"') == sys.argv[2], head["ETag"]
+assert head["ETag"].strip('"').endswith("-3")
+assert "corvants-md5recalc" not in head.get("Metadata", {}), head["Metadata"]
+PY
+run "put $work/twelve $bucket/r/ -onlydiff -mul"
+expect_status 0
+expect_line "Selected Files to Upload: 0 (0B)"
+run "put $work/twelve $bucket/r/ -onlydiff -sim"
+expect_status 0
+expect_line "Selected Files to Upload: 1"
 
 step "-nomulmd5"
 run "put $dir/two $bucket/n/ -mul -nomulmd5"

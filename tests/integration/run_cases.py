@@ -13,6 +13,9 @@ temporary CORVANTIS_HOME and a temporary working folder:
     ...content...
     --- stdin
     ...what is typed...
+    --- stdin-file FILE          standard input is that file of the working folder,
+                                 byte for byte (made by a setup script: bytes a
+                                 case file cannot hold, a NUL for example)
     --- stdout                   exact expected standard output
     --- stdout-contains          each line must appear somewhere in stdout
     --- stdout-block             the lines must appear together, in order, in stdout
@@ -231,12 +234,15 @@ def check_run(binary, run, folders, label):
     env = {k: v for k, v in os.environ.items() if not k.startswith("CORVANTIS")}
     env.update({"CORVANTIS_HOME": folders["HOME"], "NO_COLOR": "1", "TZ": env.get("TZ", "UTC")})
     env.update({k: substitute(v, folders) for k, v in run.env.items()})
-    stdin = ""
-    for kind, _, lines in run.sections:
+    stdin = b""
+    for kind, argument, lines in run.sections:
         if kind == "stdin":
-            stdin = block_text(lines)
+            stdin = block_text(lines).encode()
+        elif kind == "stdin-file":
+            with open(os.path.join(folders["WORK"], substitute(argument, folders)), "rb") as handle:
+                stdin = handle.read()
     args = [substitute(a, folders) for a in run.args]
-    proc = subprocess.run([binary] + args, input=stdin.encode(), capture_output=True,
+    proc = subprocess.run([binary] + args, input=stdin, capture_output=True,
                           cwd=folders["WORK"], env=env, timeout=scaled(300),
                           start_new_session=True)
     out = proc.stdout.decode("utf-8", "replace")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Bucket commands next to a reference client on the test S3 server: a bucket
 # that s3cmd creates is read by getbktinfo, a bucket that mkbkt creates is
-# listed by s3cmd, and rmbkt of a bucket holding an object prints the
-# service's error and fails.
+# listed by s3cmd, and rmbkt of a bucket holding an object fails with the
+# service's error and the del that empties it, which works as written.
 #   s3_bucket_interop.sh PATH_TO_CORVANTIS
 set -euo pipefail
 : "${CORVANTIS_TEST_S3_ENDPOINT:?}" "${CORVANTIS_TEST_S3_KEY:?}" "${CORVANTIS_TEST_S3_SECRET:?}"
@@ -43,8 +43,9 @@ echo "content" >"$work/object.txt"
 s3 put "$work/object.txt" "s3://$ours/object.txt" >/dev/null
 run "rmbkt $ours"
 [ "$status" = 1 ] || fail "rmbkt of a non-empty bucket returned $status"
-grep -q "^$ours: 409 - BucketNotEmpty" "$work/out" || fail "rmbkt error: $(cat "$work/out")"
-s3 del "s3://$ours/object.txt" >/dev/null
-run "rmbkt $ours"
+grep -qxF "$ours: 409 - BucketNotEmpty - Delete its objects and their versions first: del $ours/* -s -inclversions" "$work/out" ||
+  fail "rmbkt error: $(cat "$work/out")"
+# The way on that the error names, as a script runs it.
+run "del $ours/* -s -inclversions -noconfirm" "rmbkt $ours"
 grep -q "^Done. Bucket removed: $ours\$" "$work/out" || fail "rmbkt after emptying: $(cat "$work/out")"
 echo "bucket interoperability passed"

@@ -3,6 +3,23 @@
 #include "conditions/listing_condition_adapter.hpp"
 #include "shell/shell_state.hpp"
 
+loopback::Reply ObjectHeadReply() {
+  return loopback::Fixed("200 OK", "",
+                         "ETag: \"e\"\r\nContent-Type: text/plain\r\nx-amz-meta-a: 1\r\n"
+                         "Last-Modified: Tue, 02 Jan 2026 03:04:05 GMT\r\n");
+}
+
+loopback::Reply AclPolicyReply() {
+  return loopback::Fixed("200 OK",
+                         "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
+}
+
+loopback::Reply CopyResultReply() {
+  return loopback::Fixed("200 OK",
+                         "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z"
+                         "</LastModified><ETag>&quot;n&quot;</ETag></CopyObjectResult>");
+}
+
 void CommandOnLoopback::SetUp() {
   LoopbackClient::SetUp();
   ResetShellState();

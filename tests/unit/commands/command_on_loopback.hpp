@@ -23,6 +23,13 @@ struct LoopbackCommandCase {
   std::string printed;
 };
 
+// Replies that command cases often need: an object's HEAD (ETag "e",
+// text/plain, x-amz-meta-a: 1, a Last-Modified), its ACL document (owner
+// "o") and a copy's result (ETag "n", a LastModified).
+loopback::Reply ObjectHeadReply();
+loopback::Reply AclPolicyReply();
+loopback::Reply CopyResultReply();
+
 struct CommandOnLoopback : LoopbackClient {
   std::string out;  // what the last case printed
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "commands/del.hpp"
 #include "commands/getmeta.hpp"
 #include "commands/ls.hpp"
+#include "commands/setmeta.hpp"
 #include "unit/commands/command_on_loopback.hpp"
 
 // A request refused for its credentials says what to do about them: the
@@ -53,13 +55,15 @@ TEST_F(CredentialReplies, BucketListRefused) {
        1,
        {"GET /"},
        "/: 403 - SignatureDoesNotMatch - " + kSecretHint + "\n"},
-      {"another refusal says nothing of credentials",
+      {"an account without the permission",
        Command_ls,
        ls,
        {Fixed("403 Forbidden", ErrorWithoutMessage("AccessDenied"))},
        1,
        {"GET /"},
-       "/: 403 - AccessDenied - \n"},
+       "/: 403 - AccessDenied - The account of the loaded credentials may not do this: the "
+       "owner of the bucket or object can allow it, or set / load other credentials using "
+       "commands 'saveauth' or 'loadauth'\n"},
   };
   for (const Case& c : with_credentials) {
     Check(c);
@@ -85,15 +89,46 @@ TEST_F(CredentialReplies, NoneLoaded) {
        1,
        {"GET /b/?prefix=&delimiter=%2F"},
        "b/: 403 - AccessDenied - Access Denied - " + kNoneLoadedHint + "\n"},
-      {"a HEAD refused (no body)",
-       Command_getmeta,
-       {"getmeta", "b/k"},
-       {Fixed("403 Forbidden")},
-       1,
-       {"HEAD /b/k"},
-       "b/k: 403 - 403 Forbidden - " + kNoneLoadedHint + "\n"},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// The commands that start with a HEAD get a reply without a body, which
+// names no fault: a 403 may mean a wrong key ID or secret as well as an
+// object the account may not read, and says both; with none loaded it says
+// so as a reply with a body does. The status code is never repeated.
+TEST_F(CredentialReplies, HeadRepliesWithoutABody) {
+  const std::string refused =
+      "403 - Forbidden - Access denied or the credentials are wrong: set / load the correct "
+      "Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth'\n";
+  const struct {
+    const char* what;
+    LoopbackCommand command;
+    CommandArgs args;
+  } commands[] = {
+      {"getmeta", Command_getmeta, {"getmeta", "b/k"}},
+      {"setmeta", Command_setmeta, {"setmeta", "b/k", "-meta:x-amz-meta-a:1"}},
+      {"del of one object", Command_del, {"del", "b/k", "-noconfirm"}},
+  };
+  for (const auto& command : commands) {
+    client.SetAuth("AKID", "SECRET", "");
+    Check({command.what,
+           command.command,
+           command.args,
+           {Fixed("403 Forbidden")},
+           1,
+           {"HEAD /b/k"},
+           "b/k: " + refused});
+    client.SetAuth("", "", "");
+    Check({command.what,
+           command.command,
+           command.args,
+           {Fixed("400 Bad Request")},
+           1,
+           {"HEAD /b/k"},
+           "b/k: 400 - Bad Request - " + kNoneLoadedHint + "\n"});
+    EXPECT_EQ(out.find("400 - 400"), std::string::npos) << out;
+  }
 }
 
 // A public bucket answers a request without credentials: nothing is said of

@@ -11,11 +11,12 @@
 
 // A listing page whose entries cannot all be acted on as named (an entry
 // without its key, one listed twice, a size that is no number, an element
-// of an undeclared namespace) is refused whole: the command sends nothing
-// after it (no request on the bucket itself, no second DELETE of one key),
-// fails with what came back and tells of nothing done. What is whole is
-// acted on exactly, keys of blanks and of characters XML does not allow
-// included.
+// of an undeclared namespace, an entry the request did not ask for: outside
+// its prefix or below its delimiter) is refused whole: the command sends
+// nothing after it (no request on the bucket itself, no second DELETE of
+// one key, nothing outside the folder named), fails with what came back and
+// tells of nothing done. What is whole is acted on exactly, keys of blanks
+// and of characters XML does not allow included.
 
 namespace {
 
@@ -28,7 +29,7 @@ struct ListingEntriesCommands : CommandOnLoopback {};
 const std::string kRefused = "file_err:1465 - The reply could not be read: ";
 const std::string kObjects = "GET /b/?prefix=d%2f&delimiter=%2F";
 const std::string kVersions = kObjects + "&versions";
-const std::string kUploads = "GET /b/?uploads&delimiter=%2F";
+const std::string kUploads = "GET /b/?uploads&prefix=d%2f&delimiter=%2F";
 
 std::string ObjectsPage(const std::string& entries) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ListBucketResult "
@@ -52,6 +53,10 @@ std::string Version(const std::string& fields, const char* element = "Version") 
          element + ">";
 }
 
+std::string Folder(const std::string& prefix) {
+  return "<CommonPrefixes><Prefix>" + prefix + "</Prefix></CommonPrefixes>";
+}
+
 std::string UploadsPage(const std::string& entries) {
   return "<ListMultipartUploadsResult><Bucket>b</Bucket><IsTruncated>false</IsTruncated>" +
          entries + "</ListMultipartUploadsResult>";
@@ -61,6 +66,12 @@ std::string WithTruncation(std::string page, const std::string& flag) {
   const std::string written = "<IsTruncated>true</IsTruncated>";
   return page.replace(page.find(written), written.size(),
                       "<IsTruncated>" + flag + "</IsTruncated>");
+}
+
+// The page, truncated, with the markers where the next page starts.
+std::string Continued(std::string page, const std::string& markers) {
+  const std::string whole = "<IsTruncated>false</IsTruncated>";
+  return page.replace(page.find(whole), whole.size(), "<IsTruncated>true</IsTruncated>" + markers);
 }
 
 std::string Without(std::string text, const std::string& part) {
@@ -89,6 +100,24 @@ const BrokenPage kBrokenObjectPages[] = {
     {"a folder without a name",
      ObjectsPage(Object("<Key>d/a</Key>") + "<CommonPrefixes><Prefix/></CommonPrefixes>"),
      "it holds a CommonPrefixes element with an empty Prefix."},
+    {"a key outside the prefix",
+     ObjectsPage(Object("<Key>d/a</Key>") + Object("<Key>secret.txt</Key>")),
+     "it lists the key 'secret.txt' outside the prefix 'd/' that was asked for."},
+    {"a key of a folder whose name starts like the prefix",
+     ObjectsPage(Object("<Key>d/a</Key>") + Object("<Key>dX/b</Key>")),
+     "it lists the key 'dX/b' outside the prefix 'd/' that was asked for."},
+    {"a key below the delimiter",
+     ObjectsPage(Object("<Key>d/a</Key>") + Object("<Key>d/sub/deep.txt</Key>")),
+     "it lists the key 'd/sub/deep.txt', which holds the delimiter '/' after the prefix 'd/' "
+     "that was asked for."},
+    {"a folder outside the prefix", ObjectsPage(Object("<Key>d/a</Key>") + Folder("e/")),
+     "it lists the folder 'e/' outside the prefix 'd/' that was asked for."},
+    {"a folder two levels down", ObjectsPage(Object("<Key>d/a</Key>") + Folder("d/s/t/")),
+     "it lists the folder 'd/s/t/', which does not end at the first delimiter '/' after the "
+     "prefix 'd/' that was asked for."},
+    {"a folder without the delimiter", ObjectsPage(Object("<Key>d/a</Key>") + Folder("d/s")),
+     "it lists the folder 'd/s', which does not end at the first delimiter '/' after the prefix "
+     "'d/' that was asked for."},
 };
 
 }  // namespace
@@ -135,6 +164,22 @@ TEST_F(ListingEntriesCommands, VersionPageNotActedOnAsNamedIsRefused) {
        VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
                     Version("<Key>d/a</Key><VersionId>v1</VersionId>")),
        "it lists version 'v1' of 'd/a' twice."},
+      {"a version outside the prefix",
+       VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
+                    Version("<Key>secret.txt</Key><VersionId>v2</VersionId>")),
+       "it lists version 'v2' of 'secret.txt' outside the prefix 'd/' that was asked for."},
+      {"a delete marker below the delimiter",
+       VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
+                    Version("<Key>d/s/x</Key><VersionId>v3</VersionId>", "DeleteMarker")),
+       "it lists version 'v3' of 'd/s/x', which holds the delimiter '/' after the prefix 'd/' "
+       "that was asked for."},
+      {"a version without an id outside the prefix",
+       VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") + Version("<Key>e</Key>")),
+       "it lists the key 'e' outside the prefix 'd/' that was asked for."},
+      {"a folder two levels down",
+       VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") + Folder("d/s/t/")),
+       "it lists the folder 'd/s/t/', which does not end at the first delimiter '/' after the "
+       "prefix 'd/' that was asked for."},
   };
   for (const BrokenPage& page : pages) {
     Check({page.what,
@@ -158,9 +203,18 @@ TEST_F(ListingEntriesCommands, UploadPageNotActedOnAsNamedIsRefused) {
        "it holds an Upload element with an empty Key."},
       {"an upload listed twice", UploadsPage(upload + upload),
        "it lists upload 'u1' of 'd/a' twice."},
+      {"an upload outside the prefix",
+       UploadsPage(upload + "<Upload><Key>secret.bin</Key><UploadId>u2</UploadId></Upload>"),
+       "it lists upload 'u2' of 'secret.bin' outside the prefix 'd/' that was asked for."},
+      {"an upload below the delimiter",
+       UploadsPage(upload + "<Upload><Key>d/s/x.bin</Key><UploadId>u2</UploadId></Upload>"),
+       "it lists upload 'u2' of 'd/s/x.bin', which holds the delimiter '/' after the prefix 'd/' "
+       "that was asked for."},
+      {"a folder outside the prefix", UploadsPage(upload + Folder("e/")),
+       "it lists the folder 'e/' outside the prefix 'd/' that was asked for."},
   };
-  const std::pair<LoopbackCommand, CommandArgs> commands[] = {{Command_lsupl, {"lsupl", "b/"}},
-                                                              {Command_rmupl, {"rmupl", "b"}}};
+  const std::pair<LoopbackCommand, CommandArgs> commands[] = {{Command_lsupl, {"lsupl", "b/d/"}},
+                                                              {Command_rmupl, {"rmupl", "b/d/"}}};
   for (const BrokenPage& page : pages) {
     for (const auto& [command, args] : commands) {
       Check({page.what,
@@ -173,6 +227,78 @@ TEST_F(ListingEntriesCommands, UploadPageNotActedOnAsNamedIsRefused) {
       // No upload is shown or aborted.
       EXPECT_EQ(Without(out, page.text).find("u1"), std::string::npos) << page.what << "\n" << out;
     }
+  }
+}
+
+// A listing of every level (-s) asks for no folders, and one of the bucket's
+// top level for keys without the delimiter: a page holding anything else is
+// refused in the same way.
+TEST_F(ListingEntriesCommands, EntriesOutsideListingsOfEveryLevelOrTheTopAreRefused) {
+  const std::string recursive = "GET /b/?prefix=d%2f";
+  const std::string upload = "<Upload><Key>d/a</Key><UploadId>u1</UploadId></Upload>";
+  const Case cases[] = {
+      {"del -s, a key outside the prefix",
+       Command_del,
+       {"del", "b/d/*", "-s", "-noconfirm"},
+       {Fixed("200 OK", ObjectsPage(Object("<Key>d/s/a</Key>") + Object("<Key>secret.txt</Key>")))},
+       1,
+       {recursive},
+       kRefused + "it lists the key 'secret.txt' outside the prefix 'd/' that was asked for."},
+      {"setacl -s, a folder",
+       Command_setacl,
+       {"setacl", "b/d/*", "-s", "-cacl:public-read"},
+       {Fixed("200 OK", ObjectsPage(Object("<Key>d/s/a</Key>") + Folder("d/s/")))},
+       1,
+       {recursive},
+       kRefused + "it lists the folder 'd/s/' although no delimiter was asked for."},
+      {"ls -s, a key outside the prefix",
+       Command_ls,
+       {"ls", "b/d/", "-s"},
+       {Fixed("200 OK", ObjectsPage(Object("<Key>d/s/a</Key>") + Object("<Key>e/f</Key>")))},
+       1,
+       {recursive},
+       kRefused + "it lists the key 'e/f' outside the prefix 'd/' that was asked for."},
+      {"del -inclversions -s, a version outside the prefix",
+       Command_del,
+       {"del", "b/d/*", "-s", "-inclversions", "-noconfirm"},
+       {Fixed("200 OK", VersionsPage(Version("<Key>d/s/a</Key><VersionId>v1</VersionId>") +
+                                     Version("<Key>secret.txt</Key><VersionId>v2</VersionId>")))},
+       1,
+       {recursive + "&versions"},
+       kRefused +
+           "it lists version 'v2' of 'secret.txt' outside the prefix 'd/' that was asked for."},
+      {"rmupl -s, an upload outside the prefix",
+       Command_rmupl,
+       {"rmupl", "b/d/", "-s"},
+       {Fixed(
+           "200 OK",
+           UploadsPage(upload + "<Upload><Key>secret.bin</Key><UploadId>u2</UploadId></Upload>"))},
+       1,
+       {"GET /b/?uploads&prefix=d%2f"},
+       kRefused +
+           "it lists upload 'u2' of 'secret.bin' outside the prefix 'd/' that was asked for."},
+      {"rmupl of the bucket, an upload below its top level",
+       Command_rmupl,
+       {"rmupl", "b"},
+       {Fixed("200 OK",
+              UploadsPage("<Upload><Key>a</Key><UploadId>u0</UploadId></Upload>" + upload))},
+       1,
+       {"GET /b/?uploads&delimiter=%2F"},
+       kRefused +
+           "it lists upload 'u1' of 'd/a', which holds the delimiter '/' that was asked for."},
+      {"ls of the bucket, a folder two levels down",
+       Command_ls,
+       {"ls", "b/"},
+       {Fixed("200 OK", ObjectsPage(Object("<Key>a</Key>") + Folder("d/s/")))},
+       1,
+       {"GET /b/?prefix=&delimiter=%2F"},
+       kRefused + "it lists the folder 'd/s/', which does not end at the first delimiter '/' that "
+                  "was asked for."},
+  };
+  for (const Case& c : cases) {
+    Check(c);
+    EXPECT_EQ(out.find("Deleted"), std::string::npos) << c.what << "\n" << out;
+    EXPECT_EQ(out.find("Removing"), std::string::npos) << c.what << "\n" << out;
   }
 }
 
@@ -210,6 +336,156 @@ TEST_F(ListingEntriesCommands, EveryNamedEntryActedOnExactlyOnce) {
        0,
        {kObjects, kObjects + "&marker=d%2fa"},
        "2 Files"},
+      {"del, the folder's own marker key and a folder of an empty name",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK",
+              ObjectsPage(Object("<Key>d/</Key>") + Object("<Key>d/a</Key>") + Folder("d//"))),
+        Fixed("204 No Content"), Fixed("204 No Content")},
+       0,
+       {kObjects, "DELETE /b/d%2f", "DELETE /b/d%2fa"},
+       "Done. Deleted 2 objects."},
+      {"ls, the folder's own marker key and a folder of an empty name",
+       Command_ls,
+       {"ls", "b/d/"},
+       {Fixed("200 OK",
+              ObjectsPage(Object("<Key>d/</Key>") + Object("<Key>d/a</Key>") + Folder("d//")))},
+       0,
+       {kObjects},
+       "2 Files (2B)"},
+      {"rmupl of the bucket, an upload at its top level",
+       Command_rmupl,
+       {"rmupl", "b"},
+       {Fixed("200 OK",
+              UploadsPage("<Upload><Key>a</Key><UploadId>u0</UploadId></Upload>" + Folder("d/"))),
+        Fixed("204 No Content"), Fixed("200 OK", UploadsPage(Folder("d/")))},
+       0,
+       {"GET /b/?uploads&delimiter=%2F", "DELETE /b/a?uploadId=u0",
+        "GET /b/?uploads&delimiter=%2F"},
+       "Found 0 in-progress multipart upload(s) in b"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// A truncated page whose next marker comes before an entry it lists makes
+// the next page list that entry again (a service acting on each request
+// deletes it twice): the page is refused before any of it is shown or
+// acted on.
+TEST_F(ListingEntriesCommands, PageThatWouldBeListedAgainIsRefused) {
+  const std::string keys = Object("<Key>d/a</Key>") + Object("<Key>d/b</Key>");
+  const loopback::Reply keys_again = Fixed("200 OK", ObjectsPage(keys));
+  const loopback::Reply deleted = Fixed("204 No Content");
+  const std::string versions = Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
+                               Version("<Key>d/b</Key><VersionId>v2</VersionId>");
+  const std::string uploads =
+      "<Upload><Key>d/a</Key><UploadId>u1</UploadId></Upload>"
+      "<Upload><Key>d/b</Key><UploadId>u2</UploadId></Upload>";
+  const std::string again = ": the next page would list it again.";
+  const Case cases[] = {
+      {"del, a NextMarker before every key",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK", Continued(ObjectsPage(keys), "<NextMarker>a</NextMarker>")), keys_again,
+        deleted, deleted, deleted, deleted},
+       1,
+       {kObjects},
+       kRefused + "it lists the key 'd/a', which comes after its NextMarker 'a'" + again},
+      {"ls, a NextMarker before the last key",
+       Command_ls,
+       {"ls", "b/d/"},
+       {Fixed("200 OK", Continued(ObjectsPage(keys), "<NextMarker>d/a</NextMarker>")), keys_again},
+       1,
+       {kObjects},
+       kRefused + "it lists the key 'd/b', which comes after its NextMarker 'd/a'" + again},
+      {"ls, a NextMarker before a folder",
+       Command_ls,
+       {"ls", "b/d/"},
+       {Fixed("200 OK", Continued(ObjectsPage(Object("<Key>d/a</Key>") + Folder("d/s/")),
+                                  "<NextMarker>d/a</NextMarker>")),
+        keys_again},
+       1,
+       {kObjects},
+       kRefused + "it lists the folder 'd/s/', which comes after its NextMarker 'd/a'" + again},
+      {"del -inclversions, a NextKeyMarker before every key",
+       Command_del,
+       {"del", "b/d/*", "-inclversions", "-noconfirm"},
+       {Fixed("200 OK", Continued(VersionsPage(versions),
+                                  "<NextKeyMarker>a</NextKeyMarker><NextVersionIdMarker>v9"
+                                  "</NextVersionIdMarker>")),
+        Fixed("200 OK", VersionsPage(versions)), deleted, deleted, deleted, deleted},
+       1,
+       {kVersions},
+       kRefused + "it lists version 'v1' of 'd/a', which comes after its NextKeyMarker 'a'" +
+           again},
+      {"rmupl, a NextKeyMarker before the last upload",
+       Command_rmupl,
+       {"rmupl", "b/d/"},
+       {Fixed("200 OK", Continued(UploadsPage(uploads),
+                                  "<NextKeyMarker>d/a</NextKeyMarker><NextUploadIdMarker>u1"
+                                  "</NextUploadIdMarker>")),
+        Fixed("200 OK", UploadsPage(uploads))},
+       1,
+       {kUploads},
+       kRefused + "it lists upload 'u2' of 'd/b', which comes after its NextKeyMarker 'd/a'" +
+           again},
+  };
+  for (const Case& c : cases) {
+    Check(c);
+    // Nothing of the page is shown (sizes, upload ids) or acted on.
+    const std::string shown = Without(out, c.printed);
+    for (const char* part : {"1B", "u1", "u2", "Deleted", "Removing"}) {
+      EXPECT_EQ(shown.find(part), std::string::npos) << c.what << "\n" << out;
+    }
+  }
+}
+
+// Pages as S3 and Ceph RGW send them: the marker at the page's last key, at
+// its last folder (the keys rolled into it are not on the page), or at a
+// key whose later versions or uploads the next page lists. Each entry is
+// acted on once.
+TEST_F(ListingEntriesCommands, SoundPagesActedOnOnce) {
+  const std::string u1 = "<Upload><Key>d/a</Key><UploadId>u1</UploadId></Upload>";
+  const std::string u2 = "<Upload><Key>d/b</Key><UploadId>u2</UploadId></Upload>";
+  const std::string u3 = "<Upload><Key>d/b</Key><UploadId>u3</UploadId></Upload>";
+  const loopback::Reply deleted = Fixed("204 No Content");
+  const loopback::Reply first_uploads =
+      Fixed("200 OK", Continued(UploadsPage(u1 + u2),
+                                "<NextKeyMarker>d/b</NextKeyMarker>"
+                                "<NextUploadIdMarker>u2</NextUploadIdMarker>"));
+  const std::string next_uploads = kUploads + "&key-marker=d%2fb&upload-id-marker=u2";
+  const Case cases[] = {
+      {"del, a folder as the marker",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK", Continued(ObjectsPage(Object("<Key>d/a</Key>") + Folder("d/s/")),
+                                  "<NextMarker>d/s/</NextMarker>")),
+        Fixed("200 OK", ObjectsPage(Object("<Key>d/t</Key>"))), deleted, deleted},
+       0,
+       {kObjects, kObjects + "&marker=d%2fs%2f", "DELETE /b/d%2fa", "DELETE /b/d%2ft"},
+       "Done. Deleted 2 objects."},
+      {"del -inclversions, later versions of the marker's key",
+       Command_del,
+       {"del", "b/d/*", "-inclversions", "-noconfirm"},
+       {Fixed("200 OK", Continued(VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
+                                               Version("<Key>d/b</Key><VersionId>v2</VersionId>")),
+                                  "<NextKeyMarker>d/b</NextKeyMarker><NextVersionIdMarker>v2"
+                                  "</NextVersionIdMarker>")),
+        Fixed("200 OK", VersionsPage(Version("<Key>d/b</Key><VersionId>v3</VersionId>"))), deleted,
+        deleted, deleted},
+       0,
+       {kVersions, kObjects + "&key-marker=d%2fb&version-id-marker=v2&versions",
+        "DELETE /b/d%2fa?versionId=v1", "DELETE /b/d%2fb?versionId=v2",
+        "DELETE /b/d%2fb?versionId=v3"},
+       "Done. Deleted 3 objects."},
+      {"rmupl, later uploads of the marker's key",
+       Command_rmupl,
+       {"rmupl", "b/d/"},
+       {first_uploads, Fixed("200 OK", UploadsPage(u3)), deleted, deleted, deleted,
+        Fixed("200 OK", UploadsPage(""))},
+       0,
+       {kUploads, next_uploads, "DELETE /b/d%2fa?uploadId=u1", "DELETE /b/d%2fb?uploadId=u2",
+        "DELETE /b/d%2fb?uploadId=u3", kUploads},
+       "Found 3 in-progress multipart upload(s) in b/d"},
   };
   for (const Case& c : cases) Check(c);
 }

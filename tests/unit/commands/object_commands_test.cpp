@@ -82,7 +82,10 @@ TEST_F(ObjectCommands, DelOfAListingThatFailsIsAFailure) {
       {Fixed("404 Not Found", "<Error><Code>NoSuchBucket</Code><Message>m</Message></Error>")});
   Use(server);
   EXPECT_EQ(Run(Command_del, {"del", "b/*", "-noconfirm"}), 1);
-  EXPECT_NE(out.find("b/*: 404 - NoSuchBucket - m\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("b/*: 404 - NoSuchBucket - m - No bucket has this name: ls at the top (the "
+                     "prompt /) lists the buckets\n"),
+            std::string::npos)
+      << out;
 }
 
 // A filter given with one named object goes through a listing: an object it
@@ -105,7 +108,9 @@ TEST_F(ObjectCommands, CopyWhoseAclStepFailsWarnsAndFails) {
       {Fixed("200 OK", "<AccessControlPolicy/>"), Fixed("200 OK", copied), Fixed("403 Forbidden")});
   Use(server);
   EXPECT_EQ(Run(Command_copy, {"copy", "s/a", "d/b", "-keep:acl"}), 1);
-  EXPECT_NE(out.find("s/a: 403 - 403 Forbidden - WARNING: Failed to copy object permissions. "
+  EXPECT_NE(out.find("s/a: 403 - Forbidden - Access denied or the credentials are wrong: set / "
+                     "load the correct Access Key ID and Secret Access Key using commands "
+                     "'saveauth' or 'loadauth' - WARNING: Failed to copy object permissions. "
                      "Please check and apply correct permissions to 'b'\n"),
             std::string::npos)
       << out;
@@ -146,6 +151,10 @@ TEST(MultiObjectStatus, StatusAndWhatIsPrinted) {
   AWS_RESULT_DATA refused;
   refused.status_code = 403;
   refused.s3_error_code = "AccessDenied";
+  const std::string refused_text =
+      "403 - AccessDenied - The account of the loaded credentials may not do this: the owner of "
+      "the bucket or object can allow it, or set / load other credentials using commands "
+      "'saveauth' or 'loadauth'";
   const AWS_RESULT_DATA fine;
   struct Case {
     MultiObjectRun run;
@@ -165,11 +174,11 @@ TEST(MultiObjectStatus, StatusAndWhatIsPrinted) {
        -1,
        1,
        "b/k: file_err:18 - Delete operation canceled.\n"},
-      {{false, 0, 0, 0, "Done. Deleted "}, refused, 0, 1, "b/k: 403 - AccessDenied - \n"},
+      {{false, 0, 0, 0, "Done. Deleted "}, refused, 0, 1, "b/k: " + refused_text + "\n"},
       {{false, 0, 0, 0, "Done. Deleted "}, fine, 0, 0, "No objects found.\n"},
       // The last object's own failure was shown by the callback already.
       {{false, 3, 2, 1, "Done. Deleted "}, refused, 0, 1, "Done. Deleted 2 objects. 1 error.\n"},
-      {{true, 1, 1, 0, "Done. Deleted "}, refused, 0, 1, "b/k: 403 - AccessDenied - \n"},
+      {{true, 1, 1, 0, "Done. Deleted "}, refused, 0, 1, "b/k: " + refused_text + "\n"},
       {{true, 1, 1, 0, "Would delete "}, fine, 0, 0, "Would delete 1 object.\n"},
   };
   for (const Case& c : cases) {

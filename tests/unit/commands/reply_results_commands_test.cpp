@@ -17,15 +17,9 @@ namespace {
 
 using loopback::Fixed;
 
-const loopback::Reply kHead = Fixed("200 OK", "",
-                                    "ETag: \"e\"\r\nContent-Type: text/plain\r\nx-amz-meta-a: 1\r\n"
-                                    "Last-Modified: Tue, 02 Jan 2026 03:04:05 GMT\r\n");
-const loopback::Reply kPolicy =
-    Fixed("200 OK", "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
-const loopback::Reply kCopied =
-    Fixed("200 OK",
-          "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z"
-          "</LastModified><ETag>&quot;n&quot;</ETag></CopyObjectResult>");
+const loopback::Reply kHead = ObjectHeadReply();
+const loopback::Reply kPolicy = AclPolicyReply();
+const loopback::Reply kCopied = CopyResultReply();
 const loopback::Reply kListingError = Fixed(
     "500 Internal Server Error", "<Error><Code>InternalError</Code><Message>m</Message></Error>");
 const std::string kNotACopy = "file_err:1465 - The reply could not be read: the service sent ";
@@ -213,10 +207,19 @@ TEST_F(ReplyResultsCommands, ListingThatLoops) {
        1,
        {first, second},
        starts_over},
+      // Its marker also comes before its own entry.
       {"ls, a page whose marker does not move on",
        Command_ls,
        {"ls", "b/d/"},
        {page, Fixed("200 OK", ListPage({"d/zz-mango"}, {}, true, "d/zebra"))},
+       1,
+       {first, second},
+       "file_err:1465 - The reply could not be read: it lists the key 'd/zz-mango', which comes "
+       "after its NextMarker 'd/zebra': the next page would list it again.\n"},
+      {"ls, an empty page whose marker does not move on",
+       Command_ls,
+       {"ls", "b/d/"},
+       {page, Fixed("200 OK", ListPage({}, {}, true, "d/zebra"))},
        1,
        {first, second},
        "file_err:1359 - The service sent a truncated listing page that does not move past "

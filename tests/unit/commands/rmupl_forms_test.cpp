@@ -112,7 +112,7 @@ TEST_F(RmuplForms, TheTargetNamesAFolder) {
        {Uploads(""), Uploads("")},
        0,
        {"GET /b/?uploads&prefix=%2f&delimiter=%2F"},
-       "Found 0 in-progress multipart upload(s) in b/\n"},
+       "Found 0 in-progress multipart upload(s) in b//\n"},
       {"/",
        {"rmupl", "/"},
        {},

@@ -51,16 +51,43 @@ TEST(MergeS3Components, JoinsNonEmptyParts) {
 }
 
 // Where MergeS3Components reads a key's leading "/" as a joint, the path
-// text keeps it: "b//x" is the key "/x", not "x".
+// text keeps it: "b//x" is the key "/x", not "x". A folder's closing "/"
+// goes, unless it closes an empty name: "b/a//" is the folder "a//", not
+// "a/" ("b/a").
 TEST(S3PathText, KeepsTheKeysOwnSlashes) {
   const struct {
     const char* key;
     const char* text;
   } cases[] = {
-      {"", "b"},      {"d/x", "b/d/x"}, {"d/", "b/d"}, {"a//b.txt", "b/a//b.txt"},
-      {"/x", "b//x"}, {"a//", "b/a/"},  {"/", "b/"},   {"a\\b", "b/a\\b"},
+      {"", "b"},       {"d/x", "b/d/x"},   {"d/", "b/d"},       {"a//b.txt", "b/a//b.txt"},
+      {"/x", "b//x"},  {"a//", "b/a//"},   {"/", "b//"},        {"a\\b", "b/a\\b"},
+      {"/x/", "b//x"}, {"a///", "b/a///"}, {"a//c/", "b/a//c"},
   };
   for (const auto& c : cases) EXPECT_EQ(S3PathText("b", c.key), c.text) << c.key;
+}
+
+TEST(S3FolderOfKey, KeyUpToItsLastSlash) {
+  const struct {
+    const char* key;
+    const char* folder;
+  } cases[] = {
+      {"x", ""},    {"a/x", "a/"},    {"a//x", "a//"}, {"/x", "/"},
+      {"a/", "a/"}, {"a/b/", "a/b/"}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(S3FolderOfKey(c.key), c.folder) << c.key;
+}
+
+// A line naming the key acted on names that key and no other: every slash
+// stays, trailing ones too.
+TEST(S3KeyText, NamesTheKeyAsItIs) {
+  const struct {
+    const char* key;
+    const char* text;
+  } cases[] = {
+      {"", "b"},    {"d/x", "b/d/x"},           {"d/", "b/d/"}, {"a//", "b/a//"}, {"/x", "b//x"},
+      {"/", "b//"}, {"a//b.txt", "b/a//b.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(S3KeyText("b", c.key), c.text) << c.key;
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ TEST(URLEncode, Table) {
       {"ab\xC3", "ab%c3"},
       {"a\xED\xA0\x80z", "a%ed%a0%80z"},
       {"\xFF", "%ff"},
-      // The key ends at its first zero byte.
-      {std::string("a\0b", 3), "a"},
+      // A zero byte is encoded too: cut there, "\0x" would name the bucket.
+      {std::string("a\0b", 3), "a%00b"},
+      {std::string("\0x", 2), "%00x"},
+      {std::string("x\0", 2), "x%00"},
   };
   for (const Case& c : cases) EXPECT_EQ(URLEncode(c.key), c.encoded) << c.key;
 }

@@ -111,12 +111,40 @@ TEST(WorkQueue, FullQueueDropsItem) {
   EXPECT_EQ(queue.Items(), (std::vector<int>{1, 2}));
 }
 
+// Counts what it processes where the count outlives the queue, so that its
+// destruction is watched too.
+class OutlivedCountQueue : public RecordingQueue {
+ public:
+  explicit OutlivedCountQueue(std::atomic<int>& processed)
+      : RecordingQueue(2, kNoLimit, false), processed_(processed) {}
+
+ protected:
+  void OnItem(int) override { ++processed_; }
+
+ private:
+  std::atomic<int>& processed_;
+};
+
 TEST(WorkQueue, NeverStartedQueueProcessesNothing) {
-  auto queue = std::make_unique<Queue>(2, Queue::kNoLimit, false);
-  queue->Post(1);
-  queue->Post(2);
-  queue.reset();
-  SUCCEED();
+  std::atomic<int> processed{0};
+  {
+    KCompleteWorkQueue<OutlivedCountQueue> queue(processed);
+    queue.Post(1);
+    queue.Post(2);
+    queue.WaitAll();  // as its destructor does
+    EXPECT_TRUE(queue.Items().empty());
+    EXPECT_EQ(queue.ExitedThreads(), 0);
+    // The items are gone: workers started now find nothing to do.
+    queue.StartThreads();
+    queue.WaitAll();
+    EXPECT_TRUE(queue.Items().empty());
+  }
+  {
+    KCompleteWorkQueue<OutlivedCountQueue> destroyed(processed);
+    destroyed.Post(3);
+    destroyed.Post(4);
+  }
+  EXPECT_EQ(processed.load(), 0);
 }
 
 // The first item holds its worker until released, so the others stay queued.

@@ -252,6 +252,11 @@ TEST_F(ManualFlags, TheManualShowsEveryRow) {
           << id;
     }
   }
+  // exec's entry: its -tofile takes the exec line alone.
+  EXPECT_NE(manual.find("<h3 id=\"flags-exec\"><code>exec</code></h3>\n<p>exec FILE reads no "
+                        "flags of its own."),
+            std::string::npos);
+  EXPECT_NE(manual.find("So exec FILE -tofile:OUT captures only the exec line"), std::string::npos);
   // The grantee forms of setacl and what the service answers a wrong one.
   EXPECT_NE(manual.find("uri=http://acs.amazonaws.com/groups/global/AllUsers"), std::string::npos);
   EXPECT_NE(manual.find("-grant-read:AllUsers (without uri=) gets a bare 400 InvalidArgument"),

@@ -69,7 +69,7 @@ TEST_F(HostileReplies, DeeplyNestedErrorReplyIsNotRead) {
     EXPECT_TRUE(result.RequestFailure());
     EXPECT_EQ(result.s3_error_code, "");
     EXPECT_EQ(result.GetErrorText(),
-              "400 - 400 Bad Request - The error reply was not read: its elements nest deeper than "
+              "400 - Bad Request - The error reply was not read: its elements nest deeper than "
               "256 levels.")
         << body.substr(0, 20);
   }
@@ -84,9 +84,8 @@ TEST_F(HostileReplies, ErrorReplyIsKeptUpToOneMiB) {
   EXPECT_EQ(io.response_body.str().size(), kMaxErrorReplyBytes);
   EXPECT_TRUE(io.response_body_truncated);
   EXPECT_EQ(io.bytes_received, huge.size());
-  EXPECT_EQ(
-      result.GetErrorText(),
-      "500 - 500 Internal Server Error - The error reply was not read: it is larger than 1 MiB.");
+  EXPECT_EQ(result.GetErrorText(),
+            "500 - Internal Server Error - The error reply was not read: it is larger than 1 MiB.");
 }
 
 TEST_F(HostileReplies, SoundErrorReplyIsStillRead) {
@@ -191,7 +190,7 @@ TEST_F(HostileReplies, HeaderLinesEndedByLineFeedAlone) {
 
   AWS_IO io;
   const AWS_RESULT_DATA denied = Get(server, io);
-  EXPECT_EQ(denied.GetErrorText(), "403 - Denied - ");
+  EXPECT_EQ(denied.GetErrorText(), "403 - Denied");
   EXPECT_EQ(denied.status_text, "403 Forbidden");
   EXPECT_EQ(io.response_headers.at("Content-Type"), "application/xml");
 }
@@ -222,7 +221,7 @@ TEST(HostileReplyProgram, CommandFailsWithStatusOne) {
              " -protocol:http -usepathstyle:on -proxyserver:direct -retry:0",
          "mkbkt corv-hostile"});
     EXPECT_EQ(run.exit_code, 1) << run.output;
-    EXPECT_NE(run.output.find("corv-hostile: 400 - 400 Bad Request - The error reply was not "
+    EXPECT_NE(run.output.find("corv-hostile: 400 - Bad Request - The error reply was not "
                               "read: its elements nest deeper than 256 levels."),
               std::string::npos)
         << run.output;

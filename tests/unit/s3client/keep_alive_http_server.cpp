@@ -10,21 +10,22 @@
 
 namespace loopback {
 
-KeepAliveServer::KeepAliveServer(Reply answer) : KeepAliveServer(0) {
+KeepAliveServer::KeepAliveServer(Reply answer, const std::string& address)
+    : KeepAliveServer(0, address) {
   answer_ = std::move(answer);
 }
 
-KeepAliveServer::KeepAliveServer(int answers_per_connection)
-    : answers_per_connection_(answers_per_connection) {
+KeepAliveServer::KeepAliveServer(int answers_per_connection, const std::string& address)
+    : answers_per_connection_(answers_per_connection), address_(address) {
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  sockaddr_in bound{};
+  bound.sin_family = AF_INET;
+  inet_pton(AF_INET, address_.c_str(), &bound.sin_addr);
+  bind(listener_, reinterpret_cast<sockaddr*>(&bound), sizeof bound);
   listen(listener_, 64);
-  socklen_t size = sizeof address;
-  getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-  port_ = ntohs(address.sin_port);
+  socklen_t size = sizeof bound;
+  getsockname(listener_, reinterpret_cast<sockaddr*>(&bound), &size);
+  port_ = ntohs(bound.sin_port);
   acceptor_ = std::thread([this] { Accept(); });
 }
 

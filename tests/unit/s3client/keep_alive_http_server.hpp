@@ -7,7 +7,8 @@
 
 #include "loopback_http_server.hpp"
 
-// A small HTTP/1.1 server on 127.0.0.1 that keeps connections open: every
+// A small HTTP/1.1 server on 127.0.0.1 (or another loopback address, such
+// as 127.0.0.2, for a second endpoint) that keeps connections open: every
 // connection gets its own thread and may carry any number of requests, each
 // answered "200 OK" with a small ACL document. It counts the connections it
 // accepted, so that tests see whether the client reused one. With a limit of
@@ -21,13 +22,14 @@ namespace loopback {
 
 class KeepAliveServer {
  public:
-  explicit KeepAliveServer(int answers_per_connection = 0);
-  explicit KeepAliveServer(Reply answer);
+  explicit KeepAliveServer(int answers_per_connection = 0,
+                           const std::string& address = "127.0.0.1");
+  explicit KeepAliveServer(Reply answer, const std::string& address = "127.0.0.1");
   ~KeepAliveServer();
   KeepAliveServer(const KeepAliveServer&) = delete;
   KeepAliveServer& operator=(const KeepAliveServer&) = delete;
 
-  std::string Endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Endpoint() const { return address_ + ":" + std::to_string(port_); }
   int Connections() const { return connections_.load(); }
   int Requests() const { return requests_.load(); }
   // Every request read, in the order they came.
@@ -41,6 +43,7 @@ class KeepAliveServer {
   std::string Answer(const Request& request);
 
   int answers_per_connection_ = 0;
+  std::string address_;
   Reply answer_;
   int listener_ = -1;
   int port_ = 0;

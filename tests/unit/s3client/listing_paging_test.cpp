@@ -160,19 +160,25 @@ TEST_F(Listing, SizesBeyondFourGigabytesAddUp) {
 }
 
 TEST_F(Listing, ExactNameNarrowsThePrefixAndRegexDoesNot) {
+  const std::vector<std::string> folder = {"a/REPORT.txt", "a/report.txt2"};
   const struct {
     const char* pattern;
     uint32_t flags;
     const char* target;
+    std::vector<std::string> listed;  // what the service lists for the prefix
     std::vector<std::string> kept;
   } cases[] = {
-      {"report.txt", 0, "/b/?prefix=a%2freport%2etxt&delimiter=%2F", {"a/REPORT.txt"}},
-      {"report.*", 0, "/b/?prefix=a%2f&delimiter=%2F", {"a/REPORT.txt", "a/report.txt2"}},
-      {"report\\.txt", LIST_REGEX, "/b/?prefix=a%2f&delimiter=%2F", {}},
-      {"REPORT\\.txt", LIST_REGEX, "/b/?prefix=a%2f&delimiter=%2F", {"a/REPORT.txt"}},
+      {"report.txt",
+       0,
+       "/b/?prefix=a%2freport%2etxt&delimiter=%2F",
+       {"a/report.txt", "a/report.txt2"},
+       {"a/report.txt"}},
+      {"report.*", 0, "/b/?prefix=a%2f&delimiter=%2F", folder, folder},
+      {"report\\.txt", LIST_REGEX, "/b/?prefix=a%2f&delimiter=%2F", folder, {}},
+      {"REPORT\\.txt", LIST_REGEX, "/b/?prefix=a%2f&delimiter=%2F", folder, {"a/REPORT.txt"}},
   };
   for (const auto& c : cases) {
-    loopback::Server server({Fixed("200 OK", ListPage({"a/REPORT.txt", "a/report.txt2"}))});
+    loopback::Server server({Fixed("200 OK", ListPage(c.listed))});
     Use(server);
     bucket.entries.clear();
     List("a/", "%2F", c.pattern, c.flags);

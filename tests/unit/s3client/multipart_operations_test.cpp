@@ -8,16 +8,23 @@ namespace {
 
 using loopback::Fixed;
 
-// Uploads first..last of a page, "u<n>" for key "k<n>".
-std::string UploadsPage(int first, int last, bool truncated) {
+// "k" and the number in four digits, so that keys come in the service's
+// (byte) order.
+std::string NumberedKey(int number) {
+  const std::string digits = std::to_string(number);
+  return "k" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+}
+
+// Uploads first..last of a page, "u<n>" for key "<folder>k<nnnn>".
+std::string UploadsPage(int first, int last, bool truncated, const std::string& folder = "") {
   std::string xml = "<ListMultipartUploadsResult><IsTruncated>" +
                     std::string(truncated ? "true" : "false") + "</IsTruncated>";
   if (truncated) {
-    xml += "<NextKeyMarker>k" + std::to_string(last) + "</NextKeyMarker><NextUploadIdMarker>u" +
-           std::to_string(last) + "</NextUploadIdMarker>";
+    xml += "<NextKeyMarker>" + folder + NumberedKey(last) +
+           "</NextKeyMarker><NextUploadIdMarker>u" + std::to_string(last) + "</NextUploadIdMarker>";
   }
   for (int i = first; i <= last; ++i) {
-    xml += "<Upload><Key>k" + std::to_string(i) + "</Key><UploadId>u" + std::to_string(i) +
+    xml += "<Upload><Key>" + folder + NumberedKey(i) + "</Key><UploadId>u" + std::to_string(i) +
            "</UploadId></Upload>";
   }
   return xml + "</ListMultipartUploadsResult>";
@@ -78,8 +85,8 @@ TEST_F(Multipart, CompletionDocumentByteForByte) {
 }
 
 TEST_F(Multipart, UploadListingQueryAndPagesPastAThousand) {
-  loopback::Server server({Fixed("200 OK", UploadsPage(1, 1000, true)),
-                           Fixed("200 OK", UploadsPage(1001, 1500, false))});
+  loopback::Server server({Fixed("200 OK", UploadsPage(1, 1000, true, "a/")),
+                           Fixed("200 OK", UploadsPage(1001, 1500, false, "a/"))});
   Use(server);
   AWS_S3_Uploads uploads;
   AWS_RESULT_DATA result;
@@ -90,7 +97,7 @@ TEST_F(Multipart, UploadListingQueryAndPagesPastAThousand) {
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].target, "/b/?uploads&prefix=a%2f&delimiter=%2F");
   EXPECT_EQ(requests[1].target,
-            "/b/?uploads&prefix=a%2f&delimiter=%2F&key-marker=k1000&upload-id-marker=u1000");
+            "/b/?uploads&prefix=a%2f&delimiter=%2F&key-marker=a%2fk1000&upload-id-marker=u1000");
 }
 
 TEST_F(Multipart, UploadListingWithoutOptionsAndWithAMarker) {

@@ -150,12 +150,16 @@ TEST_F(ObjectDelete, FailureOfOneEntryLeavesTheOthersAndIsCounted) {
   EXPECT_EQ(DeleteAll(false, ~0ULL, &statistics), 5u);
   EXPECT_EQ(CountMethod(server, "DELETE"), 5u);
   ASSERT_EQ(reports.lines.size(), 5u);
-  EXPECT_EQ(reports.lines[1], "b/k1 403 - AccessDenied - ");
+  const std::string refused =
+      "403 - AccessDenied - The account of the loaded credentials may not do this: the owner of "
+      "the bucket or object can allow it, or set / load other credentials using commands "
+      "'saveauth' or 'loadauth'";
+  EXPECT_EQ(reports.lines[1], "b/k1 " + refused);
   EXPECT_EQ(reports.lines[2], "b/k2");
   const AWS_StatisticsData data = statistics.Snapshot();
   ASSERT_EQ(data.errors.size(), 1u);
   EXPECT_EQ(data.errors[0].name, "k1");
-  EXPECT_EQ(data.errors[0].error_text, "403 - AccessDenied - ");
+  EXPECT_EQ(data.errors[0].error_text, refused);
   EXPECT_EQ(data.failed_bytes, 1u);
   EXPECT_EQ(data.completed_files, 4u);
   EXPECT_TRUE(result.RequestSuccess());  // the outcome of the last entry reported

@@ -23,8 +23,6 @@ namespace {
 
 using loopback::Fixed;
 
-using ReplyDocuments = LoopbackClient;
-
 // The requests that read a document, each returning what it read.
 std::list<AWS_S3_Object> Listed(AWS& c, AWS_RESULT_DATA& r, uint32_t flags,
                                 const std::string& prefix = "", const std::string& delimiter = "") {
@@ -69,8 +67,29 @@ struct Reader {
   std::function<bool(AWS&, AWS_RESULT_DATA&)> read;  // true when nothing was read
 };
 
+struct ReplyDocuments : LoopbackClient {
+  // Serves one page of `root` holding `entries` to `read`, and checks that
+  // the page was read (`text` empty) or refused with the text, nothing read.
+  void ExpectPage(const std::string& root, const std::string& entries, const std::string& text,
+                  const std::function<bool(AWS&, AWS_RESULT_DATA&)>& read) {
+    loopback::Server server({Fixed(
+        "200 OK", "<" + root + "><IsTruncated>false</IsTruncated>" + entries + "</" + root + ">")});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const bool nothing_read = read(client, result);
+    if (text.empty()) {
+      EXPECT_FALSE(nothing_read) << entries;
+      EXPECT_TRUE(result.RequestSuccess()) << entries << " " << result.GetErrorText();
+    } else {
+      EXPECT_TRUE(nothing_read) << entries;
+      EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The reply could not be read: " + text);
+    }
+  }
+};
+
 const Reader kReaders[] = {
-    {"ListBucketResult", [](AWS& c, AWS_RESULT_DATA& r) { return Listed(c, r, 0).empty(); }},
+    {"ListBucketResult",
+     [](AWS& c, AWS_RESULT_DATA& r) { return Listed(c, r, 0, "", "%2F").empty(); }},
     {"ListVersionsResult",
      [](AWS& c, AWS_RESULT_DATA& r) { return Listed(c, r, LIST_VERSIONS).empty(); }},
     {"ListMultipartUploadsResult",
@@ -191,7 +210,7 @@ TEST_F(ReplyDocuments, ListedEntriesNamedOnce) {
        "it lists the folder 'x/' twice."},
       {0,
        "<Contents><Key> </Key></Contents><Contents><Key>  </Key></Contents>"
-       "<Contents><Key>x/</Key></Contents><CommonPrefixes><Prefix>x/</Prefix></CommonPrefixes>",
+       "<Contents><Key>x</Key></Contents><CommonPrefixes><Prefix>x/</Prefix></CommonPrefixes>",
        ""},
       {1, "<Version><VersionId>1</VersionId></Version>",
        "it holds a Version element without a Key."},
@@ -221,18 +240,152 @@ TEST_F(ReplyDocuments, ListedEntriesNamedOnce) {
   };
   client.SetRetry(0, 0, nullptr);
   for (const auto& c : cases) {
+    ExpectPage(kReaders[c.reader].root, c.entries, c.text, kReaders[c.reader].read);
+  }
+}
+
+// A listing page answers the request that asked for it: keys that start
+// with the prefix sent (as typed, before it was encoded for the query) and,
+// with a delimiter (read as the query sends it), hold none after the
+// prefix; folders one level below the prefix. Anything else refuses the
+// page. The folder's own marker key and a folder of an empty name ("a//")
+// are inside.
+TEST_F(ReplyDocuments, ListedEntriesInsideWhatWasAsked) {
+  const auto key = [](const std::string& k) { return "<Contents><Key>" + k + "</Key></Contents>"; };
+  const auto folder = [](const std::string& p) {
+    return "<CommonPrefixes><Prefix>" + p + "</Prefix></CommonPrefixes>";
+  };
+  const auto version = [](const std::string& element, const std::string& k) {
+    return "<" + element + "><Key>" + k + "</Key><VersionId>v</VersionId></" + element + ">";
+  };
+  const auto upload = [](const std::string& k) {
+    return "<Upload><Key>" + k + "</Key><UploadId>u</UploadId></Upload>";
+  };
+  const std::string outside = "outside the prefix 'a/' that was asked for.";
+  const struct {
+    size_t reader;  // index in kReaders: objects, versions or uploads
+    std::string prefix;
+    std::string delimiter;  // as in the query
+    std::string entries;
+    std::string text;  // "" when read
+  } cases[] = {
+      {0, "", "", key("a/b/c") + key("d"), ""},
+      {0, "a/", "%2F", key("a/") + key("a/b") + folder("a//") + folder("a/c/"), ""},
+      {0, "a/b", "%2F", key("a/b") + key("a/bc") + folder("a/b/"), ""},
+      {0, "a b/\xC3\xA9", "%2F", key("a b/\xC3\xA9x"), ""},
+      {0, "", "--", key("a-b") + folder("x--") + folder("--"), ""},
+      {0, "a/", "%2F", key("a/b") + key("a"), "it lists the key 'a' " + outside},
+      {0, "a b/", "%2F", key("a%20b/c"),
+       "it lists the key 'a%20b/c' outside the prefix 'a b/' "
+       "that was asked for."},
+      {0, "", "--", key("a--b"),
+       "it lists the key 'a--b', which holds the delimiter '--' that was asked for."},
+      {0, "a/", "%2F", folder("b/"), "it lists the folder 'b/' " + outside},
+      {0, "a/", "%2F", folder("a/"),
+       "it lists the folder 'a/', which does not end at the first delimiter '/' after the "
+       "prefix 'a/' that was asked for."},
+      {0, "a/", "", key("a/b/c") + folder("a/b/"),
+       "it lists the folder 'a/b/' although no delimiter was asked for."},
+      {1, "a/", "%2F", version("Version", "a/b") + version("DeleteMarker", "a/"), ""},
+      {1, "a/", "%2F", version("Version", "a/b") + version("DeleteMarker", "a/c/d"),
+       "it lists version 'v' of 'a/c/d', which holds the delimiter '/' after the prefix 'a/' "
+       "that was asked for."},
+      {1, "a/", "", version("Version", "b"), "it lists version 'v' of 'b' " + outside},
+      {2, "a/", "%2F", upload("a/x") + folder("a/y/"), ""},
+      {2, "a/", "%2F", upload("a/x") + upload("b/x"), "it lists upload 'u' of 'b/x' " + outside},
+      {2, "", "%2F", upload("x") + folder("a/b/"),
+       "it lists the folder 'a/b/', which does not end at the first delimiter '/' that was "
+       "asked for."},
+  };
+  client.SetRetry(0, 0, nullptr);
+  for (const auto& c : cases) {
+    // The request of the reader's kind, for the prefix and delimiter.
+    const auto read = [&c](AWS& client, AWS_RESULT_DATA& result) {
+      if (c.reader == 2) {
+        AWS_S3_Uploads uploads;
+        client.ListMultipartUploads("b", c.prefix, c.delimiter, 0, "", uploads, result);
+        return uploads.empty();
+      }
+      AWS_S3_Bucket bucket("b");
+      client.ListObjects(bucket, result, c.prefix, c.delimiter, "",
+                         LIST_INCLUDE_FOLDERS | (c.reader == 1 ? LIST_VERSIONS : 0), nullptr,
+                         nullptr, nullptr, nullptr, nullptr, "", 0, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr);
+      return bucket.entries.empty();
+    };
+    ExpectPage(kReaders[c.reader].root, c.entries, c.text, read);
+  }
+}
+
+// The next page of a truncated listing starts after its marker: an entry
+// that comes after the marker would be listed again, and refuses the page.
+// Keys and folders compare by their bytes (UTF-8 text after ASCII), versions
+// and uploads by key, parts by number; the marker of a page that is not
+// truncated leads nowhere.
+TEST_F(ReplyDocuments, NoEntryAfterTheNextMarker) {
+  const auto key = [](const std::string& k) { return "<Contents><Key>" + k + "</Key></Contents>"; };
+  const auto folder = [](const std::string& p) {
+    return "<CommonPrefixes><Prefix>" + p + "</Prefix></CommonPrefixes>";
+  };
+  const auto version = [](const std::string& k, const std::string& id) {
+    return "<Version><Key>" + k + "</Key><VersionId>" + id + "</VersionId></Version>";
+  };
+  const auto upload = [](const std::string& k, const std::string& id) {
+    return "<Upload><Key>" + k + "</Key><UploadId>" + id + "</UploadId></Upload>";
+  };
+  const auto part = [](int number) {
+    return "<Part><PartNumber>" + std::to_string(number) + "</PartNumber></Part>";
+  };
+  const std::string again = ": the next page would list it again.";
+  const std::string e_acute = "\xC3\xA9";
+  const struct {
+    size_t reader;  // index in kReaders
+    bool truncated;
+    std::string markers;
+    std::string entries;
+    std::string text;  // "" when read
+  } cases[] = {
+      {0, true, "<NextMarker>b</NextMarker>", key("a") + key("b") + folder("a/"), ""},
+      {0, true, "<NextMarker>c/</NextMarker>", key("a") + folder("c/"), ""},
+      {0, true, "", key("a") + folder("c/"), ""},
+      {0, false, "<NextMarker>a</NextMarker>", key("a") + key("b"), ""},
+      {0, true, "<NextMarker>z</NextMarker>", key("a") + key(e_acute),
+       "it lists the key '" + e_acute + "', which comes after its NextMarker 'z'" + again},
+      {0, true, "<NextMarker>a</NextMarker>", key("a") + folder("a/"),
+       "it lists the folder 'a/', which comes after its NextMarker 'a'" + again},
+      {1, true, "<NextKeyMarker>b</NextKeyMarker><NextVersionIdMarker>v2</NextVersionIdMarker>",
+       version("a", "v1") + version("b", "v2"), ""},
+      {1, true, "<NextKeyMarker>a</NextKeyMarker><NextVersionIdMarker>v1</NextVersionIdMarker>",
+       version("a", "v1") + version("b", "v2"),
+       "it lists version 'v2' of 'b', which comes after its NextKeyMarker 'a'" + again},
+      {2, true, "<NextKeyMarker>b</NextKeyMarker><NextUploadIdMarker>u1</NextUploadIdMarker>",
+       upload("a", "u2") + upload("b", "u1"), ""},
+      {2, true, "<NextKeyMarker>a</NextKeyMarker><NextUploadIdMarker>u1</NextUploadIdMarker>",
+       upload("a", "u1") + upload("b", "u2"),
+       "it lists upload 'u2' of 'b', which comes after its NextKeyMarker 'a'" + again},
+      {3, true, "<NextPartNumberMarker>10</NextPartNumberMarker>", part(9) + part(10), ""},
+      {3, true, "<NextPartNumberMarker>1</NextPartNumberMarker>", part(1) + part(2),
+       "it lists part 2, which comes after its NextPartNumberMarker '1'" + again},
+  };
+  client.SetRetry(0, 0, nullptr);
+  for (const auto& c : cases) {
     const std::string root = kReaders[c.reader].root;
-    loopback::Server server({Fixed("200 OK", "<" + root + "><IsTruncated>false</IsTruncated>" +
-                                                 c.entries + "</" + root + ">")});
+    const std::string flag = c.truncated ? "true" : "false";
+    // A page read whole is followed by the last one, empty.
+    loopback::Server server(
+        {Fixed("200 OK", "<" + root + "><IsTruncated>" + flag + "</IsTruncated>" + c.markers +
+                             c.entries + "</" + root + ">"),
+         Fixed("200 OK", "<" + root + "><IsTruncated>false</IsTruncated></" + root + ">")});
     Use(server);
     AWS_RESULT_DATA result;
     const bool nothing_read = kReaders[c.reader].read(client, result);
+    EXPECT_EQ(nothing_read, !c.text.empty()) << c.entries;
     if (c.text.empty()) {
-      EXPECT_FALSE(nothing_read) << c.entries;
       EXPECT_TRUE(result.RequestSuccess()) << c.entries << " " << result.GetErrorText();
+      EXPECT_EQ(server.Requests().size(), c.truncated ? 2u : 1u) << c.entries;
     } else {
-      EXPECT_TRUE(nothing_read) << c.entries;
       EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The reply could not be read: " + c.text);
+      EXPECT_EQ(server.Requests().size(), 1u) << c.entries;
     }
   }
 }
@@ -347,7 +500,7 @@ struct ReplyKind {
 // The entries of a listing of the folder d/, as a line.
 std::string ListedText(AWS& c, AWS_RESULT_DATA& r, uint32_t flags) {
   std::string text;
-  for (const AWS_S3_Object& e : Listed(c, r, flags, "d/", "/")) {
+  for (const AWS_S3_Object& e : Listed(c, r, flags, "d/", "%2F")) {
     text += e.Key + (e.folder ? " folder" : "") + " " + std::to_string(e.Size) + " " + e.ETag +
             " " + e.OwnerID + " " + e.StorageClass + " " + e.VersionId +
             (e.IsLatestVersion() ? " latest" : "") + (e.IsDeleteMarker() ? " marker" : "") + ";";

@@ -152,6 +152,138 @@ TEST_F(RequestResources, NamesNeverReachAnotherResource) {
   }
 }
 
+namespace {
+
+// One object operation on the bucket "b" naming the key given (for a copy,
+// its source or its destination); it returns the error text it ended with.
+struct ObjectOperation {
+  const char* what;
+  bool copy_source;  // the key is the source of a copy
+  std::function<std::string(AWS&, const std::string&)> call;
+};
+
+// Every kind of request that addresses one object: HEAD, GET/PUT ?acl,
+// DELETE, ?restore, copy (both ends), the metadata change, put, ?uploads,
+// ?partNumber, ?uploadId and abort. file is uploaded by the puts.
+std::vector<ObjectOperation> ObjectOperations(const std::string& file) {
+  const auto io_error = [](const AWS_IO& io) { return io.result_data.GetErrorText(); };
+  const auto upload = [file, io_error](AWS& c, const std::string& key,
+                                       const std::string& upload_id) {
+    UPLOAD_PART_REQUEST part;
+    part.UploadId = upload_id;
+    part.PartNumber = upload_id.empty() ? 0 : 1;
+    part.PartCount = upload_id.empty() ? 0 : 1;
+    std::string duplicated;
+    bool skipped = false;
+    AWS_IO io;
+    c.PutObject("b", key, "", "", "", {}, file, false, part, nullptr, duplicated, "", &skipped, io);
+    return io_error(io);
+  };
+  return {
+      {"HEAD", false,
+       [](AWS& c, const std::string& key) {
+         AWS_RESULT_DATA r;
+         c.HeadObject("b", key, "", nullptr, r);
+         return r.GetErrorText();
+       }},
+      {"DELETE of a version", false,
+       [](AWS& c, const std::string& key) {
+         AWS_RESULT_DATA r;
+         c.DeleteObject("b", key, "V", true, r);
+         return r.GetErrorText();
+       }},
+      {"GET ?acl", false,
+       [](AWS& c, const std::string& key) {
+         AWS_RESULT_DATA r;
+         c.GetObjectACL("b", key, "", nullptr, r);
+         return r.GetErrorText();
+       }},
+      {"PUT ?acl, canned", false,
+       [](AWS& c, const std::string& key) {
+         AWS_RESULT_DATA r;
+         c.SetObjectCannedACL("b", key, "public-read", r);
+         return r.GetErrorText();
+       }},
+      {"PUT ?acl, grants", false,
+       [](AWS& c, const std::string& key) {
+         AWS_S3_Grants grants;
+         grants.read = "uri=http://acs.amazonaws.com/groups/global/AllUsers";
+         AWS_RESULT_DATA r;
+         c.SetObjectACL("b", key, "", &grants, r);
+         return r.GetErrorText();
+       }},
+      {"POST ?restore", false,
+       [](AWS& c, const std::string& key) {
+         AWS_RESULT_DATA r;
+         c.RestoreObject("b", key, "", false, 1, "", r);
+         return r.GetErrorText();
+       }},
+      {"copy onto the key", false,
+       [](AWS& c, const std::string& key) {
+         AWS_RESULT_DATA r;
+         c.CopyObjectWithACL("src", "k", "b", key, false, true, "", "", "", nullptr, r);
+         return r.GetErrorText();
+       }},
+      {"copy from the key", true,
+       [](AWS& c, const std::string& key) {
+         AWS_RESULT_DATA r;
+         c.CopyObject("src", key, "b", "k", false, "", "", "", nullptr, r);
+         return r.GetErrorText();
+       }},
+      {"metadata change", false,
+       [](AWS& c, const std::string& key) {
+         AWS_RESULT_DATA r;
+         c.SetObjectMetadata("b", key, {"x-amz-meta-a:1"}, false, true, r);
+         return r.GetErrorText();
+       }},
+      {"PUT of a file", false,
+       [upload](AWS& c, const std::string& key) { return upload(c, key, ""); }},
+      {"PUT ?partNumber", false,
+       [upload](AWS& c, const std::string& key) { return upload(c, key, "U"); }},
+      {"POST ?uploads", false,
+       [file, io_error](AWS& c, const std::string& key) {
+         std::string duplicated;
+         bool skipped = false;
+         AWS_IO io;
+         c.InitiateMultipartUpload("b", key, "", "", "", {}, file, nullptr, duplicated, "", 0,
+                                   &skipped, io);
+         return io_error(io);
+       }},
+      {"POST ?uploadId", false,
+       [io_error](AWS& c, const std::string& key) {
+         AWS_IO io;
+         c.CompleteMultipartUpload("b", key, "U", {}, io);
+         return io_error(io);
+       }},
+      {"GET ?uploadId", false,
+       [io_error](AWS& c, const std::string& key) {
+         AWS_IO io;
+         std::vector<UPLOAD_PART> parts;
+         c.ListParts("b", key, "U", parts, io);
+         return io_error(io);
+       }},
+      {"DELETE ?uploadId", false,
+       [](AWS& c, const std::string& key) {
+         AWS_S3_Upload listed;
+         listed.Key = key;
+         listed.UploadId = "U";
+         AWS_RESULT_DATA r;
+         c.AbortMultipartUpload("b", listed, r);
+         return r.GetErrorText();
+       }},
+  };
+}
+
+std::vector<std::string> SentRequests(loopback::Server& server) {
+  std::vector<std::string> sent;
+  for (const loopback::Request& request : server.Requests()) {
+    sent.push_back(request.method + " " + request.target);
+  }
+  return sent;
+}
+
+}  // namespace
+
 // An object request with an empty key would address the bucket itself (a
 // DELETE removes it, "?acl" sets its ACL), whatever the key came from: no
 // object operation sends one. The bucket's own requests go out as before,
@@ -160,170 +292,44 @@ TEST_F(RequestResources, EmptyKeyNeverAddressesTheBucket) {
   test_support::TempFolder folder("corvantis-empty-key");
   const std::string file = folder.Path() + "/f.txt";
   std::ofstream(file) << "x";
-  const std::string refused =
-      "file_err:87 - An object request with an empty key would act on the bucket b itself: "
-      "nothing was sent.";
-  using Call = std::function<std::string(AWS&)>;
-  const auto io_error = [](const AWS_IO& io) { return io.result_data.GetErrorText(); };
-  const auto upload = [&file, io_error](AWS& c, const std::string& upload_id) {
-    UPLOAD_PART_REQUEST part;
-    part.UploadId = upload_id;
-    part.PartNumber = upload_id.empty() ? 0 : 1;
-    part.PartCount = upload_id.empty() ? 0 : 1;
-    std::string duplicated;
-    bool skipped = false;
-    AWS_IO io;
-    c.PutObject("b", "", "", "", "", {}, file, false, part, nullptr, duplicated, "", &skipped, io);
-    return io_error(io);
-  };
+  for (const ObjectOperation& operation : ObjectOperations(file)) {
+    loopback::Server server({}, Fixed("200 OK", "<AccessControlPolicy/>"));
+    Use(server);
+    client.SetRetry(1, 0, nullptr);
+    const std::string error = operation.call(client, "");
+    EXPECT_EQ(SentRequests(server), std::vector<std::string>()) << operation.what;
+    EXPECT_EQ(error, operation.copy_source
+                         ? "file_err:87 - A copy source with an empty key names the bucket src "
+                           "itself: nothing was sent."
+                         : "file_err:87 - An object request with an empty key would act on the "
+                           "bucket b itself: nothing was sent.")
+        << operation.what;
+  }
   const struct {
     const char* what;
-    Call call;
+    std::function<void(AWS&)> call;
     std::vector<std::string> sent;
-    std::string error;  // checked when nothing is to be sent
   } cases[] = {
-      {"HEAD",
-       [](AWS& c) {
-         AWS_RESULT_DATA r;
-         c.HeadObject("b", "", "", nullptr, r);
-         return r.GetErrorText();
-       },
-       {},
-       refused},
-      {"DELETE of a version",
-       [](AWS& c) {
-         AWS_RESULT_DATA r;
-         c.DeleteObject("b", "", "V", true, r);
-         return r.GetErrorText();
-       },
-       {},
-       refused},
-      {"GET ?acl",
-       [](AWS& c) {
-         AWS_RESULT_DATA r;
-         c.GetObjectACL("b", "", "", nullptr, r);
-         return r.GetErrorText();
-       },
-       {},
-       refused},
-      {"PUT ?acl, canned",
-       [](AWS& c) {
-         AWS_RESULT_DATA r;
-         c.SetObjectCannedACL("b", "", "public-read", r);
-         return r.GetErrorText();
-       },
-       {},
-       refused},
-      {"PUT ?acl, grants",
-       [](AWS& c) {
-         AWS_S3_Grants grants;
-         grants.read = "uri=http://acs.amazonaws.com/groups/global/AllUsers";
-         AWS_RESULT_DATA r;
-         c.SetObjectACL("b", "", "", &grants, r);
-         return r.GetErrorText();
-       },
-       {},
-       refused},
-      {"POST ?restore",
-       [](AWS& c) {
-         AWS_RESULT_DATA r;
-         c.RestoreObject("b", "", "", false, 1, "", r);
-         return r.GetErrorText();
-       },
-       {},
-       refused},
-      {"copy onto an empty key",
-       [](AWS& c) {
-         AWS_RESULT_DATA r;
-         c.CopyObjectWithACL("src", "k", "b", "", false, true, "", "", "", nullptr, r);
-         return r.GetErrorText();
-       },
-       {},
-       refused},
-      {"copy from an empty key",
-       [](AWS& c) {
-         AWS_RESULT_DATA r;
-         c.CopyObject("src", "", "b", "k", false, "", "", "", nullptr, r);
-         return r.GetErrorText();
-       },
-       {},
-       "file_err:87 - A copy source with an empty key names the bucket src itself: nothing was "
-       "sent."},
-      {"metadata change",
-       [](AWS& c) {
-         AWS_RESULT_DATA r;
-         c.SetObjectMetadata("b", "", {"x-amz-meta-a:1"}, false, true, r);
-         return r.GetErrorText();
-       },
-       {},
-       refused},
-      {"PUT of a file", [&upload](AWS& c) { return upload(c, ""); }, {}, refused},
-      {"PUT ?partNumber", [&upload](AWS& c) { return upload(c, "U"); }, {}, refused},
-      {"POST ?uploads",
-       [&file, io_error](AWS& c) {
-         std::string duplicated;
-         bool skipped = false;
-         AWS_IO io;
-         c.InitiateMultipartUpload("b", "", "", "", "", {}, file, nullptr, duplicated, "", 0,
-                                   &skipped, io);
-         return io_error(io);
-       },
-       {},
-       refused},
-      {"POST ?uploadId",
-       [io_error](AWS& c) {
-         AWS_IO io;
-         c.CompleteMultipartUpload("b", "", "U", {}, io);
-         return io_error(io);
-       },
-       {},
-       refused},
-      {"GET ?uploadId",
-       [io_error](AWS& c) {
-         AWS_IO io;
-         std::vector<UPLOAD_PART> parts;
-         c.ListParts("b", "", "U", parts, io);
-         return io_error(io);
-       },
-       {},
-       refused},
-      {"DELETE ?uploadId",
-       [](AWS& c) {
-         AWS_S3_Upload listed;
-         listed.UploadId = "U";
-         AWS_RESULT_DATA r;
-         c.AbortMultipartUpload("b", listed, r);
-         return r.GetErrorText();
-       },
-       {},
-       refused},
-      // The bucket's own requests, and a key of blanks.
       {"the bucket's ACL",
        [](AWS& c) {
          AWS_RESULT_DATA r;
          c.GetBucketACL("b", nullptr, r);
-         return r.GetErrorText();
        },
-       {"GET /b/?acl"},
-       ""},
+       {"GET /b/?acl"}},
       {"a bucket sub-resource",
        [](AWS& c) {
          AWS_RESULT_DATA r;
          c.GetBucketSubresource("b", 9, r);
-         return r.GetErrorText();
        },
-       {"GET /b/?versioning"},
-       ""},
+       {"GET /b/?versioning"}},
       {"bucket creation and removal",
        [](AWS& c) {
          AWS_IO creation;
          c.CreateBucket("b", "", creation);
          AWS_IO removal;
          c.DeleteBucket("b", removal);
-         return std::string();
        },
-       {"PUT /b/", "DELETE /b/"},
-       ""},
+       {"PUT /b/", "DELETE /b/"}},
       {"listings",
        [](AWS& c) {
          AWS_IO page;
@@ -331,31 +337,53 @@ TEST_F(RequestResources, EmptyKeyNeverAddressesTheBucket) {
          AWS_S3_Uploads uploads;
          AWS_RESULT_DATA r;
          c.ListMultipartUploads("b", "", "", 0, "", uploads, r);
-         return std::string();
        },
-       {"GET /b/?prefix=", "GET /b/?uploads"},
-       ""},
+       {"GET /b/?prefix=", "GET /b/?uploads"}},
       {"a key of blanks",
        [](AWS& c) {
          AWS_RESULT_DATA r;
          c.DeleteObject("b", " ", "", false, r);
-         return r.GetErrorText();
        },
-       {"DELETE /b/%20"},
-       ""},
+       {"DELETE /b/%20"}},
   };
   for (const auto& c : cases) {
     loopback::Server server({}, Fixed("200 OK", "<AccessControlPolicy/>"));
     Use(server);
     client.SetRetry(1, 0, nullptr);
-    const std::string error = c.call(client);
-    std::vector<std::string> sent;
-    for (const loopback::Request& request : server.Requests()) {
-      sent.push_back(request.method + " " + request.target);
-    }
-    EXPECT_EQ(sent, c.sent) << c.what;
-    if (c.sent.empty()) {
-      EXPECT_EQ(error, c.error) << c.what;
+    c.call(client);
+    EXPECT_EQ(SentRequests(server), c.sent) << c.what;
+  }
+}
+
+// A key holding a NUL character reaches no object request, wherever the NUL
+// stands: cut there, "\0old.txt" would address the bucket itself and "a\0b"
+// the object "a". The position counts characters from 1.
+TEST_F(RequestResources, KeyHoldingNulIsNeverSent) {
+  test_support::TempFolder folder("corvantis-nul-key");
+  const std::string file = folder.Path() + "/f.txt";
+  std::ofstream(file) << "x";
+  const struct {
+    std::string key;
+    int position;
+  } keys[] = {
+      {std::string("\0old.txt", 8), 1},
+      {std::string("a\0b", 3), 2},
+      {std::string("d/\xC3\xA9\0", 5), 4},
+      {std::string("\0", 1), 1},
+  };
+  for (const auto& k : keys) {
+    const std::string place =
+        " holds a NUL character at position " + std::to_string(k.position) + ": nothing was sent.";
+    for (const ObjectOperation& operation : ObjectOperations(file)) {
+      loopback::Server server({}, Fixed("200 OK", "<AccessControlPolicy/>"));
+      Use(server);
+      client.SetRetry(1, 0, nullptr);
+      const std::string error = operation.call(client, k.key);
+      EXPECT_EQ(SentRequests(server), std::vector<std::string>())
+          << operation.what << " " << k.position;
+      EXPECT_EQ(error, std::string("file_err:87 - The key of ") +
+                           (operation.copy_source ? "a copy source" : "an object request") + place)
+          << operation.what;
     }
   }
 }

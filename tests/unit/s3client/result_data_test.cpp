@@ -40,18 +40,90 @@ TEST(ResultData, TransportErrorWithoutStatusIsHttpError) {
 }
 
 TEST(ResultData, ErrorTextForms) {
-  AWS_RESULT_DATA r = WithStatus(403);
-  r.status_text = "403 Forbidden";
-  EXPECT_EQ(r.GetErrorText(), "403 - 403 Forbidden");
-  r.s3_error_code = "AccessDenied";
-  r.s3_error_message = "Access Denied";
-  EXPECT_EQ(r.GetErrorText(), "403 - AccessDenied - Access Denied");
+  AWS_RESULT_DATA r = WithStatus(404);
+  r.status_text = "404 Not Found";
+  EXPECT_EQ(r.GetErrorText(), "404 - Not Found");
+  r.s3_error_code = "NoSuchUpload";
+  r.s3_error_message = "The upload does not exist";
+  EXPECT_EQ(r.GetErrorText(), "404 - NoSuchUpload - The upload does not exist");
+  r.status_code = 403;
   r.s3_error_code = "InvalidAccessKeyId";
   r.s3_error_resource = "/bkt";
   EXPECT_EQ(r.GetErrorText(),
-            "403 - InvalidAccessKeyId - Access Denied - /bkt - Set / load the correct Access Key "
-            "ID using commands 'saveauth' or 'loadauth'");
-  EXPECT_EQ(AWS_RESULT_DATA().GetErrorText(), "0 - ");
+            "403 - InvalidAccessKeyId - The upload does not exist - /bkt - Set / load the correct "
+            "Access Key ID using commands 'saveauth' or 'loadauth'");
+  EXPECT_EQ(AWS_RESULT_DATA().GetErrorText(), "0");
+}
+
+// A reply without a message (RGW sends none) or without a body (a HEAD's)
+// leaves no empty piece at the end, never repeats the status code, and for
+// the errors the commands meet says what to do.
+TEST(ResultData, RepliesWithoutAMessage) {
+  const std::string credentials =
+      "set / load the correct Access Key ID and Secret Access Key using commands 'saveauth' or "
+      "'loadauth'";
+  const struct {
+    int status;
+    const char* status_text;
+    const char* code;
+    const char* bucket;
+    std::string text;
+  } cases[] = {
+      {400, "400 Bad Request", "InvalidBucketName", "b1",
+       "400 - InvalidBucketName - A bucket name is 3 to 63 characters: lower-case letters, "
+       "digits, dots and hyphens, beginning and ending with a letter or digit"},
+      {409, "409 Conflict", "BucketNotEmpty", "tb2",
+       "409 - BucketNotEmpty - Delete its objects and their versions first: del tb2/* -s "
+       "-inclversions"},
+      {409, "409 Conflict", "BucketAlreadyExists", "tb1",
+       "409 - BucketAlreadyExists - Another account holds this name, and bucket names are shared "
+       "by every account of the service: choose another one"},
+      {404, "404 Not Found", "NoSuchBucket", "nosuch",
+       "404 - NoSuchBucket - No bucket has this name: ls at the top (the prompt /) lists the "
+       "buckets"},
+      {404, "404 Not Found", "NoSuchKey", "b",
+       "404 - NoSuchKey - No object has this key (keys are case-sensitive): ls of its folder "
+       "lists the keys"},
+      {403, "403 Forbidden", "AccessDenied", "b",
+       "403 - AccessDenied - The account of the loaded credentials may not do this: the owner "
+       "of the bucket or object can allow it, or set / load other credentials using commands "
+       "'saveauth' or 'loadauth'"},
+      {404, "404 Not Found", "NoSuchTagSet", "b", "404 - NoSuchTagSet"},
+      {405, "405 Method Not Allowed", "MethodNotAllowed", "b", "405 - MethodNotAllowed"},
+      // No body: the status line's words.
+      {403, "403 Forbidden", "", "b",
+       "403 - Forbidden - Access denied or the credentials are wrong: " + credentials},
+      {400, "400 Bad Request", "", "b",
+       "400 - Bad Request - The reply gives no reason; if the credentials are wrong: " +
+           credentials},
+      {404, "404 Not Found", "", "b", "404 - Not Found"},
+      {409, "409", "", "b", "409"},
+      {500, "500  ", "", "b", "500"},
+      {412, "412Precondition", "", "b", "412 - 412Precondition"},
+      {405, "Bucket names with upper case letters not supported.", "", "B",
+       "405 - Bucket names with upper case letters not supported."},
+  };
+  for (const auto& c : cases) {
+    AWS_RESULT_DATA r = WithStatus(c.status);
+    r.status_text = c.status_text;
+    r.s3_error_code = c.code;
+    r.bucket = c.bucket;
+    r.empty_error_reply = *c.code == '\0';
+    EXPECT_EQ(r.GetErrorText(), c.text) << c.status << " " << c.code;
+  }
+  // A bucket the request did not name is written as a placeholder.
+  AWS_RESULT_DATA r = WithStatus(409);
+  r.s3_error_code = "BucketNotEmpty";
+  r.s3_error_message = "The bucket you tried to delete is not empty";
+  EXPECT_EQ(r.GetErrorText(),
+            "409 - BucketNotEmpty - The bucket you tried to delete is not empty - Delete its "
+            "objects and their versions first: del BUCKET/* -s -inclversions");
+  // A body that could not be read says so instead of a guess.
+  r = WithStatus(403);
+  r.status_text = "403 Forbidden";
+  r.extra_info = "The error reply was not read: it is larger than 1 MiB.";
+  EXPECT_EQ(r.GetErrorText(),
+            "403 - Forbidden - The error reply was not read: it is larger than 1 MiB.");
 }
 
 // A reply refused for its credentials says what to do; a hint takes the
@@ -75,16 +147,19 @@ TEST(ResultData, CredentialHints) {
       {"InvalidAccessKeyId", "", false, "403 - InvalidAccessKeyId - " + key_id},
       {"InvalidArgument", "", true, "403 - InvalidArgument - " + none},
       {"InvalidAccessKeyId", "m", true, "403 - InvalidAccessKeyId - m - " + key_id + " - " + none},
-      {"AccessDenied", "", false, "403 - AccessDenied - "},
+      {"AccessDenied", "", true, "403 - AccessDenied - " + none},
       {"", "", true, "403 - Forbidden - " + none},
-      {"", "", false, "403 - Forbidden"},
+      {"", "", false,
+       "403 - Forbidden - Access denied or the credentials are wrong: set / load the correct "
+       "Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth'"},
   };
   for (const auto& c : cases) {
     AWS_RESULT_DATA r = WithStatus(403);
-    r.status_text = "Forbidden";
+    r.status_text = "403 Forbidden";
     r.s3_error_code = c.code;
     r.s3_error_message = c.message;
     r.sent_without_credentials = c.without_credentials;
+    r.empty_error_reply = *c.code == '\0';
     EXPECT_EQ(r.GetErrorText(), c.text) << c.code << " " << c.message;
   }
   // Only a reply tells of credentials: not a failure to connect, nor the

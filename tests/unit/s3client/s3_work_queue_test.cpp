@@ -22,7 +22,7 @@ class RecordingQueue : public CS3WorkQueue<int> {
  protected:
   void ProcessItem(int item, std::size_t thread_index) override {
     HttpHandle* slot = HandleSlot(thread_index);
-    if (!*slot) *slot = std::make_unique<curlpp::Easy>();
+    if (!*slot) *slot = std::make_unique<HttpConnections>();
     sum += item;
     std::lock_guard<std::mutex> lock(mutex);
     threads_used.insert(thread_index);

@@ -20,6 +20,9 @@ int Fails(CommandArgs args, AWS&, int*) {
   g_calls.push_back(args);
   return 1;
 }
+int ReturnsOtherStatus(CommandArgs args, AWS&, int*) {
+  return std::stoi(args.at(1));
+}
 int Throws(CommandArgs, AWS&, int*) {
   throw std::runtime_error("boom");
 }
@@ -36,6 +39,7 @@ class CommandLoopTest : public testing::Test {
     CommandTable()["ok"] = Succeeds;
     CommandTable()["fail"] = Fails;
     CommandTable()["throw"] = Throws;
+    CommandTable()["status"] = ReturnsOtherStatus;
     CommandTable()["abort"] = SetsAbort;
     CommandTable()["pause"] = Succeeds;
     CommandTable()["reseterrorstatus"] = [](CommandArgs, AWS&, int*) {
@@ -82,6 +86,19 @@ TEST_F(CommandLoopTest, OnErrorSkipSkipsUntilExemptLine) {
                       "disable skipping commands after error. See Corvantis help for more info.\n"),
             std::string::npos);
   EXPECT_EQ(GetExitStatus(), 1);  // the batch error stays until reset
+}
+
+// A handler that ends with another status than 0 or 1 has failed: the
+// program's exit status is 1, in a batch as at the prompt.
+TEST_F(CommandLoopTest, AnyOtherStatusIsAFailure) {
+  for (const char* status : {"2", "-6", "250", "256"}) {
+    ResetShellState();
+    Run({std::string("status ") + status, "ok"});
+    EXPECT_EQ(GetExitStatus(), 1) << status;
+    SetBatchMode(false);
+    SetLastStatus(std::stoi(status));
+    EXPECT_EQ(GetExitStatus(), 1) << status;
+  }
 }
 
 TEST_F(CommandLoopTest, ResetErrorStatusFromQueueClearsBatchError) {

@@ -27,6 +27,11 @@ AWS_RESULT_DATA Refused() {
   return result;
 }
 
+const std::string kRefusedText =
+    "403 - AccessDenied - The account of the loaded credentials may not do this: the owner of "
+    "the bucket or object can allow it, or set / load other credentials using commands "
+    "'saveauth' or 'loadauth'";
+
 struct Reported {
   std::string out;
   std::vector<int> answers;
@@ -54,8 +59,8 @@ TEST(DeleteCallback, ThreeObjectsOneFailing) {
                               {Outcome(204), Refused(), Outcome(204)}, 3);
   EXPECT_EQ(run.out,
             "Deleted bkt/a (1 of 3)\n"
-            "bkt/dir/b c: 403 - AccessDenied - \n"
-            "Deleted bkt/d (3 of 3)\n");
+            "bkt/dir/b c: " +
+                kRefusedText + "\n" + "Deleted bkt/d (3 of 3)\n");
   EXPECT_EQ(parms.doneCount, 2);
   EXPECT_EQ(parms.errorCount, 1);
   EXPECT_EQ(run.answers, (std::vector<int>{0, 0, 0}));

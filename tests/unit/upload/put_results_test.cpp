@@ -55,6 +55,17 @@ const loopback::Reply kCompletedWithoutETagText =
           "<CompleteMultipartUploadResult><Key>d/a.txt</Key><ETag></ETag>"
           "</CompleteMultipartUploadResult>");
 
+// The HEAD of the object after the stamp went on: its ETag (that of the
+// copy) and metadata of its own besides the stamp.
+loopback::Reply StampedHead(uint64_t size, const std::string& etag) {
+  return [=](const loopback::Request&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) +
+           "\r\nConnection: close\r\nETag: \"" + etag +
+           "\"\r\nx-amz-meta-corvants-md5recalc: Tue, 02 Jan 2026 03:04:05 GMT\r\n"
+           "x-amz-meta-kept: yes\r\n\r\n";
+  };
+}
+
 struct Case {
   const char* what;
   std::vector<loopback::Reply> replies;  // from the completion's reply on
@@ -134,9 +145,8 @@ TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
        {kCompletedWithoutETagText, Fixed("404 Not Found")},
        1,
        {"HEAD " + kKey},
-       failed +
-           "404 - 404 Not Found - The service completed the upload without naming the object's "
-           "ETag, and the object could not be checked\n"},
+       failed + "404 - Not Found - The service completed the upload without naming the object's "
+                "ETag, and the object could not be checked\n"},
       {"an empty ETag and the object the parts make",
        {kCompletedWithoutETagText, Head(kBytes.size(), kObjectETag)},
        0,
@@ -203,6 +213,86 @@ TEST(PutResults, Md5StampGoesOnlyOntoTheUploadedObject) {
        "Finalizing upload\n"},
   };
   for (const Case& c : cases) CheckMultipartPut(c, "");
+}
+
+// The stamp says that the ETag is the MD5 of the object's bytes: it stays
+// only when the copy gave the object the file's MD5. A service that keeps
+// the ETag of the parts (Ceph RGW) gets the stamp taken off again by a second
+// copy, and the put warns; so does a copy whose ETag is another hash.
+TEST(PutResults, Md5StampStaysOnlyWhenTheETagIsTheFilesMD5) {
+  const loopback::Reply policy =
+      Fixed("200 OK", "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
+  const auto copied = [](const std::string& etag) {
+    return Fixed("200 OK",
+                 "<CopyObjectResult><ETag>&quot;" + etag + "&quot;</ETag></CopyObjectResult>");
+  };
+  const std::vector<std::string> stamp_and_unstamp = {
+      "HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey, "PUT " + kKey + "?acl",
+      "HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey, "PUT " + kKey + "?acl"};
+  const std::string other_hash = std::string(32, 'e');
+  const Case cases[] = {
+      {"the service keeps the ETag of parts",
+       {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), policy, copied(kObjectETag),
+        Fixed("200 OK"), StampedHead(kBytes.size(), kObjectETag), policy, copied(kObjectETag),
+        Fixed("200 OK")},
+       0,
+       stamp_and_unstamp,
+       "WARNING - The service at 127.0.0.1:"},
+      {"another hash",
+       {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), policy, copied(other_hash),
+        Fixed("200 OK"), StampedHead(kBytes.size(), other_hash), policy, copied(other_hash),
+        Fixed("200 OK")},
+       0,
+       stamp_and_unstamp,
+       "WARNING - After its copy onto itself the ETag of b/d/a.txt is '" + other_hash +
+           "', not the MD5 of the file: the object was not stamped as re-hashed.\n"},
+  };
+  for (const Case& c : cases) CheckMultipartPut(c, "");
+}
+
+// The second copy carries the object's metadata without the stamp; the
+// warning names what the service keeps, and no further copy is made in the
+// run.
+TEST(PutResults, ServiceKeepingTheETagOfPartsIsCopiedOnceARun) {
+  test_support::TempHome home;
+  put_run::LocalFiles local({{"a.txt", kBytes}, {"b.txt", kBytes + "!"}});
+  const std::string other_etag = put_run::OnePartETag(kBytes + "!");
+  const loopback::Reply policy =
+      Fixed("200 OK", "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
+  const loopback::Reply copied = Fixed("200 OK", "<CopyObjectResult><ETag>&quot;" + kObjectETag +
+                                                     "&quot;</ETag></CopyObjectResult>");
+  std::vector<loopback::Reply> script = MultipartStart();
+  script.insert(script.end(), {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), policy,
+                               copied, Fixed("200 OK"), StampedHead(kBytes.size(), kObjectETag),
+                               policy, copied, Fixed("200 OK")});
+  const std::vector<loopback::Reply> second = MultipartStart();
+  script.insert(script.end(), second.begin(), second.end());
+  script.push_back(Completed(other_etag));
+  loopback::Server server(script, Fixed("500 Script Ended"));
+  const test_support::ProgramRun run = put_run::Put(
+      home, server.Endpoint(),
+      {"put " + local.Path("a.txt") + " b/d/ -mul", "put " + local.Path("b.txt") + " b/d/ -mul"});
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  const std::vector<loopback::Request>& requests = server.Requests();
+  const std::vector<std::string> sent = Sent(server);
+  ASSERT_EQ(sent.size(), 2 * kStartSent.size() + 8) << run.output;
+  const loopback::Request& stamp = requests[kStartSent.size() + 2];
+  const loopback::Request& unstamp = requests[kStartSent.size() + 6];
+  ASSERT_EQ(stamp.method + unstamp.method, "PUTPUT");
+  EXPECT_EQ(stamp.headers.count("x-amz-meta-corvants-md5recalc"), 1u);
+  EXPECT_EQ(unstamp.headers.count("x-amz-meta-corvants-md5recalc"), 0u);
+  EXPECT_EQ(unstamp.headers.count("x-amz-meta-kept"), 1u);
+  // The second file: its start and completion, no copy.
+  EXPECT_EQ(std::vector<std::string>(sent.end() - 4, sent.end()),
+            (std::vector<std::string>{"GET /b/?uploads", "POST /b/d%2fb%2etxt?uploads",
+                                      "PUT /b/d%2fb%2etxt?partNumber=1&uploadId=U",
+                                      "POST /b/d%2fb%2etxt?uploadId=U"}));
+  EXPECT_NE(run.output.find("WARNING - The service at " + server.Endpoint() +
+                            " keeps the ETag of parts when an object is copied onto itself: "
+                            "b/d/a.txt keeps the ETag '" +
+                            kObjectETag + "' and was not stamped as re-hashed"),
+            std::string::npos)
+      << run.output;
 }
 
 // A copy of an identical object that does not come back as a copy result

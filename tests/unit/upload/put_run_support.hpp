@@ -14,16 +14,22 @@
 namespace put_run {
 
 // Credentials, the loopback server's endpoint, the retry settings (none by
-// default), then the put.
+// default), then the puts, in one run.
+inline test_support::ProgramRun Put(const test_support::TempHome& home, const std::string& endpoint,
+                                    const std::vector<std::string>& puts,
+                                    const std::string& retries = "-retry:0") {
+  std::vector<std::string> arguments = {
+      "-exit", "saveauth AKIDEXAMPLE secretsecretsecret",
+      "setopt -endpoint:" + endpoint +
+          " -protocol:http -usepathstyle:on -proxyserver:direct -region:us-east-1 " + retries};
+  arguments.insert(arguments.end(), puts.begin(), puts.end());
+  return test_support::RunProgram(CORVANTIS_PROGRAM_PATH, home.Path(), arguments);
+}
+
 inline test_support::ProgramRun Put(const test_support::TempHome& home, const std::string& endpoint,
                                     const std::string& put,
                                     const std::string& retries = "-retry:0") {
-  return test_support::RunProgram(
-      CORVANTIS_PROGRAM_PATH, home.Path(),
-      {"-exit", "saveauth AKIDEXAMPLE secretsecretsecret",
-       "setopt -endpoint:" + endpoint +
-           " -protocol:http -usepathstyle:on -proxyserver:direct -region:us-east-1 " + retries,
-       put});
+  return Put(home, endpoint, std::vector<std::string>{put}, retries);
 }
 
 inline test_support::ProgramRun Put(const test_support::TempHome& home,

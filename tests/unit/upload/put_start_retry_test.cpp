@@ -49,9 +49,11 @@ class FakeUploads {
     bool keep_alive = false;         // connections stay open between requests
     bool lists_initiators = true;
     bool aborts_fail = false;
+    int skewed_starts = 0;  // how many starts are refused for their time, making no upload
   };
 
-  // late: uploads that turn up once the first start arrives (other clients).
+  // late: uploads that turn up once the first start arrives (other clients),
+  // begun then unless their time is given.
   FakeUploads(Behaviour behaviour, std::vector<Upload> late)
       : behaviour_(behaviour), late_(std::move(late)) {}
 
@@ -116,7 +118,19 @@ class FakeUploads {
   }
 
   std::string Start() {
-    if (starts_++ == 0) uploads_.insert(uploads_.end(), late_.begin(), late_.end());
+    if (starts_++ == 0) {
+      for (Upload upload : late_) {
+        if (upload.initiated.empty()) upload.initiated = IsoTime(std::chrono::system_clock::now());
+        uploads_.push_back(upload);
+      }
+    }
+    if (starts_ <= behaviour_.skewed_starts) {
+      // The client's clock is 10 s behind: it corrects it and sends again.
+      return Response("403 Forbidden",
+                      "<Error><Code>RequestTimeTooSkewed</Code><Message>m</Message>"
+                      "<RequestTime>Mon, 14 Dec 2026 10:00:00 GMT</RequestTime>"
+                      "<ServerTime>2026-12-14T10:00:10Z</ServerTime></Error>");
+    }
     const std::string id = "U" + std::to_string(starts_);
     uploads_.push_back({"d/a.txt", id, IsoTime(std::chrono::system_clock::now())});
     if (starts_ <= behaviour_.cut_starts) {
@@ -226,48 +240,91 @@ TEST(PutStartRetry, StartSentAgainByTheTransportIsCleanedUp) {
   }
 }
 
-// Only an upload of the account that made the start is aborted: another
-// account's upload of the key, begun while the start ran, stays. Without
-// initiators in the listing nothing is aborted; what may be left is told.
-TEST(PutStartRetry, OnlyTheSameInitiatorsUploadIsAborted) {
-  const auto now = std::chrono::system_clock::now();
-  const std::vector<FakeUploads::Upload> late = {{"d/a.txt", "theirs", IsoTime(now), "another"}};
+// Only uploads that can be the put's own are aborted: no more than starts
+// were lost, none of another initiator where the service names initiators
+// (as Amazon S3 does). Where it names one for every upload (Ceph RGW names
+// the bucket's owner) or none, another client's upload of the key begun while
+// the start was sent looks like the put's own: with more such uploads than
+// lost starts none is aborted and each is named with the command that
+// removes it. A start refused with a 4xx reply made no upload: nothing is
+// looked for.
+TEST(PutStartRetry, OnlyUploadsThatCanBeThePutsOwnAreAborted) {
+  const FakeUploads::Upload theirs = {"d/a.txt", "theirs", "", "me"};
+  const auto not_told = [](const std::string& id, int found, const std::string& lost) {
+    return "WARNING - The unfinished upload " + id +
+           " of b/d/a.txt may be one a failed start attempt left or another client's: " +
+           std::to_string(found) +
+           " uploads of the key other than the put's began while its start was sent, more than "
+           "its " +
+           lost +
+           " can have made, so none was aborted. If it is not another client's, remove it with: "
+           "rmupl b -id:" +
+           id + "\n";
+  };
+  const std::vector<std::string> completed = {"PUT " + kKey + "?partNumber=1&uploadId=U2",
+                                              "POST " + kKey + "?uploadId=U2"};
   const struct {
     const char* what;
-    bool lists_initiators;
+    FakeUploads::Behaviour behaviour;
+    std::vector<FakeUploads::Upload> late;
     std::vector<std::string> sent;
     std::vector<std::string> left;
-    std::string printed;
+    std::vector<std::string> printed;
   } cases[] = {
-      {"initiators listed",
-       true,
-       Then(kLostStartSent,
-            {"DELETE " + kKey + "?uploadId=U1", "PUT " + kKey + "?partNumber=1&uploadId=U2",
-             "POST " + kKey + "?uploadId=U2"}),
+      {"another initiator's upload in the window",
+       {1},
+       {{"d/a.txt", "theirs", "", "another"}},
+       Then(Then(kLostStartSent, {"DELETE " + kKey + "?uploadId=U1"}), completed),
        {"theirs"},
-       "Finished"},
-      {"no initiators listed",
-       false,
-       Then(kLostStartSent,
-            {"PUT " + kKey + "?partNumber=1&uploadId=U2", "POST " + kKey + "?uploadId=U2"}),
+       {"Finished"}},
+      {"one initiator for every upload, another client's in the window",
+       {1},
+       {theirs},
+       Then(kLostStartSent, completed),
        {"U1", "theirs"},
-       "WARNING - A failed start attempt may have left the unfinished upload U1 of b/d/a.txt, "
-       "which was not aborted (the service names no initiator of uploads). Remove it with: "
-       "rmupl b -id:U1\n"},
+       {not_told("theirs", 2, "1 lost attempt"), not_told("U1", 2, "1 lost attempt")}},
+      {"no initiators listed, another client's in the window",
+       {1, false, false, false},
+       {theirs},
+       Then(kLostStartSent, completed),
+       {"U1", "theirs"},
+       {not_told("theirs", 2, "1 lost attempt"), not_told("U1", 2, "1 lost attempt")}},
+      {"no initiators listed, only the put's own",
+       {1, false, false, false},
+       {},
+       Then(Then(kLostStartSent, {"DELETE " + kKey + "?uploadId=U1"}), completed),
+       {},
+       {"Finished"}},
+      {"two lost starts, another client's in the window",
+       {2},
+       {theirs},
+       {"GET /b/?uploads", "POST " + kKey + "?uploads", "POST " + kKey + "?uploads",
+        "POST " + kKey + "?uploads", "GET /b/?uploads&prefix=d%2fa%2etxt",
+        "PUT " + kKey + "?partNumber=1&uploadId=U3", "POST " + kKey + "?uploadId=U3"},
+       {"U1", "U2", "theirs"},
+       {not_told("theirs", 3, "2 lost attempts"), not_told("U1", 3, "2 lost attempts"),
+        not_told("U2", 3, "2 lost attempts")}},
+      {"a start refused for its time, another client's in the window",
+       {0, false, false, true, false, 1},
+       {theirs},
+       {"GET /b/?uploads", "POST " + kKey + "?uploads", "POST " + kKey + "?uploads",
+        "PUT " + kKey + "?partNumber=1&uploadId=U2", "POST " + kKey + "?uploadId=U2"},
+       {"theirs"},
+       {"Finished"}},
   };
   for (const auto& c : cases) {
     test_support::TempHome home;
     put_run::LocalFiles local({{"a.txt", std::string("hello")}});
-    FakeUploads::Behaviour behaviour{1};
-    behaviour.lists_initiators = c.lists_initiators;
-    FakeUploads service(behaviour, late);
+    FakeUploads service(c.behaviour, c.late);
     loopback::Server server({}, service.Reply());
     const test_support::ProgramRun run =
-        put_run::Put(home, server, "put " + local.Path("a.txt") + kPut, "-retry:1 -retrywait:0");
+        put_run::Put(home, server, "put " + local.Path("a.txt") + kPut, "-retry:2 -retrywait:0");
     EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.output;
     EXPECT_EQ(put_run::Sent(server), c.sent) << c.what << "\n" << run.output;
     EXPECT_EQ(service.Ids(), c.left) << c.what;
-    EXPECT_NE(run.output.find(c.printed), std::string::npos) << c.what << "\n" << run.output;
+    for (const std::string& text : c.printed) {
+      EXPECT_NE(run.output.find(text), std::string::npos) << c.what << "\n" << run.output;
+    }
   }
 }
 

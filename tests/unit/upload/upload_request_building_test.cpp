@@ -56,6 +56,16 @@ TEST(UploadRequestBuilding, KindMethodQueryAndHeadersOfEachRequest) {
   }
 }
 
+// A -meta header takes the place of the one the job set under its name in
+// any letter case: one Content-Type goes out, the one typed.
+TEST(UploadRequestBuilding, MetadataReplacesTheJobsHeaderInAnyLetterCase) {
+  HeaderMap headers{{"Content-Type", "text/plain"}, {"x-amz-meta-corvants-modified-time", "T"}};
+  SetUploadRequestHeaders(headers, UploadRequestKind::kSingle, "", "", "",
+                          {"content-type: text/html", "X-Amz-Meta-Corvants-Modified-Time:U"});
+  EXPECT_EQ(headers,
+            (HeaderMap{{"Content-Type", "text/html"}, {"x-amz-meta-corvants-modified-time", "U"}}));
+}
+
 TEST(UploadRequestBuilding, EmptySettingsSendNoHeaders) {
   HeaderMap headers;
   SetUploadRequestHeaders(headers, UploadRequestKind::kSingle, "", "", "", {});

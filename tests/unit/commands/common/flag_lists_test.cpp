@@ -145,6 +145,36 @@ TEST(MetadataEntries, APutKeepingTheReplacedAclTakesNoAclHeader) {
   }
 }
 
+// A put that puts a replaced object's user metadata back takes no user
+// metadata: where the names meet, the replaced object's value would win.
+// Content headers and the program's own stamps are not put back.
+TEST(MetadataEntries, APutKeepingTheReplacedMetadataTakesNoUserMetadata) {
+  constexpr HeaderVerdict kKept = HeaderVerdict::kKept;
+  constexpr HeaderVerdict kBack = HeaderVerdict::kMetadataPutBack;
+  const struct {
+    const char* name;
+    HeaderVerdict keeping_metadata;
+    HeaderVerdict keeping_all;
+  } rows[] = {
+      {"x-amz-meta-k", kBack, kBack},
+      {"X-Amz-Meta-K", kBack, kBack},
+      {"x-amz-meta-corvants-note", kKept, kKept},
+      {"x-amz-meta-", HeaderVerdict::kNotStored, HeaderVerdict::kNotStored},
+      {"Content-Type", kKept, kKept},
+      {"Cache-Control", kKept, kKept},
+      {"x-amz-acl", kKept, HeaderVerdict::kAclPutBack},
+      {"x-amz-grant-read", kKept, HeaderVerdict::kAclPutBack},
+      {"x-amz-tagging", kKept, kKept},
+      {"x-amz-storage-class", kKept, kKept},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kPutKeepingMetadata), row.keeping_metadata)
+        << row.name;
+    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kPutKeepingAll), row.keeping_all)
+        << row.name;
+  }
+}
+
 // The refusal of a name that is no user metadata suggests one that is.
 TEST(MetadataEntries, RefusalSuggestsARealUserMetadataName) {
   const std::pair<std::string, std::string> cases[] = {
@@ -163,4 +193,16 @@ TEST(MetadataEntries, RefusalSuggestsARealUserMetadataName) {
                   " with an object (user metadata is named " + suggestion +
                   "); nothing changed.\n");
   }
+}
+
+// The copy directive is the program's own request header, not a misspelt
+// metadata name.
+TEST(MetadataEntries, CopyDirectiveIsNamedAsTheProgramsOwn) {
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(MetadataNamesAccepted({"x-amz-metadata-directive:COPY"}, "nothing copied",
+                                     MetaCommand::kCopy));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "-meta entry \"x-amz-metadata-directive:COPY\": the program sets "
+            "x-amz-metadata-directive itself on the copies it makes (copy -keep:meta keeps the "
+            "source's metadata); nothing copied.\n");
 }

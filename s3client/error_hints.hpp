@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct AWS_RESULT_DATA;
+
+// What the user can do about an error reply, for the codes a user of the
+// commands meets and for a refusal without a body (a HEAD reply has none):
+// each hint a sentence that names the command to use. Empty when nothing is
+// known to help. For a result that holds an HTTP error reply.
+std::vector<std::string> ErrorReplyHints(const AWS_RESULT_DATA& result);

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""A proxy between the program and the test S3 server that loses the reply to
+a multipart start whenever HELD_FILE does not exist: the start reaches the
+server (which makes its upload), the proxy reads the reply, says so by
+creating HELD_FILE, waits until RELEASE_FILE exists and then closes the
+client's connection without a byte of the reply. Every other request (the
+start sent again included, as HELD_FILE then exists) passes through, one
+request per connection.
+
+Usage: start_losing_proxy.py SERVER_HOST:PORT PORT_FILE HELD_FILE RELEASE_FILE
+The proxy's port is written to PORT_FILE once it listens; it serves until it
+is killed.
+"""
+import os
+import socket
+import sys
+import threading
+import time
+
+HEAD_END = b"\r\n\r\n"
+
+
+def read_head(client):
+    data = b""
+    while HEAD_END not in data:
+        piece = client.recv(65536)
+        if not piece:
+            return None, b""
+        data += piece
+    head, rest = data.split(HEAD_END, 1)
+    return head.decode("latin-1"), rest
+
+
+def header_value(lines, name):
+    for line in lines[1:]:
+        key, _, value = line.partition(":")
+        if key.strip().lower() == name:
+            return value.strip()
+    return ""
+
+
+def read_body(client, length, rest):
+    body = rest
+    while len(body) < length:
+        piece = client.recv(65536)
+        if not piece:
+            break
+        body += piece
+    return body
+
+
+def ask_server(server, head_lines, body):
+    """Sends the request on a connection of its own that the server closes
+    after its reply, and returns the whole reply as the server sent it."""
+    kept = [line for line in head_lines
+            if line.split(":", 1)[0].strip().lower() not in ("connection", "expect")]
+    request = ("\r\n".join(kept + ["Connection: close"]) + "\r\n\r\n").encode("latin-1") + body
+    host, port = server.rsplit(":", 1)
+    with socket.create_connection((host, int(port))) as upstream:
+        upstream.sendall(request)
+        reply = b""
+        while True:
+            piece = upstream.recv(65536)
+            if not piece:
+                return reply
+            reply += piece
+
+
+class Proxy:
+    def __init__(self, server, held_file, release_file):
+        self.server = server
+        self.held_file = held_file
+        self.release_file = release_file
+        self.holding = False
+        self.lock = threading.Lock()
+
+    def loses(self, request_line):
+        method, target = (request_line.split(" ") + ["", ""])[:2]
+        if method != "POST" or not target.endswith("?uploads"):
+            return False
+        with self.lock:
+            if self.holding or os.path.exists(self.held_file):
+                return False
+            self.holding = True
+            return True
+
+    def serve(self, client):
+        with client:
+            head, rest = read_head(client)
+            if head is None:
+                return
+            lines = head.split("\r\n")
+            if header_value(lines, "expect").lower() == "100-continue":
+                client.sendall(b"HTTP/1.1 100 Continue\r\n\r\n")
+            length = int(header_value(lines, "content-length") or 0)
+            reply = ask_server(self.server, lines, read_body(client, length, rest))
+            if self.loses(lines[0]):
+                open(self.held_file, "w").close()
+                while not os.path.exists(self.release_file):
+                    time.sleep(0.05)
+                self.holding = False
+                return
+            client.sendall(reply)
+
+
+def main():
+    server, port_file, held_file, release_file = sys.argv[1:5]
+    proxy = Proxy(server, held_file, release_file)
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    with open(port_file + ".part", "w") as out:
+        out.write(str(listener.getsockname()[1]))
+    os.rename(port_file + ".part", port_file)
+    while True:
+        client, _ = listener.accept()
+        threading.Thread(target=proxy.serve, args=(client,), daemon=True).start()
+
+
+if __name__ == "__main__":
+    main()
