@@ -4,6 +4,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <cstdlib>
 #include <list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "s3client/reply_limits.hpp"
 #include "s3client/reply_value_checks.hpp"
 #include "s3client/xml_character_references.hpp"
+#include "s3client/xml_namespaces.hpp"
 #include "s3client/xml_replies.hpp"
 #include "s3client/xml_tree.hpp"
 
@@ -151,8 +153,62 @@ void WithoutAttributes(XmlTree& tree) {
   }
 }
 
+// True when the two trees hold the same elements, texts and comments.
+bool SameBesideAttributes(XmlTree one, XmlTree other) {
+  WithoutAttributes(one);
+  WithoutAttributes(other);
+  return one == other;
+}
+
+// The namespaces the attributes of an element declare, over those in scope.
+std::map<std::string, std::string> Declared(const XmlTree& element,
+                                            std::map<std::string, std::string> scope) {
+  const auto attributes = element.get_child_optional("<xmlattr>");
+  if (!attributes) return scope;
+  for (const auto& [name, value] : *attributes) {
+    if (name == "xmlns") scope[""] = value.data();
+    if (name.rfind("xmlns:", 0) == 0) scope[name.substr(6)] = value.data();
+  }
+  return scope;
+}
+
+// The tree the tree parser of old built, each element named as the readers
+// know it: by the local part of its name as written, the prefix (or the
+// default namespace) in scope binding one of S3's namespaces or none. False
+// when an element is of another namespace.
+bool NamedAsRead(const XmlTree& written, XmlTree& read) {
+  struct Open {
+    const XmlTree* from;
+    XmlTree* to;
+    std::map<std::string, std::string> scope;
+  };
+  read = XmlTree(written.data());
+  std::vector<Open> open{{&written, &read, {}}};
+  while (!open.empty()) {
+    Open node = std::move(open.back());
+    open.pop_back();
+    for (const auto& [name, child] : *node.from) {
+      if (!name.empty() && name.front() == '<') {  // attributes, comments
+        node.to->push_back(XmlTree::value_type(name, child));
+        continue;
+      }
+      std::map<std::string, std::string> scope = Declared(child, node.scope);
+      const size_t colon = name.find(':');
+      const std::string prefix = colon == std::string::npos ? "" : name.substr(0, colon);
+      const std::string local = colon == std::string::npos ? name : name.substr(colon + 1);
+      const auto bound = scope.find(prefix);
+      const std::string space = bound == scope.end() ? "" : bound->second;
+      if (!IsS3Element(XmlName{space, local, prefix})) return false;
+      XmlTree& to = node.to->push_back(XmlTree::value_type(local, XmlTree(child.data())))->second;
+      open.push_back({&child, &to, std::move(scope)});
+    }
+  }
+  return true;
+}
+
 // The tree the readers walk is the one the tree parser of old built from
-// the same text: the same elements, texts as written, comments.
+// the same text, read by namespace: the same elements, texts as written,
+// comments.
 void CheckSameTreeAsBefore(const std::string& xml, const XmlTree& tree) {
   XmlTree before;
   try {
@@ -161,10 +217,70 @@ void CheckSameTreeAsBefore(const std::string& xml, const XmlTree& tree) {
   } catch (const std::exception&) {
     return;  // what it could not read has no tree to compare
   }
-  XmlTree now = tree;
-  WithoutAttributes(now);
-  WithoutAttributes(before);
-  FuzzCheck(now == before);
+  XmlTree expected;
+  FuzzCheck(NamedAsRead(before, expected));
+  FuzzCheck(SameBesideAttributes(tree, expected));
+}
+
+bool IsNameEnd(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
+}
+
+// The text with every element written with the prefix "corvantis-p", which
+// its document element declares for the namespace; "" when the text holds
+// markup other than elements after its XML declaration (comments, CDATA
+// sections, instructions: where a "<" may be text), a name with a prefix or
+// the prefix itself, or when it is so large that the declaration could take
+// it past the bound of nodes.
+std::string WithPrefix(const std::string& xml, const std::string& space) {
+  const std::string prefix = "corvantis-p";
+  if (xml.size() >= kMaxReplyNodes || xml.find(prefix) != std::string::npos) return std::string();
+  std::string out;
+  size_t i = StartsWith(xml, 0, "\xEF\xBB\xBF") ? 3 : 0;
+  if (StartsWith(xml, i, "<?xml")) {
+    const size_t end = xml.find("?>", i);
+    if (end == std::string::npos) return std::string();
+    i = end + 2;
+  }
+  out = xml.substr(0, i);
+  bool root = true;
+  while (i < xml.size()) {
+    const size_t lt = xml.find('<', i);
+    if (lt == std::string::npos) return out + xml.substr(i);
+    if (lt + 1 >= xml.size() || xml[lt + 1] == '!' || xml[lt + 1] == '?') return std::string();
+    const size_t name = xml[lt + 1] == '/' ? lt + 2 : lt + 1;
+    size_t end = name;
+    while (end < xml.size() && !IsNameEnd(xml[end])) ++end;
+    if (end == name || xml.substr(name, end - name).find(':') != std::string::npos) {
+      return std::string();
+    }
+    out += xml.substr(i, name - i) + prefix + ":" + xml.substr(name, end - name);
+    if (root && name == lt + 1) out += " xmlns:" + prefix + "=\"" + space + "\"";
+    root = false;
+    i = end;
+  }
+  return out;
+}
+
+// A reply written with a prefix bound to the S3 namespace reads exactly as
+// it does in the default namespace (or none); bound to another namespace it
+// is refused. A reply in UTF-16 or UTF-32, as their first bytes show it, is
+// refused whatever it holds.
+void CheckNamespaceAndEncodingForms(const std::string& xml, const XmlTree& tree) {
+  const std::string prefixed = WithPrefix(xml, "http://s3.amazonaws.com/doc/2006-03-01/");
+  if (!prefixed.empty()) {
+    XmlTree read;
+    FuzzCheck(ParseXmlTree(prefixed, read));
+    FuzzCheck(SameBesideAttributes(read, tree));
+    FuzzCheck(CheckXmlReply(WithPrefix(xml, "urn:corvantis-other")) ==
+              ReplyFault::kForeignNamespace);
+  }
+  std::string wide;
+  for (size_t i = StartsWith(xml, 0, "\xEF\xBB\xBF") ? 3 : 0; i < xml.size(); ++i) {
+    wide += std::string(1, xml[i]) + '\0';
+  }
+  FuzzCheck(CheckXmlReply(wide) == ReplyFault::kOtherEncoding);
+  FuzzCheck(CheckXmlReply("\xFE\xFF" + xml) == ReplyFault::kOtherEncoding);
 }
 
 // A whole document made not whole in each of the ways a reply must not be
@@ -181,6 +297,7 @@ void CheckVariants(const std::string& xml, const std::string& root_name) {
   };
   FuzzCheck(Refused(inserted("&nope;")));
   FuzzCheck(Refused(inserted("<corvantis-undeclared:x/>")));
+  FuzzCheck(Refused(inserted("<x xmlns='urn:corvantis-other'/>")));
   FuzzCheck(!Refused(inserted("\xEF\xBF\xBE")));
   XmlTree tree;
   AWS_RESULT_DATA result;
@@ -300,6 +417,7 @@ int FuzzXmlReplies(const uint8_t* data, size_t size) {
     FuzzCheck(!HoldsRefusedMarkup(xml));
     FuzzCheck(NamespaceParserAccepts(xml));
     CheckSameTreeAsBefore(xml, tree);
+    CheckNamespaceAndEncodingForms(xml, tree);
     std::string root_name;
     XmlDocumentElement(tree, &root_name);
     CheckVariants(xml, root_name);

@@ -25,6 +25,10 @@ std::string ReplyFaultText(ReplyFault fault, const std::string& detail) {
       return detail.empty() ? "it uses a namespace prefix that it does not declare"
                             : "it names " + DisplayText(detail) +
                                   " with a namespace prefix that it does not declare";
+    case ReplyFault::kForeignNamespace:
+      return "it names " + detail + ", which is not the namespace of S3 replies";
+    case ReplyFault::kOtherEncoding:
+      return "the service sent " + detail + " text; replies are read as UTF-8";
     case ReplyFault::kTooLarge:
       return "it is larger than " + std::to_string(kMaxTreeReplyBytes >> 20) + " MiB";
     case ReplyFault::kTooDeep:

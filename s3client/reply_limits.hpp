@@ -40,6 +40,10 @@ enum class ReplyFault {
   kNotUtf8,
   // Not namespace well-formed: a name whose prefix no declaration binds.
   kUndeclaredPrefix,
+  // An element of a namespace other than the one of S3's documents.
+  kForeignNamespace,
+  // Text in another encoding than UTF-8 (ASCII is UTF-8 too).
+  kOtherEncoding,
 };
 
 // Reads the text with a strict XML parser, without building anything and
@@ -47,8 +51,10 @@ enum class ReplyFault {
 // well-formed document within the bounds of a reply; otherwise why not. For
 // a fault at one place of the text, `detail` gets what is there: the refused
 // reference ("&nope;", "&#0;"), "element" or "text" for what follows the
-// document element, the character ("U+0001") or bytes ("0xFF"), or the name
-// with an undeclared prefix ("q:Contents").
+// document element, the character ("U+0001") or bytes ("0xFF"), the name
+// with an undeclared prefix ("q:Contents"), the element of another
+// namespace ("q:Contents in the namespace 'urn:q'") or the encoding
+// ("UTF-16").
 ReplyFault CheckXmlReply(std::string_view xml, std::string* detail = nullptr);
 
 // The same for a JSON text (nesting counted outside strings).

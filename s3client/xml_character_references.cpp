@@ -20,13 +20,15 @@ void BlankReference(std::string& copy, std::size_t amp, std::size_t semi) {
                std::string(semi - first - blank.size(), '0') + std::string(blank));
 }
 
+// Each "&#" is looked at only as far as the longest reference reaches, so
+// that the scan is as long as the text however many "&#" it holds.
 void BlankRefusedReferences(std::string_view xml, std::string& copy, bool& changed) {
   constexpr std::size_t kLongest = 12;  // "&#x" and eight digits, ";"
   for (std::size_t amp = xml.find("&#"); amp != std::string_view::npos;
        amp = xml.find("&#", amp + 2)) {
-    const std::size_t semi = xml.find(';', amp);
-    if (semi == std::string_view::npos) break;
-    if (semi - amp > kLongest) continue;
+    const std::size_t length = xml.substr(amp, kLongest + 1).find(';');
+    if (length == std::string_view::npos) continue;
+    const std::size_t semi = amp + length;
     uint32_t code = 0;
     if (!CharacterReferenceCode(xml.substr(amp + 1, semi - amp - 1), code)) continue;
     if (!ParserRefuses(code)) continue;

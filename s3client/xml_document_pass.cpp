@@ -7,19 +7,22 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/display_text.hpp"
 #include "s3client/xml_character_references.hpp"
+#include "s3client/xml_encoding.hpp"
 #include "s3client/xml_forbidden_characters.hpp"
-#include "s3client/xml_namespace_check.hpp"
+#include "s3client/xml_namespaces.hpp"
 #include "s3client/xml_parser_refusal.hpp"
 #include "s3client/xml_tree_builder.hpp"
 
-// A reply is read only when it is one whole XML document, and it is read in
-// one pass of a strict parser that checks, measures and builds the tree at
-// once (the parser never recurses, so the nesting is bounded by the count,
-// not by the stack). The text of an element is taken from the reply's own
-// bytes where the parser would change it: line ends stay as they came (RGW
-// writes a key's CR as it is), and the characters XML does not allow but
-// keys hold are read as they are (see ParserReadableText).
+// A reply is read only when it is one whole XML document of S3 in UTF-8, and
+// it is read in one pass of a strict parser that checks, measures and builds
+// the tree at once (the parser never recurses, so the nesting is bounded by
+// the count, not by the stack; it reads namespaces, so elements are known by
+// namespace and local name). The text of an element is taken from the
+// reply's own bytes where the parser would change it: line ends stay as they
+// came (RGW writes a key's CR as it is), and the characters XML does not
+// allow but keys hold are read as they are (see ParserReadableText).
 
 namespace {
 
@@ -34,7 +37,8 @@ struct PassState {
   std::size_t nodes = 0;
   bool in_text = false;  // a run of text is one node, however the parser splits it
   bool in_cdata = false;
-  bool namespaces_used = false;
+  // How many namespaces the element that opens next declares.
+  std::size_t declared = 0;
   // Where what follows the document element starts: past its end tag, then
   // past each comment or instruction after it; npos while it is open.
   std::size_t epilog = std::string_view::npos;
@@ -83,29 +87,31 @@ void Build(PassState& state, Step step) {
   }
 }
 
-void NoteNamespaces(PassState& state, const XML_Char* name, const XML_Char** attributes) {
-  if (state.namespaces_used) return;
-  state.namespaces_used = NeedsNamespaceCheck(name);
-  for (const XML_Char** a = attributes; *a != nullptr && !state.namespaces_used; a += 2) {
-    state.namespaces_used = NeedsNamespaceCheck(a[0], a[1]);
-  }
+// Comes before the start of the element that declares the namespace.
+void OnNamespaceDeclaration(void* data, const XML_Char* prefix, const XML_Char* space) {
+  PassState& state = StateOf(data);
+  ++state.declared;
+  Build(state, [&](XmlTreeBuilder& builder) { builder.Declare(prefix, space); });
 }
 
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   PassState& state = StateOf(data);
   state.in_text = false;
-  std::size_t nodes = 1;
+  std::size_t nodes = 1 + state.declared;
+  state.declared = 0;
   for (const XML_Char** a = attributes; *a != nullptr; a += 2) ++nodes;
   Count(state, nodes);
   if (++state.depth > kMaxReplyNesting) Stop(state, ReplyFault::kTooDeep);
-  NoteNamespaces(state, name, attributes);
+  const XmlName element = SplitXmlName(name);
+  if (!IsS3Element(element))
+    Stop(state, ReplyFault::kForeignNamespace, ForeignElementText(element));
   // Only an element's text may hold U+FFFE or U+FFFF; the parser read its
   // attributes with U+FFFD instead.
   std::string character;
   if (state.raw_changed && HoldsRawNonCharacter(EventText(state), character)) {
     Stop(state, ReplyFault::kForbiddenCharacter, character);
   }
-  Build(state, [&](XmlTreeBuilder& builder) { builder.Open(name, attributes); });
+  Build(state, [&](XmlTreeBuilder& builder) { builder.Open(element.local, attributes); });
 }
 
 void OnEnd(void* data, const XML_Char*) {
@@ -160,10 +166,8 @@ void OnComment(void* data, const XML_Char* text) {
   Build(state, [&](XmlTreeBuilder& builder) { builder.AddComment(raw); });
 }
 
-void OnInstruction(void* data, const XML_Char* target, const XML_Char*) {
+void OnInstruction(void* data, const XML_Char*, const XML_Char*) {
   OnOther(data);
-  PassState& state = StateOf(data);
-  state.namespaces_used = state.namespaces_used || NeedsNamespaceCheck(target);
 }
 
 void OnCdataStart(void* data) {
@@ -179,6 +183,14 @@ void OnCdataEnd(void* data) {
   state.in_cdata = false;
 }
 
+// The encoding the XML declaration names: the parser reads the text as UTF-8
+// whatever it says, so a reply that says otherwise is not read.
+void OnDeclaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
+  if (encoding != nullptr && !IsUtf8EncodingName(encoding)) {
+    Stop(StateOf(data), ReplyFault::kOtherEncoding, DisplayText(encoding));
+  }
+}
+
 // No reply of the service declares a document type; one that does could
 // declare entities of its own.
 void OnDocumentType(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
@@ -191,9 +203,13 @@ struct ParserFree {
 
 // One parser per thread, reset for each text. The encoding is fixed to
 // UTF-8 whatever the text declares: the readers take its bytes as UTF-8.
+// Names come with their namespaces and prefixes (see xml_namespaces.hpp).
 XML_Parser ThreadParser() {
-  thread_local std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
-  if (parser != nullptr) XML_ParserReset(parser.get(), "UTF-8");
+  thread_local std::unique_ptr<XML_ParserStruct, ParserFree> parser(
+      XML_ParserCreateNS("UTF-8", kXmlNameSeparator));
+  if (parser == nullptr) return nullptr;
+  XML_ParserReset(parser.get(), "UTF-8");
+  XML_SetReturnNSTriplet(parser.get(), XML_TRUE);
   return parser.get();
 }
 
@@ -205,12 +221,19 @@ void SetHandlers(XML_Parser parser, PassState& state) {
   XML_SetProcessingInstructionHandler(parser, OnInstruction);
   XML_SetCdataSectionHandler(parser, OnCdataStart, OnCdataEnd);
   XML_SetStartDoctypeDeclHandler(parser, OnDocumentType);
+  XML_SetXmlDeclHandler(parser, OnDeclaration);
+  XML_SetStartNamespaceDeclHandler(parser, OnNamespaceDeclaration);
 }
 
 // The fault of the text, kNone when it is one whole document; the builder,
 // when there is one, has built its tree.
 ReplyFault Pass(std::string_view xml, XmlTreeBuilder* builder, std::string& detail) {
   if (xml.size() > kMaxTreeReplyBytes) return ReplyFault::kTooLarge;
+  const std::string_view encoding = EncodingOfFirstBytes(xml);
+  if (!encoding.empty()) {
+    detail = encoding;
+    return ReplyFault::kOtherEncoding;
+  }
   XML_Parser parser = ThreadParser();
   if (parser == nullptr) return ReplyFault::kMalformed;
   PassState state;
@@ -227,7 +250,6 @@ ReplyFault Pass(std::string_view xml, XmlTreeBuilder* builder, std::string& deta
     return state.fault;
   }
   if (status != XML_STATUS_OK) return ParserRefusal(parser, xml, state.epilog, detail);
-  if (state.namespaces_used) return CheckXmlNamespaces(readable, detail);
   return ReplyFault::kNone;
 }
 

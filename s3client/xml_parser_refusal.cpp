@@ -13,7 +13,10 @@ ReplyFault FaultOfError(XML_Error error) {
       return ReplyFault::kUndefinedEntity;
     case XML_ERROR_BAD_CHAR_REF:
       return ReplyFault::kBadCharacterReference;
+    case XML_ERROR_UNBOUND_PREFIX:
+      return ReplyFault::kUndeclaredPrefix;
     default:
+      // A reserved prefix or namespace bound, a name of two colons...
       return ReplyFault::kMalformed;
   }
 }
@@ -22,25 +25,51 @@ bool IsPredefined(std::string_view body) {
   return body == "amp" || body == "lt" || body == "gt" || body == "quot" || body == "apos";
 }
 
+// The longest reference shown whole; longer ones are shown cut.
+constexpr std::size_t kLongestShown = 40;
+
 // The reference the parser refused, from where it stopped (the reference
-// itself, or the start tag whose attribute holds it).
+// itself, or the start tag whose attribute holds it). Each "&" is looked at
+// only as far as a shown reference reaches, so that the search is as long as
+// the text however many "&" it holds.
 std::string RefusedReference(std::string_view xml, std::size_t from, ReplyFault fault) {
-  constexpr std::size_t kLongest = 40;
   for (std::size_t amp = xml.find('&', from); amp != std::string_view::npos;
        amp = xml.find('&', amp + 1)) {
-    const std::size_t semi = xml.find(';', amp);
-    if (semi == std::string_view::npos) break;
-    const std::string_view body = xml.substr(amp + 1, semi - amp - 1);
+    const std::string_view start = xml.substr(amp, kLongestShown);
+    const std::size_t semi = start.find(';');
+    if (semi == std::string_view::npos) {
+      // A name this long is no entity of XML's own, nor a reference this
+      // long one to a character the parser took.
+      const bool character = start.substr(0, 2) == "&#";
+      if (character == (fault == ReplyFault::kBadCharacterReference)) {
+        return std::string(start) + "...";
+      }
+      continue;
+    }
+    const std::string_view body = start.substr(1, semi - 1);
     const bool character = !body.empty() && body[0] == '#';
     uint32_t code = 0;
     const bool wanted = fault == ReplyFault::kBadCharacterReference
                             ? character && !CharacterReferenceCode(body, code)
                             : !character && !IsPredefined(body);
-    if (!wanted) continue;
-    if (semi - amp >= kLongest) return std::string(xml.substr(amp, kLongest)) + "...";
-    return std::string(xml.substr(amp, semi - amp + 1));
+    if (wanted) return std::string(start.substr(0, semi + 1));
   }
   return std::string();
+}
+
+bool IsNameEnd(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>' || c == '=';
+}
+
+// The name of the start tag or attribute the parser stopped at, when it
+// has a prefix.
+std::string PrefixedNameAt(std::string_view xml, std::size_t at) {
+  if (at >= xml.size()) return std::string();
+  if (xml[at] == '<') ++at;
+  std::size_t end = at;
+  while (end < xml.size() && !IsNameEnd(xml[end])) ++end;
+  const std::string_view name = xml.substr(at, end - at);
+  return name.find(':') == std::string_view::npos ? std::string() : std::string(name);
 }
 
 bool IsBlank(char c) {
@@ -81,6 +110,10 @@ ReplyFault ParserRefusal(XML_Parser parser, std::string_view xml, std::size_t ep
   const std::size_t at = index < 0 ? xml.size() : static_cast<std::size_t>(index);
   if (reference) {
     detail = RefusedReference(xml, at, fault);
+    return fault;
+  }
+  if (fault == ReplyFault::kUndeclaredPrefix) {
+    detail = PrefixedNameAt(xml, at);
     return fault;
   }
   // A character no document may hold where the parser stopped is named.

@@ -25,9 +25,14 @@ bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault, std:
   return read.fault == ReplyFault::kNone;
 }
 
+// Each step of the path is looked up by name (the tree's own path type
+// would build a path object and walk it, which costs a listing's readers
+// more than the look-ups themselves).
 const XmlTree* XmlChild(const XmlTree& node, const std::string& path) {
-  const auto child = node.get_child_optional(XmlTree::path_type(path, '.'));
-  return child ? &*child : nullptr;
+  const std::size_t dot = path.find('.');
+  const auto found = dot == std::string::npos ? node.find(path) : node.find(path.substr(0, dot));
+  if (found == node.not_found()) return nullptr;
+  return dot == std::string::npos ? &found->second : XmlChild(found->second, path.substr(dot + 1));
 }
 
 std::string XmlText(const XmlTree& node, const std::string& path) {

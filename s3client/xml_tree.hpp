@@ -7,16 +7,20 @@
 
 #include "s3client/reply_limits.hpp"
 
-// The parsed form of a reply that the XML readers walk. Element names are the
-// keys as written, prefixes included (attributes sit under "<xmlattr>",
-// comments under "<xmlcomment>"); an element's text is its data, as the
-// service wrote it: white space and line ends kept, references decoded.
+// The parsed form of a reply that the XML readers walk. Elements are keyed by
+// their local names, whether the reply writes them in the default namespace
+// or with a prefix (see xml_namespaces.hpp); attributes sit under "<xmlattr>"
+// by their names as written, the namespaces an element declares among them
+// ("xmlns", "xmlns:s3"), comments under "<xmlcomment>". An element's text is
+// its data, as the service wrote it: white space and line ends kept,
+// references decoded.
 using XmlTree = boost::property_tree::ptree;
 
 // False (with an empty tree) when the text is not one well-formed XML
-// document (a document type, an entity XML does not define, an undeclared
-// namespace prefix and anything but comments and processing instructions
-// after the document element count as not) or is past the bounds of a reply
+// document of S3 in UTF-8 (a document type, an entity XML does not define,
+// an undeclared namespace prefix, an element of another namespace, another
+// encoding and anything but comments and processing instructions after the
+// document element count as not) or is past the bounds of a reply
 // (too large, too deep, too many nodes); the fault and its detail, when asked
 // for, tell which (see CheckXmlReply).
 bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault = nullptr,

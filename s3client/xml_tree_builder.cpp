@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "foundation/unicode.hpp"
+#include "s3client/xml_namespaces.hpp"
 
 namespace {
 
@@ -48,14 +49,20 @@ XmlTreeBuilder::XmlTreeBuilder(XmlTree& tree, bool check_fields) : check_fields_
   open_.push_back({&tree, std::string_view(), FieldRule()});
 }
 
-void XmlTreeBuilder::Open(const char* name, const char* const* attributes) {
+void XmlTreeBuilder::Declare(const char* prefix, const char* space) {
+  declared_.push_back(XmlTree::value_type(
+      prefix == nullptr ? "xmlns" : "xmlns:" + std::string(prefix), XmlTree(space ? space : "")));
+}
+
+void XmlTreeBuilder::Open(std::string_view name, const char* const* attributes) {
   const NamedElement& named = Named(name);
   const auto added = open_.back().node->push_back(named.entry);
   XmlTree& element = added->second;
-  if (attributes[0] != nullptr) {
+  if (!declared_.empty() || attributes[0] != nullptr) {
     XmlTree& list = element.push_back(AttributesEntry())->second;
+    list.swap(declared_);
     for (const char* const* a = attributes; *a != nullptr; a += 2) {
-      list.push_back(XmlTree::value_type(a[0], XmlTree(a[1])));
+      list.push_back(XmlTree::value_type(WrittenName(SplitXmlName(a[0])), XmlTree(a[1])));
     }
   }
   open_.push_back({&element, added->first, named.rule});

@@ -14,9 +14,14 @@ class XmlTreeBuilder {
  public:
   XmlTreeBuilder(XmlTree& tree, bool check_fields);
 
-  // An element opens with its name and its attributes (name, value pairs,
-  // ending with a null name, as the parser gives them).
-  void Open(const char* name, const char* const* attributes);
+  // A namespace the element that opens next declares (the parser tells
+  // them before the element): kept among its attributes, as "xmlns" or
+  // "xmlns:PREFIX" (prefix null for the default namespace).
+  void Declare(const char* prefix, const char* space);
+  // An element opens with the name it is read by and its attributes (name,
+  // value pairs ending with a null name, as the parser gives them; see
+  // xml_namespaces.hpp), which are kept under their names as written.
+  void Open(std::string_view name, const char* const* attributes);
   void Close();
   // Text of the element open now.
   void AppendText(std::string_view text);
@@ -36,6 +41,7 @@ class XmlTreeBuilder {
   };
 
   const bool check_fields_;
+  XmlTree declared_;         // the attributes of the declarations to come
   std::vector<Frame> open_;  // the document, then each open element
   std::string field_fault_;
 };

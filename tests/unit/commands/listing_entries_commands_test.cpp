@@ -489,3 +489,82 @@ TEST_F(ListingEntriesCommands, SoundPagesActedOnOnce) {
   };
   for (const Case& c : cases) Check(c);
 }
+
+// Entries under a prefix bound to S3's namespace are the page's entries,
+// whether the page's own element carries the prefix too or is in the
+// default namespace. A page under another namespace, or in UTF-16, is
+// refused: never an empty folder.
+TEST_F(ListingEntriesCommands, PrefixedPageReadLikeAnyOther) {
+  const std::string s3 = "http://s3.amazonaws.com/doc/2006-03-01/";
+  const auto page = [&](const std::string& root, const std::string& declarations) {
+    return "<" + root + declarations +
+           "><s3:Name>b</s3:Name><s3:IsTruncated>false"
+           "</s3:IsTruncated><s3:Contents><s3:Key>d/a.txt</s3:Key><s3:ETag>&quot;e&quot;"
+           "</s3:ETag><s3:Size>5</s3:Size></s3:Contents></" +
+           root + ">";
+  };
+  const std::string in_default =
+      page("ListBucketResult", " xmlns=\"" + s3 + "\" xmlns:s3=\"" + s3 + "\"");
+  const std::string prefixed = page("s3:ListBucketResult", " xmlns:s3=\"" + s3 + "\"");
+  const std::string foreign =
+      page("ListBucketResult", " xmlns=\"" + s3 + "\" xmlns:s3=\"urn:other\"");
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + in_default) {
+    utf16 += std::string{c, '\0'};
+  }
+  const std::string deleted = "DELETE /b/d%2fa%2etxt";
+  const Case cases[] = {
+      {"ls, entries prefixed",
+       Command_ls,
+       {"ls", "b/d/"},
+       {Fixed("200 OK", in_default)},
+       0,
+       {kObjects},
+       "1 File (5B)"},
+      {"ls, all prefixed",
+       Command_ls,
+       {"ls", "b/d/"},
+       {Fixed("200 OK", prefixed)},
+       0,
+       {kObjects},
+       "1 File (5B)"},
+      {"del, entries prefixed",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK", in_default), Fixed("204 No Content")},
+       0,
+       {kObjects, deleted},
+       "Done. Deleted 1 object."},
+      {"del, all prefixed",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK", prefixed), Fixed("204 No Content")},
+       0,
+       {kObjects, deleted},
+       "Done. Deleted 1 object."},
+      {"ls, another namespace",
+       Command_ls,
+       {"ls", "b/d/"},
+       {Fixed("200 OK", foreign)},
+       1,
+       {kObjects},
+       kRefused + "it names s3:Name in the namespace 'urn:other', which is not the namespace "
+                  "of S3 replies."},
+      {"del, another namespace",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK", foreign)},
+       1,
+       {kObjects},
+       kRefused + "it names s3:Name in the namespace 'urn:other', which is not the namespace "
+                  "of S3 replies."},
+      {"ls, UTF-16",
+       Command_ls,
+       {"ls", "b/d/"},
+       {Fixed("200 OK", utf16)},
+       1,
+       {kObjects},
+       "b/d/: " + kRefused + "the service sent UTF-16 text; replies are read as UTF-8."},
+  };
+  for (const Case& c : cases) Check(c);
+}

@@ -159,13 +159,16 @@ TEST_F(BucketOps, BucketListIsReplacedOnlyOnSuccess) {
 }
 
 // A service that ignores a sub-resource answers the plain bucket request: a
-// listing is no configuration.
+// listing is no configuration. The configuration itself is read in S3's
+// namespace, here under a prefix.
 TEST_F(BucketOps, SubresourceAnsweredWithAnotherDocumentFails) {
   const std::string listing = ListPage({"a", "b"});
   for (size_t index = 0; index < S3_BUCKET_SUBRESOURCES.size(); ++index) {
     const char* root = S3_BUCKET_SUBRESOURCE_ROOTS[index];
-    const std::string own = root == nullptr ? "{\"Version\":\"2012-10-17\"}"
-                                            : "<" + std::string(root) + " xmlns=\"x\"/>";
+    const std::string own = root == nullptr
+                                ? "{\"Version\":\"2012-10-17\"}"
+                                : "<s3:" + std::string(root) +
+                                      " xmlns:s3=\"http://s3.amazonaws.com/doc/2006-03-01/\"/>";
     loopback::Server server({Fixed("200 OK", listing), Fixed("200 OK", ""), Fixed("200 OK", own)});
     client.SetEndPoint(server.Endpoint());
     client.SetUsePathStyle(true);

@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <list>
+#include <string>
+#include <vector>
 
 #include "loopback_client.hpp"
 #include "s3client/reply_limits.hpp"
@@ -17,6 +22,44 @@
 namespace {
 
 using loopback::Fixed;
+
+// The requests that read a document, each returning what it read.
+std::list<AWS_S3_Object> Listed(AWS& c, AWS_RESULT_DATA& r, uint32_t flags,
+                                const std::string& prefix = "", const std::string& delimiter = "") {
+  AWS_S3_Bucket bucket("b");
+  c.ListObjects(bucket, r, prefix, delimiter, "", flags, nullptr, nullptr, nullptr, nullptr,
+                nullptr, "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  return bucket.entries;
+}
+
+AWS_S3_Uploads Uploads(AWS& c, AWS_RESULT_DATA& r) {
+  AWS_S3_Uploads uploads;
+  c.ListMultipartUploads("b", "", "", 0, "", uploads, r);
+  return uploads;
+}
+
+std::vector<UPLOAD_PART> Parts(AWS& c, AWS_RESULT_DATA& r) {
+  AWS_IO io;
+  std::vector<UPLOAD_PART> parts;
+  c.ListParts("b", "k", "U", parts, io);
+  r = io.result_data;
+  return parts;
+}
+
+std::list<AWS_S3_Bucket> Buckets(AWS& c, AWS_RESULT_DATA& r) {
+  std::list<AWS_S3_Bucket> buckets;
+  c.ListBuckets(buckets, r);
+  return buckets;
+}
+
+std::string StartedUploadId(AWS& c, AWS_RESULT_DATA& r) {
+  AWS_IO io;
+  std::string duplicated;
+  const std::string id = c.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none", nullptr,
+                                                   duplicated, "", 0, nullptr, io);
+  r = io.result_data;
+  return id;
+}
 
 // One request that reads a document; what it read is empty after a refusal.
 struct Reader {
@@ -46,52 +89,19 @@ struct ReplyDocuments : LoopbackClient {
 
 const Reader kReaders[] = {
     {"ListBucketResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_S3_Bucket bucket("b");
-       c.ListObjects(bucket, r, "", "%2F", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, "",
-                     0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-       return bucket.entries.empty();
-     }},
+     [](AWS& c, AWS_RESULT_DATA& r) { return Listed(c, r, 0, "", "%2F").empty(); }},
     {"ListVersionsResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_S3_Bucket bucket("b");
-       c.ListObjects(bucket, r, "", "", "", LIST_VERSIONS, nullptr, nullptr, nullptr, nullptr,
-                     nullptr, "", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-       return bucket.entries.empty();
-     }},
+     [](AWS& c, AWS_RESULT_DATA& r) { return Listed(c, r, LIST_VERSIONS).empty(); }},
     {"ListMultipartUploadsResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_S3_Uploads uploads;
-       c.ListMultipartUploads("b", "", "", 0, "", uploads, r);
-       return uploads.empty();
-     }},
-    {"ListPartsResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_IO io;
-       std::vector<UPLOAD_PART> parts;
-       c.ListParts("b", "k", "U", parts, io);
-       r = io.result_data;
-       return parts.empty();
-     }},
-    {"ListAllMyBucketsResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       std::list<AWS_S3_Bucket> buckets;
-       c.ListBuckets(buckets, r);
-       return buckets.empty();
-     }},
+     [](AWS& c, AWS_RESULT_DATA& r) { return Uploads(c, r).empty(); }},
+    {"ListPartsResult", [](AWS& c, AWS_RESULT_DATA& r) { return Parts(c, r).empty(); }},
+    {"ListAllMyBucketsResult", [](AWS& c, AWS_RESULT_DATA& r) { return Buckets(c, r).empty(); }},
     {"AccessControlPolicy",
      [](AWS& c, AWS_RESULT_DATA& r) {
        return c.GetObjectACL("b", "k", "", nullptr, r).Key.empty();
      }},
     {"InitiateMultipartUploadResult",
-     [](AWS& c, AWS_RESULT_DATA& r) {
-       AWS_IO io;
-       std::string duplicated;
-       const std::string id = c.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none",
-                                                        nullptr, duplicated, "", 0, nullptr, io);
-       r = io.result_data;
-       return id.empty();
-     }},
+     [](AWS& c, AWS_RESULT_DATA& r) { return StartedUploadId(c, r).empty(); }},
 };
 
 std::string Refusal(const std::string& what, const std::string& root) {
@@ -443,4 +453,271 @@ TEST_F(ReplyDocuments, ServerGivenIdsAreEscapedInQueries) {
   EXPECT_EQ(requests[4].target, "/b/k?uploadId=" + escaped);
   EXPECT_EQ(requests[5].method, "DELETE");
   EXPECT_EQ(requests[5].target, "/b/k?uploadId=" + escaped);
+}
+
+namespace {
+
+const std::string kS3Namespace = "http://s3.amazonaws.com/doc/2006-03-01/";
+
+// The document with every element named under the prefix, which its
+// document element binds to the namespace: "<s3:Contents>".
+std::string WithPrefix(const std::string& document, const std::string& prefix,
+                       const std::string& space) {
+  std::string out;
+  bool declared = false;
+  for (size_t i = 0; i < document.size(); ++i) {
+    out += document[i];
+    if (document[i] != '<') continue;
+    const bool end_tag = i + 1 < document.size() && document[i + 1] == '/';
+    if (end_tag) out += document[++i];
+    if (i + 1 >= document.size() || !std::isalpha(static_cast<unsigned char>(document[i + 1]))) {
+      continue;
+    }
+    out += prefix + ":";
+    if (end_tag || declared) continue;
+    const size_t name_end = document.find_first_of(" />", i + 1);
+    out += document.substr(i + 1, name_end - i - 1) + " xmlns:" + prefix + "=\"" + space + "\"";
+    i = name_end - 1;
+    declared = true;
+  }
+  return out;
+}
+
+std::string Time(const boost::posix_time::ptime& time) {
+  return boost::posix_time::to_iso_extended_string(time);
+}
+
+// One kind of reply: the reply (its status and its document, in no
+// namespace) and what a request reads from it, as a line of text.
+struct ReplyKind {
+  const char* what;
+  const char* status;
+  std::string document;
+  std::function<std::string(AWS&, AWS_RESULT_DATA&)> read;
+  std::string read_text;  // what is read from the document, whatever its form
+};
+
+// The entries of a listing of the folder d/, as a line.
+std::string ListedText(AWS& c, AWS_RESULT_DATA& r, uint32_t flags) {
+  std::string text;
+  for (const AWS_S3_Object& e : Listed(c, r, flags, "d/", "%2F")) {
+    text += e.Key + (e.folder ? " folder" : "") + " " + std::to_string(e.Size) + " " + e.ETag +
+            " " + e.OwnerID + " " + e.StorageClass + " " + e.VersionId +
+            (e.IsLatestVersion() ? " latest" : "") + (e.IsDeleteMarker() ? " marker" : "") + ";";
+  }
+  return text;
+}
+
+const ReplyKind kReplyKinds[] = {
+    {"objects", "200 OK",
+     "<ListBucketResult><Name>b</Name><IsTruncated>false</IsTruncated><Contents><Key>d/a.txt"
+     "</Key><ETag>&quot;e1&quot;</ETag><Size>5</Size><Owner><ID>o</ID></Owner><StorageClass>"
+     "STANDARD</StorageClass></Contents><CommonPrefixes><Prefix>d/x/</Prefix></CommonPrefixes>"
+     "</ListBucketResult>",
+     [](AWS& c, AWS_RESULT_DATA& r) { return ListedText(c, r, LIST_INCLUDE_FOLDERS); },
+     "d/a.txt 5 e1 o STANDARD ;d/x/ folder 0    ;"},
+    {"versions", "200 OK",
+     "<ListVersionsResult><Name>b</Name><IsTruncated>false</IsTruncated><Version><Key>d/k"
+     "</Key><VersionId>v2</VersionId><IsLatest>true</IsLatest><Size>1</Size></Version>"
+     "<DeleteMarker><Key>d/j</Key><VersionId>v1</VersionId><IsLatest>false</IsLatest>"
+     "</DeleteMarker></ListVersionsResult>",
+     [](AWS& c, AWS_RESULT_DATA& r) { return ListedText(c, r, LIST_VERSIONS); },
+     "d/k 1    v2 latest;d/j 0    v1 marker;"},
+    {"uploads", "200 OK",
+     "<ListMultipartUploadsResult><IsTruncated>false</IsTruncated><Upload><Key>k</Key>"
+     "<UploadId>u1</UploadId><Initiator><ID>i</ID></Initiator><Initiated>"
+     "2026-01-02T03:04:05.000Z</Initiated></Upload></ListMultipartUploadsResult>",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       std::string text;
+       for (const AWS_S3_Upload& u : Uploads(c, r)) {
+         text += u.Key + " " + u.UploadId + " " + u.InitiatorId + " " + Time(u.Initiated) + ";";
+       }
+       return text;
+     },
+     "k u1 i 2026-01-02T03:04:05;"},
+    {"parts", "200 OK",
+     "<ListPartsResult><IsTruncated>false</IsTruncated><Part><PartNumber>1</PartNumber><ETag>"
+     "&quot;e1&quot;</ETag><Size>5</Size></Part></ListPartsResult>",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       std::string text;
+       for (const UPLOAD_PART& p : Parts(c, r)) {
+         text += std::to_string(p.PartNumber) + " " + p.ETag + " " + std::to_string(p.Size) + ";";
+       }
+       return text;
+     },
+     "1 e1 5;"},
+    {"buckets", "200 OK",
+     "<ListAllMyBucketsResult><Owner><ID>o</ID></Owner><Buckets><Bucket><Name>b1</Name>"
+     "<CreationDate>2026-01-02T03:04:05.000Z</CreationDate></Bucket></Buckets>"
+     "</ListAllMyBucketsResult>",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       std::string text;
+       for (const AWS_S3_Bucket& b : Buckets(c, r))
+         text += b.name + " " + Time(b.CreationDate) + ";";
+       return text;
+     },
+     "b1 2026-01-02T03:04:05;"},
+    {"ACL", "200 OK",
+     "<AccessControlPolicy><Owner><ID>o</ID><DisplayName>own</DisplayName></Owner>"
+     "<AccessControlList><Grant><Grantee xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+     "xsi:type=\"CanonicalUser\"><ID>o</ID><DisplayName>own</DisplayName></Grantee><Permission>"
+     "FULL_CONTROL</Permission></Grant><Grant><Grantee "
+     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"Group\"><URI>"
+     "http://acs.amazonaws.com/groups/global/AllUsers</URI></Grantee><Permission>READ"
+     "</Permission></Grant></AccessControlList></AccessControlPolicy>",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       const AWS_S3_Object object = c.GetObjectACL("b", "k", "", nullptr, r);
+       std::string text = object.OwnerID + " " + object.OwnerDisplayName + ";";
+       for (const auto& [grantee, permission] : object.ACL.grants) {
+         text += grantee + " " + permission + ";";
+       }
+       return text;
+     },
+     "o own;AllUsers READ;own FULL_CONTROL;"},
+    {"start of an upload", "200 OK",
+     "<InitiateMultipartUploadResult><Bucket>b</Bucket><Key>k</Key><UploadId>U1</UploadId>"
+     "</InitiateMultipartUploadResult>",
+     StartedUploadId, "U1"},
+    {"completion", "200 OK",
+     "<CompleteMultipartUploadResult><Bucket>b</Bucket><Key>k</Key><ETag>&quot;e-1&quot;"
+     "</ETag></CompleteMultipartUploadResult>",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       AWS_IO io;
+       std::vector<UPLOAD_PART> parts(1);
+       parts[0].PartNumber = 1;
+       parts[0].ETag = "e";
+       c.CompleteMultipartUpload("b", "k", "U", parts, io);
+       r = io.result_data;
+       return io.response_etag;
+     },
+     "e-1"},
+    {"copy", "200 OK",
+     "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z</LastModified><ETag>&quot;e"
+     "&quot;</ETag></CopyObjectResult>",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       const AWS_S3_Object copy =
+           c.CopyObject("s", "a", "b", "k", true, "", "", "", nullptr, r, nullptr);
+       return copy.ETag + " " + Time(copy.LastModified);
+     },
+     "e 2026-01-02T03:04:05"},
+    {"error", "404 Not Found",
+     "<Error><Code>NoSuchKey</Code><Message>m</Message><Resource>/b/k</Resource></Error>",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       c.GetObjectACL("b", "k", "", nullptr, r);
+       return r.s3_error_code + " " + r.s3_error_message + " " + r.s3_error_resource;
+     },
+     "NoSuchKey m /b/k"},
+    {"location", "200 OK", "<LocationConstraint>eu-west-1</LocationConstraint>",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       return c.GetBucketSubresource("b", 4, r).find("eu-west-1") != std::string::npos &&
+                      r.RequestSuccess()
+                  ? "eu-west-1"
+                  : "";
+     },
+     "eu-west-1"},
+    {"versioning", "200 OK",
+     "<VersioningConfiguration><Status>Enabled</Status></VersioningConfiguration>",
+     [](AWS& c, AWS_RESULT_DATA& r) {
+       return c.GetBucketSubresource("b", 9, r).find("Enabled") != std::string::npos &&
+                      r.RequestSuccess()
+                  ? "Enabled"
+                  : "";
+     },
+     "Enabled"},
+};
+
+}  // namespace
+
+// A reply reads the same whether its names are in no namespace, in the S3
+// namespace as the default one or under a prefix bound to it (s3: or any
+// other); written in another namespace, it is refused (nothing read, the
+// request failed) with a text that names the element and the namespace.
+TEST_F(ReplyDocuments, EveryReplyKindReadByNamespaceAndLocalName) {
+  client.SetRetry(0, 0, nullptr);
+  for (const ReplyKind& kind : kReplyKinds) {
+    const std::string& plain = kind.document;
+    const size_t name_end = plain.find_first_of(" >");
+    const std::string in_default =
+        plain.substr(0, name_end) + " xmlns=\"" + kS3Namespace + "\"" + plain.substr(name_end);
+    for (const std::string& form : {plain, in_default, WithPrefix(plain, "s3", kS3Namespace),
+                                    WithPrefix(in_default, "q", kS3Namespace)}) {
+      loopback::Server server({Fixed(kind.status, form)});
+      Use(server);
+      AWS_RESULT_DATA result;
+      EXPECT_EQ(kind.read(client, result), kind.read_text) << kind.what << ": " << form;
+      EXPECT_EQ(result.RequestSuccess(), std::string(kind.status) == "200 OK")
+          << kind.what << ": " << result.GetErrorText();
+    }
+    loopback::Server server({Fixed(kind.status, WithPrefix(plain, "x", "urn:other"))});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const std::string read = kind.read(client, result);
+    const std::string refused = "it names x:" + plain.substr(1, name_end - 1) +
+                                " in the namespace 'urn:other', which is not the namespace of "
+                                "S3 replies";
+    EXPECT_TRUE(result.RequestFailure()) << kind.what;
+    EXPECT_NE(result.GetErrorText().find(refused), std::string::npos)
+        << kind.what << ": " << result.GetErrorText();
+    EXPECT_NE(read, kind.read_text) << kind.what;
+  }
+}
+
+// The exact texts: a listing page with a root or entries of another
+// namespace is never an empty folder; a reply in UTF-16 or UTF-32, or one
+// declaring another encoding, is named, not read as numbers or ETags with
+// NUL bytes between their characters.
+TEST_F(ReplyDocuments, OtherNamespacesAndEncodingsNamed) {
+  const std::string lead = "file_err:1465 - The reply could not be read: ";
+  const std::string page = "<ListBucketResult xmlns=\"" + kS3Namespace +
+                           "\"><Name>b</Name><MaxKeys>1000</MaxKeys><IsTruncated>false"
+                           "</IsTruncated><Contents><Key>a.txt</Key><Size>5</Size></Contents>"
+                           "</ListBucketResult>";
+  const auto utf16 = [](const std::string& text, bool big_endian) {
+    std::string wide = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text) wide += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    return wide;
+  };
+  std::string utf16_without_mark = utf16(page, false).substr(2);
+  std::string utf32 = "\xFF\xFE";
+  utf32 += std::string("\0\0", 2);
+  for (const char c : page) utf32 += std::string{c, '\0', '\0', '\0'};
+  const struct {
+    std::string page;
+    std::string text;
+  } cases[] = {
+      {"<ListBucketResult xmlns=\"urn:other\"><Name>b</Name><IsTruncated>false</IsTruncated>"
+       "<Contents><Key>a.txt</Key><Size>5</Size></Contents></ListBucketResult>",
+       "it names ListBucketResult in the namespace 'urn:other', which is not the namespace of S3 "
+       "replies."},
+      {"<ListBucketResult xmlns=\"" + kS3Namespace +
+           "\" xmlns:x=\"urn:other\"><Name>b</Name><IsTruncated>false</IsTruncated><x:Contents>"
+           "<x:Key>a.txt</x:Key><x:Size>5</x:Size></x:Contents></ListBucketResult>",
+       "it names x:Contents in the namespace 'urn:other', which is not the namespace of S3 "
+       "replies."},
+      {utf16(page, false), "the service sent UTF-16 text; replies are read as UTF-8."},
+      {utf16(page, true), "the service sent UTF-16 text; replies are read as UTF-8."},
+      {utf16_without_mark, "the service sent UTF-16 text; replies are read as UTF-8."},
+      {utf32, "the service sent UTF-32 text; replies are read as UTF-8."},
+      {"<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + page,
+       "the service sent UTF-16 text; replies are read as UTF-8."},
+      {"<?xml version='1.0' encoding='ISO-8859-1'?>" + page,
+       "the service sent ISO-8859-1 text; replies are read as UTF-8."},
+  };
+  client.SetRetry(0, 0, nullptr);
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK", c.page)});
+    Use(server);
+    AWS_RESULT_DATA result;
+    EXPECT_TRUE(kReaders[0].read(client, result)) << c.text;
+    EXPECT_EQ(result.GetErrorText(), lead + c.text);
+  }
+  // UTF-8 and ASCII declared in any letter case read.
+  for (const char* encoding : {"UTF-8", "utf-8", "UTF8", "us-ascii", "ASCII"}) {
+    loopback::Server server({Fixed(
+        "200 OK", "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>" + page)});
+    Use(server);
+    AWS_RESULT_DATA result;
+    EXPECT_FALSE(kReaders[0].read(client, result)) << encoding;
+    EXPECT_TRUE(result.RequestSuccess()) << encoding << ": " << result.GetErrorText();
+  }
 }

@@ -3,6 +3,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "loopback_client.hpp"
 #include "s3client/reply_limits.hpp"
@@ -14,6 +15,8 @@
 // dropped, an unknown boolean as false.
 
 namespace {
+
+const std::string kS3 = "http://s3.amazonaws.com/doc/2006-03-01/";
 
 const std::string kPage =
     "<ListBucketResult><Name>b</Name><IsTruncated>false</IsTruncated>"
@@ -53,6 +56,32 @@ TEST(WholeDocument, CheckTellsWhatIsNotOneDocument) {
       {"<r q:a='1'/>", ReplyFault::kUndeclaredPrefix, ""},
       {"<r xmlns:q=''/>", ReplyFault::kMalformed, ""},
       {"<r xmlns='http://www.w3.org/2000/xmlns/'/>", ReplyFault::kMalformed, ""},
+      // An element of another namespace than S3's: the document element, one
+      // inside it, one under a prefix bound to S3's namespace elsewhere.
+      {"<r xmlns='urn:other'/>", ReplyFault::kForeignNamespace, "r in the namespace 'urn:other'"},
+      {"<r xmlns='" + kS3 + "' xmlns:x='urn:x'><a><x:b/></a></r>", ReplyFault::kForeignNamespace,
+       "x:b in the namespace 'urn:x'"},
+      {"<s3:r xmlns:s3='" + kS3 + "'><s3:a xmlns:s3='urn:x'/></s3:r>",
+       ReplyFault::kForeignNamespace, "s3:a in the namespace 'urn:x'"},
+      {"<r xmlns='http://s3.amazonaws.com/doc/2006-03-01'/>", ReplyFault::kForeignNamespace,
+       "r in the namespace 'http://s3.amazonaws.com/doc/2006-03-01'"},
+      {"<xml:r/>", ReplyFault::kForeignNamespace,
+       "xml:r in the namespace 'http://www.w3.org/XML/1998/namespace'"},
+      {"<r xmlns='x&#x9b;[2J" + std::string(200, 'u') + "'/>", ReplyFault::kForeignNamespace,
+       "r in the namespace 'x\\u009b[2J" + std::string(94, 'u') + "...'"},
+      // Another encoding than UTF-8, by its byte-order mark, the NUL bytes
+      // beside its first "<" or its declaration.
+      {"\xFF\xFE<\0r\0/\0>\0", ReplyFault::kOtherEncoding, "UTF-16"},
+      {"\xFE\xFF\0<\0r\0/\0>", ReplyFault::kOtherEncoding, "UTF-16"},
+      {std::string("<\0r\0/\0>\0", 8), ReplyFault::kOtherEncoding, "UTF-16"},
+      {std::string("\0<\0r\0/\0>", 8), ReplyFault::kOtherEncoding, "UTF-16"},
+      {std::string("\n\0<\0r\0/\0>\0", 10), ReplyFault::kOtherEncoding, "UTF-16"},
+      {std::string("\xFF\xFE\0\0<\0\0\0", 8), ReplyFault::kOtherEncoding, "UTF-32"},
+      {std::string("\0\0\xFE\xFF\0\0\0<", 8), ReplyFault::kOtherEncoding, "UTF-32"},
+      {std::string("<\0\0\0r\0\0\0", 8), ReplyFault::kOtherEncoding, "UTF-32"},
+      {"<?xml version='1.0' encoding='UTF-16'?><r/>", ReplyFault::kOtherEncoding, "UTF-16"},
+      {"<?xml version='1.0' encoding='iso-8859-1'?><r>\xe9</r>", ReplyFault::kOtherEncoding,
+       "iso-8859-1"},
       {"", ReplyFault::kMalformed, ""},
       // Whole documents.
       {"<r>&amp;&lt;&gt;&quot;&apos;&#233;&#x1F600;&#9;</r>", ReplyFault::kNone, ""},
@@ -61,12 +90,19 @@ TEST(WholeDocument, CheckTellsWhatIsNotOneDocument) {
       {"<r a='&#1;'>esc&#x1b;[2J&#x0d;&#x001F;&#31;</r>", ReplyFault::kNone, ""},
       {"<r a='&#xFFFE;'>\xEF\xBF\xBE&#xFFFF;\xEF\xBF\xBF\xEF\xB7\x90\xF0\x9F\xBF\xBE</r>",
        ReplyFault::kNone, ""},
-      // Namespaces declared, the default one and prefixes.
-      {"<r xmlns='http://s3.amazonaws.com/doc/2006-03-01/'><a/></r>", ReplyFault::kNone, ""},
-      {"<s3:r xmlns:s3='urn:s3' xmlns:xsi='urn:x'><s3:a xsi:type='t' xml:lang='en'/></s3:r>",
+      // Namespaces declared, the default one and prefixes; attributes of
+      // any namespace; S3's namespace as Google Cloud Storage writes it;
+      // prefixes declared and not used.
+      {"<r xmlns='" + kS3 + "'><a/></r>", ReplyFault::kNone, ""},
+      {"<s3:r xmlns:s3='" + kS3 + "' xmlns:xsi='urn:x'><s3:a xsi:type='t' xml:lang='en'/></s3:r>",
        ReplyFault::kNone, ""},
+      {"<r xmlns='" + kS3 + "'><a xmlns=''><b/></a></r>", ReplyFault::kNone, ""},
+      {"<r xmlns='http://doc.s3.amazonaws.com/2006-03-01'/>", ReplyFault::kNone, ""},
+      {"<r xmlns:x='urn:x' xmlns:y='urn:y'><a xmlns:z='urn:z'/></r>", ReplyFault::kNone, ""},
       {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- c --><r/>\r\n",
        ReplyFault::kNone, ""},
+      {"<?xml version='1.0' encoding='us-ascii'?><r/>", ReplyFault::kNone, ""},
+      {"<?xml version='1.0' encoding='utf8'?><r/>", ReplyFault::kNone, ""},
       {"<r/><!-- after --><?pi after?>  \n", ReplyFault::kNone, ""},
       {"<r><![CDATA[&nope; <!DOCTYPE x> <a>]]><!-- &nope; --></r>", ReplyFault::kNone, ""},
   };
@@ -81,8 +117,8 @@ TEST(WholeDocument, CheckTellsWhatIsNotOneDocument) {
   XmlTree tree;
   ASSERT_TRUE(ParseXmlTree("<r><k>esc&#x1b;[2J&#x0d;x</k></r>", tree));
   EXPECT_EQ(XmlText(tree, "r.k"), "esc\x1b[2J\rx");
-  // The text's own declaration does not change how its bytes are read.
-  EXPECT_EQ(CheckXmlReply("<?xml version='1.0' encoding='ISO-8859-1'?><r>\xe9</r>"),
+  // A declaration of UTF-8 does not change how the bytes are read.
+  EXPECT_EQ(CheckXmlReply("<?xml version='1.0' encoding='UTF-8'?><r>\xe9</r>"),
             ReplyFault::kNotUtf8);
 }
 
@@ -111,7 +147,8 @@ TEST(WholeDocument, TreeHoldsTheTextAsWritten) {
   // Where the text holds nothing the two read apart, the tree is the one the
   // lenient tree parser builds.
   const std::string page =
-      "<?xml version=\"1.0\"?>\n<!-- served --><ListBucketResult xmlns=\"urn:s3\">\n"
+      "<?xml version=\"1.0\"?>\n<!-- served --><ListBucketResult xmlns=\"" + kS3 +
+      "\">\n"
       "  <Name>b</Name><Contents><Key>d/a&amp;b&#233;</Key><Size>1</Size><Owner><ID>o</ID>"
       "</Owner></Contents>\n  <CommonPrefixes><Prefix>d/x/</Prefix></CommonPrefixes>"
       "</ListBucketResult>\n<!-- after -->";
@@ -120,6 +157,48 @@ TEST(WholeDocument, TreeHoldsTheTextAsWritten) {
   std::istringstream stream(page);
   boost::property_tree::read_xml(stream, lenient);
   EXPECT_EQ(tree, lenient);
+}
+
+// Elements are known by namespace and local name: under a prefix bound to
+// S3's namespace, in it as the default namespace or in none, a document
+// reads into one tree. Attributes keep their names as written, the
+// namespaces declared among them.
+TEST(WholeDocument, PrefixedNamesReadAsTheirLocalNames) {
+  const std::string xsi = "xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'";
+  const std::string forms[] = {
+      "<AccessControlPolicy><AccessControlList><Grant><Grantee " + xsi +
+          " xsi:type='Group'><URI>u</URI></Grantee></Grant></AccessControlList>"
+          "</AccessControlPolicy>",
+      "<AccessControlPolicy xmlns='" + kS3 + "'><AccessControlList><Grant><Grantee " + xsi +
+          " xsi:type='Group'><URI>u</URI></Grantee></Grant></AccessControlList>"
+          "</AccessControlPolicy>",
+      "<s3:AccessControlPolicy xmlns:s3='" + kS3 +
+          "'><s3:AccessControlList><s3:Grant><s3:Grantee " + xsi +
+          " xsi:type='Group'><s3:URI>u</s3:URI></s3:Grantee></s3:Grant></s3:AccessControlList>"
+          "</s3:AccessControlPolicy>",
+      "<AccessControlPolicy xmlns='" + kS3 + "' xmlns:a='" + kS3 +
+          "'><a:AccessControlList><Grant xmlns:b='" + kS3 + "'><b:Grantee " + xsi +
+          " xsi:type='Group'><URI>u</URI></b:Grantee></Grant></a:AccessControlList>"
+          "</AccessControlPolicy>",
+  };
+  std::vector<std::string> declared;
+  for (const std::string& form : forms) {
+    XmlTree tree;
+    ASSERT_TRUE(ParseXmlTree(form, tree)) << form;
+    EXPECT_EQ(XmlText(tree, "AccessControlPolicy.AccessControlList.Grant.Grantee.URI"), "u")
+        << form;
+    EXPECT_EQ(
+        XmlText(tree, "AccessControlPolicy.AccessControlList.Grant.Grantee.<xmlattr>.xsi:type"),
+        "Group")
+        << form;
+    std::string names;
+    if (const XmlTree* attributes = XmlChild(tree, "AccessControlPolicy.<xmlattr>")) {
+      for (const auto& [name, value] : *attributes) names += name + "=" + value.data() + " ";
+    }
+    declared.push_back(names);
+  }
+  EXPECT_EQ(declared, (std::vector<std::string>{"", "xmlns=" + kS3 + " ", "xmlns:s3=" + kS3 + " ",
+                                                "xmlns=" + kS3 + " xmlns:a=" + kS3 + " "}));
 }
 
 using WholeDocumentReplies = LoopbackClient;

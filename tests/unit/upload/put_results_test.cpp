@@ -41,6 +41,15 @@ loopback::Reply Completed(const std::string& etag) {
                              "&quot;</ETag></CompleteMultipartUploadResult>");
 }
 
+const std::string kS3Namespace = "http://s3.amazonaws.com/doc/2006-03-01/";
+
+// The text as UTF-16 writes it, little-endian with its byte-order mark.
+std::string Utf16(const std::string& text) {
+  std::string wide = "\xFF\xFE";
+  for (const char c : text) wide += std::string{c, '\0'};
+  return wide;
+}
+
 const loopback::Reply kCompletedWithoutETagText =
     Fixed("200 OK",
           "<CompleteMultipartUploadResult><Key>d/a.txt</Key><ETag></ETag>"
@@ -144,6 +153,25 @@ TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
        {"HEAD " + kKey},
        "Finalizing upload\n"},
       {"the ETag of the parts", {Completed(kObjectETag)}, 0, {}, "Finalizing upload\n"},
+      // The result's names under a prefix bound to S3's namespace are its
+      // names; in UTF-16 it is named, not read as an ETag with NUL bytes.
+      {"the ETag of the parts, names prefixed",
+       {Fixed("200 OK", "<s3:CompleteMultipartUploadResult xmlns:s3=\"" + kS3Namespace +
+                            "\"><s3:Key>d/a.txt</s3:Key><s3:ETag>&quot;" + kObjectETag +
+                            "&quot;</s3:ETag></s3:CompleteMultipartUploadResult>")},
+       0,
+       {},
+       "Finalizing upload\n"},
+      {"UTF-16",
+       {Fixed("200 OK", Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                              "<CompleteMultipartUploadResult xmlns=\"" +
+                              kS3Namespace + "\"><Key>d/a.txt</Key><ETag>&quot;" + kObjectETag +
+                              "&quot;</ETag></CompleteMultipartUploadResult>"))},
+       1,
+       {},
+       failed +
+           "file_err:1465 - The reply could not be read: the service sent UTF-16 text; replies "
+           "are read as UTF-8.\n"},
   };
   for (const Case& c : cases) CheckMultipartPut(c, "-nomulmd5");
 }
