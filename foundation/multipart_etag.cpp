@@ -114,3 +114,7 @@ bool CalculateMultipartETag(int fd, std::uint64_t partSize, std::string& etag,
   etag = Hash2String(digest, kMD5Length) + "-" + std::to_string(partCount);
   return true;
 }
+
+bool IsMultipartETag(const std::string& etag) {
+  return etag.find('-') != std::string::npos;
+}

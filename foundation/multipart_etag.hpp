@@ -6,6 +6,10 @@
 // The ETag that S3 gives an object uploaded in parts: the MD5 of the parts'
 // binary MD5s, "-" and the number of parts.
 
+// True for an ETag of that form (it holds the "-"); the ETag of an object
+// sent whole is a plain MD5.
+bool IsMultipartETag(const std::string& etag);
+
 // Cuts the open file `fd`, from its current position to its end, into parts
 // of `partSize` bytes (the last one holds the rest; an empty file is one empty
 // part) and writes the MD5 of the concatenated part MD5s into `digest`.

@@ -2,28 +2,8 @@
 
 #include "foundation/url_encoding.hpp"
 
-namespace {
-
-// The text of a query value: "%xx" as the byte it encodes, the rest as is.
-std::string QueryValueText(std::string_view value) {
-  std::string text;
-  for (size_t i = 0; i < value.size(); ++i) {
-    const int byte =
-        value[i] == '%' && i + 2 < value.size() ? HexPairToByte(value[i + 1], value[i + 2]) : -1;
-    if (byte < 0) {
-      text += value[i];
-      continue;
-    }
-    text += static_cast<char>(byte);
-    i += 2;
-  }
-  return text;
-}
-
-}  // namespace
-
 ListingScope ListingScope::Sent(std::string prefix, std::string_view delimiter_in_query) {
-  return ListingScope{std::move(prefix), QueryValueText(delimiter_in_query)};
+  return ListingScope{std::move(prefix), PercentDecode(std::string(delimiter_in_query))};
 }
 
 ScopePlace KeyPlace(const ListingScope& scope, std::string_view key) {

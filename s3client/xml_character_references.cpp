@@ -20,15 +20,11 @@ void BlankReference(std::string& copy, std::size_t amp, std::size_t semi) {
                std::string(semi - first - blank.size(), '0') + std::string(blank));
 }
 
-// Each "&#" is looked at only as far as the longest reference reaches, so
-// that the scan is as long as the text however many "&#" it holds.
 void BlankRefusedReferences(std::string_view xml, std::string& copy, bool& changed) {
-  constexpr std::size_t kLongest = 12;  // "&#x" and eight digits, ";"
   for (std::size_t amp = xml.find("&#"); amp != std::string_view::npos;
        amp = xml.find("&#", amp + 2)) {
-    const std::size_t length = xml.substr(amp, kLongest + 1).find(';');
-    if (length == std::string_view::npos) continue;
-    const std::size_t semi = amp + length;
+    const std::size_t semi = ReferenceEnd(xml, amp);
+    if (semi == std::string_view::npos) continue;
     uint32_t code = 0;
     if (!CharacterReferenceCode(xml.substr(amp + 1, semi - amp - 1), code)) continue;
     if (!ParserRefuses(code)) continue;
@@ -56,6 +52,12 @@ void ReplaceRawNonCharacters(std::string_view xml, std::string& copy, bool& chan
 }
 
 }  // namespace
+
+std::size_t ReferenceEnd(std::string_view text, std::size_t amp) {
+  constexpr std::size_t kLongest = 12;  // "&#x" and eight digits, ";"
+  const std::size_t length = text.substr(amp, kLongest + 1).find(';');
+  return length == std::string_view::npos ? std::string_view::npos : amp + length;
+}
 
 bool CharacterReferenceCode(std::string_view body, uint32_t& code) {
   if (body.size() < 2 || body[0] != '#') return false;

@@ -8,6 +8,12 @@
 // name: NUL, a surrogate, anything past U+10FFFF.
 bool CharacterReferenceCode(std::string_view body, uint32_t& code);
 
+// Where the ";" that ends the reference starting at `amp` (its "&") stands:
+// within the longest reference ("&#x", eight digits, ";"), npos when there is
+// none that near. A farther ";" belongs to something else and is not looked
+// for, so that a pass over a text holding many "&" stays as long as the text.
+std::size_t ReferenceEnd(std::string_view text, std::size_t amp);
+
 // A key may hold any character, and the services write some that XML 1.0,
 // which the strict parser reads, does not allow: RGW writes the control
 // characters of a key (other than tab, LF and CR) as character references

@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "foundation/unicode.hpp"
 #include "s3client/xml_character_references.hpp"
@@ -37,12 +36,7 @@ std::string DecodeXMLEntities(const std::string& text) {
     const std::size_t amp = text.find('&', i);
     if (amp == std::string::npos) break;
     out.append(text, i, amp - i);
-    // References are short; a far ";" belongs to something else, and is not
-    // looked for (which would make the pass as long as the square of the
-    // text).
-    constexpr std::size_t kLongest = 12;  // "&#x" and eight digits, ";"
-    const std::size_t length = std::string_view(text).substr(amp, kLongest + 1).find(';');
-    const std::size_t semi = length == std::string_view::npos ? std::string::npos : amp + length;
+    const std::size_t semi = ReferenceEnd(text, amp);
     if (semi == std::string::npos || !Replacement(text.substr(amp + 1, semi - amp - 1), out)) {
       out.push_back('&');
       i = amp + 1;

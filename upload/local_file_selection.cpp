@@ -11,6 +11,7 @@
 
 #include "conditions/parser_s3.hpp"
 #include "foundation/display_text.hpp"
+#include "foundation/multipart_etag.hpp"
 #include "foundation/subtract_path.hpp"
 #include "foundation/unicode.hpp"
 #include "foundation/wildcards.hpp"
@@ -230,7 +231,7 @@ class LocalFileSelector {
       found->second->SetLocalMatch(true);
     }
     const bool multipart_etag =
-        verdict.has_counterpart && verdict.counterpart.ETag.find('-') != std::string::npos;
+        verdict.has_counterpart && IsMultipartETag(verdict.counterpart.ETag);
     condition_->ResetVariables();
     std::string error;
     if (!condition_->SetLocalFileVariables(path, verdict.has_counterpart,

@@ -1,6 +1,7 @@
 #include "upload/upload_condition.hpp"
 
 #include "conditions/parser_s3.hpp"
+#include "foundation/multipart_etag.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/transport_io.hpp"
 
@@ -51,7 +52,7 @@ bool CheckUploadCondition(AWS& client, const std::string& bucket, const std::str
       !ReadCounterpart(client, bucket, key, parser.UsesAclVariables(), object, result, holder)) {
     return false;
   }
-  const bool multipart_etag = object.ETag.find('-') != std::string::npos;
+  const bool multipart_etag = IsMultipartETag(object.ETag);
   std::string error_text;
   if (!parser.SetLocalFileVariables(local_path, true, multipart_etag ? part_size : 0,
                                     &error_text)) {

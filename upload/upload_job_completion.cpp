@@ -3,6 +3,7 @@
 #include "foundation/clock_offset.hpp"
 #include "foundation/display_text.hpp"
 #include "foundation/file_sizes.hpp"
+#include "foundation/multipart_etag.hpp"
 #include "foundation/size_format.hpp"
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
@@ -23,12 +24,6 @@ constexpr uint32_t kCompletionCancelGraceMs = 3000;
 // Set by the copy of an object uploaded in parts onto itself, when the copy
 // gave it the MD5 of its bytes as its ETag.
 constexpr const char* kMd5RecalcMetadata = "x-amz-meta-corvants-md5recalc";
-
-// The ETag S3 gives an object completed from parts: an MD5 of MD5s, "-" and
-// the count.
-bool IsPartsETag(const std::string& etag) {
-  return etag.find('-') != std::string::npos;
-}
 
 std::string SizeSuffix(int64_t size) {
   return size >= 0 ? " (" + FormatSize(size) + ")" : std::string();
@@ -149,7 +144,7 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   }
   // The stamp says that the ETag is the MD5 of the object's bytes: only the
   // file can tell (an ETag of parts never is; an encrypted object's need not be).
-  if (!IsPartsETag(copy.ETag) && copy.ETag == FileMD5(job.LocalPath)) {
+  if (!IsMultipartETag(copy.ETag) && copy.ETag == FileMD5(job.LocalPath)) {
     recalculated = true;
     etag = copy.ETag;
     return true;
@@ -169,7 +164,7 @@ bool CUploadJobCompleter::RemoveRecalculationStamp(UPLOAD_THREAD_PARMS& job,
     ReportRecalculationError(job, result);
     return false;
   }
-  if (!IsPartsETag(copied_etag)) {
+  if (!IsMultipartETag(copied_etag)) {
     Warn("WARNING - After its copy onto itself the ETag of " + job.Bucket + "/" + job.Key +
          " is '" + copied_etag +
          "', not the MD5 of the file: the object was not stamped as re-hashed.");
