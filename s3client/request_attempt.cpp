@@ -160,6 +160,7 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   AttemptSends sends{&request, &connections.sockets};
   curl_easy_setopt(handle.getHandle(), CURLOPT_PREREQFUNCTION, BeforeEachSendCB);
   curl_easy_setopt(handle.getHandle(), CURLOPT_PREREQDATA, &sends);
+  if (request.fresh_connection) curl_easy_setopt(handle.getHandle(), CURLOPT_FRESH_CONNECT, 1L);
   // Every transfer notes the sockets it opens and closes, so that a later
   // one knows each kept connection's socket.
   connections.sockets.Watch(handle.getHandle());

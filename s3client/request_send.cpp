@@ -97,13 +97,21 @@ void RefuseUnsent(AWS_IO& request, const std::string& text) {
   request.result_data.SetInternalError(kInternalErrorInvalidParameter, text);
 }
 
+// A reply that says the request was not served: refused (4xx), not
+// implemented (501), or not taken now (503: S3's Slow Down, a proxy with no
+// server to pass it to).
+bool NotServed(int32_t status) {
+  return (status >= 400 && status < 500) || status == 501 || status == 503;
+}
+
 // True when the attempt's last send went out and the service did not tell how
-// it ended: no whole reply came, or one of a failure on its side (5xx).
+// it ended: no whole reply came, or one of a failure on its side (5xx) that
+// may have come after the work was done.
 bool OutcomeUntold(const AWS_IO& request) {
   if (request.network_sends == 0) return false;
   const AWS_RESULT_DATA& result = request.result_data;
-  return result.transport_error || result.HasInternalError() || result.status_code < 100 ||
-         result.status_code >= 500;
+  if (result.transport_error || result.HasInternalError() || result.status_code < 100) return true;
+  return result.status_code >= 500 && !NotServed(result.status_code);
 }
 
 }  // namespace

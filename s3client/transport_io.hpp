@@ -133,9 +133,16 @@ class AWS_IO {
   uint32_t send_attempts = 0;
   // Those of them that went out and whose outcome the service did not tell
   // (no whole reply came, or a reply of a failure on its side, 5xx): each
-  // may have done its work. A request refused with a 4xx reply did not.
+  // may have done its work. A request refused with a reply that says it was
+  // not served (any 4xx, 501 Not Implemented, 503 Slow Down or Service
+  // Unavailable) did not.
   uint32_t unsettled_sends = 0;
   std::chrono::steady_clock::duration send_elapsed{};
+  // Every attempt goes out on a new connection, never on a kept one: the
+  // library sends a request again by itself only after a kept connection
+  // closed before the reply, so a request that must not reach the service
+  // twice unseen asks for it.
+  bool fresh_connection = false;
   // The requests the library put on the network in the current attempt
   // (redirects and its own re-sends included), counted by its callback.
   uint32_t network_sends = 0;

@@ -61,10 +61,16 @@ std::vector<Request> KeepAliveServer::Received() {
   return received_;
 }
 
-std::string KeepAliveServer::Answer(const Request& request) {
+std::vector<bool> KeepAliveServer::FirstOnItsConnection() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return first_on_connection_;
+}
+
+std::string KeepAliveServer::Answer(const Request& request, bool first) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     received_.push_back(request);
+    first_on_connection_.push_back(first);
   }
   if (answer_) return answer_(request);
   return std::string("HTTP/1.1 200 OK\r\nContent-Length: ") + std::to_string(sizeof kAnswer - 1) +
@@ -77,7 +83,7 @@ void KeepAliveServer::Serve(int connection) {
     const bool last = answers_per_connection_ != 0 && answered == answers_per_connection_;
     if (!ReadRequest(connection, request, stop_, !last) || last) break;
     ++requests_;
-    const std::string reply = Answer(request);
+    const std::string reply = Answer(request, answered == 0);
     if (reply.empty()) break;
     WriteAll(connection, reply);
     request = Request();

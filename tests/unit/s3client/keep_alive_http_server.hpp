@@ -34,13 +34,15 @@ class KeepAliveServer {
   int Requests() const { return requests_.load(); }
   // Every request read, in the order they came.
   std::vector<Request> Received();
+  // For each of them, whether it was the first its connection carried.
+  std::vector<bool> FirstOnItsConnection();
 
  private:
   void Accept();
   void Serve(int connection);
 
   // The reply to a request; "" closes the connection instead.
-  std::string Answer(const Request& request);
+  std::string Answer(const Request& request, bool first);
 
   int answers_per_connection_ = 0;
   std::string address_;
@@ -52,6 +54,7 @@ class KeepAliveServer {
   std::atomic<int> requests_{0};
   std::mutex mutex_;
   std::vector<Request> received_;
+  std::vector<bool> first_on_connection_;
   std::vector<std::thread> servers_;
   std::thread acceptor_;
 };

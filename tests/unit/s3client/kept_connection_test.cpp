@@ -75,19 +75,28 @@ TEST_F(KeptConnection, ChangedSettingsStartAFreshConnection) {
 
 // The server ends the kept connection as the next request arrives: the
 // request is sent again on a new connection, its body from the start, with
-// no retry of the client's own.
+// no retry of the client's own, and the send it lost counts as one whose
+// outcome is untold (the server read it). A request that asks for a
+// connection of its own never goes on the kept one: nothing is sent again.
 TEST(KeptConnectionClosedByServer, RequestWithABodyIsSentAgainOnANewConnection) {
-  loopback::KeepAliveServer server(1);
-  AWS client("AKIDEXAMPLE", "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY", "test");
-  PointAtLoopback(client, server.Endpoint());
-  client.SetRetry(0, 0, nullptr);
-  for (int i = 0; i < 2; ++i) {
-    AWS_IO request;
-    client.CreateBucket("kept-bucket", "eu-west-1", request);
-    EXPECT_TRUE(request.RequestSuccess()) << i << " " << request.result_data.GetErrorText();
+  for (const bool fresh : {false, true}) {
+    loopback::KeepAliveServer server(1);
+    AWS client("AKIDEXAMPLE", "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY", "test");
+    PointAtLoopback(client, server.Endpoint());
+    client.SetRetry(0, 0, nullptr);
+    for (int i = 0; i < 2; ++i) {
+      AWS_IO request;
+      request.fresh_connection = fresh;
+      client.CreateBucket("kept-bucket", "eu-west-1", request);
+      EXPECT_TRUE(request.RequestSuccess())
+          << fresh << i << " " << request.result_data.GetErrorText();
+      const bool sent_again = i == 1 && !fresh;
+      EXPECT_EQ(request.send_attempts, sent_again ? 2u : 1u) << fresh << i;
+      EXPECT_EQ(request.unsettled_sends, sent_again ? 1u : 0u) << fresh << i;
+    }
+    EXPECT_EQ(server.Requests(), 2) << fresh;
+    EXPECT_EQ(server.Connections(), 2) << fresh;
   }
-  EXPECT_EQ(server.Requests(), 2);
-  EXPECT_EQ(server.Connections(), 2);
 }
 
 TEST_F(KeptConnection, OtherThreadsNeverUseTheKeptHandle) {
