@@ -93,12 +93,14 @@ class CMultiPartUploadManager {
                        uint64_t part_count, MULTIPART_INIT_FLAGS& flags, std::string& upload_id,
                        std::vector<UPLOAD_PART>& listed, AWS_IO& request, HttpHandle* holder);
 
-  // Aborts the uploads of the key that lost attempts of its start made, at
-  // most lost_starts of them (see the definition for which ones can be
-  // those); elapsed is the time from the first attempt to the last reply.
-  void DropUploadsOfFailedStarts(AWS& client, const std::string& bucket, const std::string& key,
-                                 const std::string& upload_id, uint32_t lost_starts,
-                                 std::chrono::steady_clock::duration elapsed, HttpHandle* holder);
+  // Names, each with the command that removes it, the uploads of the key
+  // that lost attempts of its start may have made (see the definition for
+  // which ones can be those); none is aborted, as none can be told from
+  // another client's. elapsed is the time from the first attempt to the last
+  // reply.
+  void NameUploadsOfLostStarts(AWS& client, const std::string& bucket, const std::string& key,
+                               const std::string& upload_id, uint32_t lost_starts,
+                               std::chrono::steady_clock::duration elapsed, HttpHandle* holder);
 
   std::map<std::string, MULTIPART_UPLOAD_INFO> uploads_;
   std::map<std::string, std::string> ids_by_path_;

@@ -183,13 +183,17 @@ std::string CMultiPartUploadManager::InitNew(
     return "";
   }
   if (upload_id.empty()) {
+    // A start sent again makes a second upload: it never goes on a kept
+    // connection, which the HTTP library would silently send it again on.
+    request.fresh_connection = true;
     upload_id = client.InitiateMultipartUpload(bucket, key, canned_acl, encryption, storage_class,
                                                metadata, local_path, md5_index, duplicated_from,
                                                condition, part_size, &skipped, request, holder);
+    request.fresh_connection = false;
     // The start is the last request sent with this transport object.
     if (!upload_id.empty() && request.unsettled_sends > 0) {
-      DropUploadsOfFailedStarts(client, bucket, key, upload_id, request.unsettled_sends,
-                                request.send_elapsed, holder);
+      NameUploadsOfLostStarts(client, bucket, key, upload_id, request.unsettled_sends,
+                              request.send_elapsed, holder);
     }
   }
   MULTIPART_UPLOAD_INFO info;

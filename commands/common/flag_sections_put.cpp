@@ -51,17 +51,15 @@ FlagSection PutFlags() {
         "-mul[:MB]",
         "the part size in MB, 5 to 1000 (5 when not given or smaller)",
         "Sends files in parts, several at once; a later put of the same file resumes an "
-        "interrupted upload, checking each stored part against the local bytes. When a "
-        "start's reply is lost and the start is sent again, the uploads the lost attempts "
-        "made are aborted: uploads of the key begun between the first attempt and the upload "
-        "that started, no more than attempts were lost. On Amazon S3 only those of the same "
-        "initiator (account or IAM user) count, so another account's upload is never touched "
-        "(two writers with the same credentials on one key still race). Ceph RGW names the "
-        "bucket's owner as every upload's initiator: there another account's upload begun in "
-        "that window looks like the put's own; with more such uploads than lost attempts none "
-        "is aborted and each is named with the rmupl command that removes it, while one taken "
-        "for a lost attempt that made no upload is aborted. An upload that cannot be aborted is "
-        "reported with the rmupl command that removes it.",
+        "interrupted upload, checking each stored part against the local bytes, and aborts the "
+        "key's other unfinished uploads that the bucket's listing shows when the put begins. A "
+        "start goes out on a connection of its own, so the HTTP library never sends it again. "
+        "When an attempt of a start got no reply telling its outcome and a later one started "
+        "the upload, the lost attempt may have made an upload that nothing tells from one "
+        "another client began meanwhile (the same credentials, Ceph RGW's one initiator for "
+        "every upload, or none named): nothing is aborted, and each upload of the key begun "
+        "while the start was sent is named with the rmupl command that removes it. A start "
+        "refused with a 4xx, 501 or 503 reply made nothing.",
         "put backup.tar my-bucket/ -mul:64 -t:4"},
        Plain("nomulmd5",
              "After a multipart upload, the object is not copied onto itself to give it the "

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# A multipart start whose reply is lost on the way from the test S3 server
-# (a proxy reads it and closes the connection instead): the put sends the
-# start again and aborts the upload the lost one made. RGW names the
-# bucket's owner as the initiator of every upload, so an upload another
-# account begins on the same key while the start is held looks the same as
-# the put's own: then neither is aborted, both are named with the rmupl
-# command that removes them, and the other account's upload stays (awscli
-# lists the uploads).
+# A multipart start that fails on the way to or from the test S3 server (a
+# proxy holds it, then loses its reply after the server made the upload,
+# closes the connection before passing it on, or answers "503 Slow Down"),
+# while the server's second user may begin an upload of the same key. RGW
+# names the bucket's owner as the initiator of every upload, so the other
+# user's upload looks the same as one the put's lost attempt made: the put
+# aborts nothing, names each upload a lost attempt may have made with the
+# rmupl command that removes it, and after a start refused with 503 names
+# none. What the server holds afterwards is read with awscli.
 #   put_lost_start_rgw.sh PATH_TO_CORVANTIS
 set -euo pipefail
 source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-lost
@@ -23,11 +24,11 @@ stop_helpers() {
 }
 trap stop_helpers EXIT
 
-# The second account of the test server (user id corvantis-other) may write
+# The second user of the test server (user id corvantis-other) may write
 # into the bucket.
 s3api PUT "/$bucket?acl=" -H "Content-Length: 0" -H "x-amz-grant-full-control: id=corvantis-owner" \
-  -H "x-amz-grant-write: id=corvantis-other" >/dev/null || fail "granting the other account"
-# curl signing as the other account.
+  -H "x-amz-grant-write: id=corvantis-other" >/dev/null || fail "granting the other user"
+# curl signing as the other user.
 s3api_other() {
   local method="$1" path="$2"
   curl -sS --fail-with-body -X "$method" --aws-sigv4 "aws:amz:us-east-1:s3" \
@@ -35,18 +36,22 @@ s3api_other() {
     -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" "http://${CORVANTIS_TEST_S3_ENDPOINT}${path}"
 }
 
-# The program's requests go through the proxy, which loses the reply to the
-# first start once it has reached the server.
-python3 "$(dirname "$0")/start_losing_proxy.py" "$CORVANTIS_TEST_S3_ENDPOINT" "$work/port" \
-  "$work/held" "$work/release" &
-proxy_pid=$!
-wait_until "the proxy never listened" test -s "$work/port"
-run "setopt -endpoint:127.0.0.1:$(cat "$work/port") -retry:1 -retrywait:0"
-[ "$status" = 0 ] || fail "pointing the program at the proxy: $(cat "$work/out")"
+# Points the program at a new proxy that fails the first start it sees in
+# the way given (made, unmade or slowdown).
+use_proxy() {
+  [ -z "$proxy_pid" ] || kill "$proxy_pid" 2>/dev/null || true
+  rm -f "$work/port"
+  python3 "$(dirname "$0")/start_losing_proxy.py" "$CORVANTIS_TEST_S3_ENDPOINT" "$work/port" \
+    "$work/held" "$work/release" "$1" &
+  proxy_pid=$!
+  wait_until "the proxy never listened" test -s "$work/port"
+  run "setopt -endpoint:127.0.0.1:$(cat "$work/port") -retry:1 -retrywait:0"
+  [ "$status" = 0 ] || fail "pointing the program at the proxy: $(cat "$work/out")"
+}
 printf 'lost start' >"$work/lost.txt"
 
-# True once the proxy holds the reply to the put's first start; a put that
-# ended before fails the test.
+# True once the proxy holds the put's first start; a put that ended before
+# fails the test.
 start_held() {
   [ -e "$work/held" ] && return 0
   kill -0 "$put_pid" 2>/dev/null || fail "the put ended before its start was held"
@@ -54,20 +59,26 @@ start_held() {
   return 1
 }
 
-# Runs the put while the proxy holds the reply to its first start, and the
-# command given (if any) then; the put's output is in $work/out, its status
-# in $status.
-put_with_lost_start() {
+# Runs the put while the proxy holds its first start, and the command given
+# (if any) then; the put's output is in $work/out, its status in $status.
+put_with_failed_start() {
   rm -f "$work/held" "$work/release"
   "$corvantis" -exit "put $work/lost.txt $bucket/d/ -mul -nomulmd5" >"$work/out" 2>&1 \
     </dev/null &
   put_pid=$!
-  wait_until "the put's start never reached the server" start_held
+  wait_until "the put's start never reached the proxy" start_held
   [ $# -eq 0 ] || "$@"
   : >"$work/release"
   status=0
   wait "$put_pid" || status=$?
   put_pid=""
+}
+
+theirs=""
+other_begins() {
+  theirs="$(s3api_other POST "/$bucket/d/lost.txt?uploads=" |
+    sed -n 's#.*<UploadId>\([^<]*\)</UploadId>.*#\1#p')"
+  [ -n "$theirs" ] || fail "the other user could not begin an upload"
 }
 
 # The ids of the unfinished uploads of d/lost.txt, sorted, as awscli lists
@@ -77,33 +88,73 @@ uploads_of_key() {
     --query 'Uploads[].UploadId' --output text | tr '\t' '\n' | grep -v '^None$' | sort || true
 }
 
-step "a lost start: its upload is aborted"
-put_with_lost_start
-expect_status 0
-expect_line "Done."
-expect_no_line "WARNING"
-expect_same_object d/lost.txt "$work/lost.txt"
-[ -z "$(uploads_of_key)" ] || fail "uploads left: $(uploads_of_key)"
-
-step "a lost start while another account begins an upload of the key"
-theirs=""
-other_begins() {
-  theirs="$(s3api_other POST "/$bucket/d/lost.txt?uploads=" |
-    sed -n 's#.*<UploadId>\([^<]*\)</UploadId>.*#\1#p')"
-  [ -n "$theirs" ] || fail "the other account could not begin an upload"
+# The put ended well and named exactly the uploads given, each with its
+# rmupl line, printed and listed among the warnings.
+expect_named() {
+  local id count=$#
+  expect_status 0
+  expect_line "Done."
+  expect_same_object d/lost.txt "$work/lost.txt"
+  [ "$(grep -c '^WARNING - ' "$work/out" || true)" = $((2 * count)) ] ||
+    fail "expected $count warnings, each printed twice"
+  if [ "$count" = 0 ]; then
+    expect_no_line "Warnings ("
+  else
+    expect_line "Warnings ($count):"
+  fi
+  for id in "$@"; do
+    [ "$(grep -cxF "WARNING - The unfinished upload $id of $bucket/d/lost.txt may be one a lost start attempt made or another client's: it began while the put's start was sent, and 1 attempt of the start got no reply telling its outcome, so it was not aborted. If it is not another client's, remove it with: rmupl $bucket -id:$id" "$work/out")" = 2 ] ||
+      fail "upload $id not named"
+  done
 }
-put_with_lost_start other_begins
-expect_status 0
-expect_line "Done."
-expect_same_object d/lost.txt "$work/lost.txt"
+
+# The server holds exactly these unfinished uploads of the key.
+expect_left() {
+  [ "$(uploads_of_key)" = "$(printf '%s\n' "$@" | sort)" ] ||
+    fail "the server holds: $(uploads_of_key | tr '\n' ' '), expected: $*"
+}
+
+# Removes what a step left, with the line the put printed for each.
+remove_named() {
+  local id
+  for id in "$@"; do
+    run "setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT}" "rmupl $bucket -id:$id"
+    [ "$status" = 0 ] || fail "rmupl $bucket -id:$id: $(cat "$work/out")"
+  done
+  [ -z "$(uploads_of_key)" ] || fail "uploads left: $(uploads_of_key)"
+}
+
+step "a start lost after the server made its upload"
+use_proxy made
+put_with_failed_start
+lost="$(uploads_of_key)"
+[ -n "$lost" ] && [ "$(wc -l <<<"$lost")" = 1 ] || fail "uploads left: $lost"
+expect_named "$lost"
+expect_left "$lost"
+remove_named "$lost"
+
+step "a start lost before it reached the server, the other user's upload begun meanwhile"
+use_proxy unmade
+put_with_failed_start other_begins
+expect_named "$theirs"
+expect_left "$theirs"
+remove_named "$theirs"
+
+step "a start answered 503 Slow Down, the other user's upload begun meanwhile"
+use_proxy slowdown
+put_with_failed_start other_begins
+expect_named
+expect_left "$theirs"
+remove_named "$theirs"
+
+step "a start lost after the server made its upload, the other user's upload begun meanwhile"
+use_proxy made
+put_with_failed_start other_begins
 left="$(uploads_of_key)"
-grep -qxF "$theirs" <<<"$left" || fail "the other account's upload $theirs was aborted: $left"
+grep -qxF "$theirs" <<<"$left" || fail "the other user's upload $theirs was aborted: $left"
 [ "$(wc -l <<<"$left")" = 2 ] || fail "uploads left besides $theirs: $left"
-for id in $left; do
-  expect_line "WARNING - The unfinished upload $id of $bucket/d/lost.txt may be one a failed start attempt left or another client's: 2 uploads of the key other than the put's began while its start was sent, more than its 1 lost attempt can have made, so none was aborted. If it is not another client's, remove it with: rmupl $bucket -id:$id"
-done
-for id in $left; do
-  s3api DELETE "/$bucket/d/lost.txt?uploadId=$(query_value "$id")" >/dev/null ||
-    fail "aborting $id"
-done
+mapfile -t left_ids <<<"$left"
+expect_named "${left_ids[@]}"
+expect_left "${left_ids[@]}"
+remove_named "${left_ids[@]}"
 echo "put lost start checks passed"

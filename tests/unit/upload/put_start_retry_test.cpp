@@ -8,10 +8,12 @@
 #include "unit/s3client/keep_alive_http_server.hpp"
 #include "unit/upload/put_run_support.hpp"
 
-// A multipart start whose reply is lost after the service made the upload:
-// the retry makes a second one. The put then aborts the upload the failed
-// attempt made, and only that one: an older upload of the key and an upload
-// of another key stay.
+// A multipart start some attempt of which got no reply telling its outcome
+// may have made an upload that the put never learns of. Another client may
+// begin an upload of the same key meanwhile, and the listing cannot tell the
+// two apart: nothing is aborted, and each upload that may be one a lost
+// attempt made is named with the command that removes it. A start the
+// service refused (503 Slow Down, a 4xx) made nothing: nothing is looked for.
 
 namespace {
 
@@ -48,8 +50,10 @@ class FakeUploads {
     bool cut_at_first_byte = false;  // the reply lost whole, else inside its headers
     bool keep_alive = false;         // connections stay open between requests
     bool lists_initiators = true;
-    bool aborts_fail = false;
+    bool cut_starts_make_nothing = false;  // a start whose reply is lost made no upload
     int skewed_starts = 0;  // how many starts are refused for their time, making no upload
+    int slowed_starts = 0;  // how many starts are answered 503 Slow Down, making no upload
+    bool later_listings_fail = false;  // only the first listing of uploads is answered
   };
 
   // late: uploads that turn up once the first start arrives (other clients),
@@ -84,7 +88,13 @@ class FakeUploads {
     const std::string& target = request.target;
     const size_t id_at = target.find("?uploadId=");
     const std::string id = id_at == std::string::npos ? "" : target.substr(id_at + 10);
-    if (request.method == "GET" && target.rfind("/b/?uploads", 0) == 0) return List();
+    if (request.method == "GET" && target.rfind("/b/?uploads", 0) == 0) {
+      if (listings_++ > 0 && behaviour_.later_listings_fail) {
+        return Response("500 Internal Server Error",
+                        "<Error><Code>InternalError</Code><Message>m</Message></Error>");
+      }
+      return List();
+    }
     if (request.method == "POST" && target == kKey + "?uploads") return Start();
     if (request.method == "PUT" && target.find("?partNumber=1&uploadId=") != std::string::npos) {
       part_ = request.body;
@@ -93,10 +103,6 @@ class FakeUploads {
     if (request.method == "POST" && target.rfind(kKey + "?uploadId=", 0) == 0 && Remove(id)) {
       return Ok("<CompleteMultipartUploadResult><ETag>&quot;" + put_run::OnePartETag(part_) +
                 "&quot;</ETag></CompleteMultipartUploadResult>");
-    }
-    if (request.method == "DELETE" && behaviour_.aborts_fail) {
-      return Response("500 Internal Server Error",
-                      "<Error><Code>InternalError</Code><Message>m</Message></Error>");
     }
     if (request.method == "DELETE" && id_at != std::string::npos && Remove(id)) {
       return Response("204 No Content", "");
@@ -131,9 +137,18 @@ class FakeUploads {
                       "<RequestTime>Mon, 14 Dec 2026 10:00:00 GMT</RequestTime>"
                       "<ServerTime>2026-12-14T10:00:10Z</ServerTime></Error>");
     }
+    if (starts_ <= behaviour_.skewed_starts + behaviour_.slowed_starts) {
+      return Response("503 Slow Down",
+                      "<Error><Code>SlowDown</Code><Message>Please reduce your request rate."
+                      "</Message></Error>");
+    }
     const std::string id = "U" + std::to_string(starts_);
-    uploads_.push_back({"d/a.txt", id, IsoTime(std::chrono::system_clock::now())});
-    if (starts_ <= behaviour_.cut_starts) {
+    const bool cut =
+        starts_ <= behaviour_.skewed_starts + behaviour_.slowed_starts + behaviour_.cut_starts;
+    if (!cut || !behaviour_.cut_starts_make_nothing) {
+      uploads_.push_back({"d/a.txt", id, IsoTime(std::chrono::system_clock::now())});
+    }
+    if (cut) {
       // The client cannot know what the service did: the connection closes
       // before the reply, or inside its headers.
       return behaviour_.cut_at_first_byte ? "" : "HTTP/1.1 200 OK\r\nContent-Le";
@@ -155,13 +170,14 @@ class FakeUploads {
   std::vector<Upload> late_;
   std::vector<Upload> uploads_;
   int starts_ = 0;
+  int listings_ = 0;
   std::string part_;
 };
 
 const std::string kPut = " b/d/ -mul -nomulmd5";
 
-// What a put whose first start made U1 and lost its reply sends, up to the
-// abort of U1 (the listing of the key's uploads after the start included).
+// What a put whose first start lost its reply sends, up to the listing of the
+// key's uploads after the start.
 const std::vector<std::string> kLostStartSent = {"GET /b/?uploads", "POST " + kKey + "?uploads",
                                                  "POST " + kKey + "?uploads",
                                                  "GET /b/?uploads&prefix=d%2fa%2etxt"};
@@ -171,185 +187,233 @@ std::vector<std::string> Then(std::vector<std::string> sent, const std::vector<s
   return sent;
 }
 
+// The part and the completion of the upload that started.
+std::vector<std::string> Completed(const std::string& id) {
+  return {"PUT " + kKey + "?partNumber=1&uploadId=" + id, "POST " + kKey + "?uploadId=" + id};
+}
+
+// The warning that names an upload a lost attempt may have made.
+std::string LeftWarning(const std::string& id, const std::string& lost) {
+  return "WARNING - The unfinished upload " + id +
+         " of b/d/a.txt may be one a lost start attempt made or another client's: it began while "
+         "the put's start was sent, and " +
+         lost +
+         " of the start got no reply telling its outcome, so it was not aborted. If it is not "
+         "another client's, remove it with: rmupl b -id:" +
+         id + "\n";
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+struct Case {
+  const char* what;
+  FakeUploads::Behaviour behaviour;
+  std::vector<FakeUploads::Upload> late;  // begun by others once the first start arrives
+  std::vector<std::string> sent;
+  std::vector<std::string> left;      // the uploads the service holds afterwards
+  std::vector<std::string> warnings;  // every warning printed, each once
+};
+
+void CheckPut(const Case& c, const std::string& retries = "-retry:2 -retrywait:0") {
+  test_support::TempHome home;
+  put_run::LocalFiles local({{"a.txt", std::string("hello")}});
+  FakeUploads service(c.behaviour, c.late);
+  loopback::Server server({}, service.Reply());
+  const test_support::ProgramRun run =
+      put_run::Put(home, server, "put " + local.Path("a.txt") + kPut, retries);
+  EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.output;
+  EXPECT_EQ(put_run::Sent(server), c.sent) << c.what << "\n" << run.output;
+  EXPECT_EQ(service.Ids(), c.left) << c.what;
+  EXPECT_NE(run.output.find("\nDone.\n"), std::string::npos) << c.what << "\n" << run.output;
+  // Each printed where it happened, and again in the report's list.
+  for (const std::string& text : c.warnings) {
+    EXPECT_EQ(Count(run.output, text), 2u) << c.what << "\n" << text << "\n" << run.output;
+  }
+  EXPECT_EQ(Count(run.output, "WARNING - "), 2 * c.warnings.size()) << c.what << "\n" << run.output;
+  const std::string listed = "Warnings (" + std::to_string(c.warnings.size()) + ")";
+  EXPECT_EQ(run.output.find(listed) != std::string::npos, !c.warnings.empty()) << c.what << "\n"
+                                                                               << run.output;
+}
+
 }  // namespace
 
-TEST(PutStartRetry, UploadOfALostStartReplyIsAbortedAndNoOtherOne) {
+// Another client begins upload U0 of the key while the put's first start
+// fails. A start answered 503 Slow Down made nothing: U0 is no concern of the
+// put's. A start whose connection closed without a reply may have made an
+// upload: whether the listing names no initiator or the bucket's owner for
+// every upload (as Ceph RGW does), U0 cannot be told from one the put made,
+// and it is left and named.
+TEST(PutStartRetry, AnotherClientsUploadIsNeverAborted) {
+  const FakeUploads::Upload theirs = {"d/a.txt", "U0", "", "me"};
+  FakeUploads::Behaviour slowed;
+  slowed.slowed_starts = 1;
+  FakeUploads::Behaviour slowed_unnamed = slowed;
+  slowed_unnamed.lists_initiators = false;
+  FakeUploads::Behaviour lost_unmade;
+  lost_unmade.cut_starts = 1;
+  lost_unmade.cut_at_first_byte = true;
+  lost_unmade.cut_starts_make_nothing = true;
+  FakeUploads::Behaviour lost_unmade_unnamed = lost_unmade;
+  lost_unmade_unnamed.lists_initiators = false;
+  const std::vector<std::string> slowed_sent =
+      Then({"GET /b/?uploads", "POST " + kKey + "?uploads", "POST " + kKey + "?uploads"},
+           Completed("U2"));
+  const Case cases[] = {
+      {"503 Slow Down, no initiators listed", slowed_unnamed, {theirs}, slowed_sent, {"U0"}, {}},
+      {"503 Slow Down, the owner listed for every upload",
+       slowed,
+       {theirs},
+       slowed_sent,
+       {"U0"},
+       {}},
+      {"no reply, no initiators listed",
+       lost_unmade_unnamed,
+       {theirs},
+       Then(kLostStartSent, Completed("U2")),
+       {"U0"},
+       {LeftWarning("U0", "1 attempt")}},
+      {"no reply, the owner listed for every upload",
+       lost_unmade,
+       {theirs},
+       Then(kLostStartSent, Completed("U2")),
+       {"U0"},
+       {LeftWarning("U0", "1 attempt")}},
+  };
+  for (const Case& c : cases) CheckPut(c);
+}
+
+// The uploads a lost attempt can have made are those of the key begun while
+// the start was sent, and, where the listing names initiators, by the
+// initiator of the upload that started: each is named, none aborted. An
+// older upload of the key, another key's, and another initiator's stay
+// unnamed; a start refused for its time made nothing.
+TEST(PutStartRetry, UploadsALostStartMayHaveMadeAreNamed) {
   const auto now = std::chrono::system_clock::now();
-  // Begun by others: the key's upload an hour before this put, another key's now.
-  const std::vector<FakeUploads::Upload> late = {
-      {"d/a.txt", "older", IsoTime(now - std::chrono::hours(1))},
-      {"d/a.txt.bak", "other", IsoTime(now)}};
-  const struct {
-    const char* what;
-    int cut_starts;
-    std::vector<std::string> sent;
-  } cases[] = {
-      {"the first start's reply lost",
-       1,
-       {"GET /b/?uploads", "POST " + kKey + "?uploads", "POST " + kKey + "?uploads",
-        "GET /b/?uploads&prefix=d%2fa%2etxt", "DELETE " + kKey + "?uploadId=U1",
-        "PUT " + kKey + "?partNumber=1&uploadId=U2", "POST " + kKey + "?uploadId=U2"}},
-      {"no reply lost",
-       0,
-       {"GET /b/?uploads", "POST " + kKey + "?uploads", "PUT " + kKey + "?partNumber=1&uploadId=U1",
-        "POST " + kKey + "?uploadId=U1"}},
+  const FakeUploads::Upload theirs = {"d/a.txt", "U0", "", "me"};
+  FakeUploads::Behaviour lost{1};
+  FakeUploads::Behaviour lost_twice{2};
+  FakeUploads::Behaviour skewed;
+  skewed.skewed_starts = 1;
+  const Case cases[] = {
+      {"the reply lost after U1 was made",
+       lost,
+       {},
+       Then(kLostStartSent, Completed("U2")),
+       {"U1"},
+       {LeftWarning("U1", "1 attempt")}},
+      {"the reply lost after U1 was made, another client's upload in the window",
+       lost,
+       {theirs},
+       Then(kLostStartSent, Completed("U2")),
+       {"U0", "U1"},
+       {LeftWarning("U0", "1 attempt"), LeftWarning("U1", "1 attempt")}},
+      {"another initiator's upload in the window",
+       lost,
+       {{"d/a.txt", "U0", "", "another"}},
+       Then(kLostStartSent, Completed("U2")),
+       {"U0", "U1"},
+       {LeftWarning("U1", "1 attempt")}},
+      {"an older upload of the key and another key's",
+       lost,
+       {{"d/a.txt", "older", IsoTime(now - std::chrono::hours(1))},
+        {"d/a.txt.bak", "other", IsoTime(now)}},
+       Then(kLostStartSent, Completed("U2")),
+       {"U1", "older", "other"},
+       {LeftWarning("U1", "1 attempt")}},
+      {"two lost starts, another client's upload in the window",
+       lost_twice,
+       {theirs},
+       Then({"GET /b/?uploads", "POST " + kKey + "?uploads", "POST " + kKey + "?uploads",
+             "POST " + kKey + "?uploads", "GET /b/?uploads&prefix=d%2fa%2etxt"},
+            Completed("U3")),
+       {"U0", "U1", "U2"},
+       {LeftWarning("U0", "2 attempts"), LeftWarning("U1", "2 attempts"),
+        LeftWarning("U2", "2 attempts")}},
+      {"a start refused for its time, another client's upload in the window",
+       skewed,
+       {theirs},
+       Then({"GET /b/?uploads", "POST " + kKey + "?uploads", "POST " + kKey + "?uploads"},
+            Completed("U2")),
+       {"U0"},
+       {}},
   };
-  for (const auto& c : cases) {
-    test_support::TempHome home;
-    put_run::LocalFiles local({{"a.txt", std::string("hello")}});
-    FakeUploads service({c.cut_starts}, late);
-    loopback::Server server({}, service.Reply());
-    const test_support::ProgramRun run =
-        put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul -nomulmd5",
-                     "-retry:1 -retrywait:0");
-    EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.output;
-    EXPECT_EQ(put_run::Sent(server), c.sent) << c.what << "\n" << run.output;
-    EXPECT_EQ(service.Ids(), (std::vector<std::string>{"older", "other"})) << c.what;
-  }
+  for (const Case& c : cases) CheckPut(c);
 }
 
-// The HTTP library sends a request again by itself, on a new connection, when
-// the kept one it went on closes before the reply's first byte: the service
-// saw two starts, and the upload of the first is aborted as for a start the
-// put itself sent again.
-TEST(PutStartRetry, StartSentAgainByTheTransportIsCleanedUp) {
-  const std::vector<std::string> sent =
-      Then(kLostStartSent,
-           {"DELETE " + kKey + "?uploadId=U1", "PUT " + kKey + "?partNumber=1&uploadId=U2",
-            "POST " + kKey + "?uploadId=U2"});
-  for (const bool kept : {true, false}) {
-    test_support::TempHome home;
-    put_run::LocalFiles local({{"a.txt", std::string("hello")}});
-    FakeUploads service({1, true, kept}, {});
-    // On a kept connection no retry of the put's own is needed.
-    const std::string retries = kept ? "-retry:0" : "-retry:1 -retrywait:0";
-    std::vector<loopback::Request> received;
-    test_support::ProgramRun run;
-    if (kept) {
-      loopback::KeepAliveServer server(service.Reply());
-      run = put_run::Put(home, server.Endpoint(), "put " + local.Path("a.txt") + kPut, retries);
-      received = server.Received();
-    } else {
-      loopback::Server server({}, service.Reply());
-      run = put_run::Put(home, server, "put " + local.Path("a.txt") + kPut, retries);
-      received = server.Requests();
-    }
-    EXPECT_EQ(run.exit_code, 0) << kept << "\n" << run.output;
-    EXPECT_EQ(put_run::Sent(received), sent) << kept << "\n" << run.output;
-    EXPECT_TRUE(service.Ids().empty()) << kept;
-  }
+// When the key's uploads cannot be listed after a lost start, the put says
+// that one may be left.
+TEST(PutStartRetry, UnlistedUploadsOfALostStartAreMentioned) {
+  FakeUploads::Behaviour behaviour{1};
+  behaviour.later_listings_fail = true;
+  const std::string listing = "GET /b/?uploads&prefix=d%2fa%2etxt";
+  CheckPut({"the listing after the start fails",
+            behaviour,
+            {},
+            Then(kLostStartSent, Then({listing, listing}, Completed("U2"))),
+            {"U1"},
+            {"WARNING - 1 attempt of the start of b/d/a.txt got no reply telling its outcome and "
+             "may have made an unfinished upload, but the uploads of the key could not be listed "
+             "to name it (500 - InternalError - m): lsupl shows the unfinished uploads, rmupl "
+             "removes one.\n"}});
 }
 
-// Only uploads that can be the put's own are aborted: no more than starts
-// were lost, none of another initiator where the service names initiators
-// (as Amazon S3 does). Where it names one for every upload (Ceph RGW names
-// the bucket's owner) or none, another client's upload of the key begun while
-// the start was sent looks like the put's own: with more such uploads than
-// lost starts none is aborted and each is named with the command that
-// removes it. A start refused with a 4xx reply made no upload: nothing is
-// looked for.
-TEST(PutStartRetry, OnlyUploadsThatCanBeThePutsOwnAreAborted) {
-  const FakeUploads::Upload theirs = {"d/a.txt", "theirs", "", "me"};
-  const auto not_told = [](const std::string& id, int found, const std::string& lost) {
-    return "WARNING - The unfinished upload " + id +
-           " of b/d/a.txt may be one a failed start attempt left or another client's: " +
-           std::to_string(found) +
-           " uploads of the key other than the put's began while its start was sent, more than "
-           "its " +
-           lost +
-           " can have made, so none was aborted. If it is not another client's, remove it with: "
-           "rmupl b -id:" +
-           id + "\n";
-  };
-  const std::vector<std::string> completed = {"PUT " + kKey + "?partNumber=1&uploadId=U2",
-                                              "POST " + kKey + "?uploadId=U2"};
+// A start goes out on a connection of its own, never on a kept one, which
+// the HTTP library would send it again on by itself when it closed before
+// the reply: a start whose reply is lost is sent again only by the put's own
+// retry, and without one the file fails.
+TEST(PutStartRetry, StartGoesOutOnAConnectionOfItsOwn) {
+  FakeUploads::Behaviour kept;
+  kept.keep_alive = true;
+  FakeUploads::Behaviour kept_lost = kept;
+  kept_lost.cut_starts = 1;
+  kept_lost.cut_at_first_byte = true;
   const struct {
     const char* what;
     FakeUploads::Behaviour behaviour;
-    std::vector<FakeUploads::Upload> late;
+    std::string retries;
+    int status;
     std::vector<std::string> sent;
     std::vector<std::string> left;
-    std::vector<std::string> printed;
   } cases[] = {
-      {"another initiator's upload in the window",
-       {1},
-       {{"d/a.txt", "theirs", "", "another"}},
-       Then(Then(kLostStartSent, {"DELETE " + kKey + "?uploadId=U1"}), completed),
-       {"theirs"},
-       {"Finished"}},
-      {"one initiator for every upload, another client's in the window",
-       {1},
-       {theirs},
-       Then(kLostStartSent, completed),
-       {"U1", "theirs"},
-       {not_told("theirs", 2, "1 lost attempt"), not_told("U1", 2, "1 lost attempt")}},
-      {"no initiators listed, another client's in the window",
-       {1, false, false, false},
-       {theirs},
-       Then(kLostStartSent, completed),
-       {"U1", "theirs"},
-       {not_told("theirs", 2, "1 lost attempt"), not_told("U1", 2, "1 lost attempt")}},
-      {"no initiators listed, only the put's own",
-       {1, false, false, false},
-       {},
-       Then(Then(kLostStartSent, {"DELETE " + kKey + "?uploadId=U1"}), completed),
-       {},
-       {"Finished"}},
-      {"two lost starts, another client's in the window",
-       {2},
-       {theirs},
-       {"GET /b/?uploads", "POST " + kKey + "?uploads", "POST " + kKey + "?uploads",
-        "POST " + kKey + "?uploads", "GET /b/?uploads&prefix=d%2fa%2etxt",
-        "PUT " + kKey + "?partNumber=1&uploadId=U3", "POST " + kKey + "?uploadId=U3"},
-       {"U1", "U2", "theirs"},
-       {not_told("theirs", 3, "2 lost attempts"), not_told("U1", 3, "2 lost attempts"),
-        not_told("U2", 3, "2 lost attempts")}},
-      {"a start refused for its time, another client's in the window",
-       {0, false, false, true, false, 1},
-       {theirs},
-       {"GET /b/?uploads", "POST " + kKey + "?uploads", "POST " + kKey + "?uploads",
-        "PUT " + kKey + "?partNumber=1&uploadId=U2", "POST " + kKey + "?uploadId=U2"},
-       {"theirs"},
-       {"Finished"}},
+      {"every reply comes",
+       kept,
+       "-retry:0",
+       0,
+       Then({"GET /b/?uploads", "POST " + kKey + "?uploads"}, Completed("U1")),
+       {}},
+      {"the start's reply lost, no retry",
+       kept_lost,
+       "-retry:0",
+       1,
+       {"GET /b/?uploads", "POST " + kKey + "?uploads"},
+       {"U1"}},
+      {"the start's reply lost, one retry",
+       kept_lost,
+       "-retry:1 -retrywait:0",
+       0,
+       Then(kLostStartSent, Completed("U2")),
+       {"U1"}},
   };
   for (const auto& c : cases) {
     test_support::TempHome home;
     put_run::LocalFiles local({{"a.txt", std::string("hello")}});
-    FakeUploads service(c.behaviour, c.late);
-    loopback::Server server({}, service.Reply());
+    FakeUploads service(c.behaviour, {});
+    loopback::KeepAliveServer server(service.Reply());
     const test_support::ProgramRun run =
-        put_run::Put(home, server, "put " + local.Path("a.txt") + kPut, "-retry:2 -retrywait:0");
-    EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.output;
-    EXPECT_EQ(put_run::Sent(server), c.sent) << c.what << "\n" << run.output;
+        put_run::Put(home, server.Endpoint(), "put " + local.Path("a.txt") + kPut, c.retries);
+    EXPECT_EQ(run.exit_code, c.status) << c.what << "\n" << run.output;
+    EXPECT_EQ(put_run::Sent(server.Received()), c.sent) << c.what << "\n" << run.output;
     EXPECT_EQ(service.Ids(), c.left) << c.what;
-    for (const std::string& text : c.printed) {
-      EXPECT_NE(run.output.find(text), std::string::npos) << c.what << "\n" << run.output;
+    const std::vector<loopback::Request> received = server.Received();
+    const std::vector<bool> first = server.FirstOnItsConnection();
+    ASSERT_EQ(first.size(), received.size()) << c.what;
+    for (size_t i = 0; i < received.size(); ++i) {
+      if (received[i].method + " " + received[i].target != "POST " + kKey + "?uploads") continue;
+      EXPECT_TRUE(first[i]) << c.what << ": request " << i;
     }
   }
-}
-
-// An abort that fails after its retries leaves the upload: the put says
-// which and how to remove it, and its own result stays.
-TEST(PutStartRetry, FailedAbortOfALostStartsUploadIsReported) {
-  test_support::TempHome home;
-  put_run::LocalFiles local({{"a.txt", std::string("hello")}});
-  FakeUploads::Behaviour behaviour{1};
-  behaviour.aborts_fail = true;
-  FakeUploads service(behaviour, {});
-  loopback::Server server({}, service.Reply());
-  const test_support::ProgramRun run =
-      put_run::Put(home, server, "put " + local.Path("a.txt") + kPut, "-retry:1 -retrywait:0");
-  EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_EQ(put_run::Sent(server),
-            Then(kLostStartSent,
-                 {"DELETE " + kKey + "?uploadId=U1", "DELETE " + kKey + "?uploadId=U1",
-                  "PUT " + kKey + "?partNumber=1&uploadId=U2", "POST " + kKey + "?uploadId=U2"}))
-      << run.output;
-  EXPECT_EQ(service.Ids(), std::vector<std::string>{"U1"});
-  const std::string warning =
-      "WARNING - A failed start attempt may have left the unfinished upload U1 of b/d/a.txt, "
-      "which was not aborted (500 - InternalError - m). Remove it with: rmupl b -id:U1";
-  EXPECT_NE(run.output.find(warning + "\n"), std::string::npos) << run.output;
-  // Listed again among the warnings of the put's report.
-  EXPECT_NE(run.output.find("Warnings"), std::string::npos) << run.output;
 }
