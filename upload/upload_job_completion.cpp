@@ -12,6 +12,7 @@
 #include "s3client/trace_log.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "upload/kept_metadata.hpp"
+#include "upload/recalculation_stamp.hpp"
 #include "upload/tuning_value_advice.hpp"
 #include "upload/upload_file_open.hpp"
 #include "upload/upload_reports.hpp"
@@ -21,9 +22,6 @@ namespace {
 
 constexpr int kColorBrightCyan = 11;
 constexpr uint32_t kCompletionCancelGraceMs = 3000;
-// Set by the copy of an object uploaded in parts onto itself, when the copy
-// gave it the MD5 of its bytes as its ETag.
-constexpr const char* kMd5RecalcMetadata = "x-amz-meta-corvants-md5recalc";
 
 std::string SizeSuffix(int64_t size) {
   return size >= 0 ? " (" + FormatSize(size) + ")" : std::string();
@@ -128,7 +126,8 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
     return true;
   }
   LogMessage("Recalculating MD5...", kLogLevelProgress);
-  const MetadataList list{std::string(kMd5RecalcMetadata) + ":" + GetHTTPDateNow()};
+  const std::string stamp = GetHTTPDateNow();
+  const MetadataList list{std::string(kMd5RecalcMetadata) + ":" + stamp};
   if (client.IsBackblazeEndPoint()) LogMessage("Backblaze endpoint detected...", kLogLevelProgress);
   AWS_RESULT_DATA& result = job.IO->result_data;
   // The stamp goes only onto the object the upload made, never onto another
@@ -149,33 +148,36 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
     etag = copy.ETag;
     return true;
   }
-  return RemoveRecalculationStamp(job, copy.ETag, connection);
+  TakeStampOff(job, copy.ETag, stamp, connection);
+  return true;
 }
 
-bool CUploadJobCompleter::RemoveRecalculationStamp(UPLOAD_THREAD_PARMS& job,
-                                                   const std::string& copied_etag,
-                                                   HttpHandle* connection) {
+void CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::string& copied_etag,
+                                       const std::string& stamp, HttpHandle* connection) {
   AWS& client = context_.client;
-  AWS_RESULT_DATA& result = job.IO->result_data;
   const ObjectExpectation stamped{job.LocalSize, copied_etag};
-  client.SetObjectMetadata(job.Bucket, job.Key, {std::string(kMd5RecalcMetadata) + ":"}, false,
-                           !client.IsBackblazeEndPoint(), result, connection, &stamped);
-  if (result.RequestFailure()) {
-    ReportRecalculationError(job, result);
-    return false;
-  }
+  const StampRemoval removal =
+      RemoveRecalculationStamp(client, job.Bucket, job.Key, stamped, connection);
+  // The object is stored whole whatever came of the removal: what it still
+  // carries is said, and the file counts as uploaded.
+  const std::vector<std::string> left =
+      StampLeftWarnings(client, job.Bucket, job.Key, stamp, copied_etag, removal, connection);
+  for (const std::string& warning : left) Warn(warning);
+  const bool unstamped = !removal.result.RequestFailure();
   if (!IsMultipartETag(copied_etag)) {
-    Warn("WARNING - After its copy onto itself the ETag of " + job.Bucket + "/" + job.Key +
-         " is '" + copied_etag +
-         "', not the MD5 of the file: the object was not stamped as re-hashed.");
+    if (unstamped) {
+      Warn("WARNING - After its copy onto itself the ETag of " + job.Bucket + "/" + job.Key +
+           " is '" + copied_etag +
+           "', not the MD5 of the file: the object was not stamped as re-hashed.");
+    }
   } else if (client.NoteKeepsPartsETagOnSelfCopy()) {
     Warn("WARNING - The service at " + client.GetEndPoint() +
          " keeps the ETag of parts when an object is copied onto itself: " + job.Bucket + "/" +
-         job.Key + " keeps the ETag '" + copied_etag +
-         "' and was not stamped as re-hashed, and no further object uploaded in parts is "
-         "copied onto itself on this service in this run.");
+         job.Key + " keeps the ETag '" + copied_etag + "'" +
+         (unstamped ? " and was not stamped as re-hashed" : "") +
+         ", and no further object uploaded in parts is copied onto itself on this service in "
+         "this run.");
   }
-  return true;
 }
 
 void CUploadJobCompleter::ReportRecalculationError(const UPLOAD_THREAD_PARMS& job,

@@ -32,10 +32,11 @@ class CUploadJobCompleter {
   bool RecalculateMD5(UPLOAD_THREAD_PARMS& job, const std::string& completed_etag,
                       const std::optional<AWS_S3_Object>& checked, HttpHandle* connection,
                       bool& recalculated, std::string& etag);
-  // After a copy whose ETag is not the file's MD5: takes the stamp off
-  // again and says why, once per service for one that keeps ETags of parts.
-  bool RemoveRecalculationStamp(UPLOAD_THREAD_PARMS& job, const std::string& copied_etag,
-                                HttpHandle* connection);
+  // After a copy whose ETag is not the file's MD5: takes the stamp (of that
+  // value) off again and says why, once per service for one that keeps ETags
+  // of parts; when it may still be on, says so and how to take it off.
+  void TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::string& copied_etag,
+                    const std::string& stamp, HttpHandle* connection);
   void ReportRecalculationError(const UPLOAD_THREAD_PARMS& job, const AWS_RESULT_DATA& result);
   void CompleteSingle(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
   void RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job);

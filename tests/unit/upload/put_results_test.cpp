@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "unit/upload/put_run_support.hpp"
 
 // What put counts as done: a multipart upload only when the completion's
@@ -338,5 +341,155 @@ TEST(PutResults, DuplicateCopyIsDoneOnlyWithItsResult) {
     const bool noted = run.output.find("instead a copy was made of the identical file 'd/a.txt'") !=
                        std::string::npos;
     EXPECT_EQ(noted, c.copied) << c.what << "\n" << run.output;
+  }
+}
+
+namespace {
+
+// The service's side of the two copies: the stamp the first one sent is what
+// the object carries until a copy without it is made.
+struct StampedObject {
+  std::shared_ptr<std::string> stamp = std::make_shared<std::string>();
+
+  // The copy that puts the stamp on: its value is kept.
+  loopback::Reply StampingCopy(const std::string& etag) const {
+    const auto kept = stamp;
+    return [kept, etag](const loopback::Request& request) {
+      *kept = request.headers.at("x-amz-meta-corvants-md5recalc");
+      return Fixed("200 OK", "<CopyObjectResult><ETag>&quot;" + etag +
+                                 "&quot;</ETag></CopyObjectResult>")(request);
+    };
+  }
+  // The object's HEAD, with the stamp or after a copy without it.
+  loopback::Reply Head(const std::string& etag, bool stamped) const {
+    const auto kept = stamp;
+    return [kept, etag, stamped](const loopback::Request&) {
+      return "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\nETag: \"" + etag +
+             "\"\r\n" + (stamped ? "x-amz-meta-corvants-md5recalc: " + *kept + "\r\n" : "") +
+             "\r\n";
+    };
+  }
+};
+
+}  // namespace
+
+// When the copy that takes the stamp off again fails, the object is still the
+// one the upload made, whole: the file counts as uploaded. What the object
+// carries is read back: a stamp still on it is named as untrue with the line
+// that takes it off; one that cannot be read back may be; a copy whose reply
+// was lost may have been made, and its ACL is put back after it.
+TEST(PutResults, FailedStampRemovalSaysWhatTheObjectCarries) {
+  const loopback::Reply policy =
+      Fixed("200 OK", "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
+  const loopback::Reply failed = Fixed(
+      "500 Internal Server Error", "<Error><Code>InternalError</Code><Message>m</Message></Error>");
+  const loopback::Reply copied = Fixed("200 OK", "<CopyObjectResult><ETag>&quot;" + kObjectETag +
+                                                     "&quot;</ETag></CopyObjectResult>");
+  const std::string remove =
+      "Remove it with: setmeta b/d/a.txt -meta:x-amz-meta-corvants-md5recalc\n";
+  const std::string meaning =
+      "x-amz-meta-corvants-md5recalc, which says that its ETag is the MD5 of its bytes: its ETag "
+      "'" +
+      kObjectETag + "' is not.";
+  const std::string keeps = "WARNING - The service at 127.0.0.1:";
+  const std::string keeps_tail =
+      " keeps the ETag of parts when an object is copied onto itself: "
+      "b/d/a.txt keeps the ETag '" +
+      kObjectETag +
+      "', and no further object uploaded in parts is copied onto "
+      "itself on this service in this run.\n";
+  const std::string cut = "com_err:52 - Empty reply from server";
+  const std::vector<std::string> stamping = {"HEAD " + kKey, "GET " + kKey + "?acl",
+                                             "PUT " + kKey,  "PUT " + kKey + "?acl",
+                                             "HEAD " + kKey, "GET " + kKey + "?acl"};
+  const struct {
+    const char* what;
+    std::string retries;
+    // From the copy without the stamp on.
+    std::function<std::vector<loopback::Reply>(const StampedObject&)> replies;
+    std::vector<std::string> after;  // sent after the copy without the stamp was asked for
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"500 on the copy and its retries",
+       "-retry:2 -retrywait:0",
+       [&](const StampedObject& object) {
+         return std::vector<loopback::Reply>{failed, failed, failed, Fixed("200 OK"),
+                                             object.Head(kObjectETag, true)};
+       },
+       {"PUT " + kKey, "PUT " + kKey, "PUT " + kKey, "PUT " + kKey + "?acl", "HEAD " + kKey},
+       {"WARNING - b/d/a.txt is stored whole, but it still carries " + meaning +
+            " The copy onto itself that was to take it off failed (500 - InternalError - m). " +
+            remove,
+        keeps}},
+      {"the copy's reply cut, the copy made",
+       "-retry:0",
+       [&](const StampedObject& object) {
+         return std::vector<loopback::Reply>{Cut(copied, 0), Fixed("200 OK"),
+                                             object.Head(kObjectETag, false)};
+       },
+       {"PUT " + kKey, "PUT " + kKey + "?acl", "HEAD " + kKey},
+       {keeps}},
+      {"the copy's reply cut, no copy made",
+       "-retry:0",
+       [&](const StampedObject& object) {
+         return std::vector<loopback::Reply>{Cut(copied, 0), Fixed("200 OK"),
+                                             object.Head(kObjectETag, true)};
+       },
+       {"PUT " + kKey, "PUT " + kKey + "?acl", "HEAD " + kKey},
+       {"WARNING - b/d/a.txt is stored whole, but it still carries " + meaning +
+            " The copy onto itself that was to take it off failed (" + cut + "). " + remove,
+        keeps}},
+      {"the object not read back",
+       "-retry:0",
+       [&](const StampedObject&) {
+         return std::vector<loopback::Reply>{failed, Fixed("200 OK"), failed};
+       },
+       {"PUT " + kKey, "PUT " + kKey + "?acl", "HEAD " + kKey},
+       {"WARNING - b/d/a.txt is stored whole, but it may still carry " + meaning +
+            " The copy onto itself that was to take it off failed (500 - InternalError - m), and "
+            "the object could not be read back (500 - Internal Server Error). If it does, "
+            "remove it with: setmeta b/d/a.txt -meta:x-amz-meta-corvants-md5recalc\n",
+        keeps}},
+      {"the copy made, its ACL not put back",
+       "-retry:0",
+       [&](const StampedObject& object) {
+         return std::vector<loopback::Reply>{Cut(copied, 0), failed,
+                                             object.Head(kObjectETag, false)};
+       },
+       {"PUT " + kKey, "PUT " + kKey + "?acl", "HEAD " + kKey},
+       {"WARNING - b/d/a.txt was copied onto itself to take off x-amz-meta-corvants-md5recalc, and "
+        "the ACL it had could not be put back after the copy (500 - InternalError - m): check it "
+        "with getacl.\n",
+        keeps}},
+  };
+  for (const auto& c : cases) {
+    test_support::TempHome home;
+    put_run::LocalFiles local({{"a.txt", kBytes}});
+    StampedObject object;
+    std::vector<loopback::Reply> script = MultipartStart();
+    script.insert(script.end(), {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), policy,
+                                 object.StampingCopy(kObjectETag), Fixed("200 OK"),
+                                 object.Head(kObjectETag, true), policy});
+    const std::vector<loopback::Reply> rest = c.replies(object);
+    script.insert(script.end(), rest.begin(), rest.end());
+    loopback::Server server(script, Fixed("500 Script Ended"));
+    const test_support::ProgramRun run =
+        put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul", c.retries);
+    EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.output;
+    const std::vector<std::string> sent = Sent(server);
+    std::vector<std::string> expected = kStartSent;
+    expected.insert(expected.end(), stamping.begin(), stamping.end());
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(sent, expected) << c.what << "\n" << run.output;
+    for (const std::string& warning : c.warnings) {
+      EXPECT_NE(run.output.find(warning), std::string::npos) << c.what << "\n" << run.output;
+    }
+    EXPECT_NE(run.output.find(keeps_tail), std::string::npos) << c.what << "\n" << run.output;
+    EXPECT_NE(run.output.find("Warnings (" + std::to_string(c.warnings.size()) + "):"),
+              std::string::npos)
+        << c.what << "\n"
+        << run.output;
+    EXPECT_EQ(run.output.find("Error recalculating MD5"), std::string::npos) << c.what;
+    EXPECT_EQ(run.output.find("Errors ("), std::string::npos) << c.what << "\n" << run.output;
   }
 }
