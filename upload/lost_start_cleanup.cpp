@@ -49,7 +49,8 @@ void WarnUploadsNotListed(AWS& client, const std::string& bucket, const std::str
 }
 
 // The uploads of the key that the lost attempts can have made, by what the
-// listing after the start shows: not the one that started, not one the
+// listing after the start shows: not the one that started (upload_id;
+// `started` is its entry when the listing shows it), not one the
 // listing the command read before showed, and, where the service names
 // initiators, begun by the initiator of the one that started (another one is
 // another account's or user's). When the listing gives the started upload's
@@ -59,7 +60,8 @@ void WarnUploadsNotListed(AWS& client, const std::string& bucket, const std::str
 // attempt reached the service, one second more covers listings that give
 // whole seconds, and the lost attempts were all sent before it.
 std::vector<AWS_S3_Upload> UploadsOfLostStarts(const AWS_S3_Uploads& uploads,
-                                               const std::string& key, const AWS_S3_Upload* started,
+                                               const std::string& key, const std::string& upload_id,
+                                               const AWS_S3_Upload* started,
                                                std::chrono::steady_clock::duration elapsed,
                                                const std::set<std::string>& listed_before) {
   const bool timed = started != nullptr && !started->Initiated.is_special();
@@ -70,10 +72,13 @@ std::vector<AWS_S3_Upload> UploadsOfLostStarts(const AWS_S3_Uploads& uploads,
   }
   std::vector<AWS_S3_Upload> found;
   for (const AWS_S3_Upload& upload : uploads) {
-    if (upload.Key != key || listed_before.count(upload.UploadId) != 0) continue;
-    if (started != nullptr) {
-      if (upload.UploadId == started->UploadId) continue;
-      if (!started->InitiatorId.empty() && upload.InitiatorId != started->InitiatorId) continue;
+    if (upload.Key != key || upload.UploadId == upload_id ||
+        listed_before.count(upload.UploadId) != 0) {
+      continue;
+    }
+    if (started != nullptr && !started->InitiatorId.empty() &&
+        upload.InitiatorId != started->InitiatorId) {
+      continue;
     }
     if (timed && (upload.Initiated.is_special() || upload.Initiated < earliest ||
                   upload.Initiated > started->Initiated)) {
@@ -100,7 +105,7 @@ void CMultiPartUploadManager::NameUploadsOfLostStarts(
   const auto started = by_id.find(upload_id);
   const AWS_S3_Upload* listed = started != by_id.end() && started->Key == key ? &*started : nullptr;
   for (const AWS_S3_Upload& upload :
-       UploadsOfLostStarts(uploads, key, listed, elapsed, listed_ids_)) {
+       UploadsOfLostStarts(uploads, key, upload_id, listed, elapsed, listed_ids_)) {
     WarnUploadLeft(client, bucket, upload, lost_starts);
   }
 }

@@ -54,6 +54,7 @@ class FakeUploads {
     int skewed_starts = 0;  // how many starts are refused for their time, making no upload
     int slowed_starts = 0;  // how many starts are answered 503 Slow Down, making no upload
     bool later_listings_fail = false;  // only the first listing of uploads is answered
+    bool hides_latest_start = false;   // the listing lags: the last upload started is not in it
   };
 
   // late: uploads that turn up once the first start arrives (other clients),
@@ -113,6 +114,7 @@ class FakeUploads {
   std::string List() const {
     std::string body = "<ListMultipartUploadsResult><IsTruncated>false</IsTruncated>";
     for (const Upload& upload : uploads_) {
+      if (behaviour_.hides_latest_start && upload.id == "U" + std::to_string(starts_)) continue;
       const std::string initiator = behaviour_.lists_initiators
                                         ? "<Initiator><ID>" + upload.initiator +
                                               "</ID><DisplayName>d</DisplayName></Initiator>"
@@ -290,7 +292,9 @@ TEST(PutStartRetry, AnotherClientsUploadIsNeverAborted) {
 // the start was sent, and, where the listing names initiators, by the
 // initiator of the upload that started: each is named, none aborted. An
 // older upload of the key, another key's, and another initiator's stay
-// unnamed; a start refused for its time made nothing.
+// unnamed; a start refused for its time made nothing. A listing that does not
+// show the upload that started gives no window: every upload of the key it
+// did not show before is named, never the one that started.
 TEST(PutStartRetry, UploadsALostStartMayHaveMadeAreNamed) {
   const auto now = std::chrono::system_clock::now();
   const FakeUploads::Upload theirs = {"d/a.txt", "U0", "", "me"};
@@ -298,6 +302,8 @@ TEST(PutStartRetry, UploadsALostStartMayHaveMadeAreNamed) {
   FakeUploads::Behaviour lost_twice{2};
   FakeUploads::Behaviour skewed;
   skewed.skewed_starts = 1;
+  FakeUploads::Behaviour lagging{1};
+  lagging.hides_latest_start = true;
   const Case cases[] = {
       {"the reply lost after U1 was made",
        lost,
@@ -333,6 +339,12 @@ TEST(PutStartRetry, UploadsALostStartMayHaveMadeAreNamed) {
        {"U0", "U1", "U2"},
        {LeftWarning("U0", "2 attempts"), LeftWarning("U1", "2 attempts"),
         LeftWarning("U2", "2 attempts")}},
+      {"the listing lags behind the upload that started: no window",
+       lagging,
+       {{"d/a.txt", "older", IsoTime(now - std::chrono::hours(1))}},
+       Then(kLostStartSent, Completed("U2")),
+       {"U1", "older"},
+       {LeftWarning("U1", "1 attempt"), LeftWarning("older", "1 attempt")}},
       {"a start refused for its time, another client's upload in the window",
        skewed,
        {theirs},
