@@ -20,8 +20,7 @@ struct CopyOptions {
   std::string canned_acl;
   std::string encryption;
   std::string storage_class;
-  // -storageclass:CLASS, -rr and -ia as typed, each one given.
-  std::vector<std::string> storage_class_flags;
+  std::string storage_class_flag;  // the flag that set the class, as typed
   MetadataList metadata;
 };
 
@@ -41,7 +40,7 @@ void ReadCopyFlags(CommandArgs& args, CopyOptions& options) {
   ReadKeepFlag(args, options);
   HasOption(args, "cacl", &options.canned_acl);
   if (HasOption(args, "e")) options.encryption = "AES256";
-  ReadStorageClassFlags(args, options.storage_class, options.storage_class_flags);
+  ReadStorageClassFlags(args, options.storage_class, options.storage_class_flag);
   std::string metadata;
   HasOption(args, "meta", &metadata);
   options.metadata = SplitFlagList(metadata);
@@ -96,22 +95,25 @@ MetaCommand CopyKind(const CopyOptions& options) {
   return MetaCommand::kCopy;
 }
 
-// A copy that keeps its source's metadata or ACL sets neither: the source's
-// ACL is put on the copy after it is made, so a canned ACL or an ACL header
-// asked for as well would be undone. The copy request carries one header for
-// each setting, so a setting given two ways (-cacl and x-amz-acl, -rr and
-// -ia, ...) would lose one of them. Such a command is refused before
-// anything is copied.
+// A copy that keeps its source's metadata or ACL sets neither: the service
+// takes the metadata from the source (the COPY directive) and the source's
+// ACL is put on the copy once it is made, so what -meta or -cacl gives for
+// them would be dropped. Such a copy, a -meta name the service would not keep
+// and a canned ACL beside grant headers (which the service refuses) are
+// refused before anything is copied.
 bool SettingsAccepted(const CopyOptions& options) {
   if (!MetadataNamesAccepted(options.metadata, "nothing copied", CopyKind(options))) return false;
   if (options.keep_acl && !options.canned_acl.empty()) {
     PrintFlagRefusal("-cacl:" + options.canned_acl + ": " + KeptAclReason() + "; nothing copied.");
     return false;
   }
+  return CannedAclApartFromGrants(options.canned_acl, options.metadata, "nothing copied");
+}
+
+std::vector<FlagHeader> CopyFlagHeaders(const CopyOptions& options) {
   const std::string encryption_flag = options.encryption.empty() ? "" : "-e";
-  return EachSettingGivenOnce(
-      SettingFlagsGiven(options.canned_acl, "", encryption_flag, options.storage_class_flags),
-      options.metadata, "nothing copied");
+  return FlagHeadersGiven({options.canned_acl, "", options.encryption, encryption_flag,
+                           options.storage_class, options.storage_class_flag});
 }
 
 }  // namespace
@@ -120,19 +122,25 @@ void Help_copy() {
   PrintCommandHelp("copy", "   (copy S3 object)",
                    {"::         copy [BUCKET]/[FOLDER]/FROMOBJECT [BUCKET]/[FOLDER]/TOOBJECT",
                     "::              [-cacl:CANNED_ACL] [-meta:METADATA] [-e] [-rr] [-ia]",
-                    "::              [-storageclass:STORAGE] [-keep:KEEP]", "::",
+                    "::              [-storageclass:STORAGE] [-keep:KEEP]",
+                    "::",
                     "::    -keep        keep the source's metadata (Content-Type included) and ACL",
                     "::    -keep:meta   keep the source's metadata (Content-Type included)",
                     "::    -keep:acl    keep the source's ACL",
                     "::    Without -keep or -keep:meta the copy replaces the metadata: the new",
                     "::    object has only the -meta entries, and the service's default",
-                    "::    Content-Type unless -meta gives one. Without -keep or -keep:acl it has",
-                    "::    the -cacl ACL, or the service's default (private); with them it has",
-                    "::    its source's ACL, and -cacl or an ACL header in -meta is refused.",
-                    "::    A setting given two ways is refused: -cacl beside x-amz-acl or",
-                    "::    x-amz-grant-* in -meta, -e beside x-amz-server-side-encryption, two",
-                    "::    of -storageclass, -rr, -ia and x-amz-storage-class, or one -meta",
-                    "::    header named twice."});
+                    "::    Content-Type unless -meta gives one; with them it has its source's,",
+                    "::    and x-amz-meta-* or content headers in -meta are refused. Without",
+                    "::    -keep or -keep:acl it has the -cacl ACL, or the service's default",
+                    "::    (private); with them it has its source's ACL, and -cacl or an ACL",
+                    "::    header in -meta is refused.",
+                    "::    The class of -storageclass is replaced by -rr's, and both by -ia's,",
+                    "::    whatever the order typed.",
+                    "::    A -meta entry replaces the header -cacl, -e or a storage-class flag",
+                    "::    sets, and a later entry an earlier one of the same name (in any",
+                    "::    letter case): one header is sent, and a WARNING line names both.",
+                    "::    -cacl or x-amz-acl beside x-amz-grant-* is refused, as the service",
+                    "::    refuses it."});
 }
 
 int Command_copy(CommandArgs args, AWS& aws, int*) {
@@ -145,6 +153,7 @@ int Command_copy(CommandArgs args, AWS& aws, int*) {
   }
   if (!SettingsAccepted(options)) return kStatusFailure;
   EchoSettings(options);
+  PrintReplacedHeadersWarning(CopyFlagHeaders(options), options.metadata);
   const S3Target source = ResolveS3Target(args[0]);
   const S3Target destination = ResolveS3Target(args[1]);
   EchoTargets(source, destination);

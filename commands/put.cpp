@@ -94,28 +94,19 @@ bool FlagsConflict(const PUT_SETTINGS& s) {
   return true;
 }
 
-MetaCommand PutKind(const PUT_SETTINGS& s) {
-  if (s.keep_acl && s.keep_meta) return MetaCommand::kPutKeepingAll;
-  if (s.keep_acl) return MetaCommand::kPutKeepingAcl;
-  if (s.keep_meta) return MetaCommand::kPutKeepingMetadata;
-  return MetaCommand::kPut;
+// A -meta name the service would not keep, or a canned ACL beside grant
+// headers (which the service refuses), ends the put before anything is sent.
+// With -keep, -keep:acl or -keep:meta the typed settings go with every
+// upload; an object that existed gets its own ACL and user metadata back
+// afterwards, a new one keeps what was typed.
+bool MetadataAndAclAccepted(const PUT_SETTINGS& s) {
+  return MetadataNamesAccepted(s.metadata, "nothing uploaded", MetaCommand::kPut) &&
+         CannedAclApartFromGrants(s.canned_acl, s.metadata, "nothing uploaded");
 }
 
-// With -keep or -keep:acl an object the put replaces gets its own ACL back
-// once the new one is stored, with -keep or -keep:meta its user metadata: an
-// ACL or user metadata the put sets as well (-cacl, -meta) would be undone
-// there while the put reports it set. A setting given two ways (-cacl and an
-// ACL header, a storage class twice, ...) would lose one of them. Such a put
-// is refused before anything is sent.
-bool MetadataAndAclAccepted(const PUT_SETTINGS& s) {
-  if (!MetadataNamesAccepted(s.metadata, "nothing uploaded", PutKind(s))) return false;
-  if (s.keep_acl && !s.canned_acl.empty()) {
-    PrintFlagRefusal("-cacl:" + s.canned_acl + ": " + PutBackAclReason() + "; nothing uploaded.");
-    return false;
-  }
-  return EachSettingGivenOnce(
-      SettingFlagsGiven(s.canned_acl, s.mime, s.encryption_flag, s.storage_class_flags), s.metadata,
-      "nothing uploaded");
+std::vector<FlagHeader> PutFlagHeaders(const PUT_SETTINGS& s) {
+  return FlagHeadersGiven({s.canned_acl, s.mime, s.encryption, s.encryption_flag, s.storage_class,
+                           s.storage_class_flag});
 }
 
 // Transfer acceleration switches to Amazon's own host: with the endpoint of
@@ -242,14 +233,18 @@ void Help_put() {
        "::           [-showfiles] [-showdelete] [-showlocaldelete] [-showexcl]",
        "::           [-sim] [-noautostatus] [-minoutput] [-stoponerror] [-optimize]",
        "::           [-accelerate] [-storageclass:STORAGE]",
-       "::", "::    -keep puts the user metadata and ACL of an object a file replaces",
-       "::    back on the new one, -keep:acl its ACL, -keep:meta its user metadata.",
-       "::    With -keep or -keep:acl, -cacl or an ACL header in -meta is refused;",
-       "::    with -keep or -keep:meta, x-amz-meta-* headers in -meta are refused.",
-       "::    A setting given two ways is refused: -cacl beside x-amz-acl or",
-       "::    x-amz-grant-* in -meta, -mime beside Content-Type, -e beside",
-       "::    x-amz-server-side-encryption, two of -storageclass, -rr, -ia and",
-       "::    x-amz-storage-class, or one -meta header named twice."});
+       "::",
+       "::    -keep puts the user metadata and ACL of an object a file replaces",
+       "::    back on the new one, -keep:acl its ACL, -keep:meta its user metadata:",
+       "::    a new key keeps what -cacl and -meta give; an existing one gets its",
+       "::    own ACL and x-amz-meta-* values back, and keeps typed names it lacked.",
+       "::    The class of -storageclass is replaced by -rr's, and both by -ia's,",
+       "::    whatever the order typed.",
+       "::    A -meta entry replaces the header -cacl, -mime, -e or a storage-class",
+       "::    flag sets, and a later entry an earlier one of the same name (in any",
+       "::    letter case): one header is sent, and a WARNING line names both.",
+       "::    -cacl or x-amz-acl beside x-amz-grant-* is refused, as the service",
+       "::    refuses it."});
 }
 
 int Command_s3put(CommandArgs args, AWS& aws, int*) {
@@ -264,6 +259,7 @@ int Command_s3put(CommandArgs args, AWS& aws, int*) {
   if (s.local_encryption && !ClientEncryptionReady(aws)) return kStatusFailure;
   if (FlagsConflict(s) || AccelerationRefused(s, aws)) return kStatusFailure;
   if (!MetadataAndAclAccepted(s)) return kStatusFailure;
+  PrintReplacedHeadersWarning(PutFlagHeaders(s), s.metadata);
 
   PutTarget target;
   if (!ResolveTarget(args, s, target)) return kStatusFailure;

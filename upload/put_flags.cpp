@@ -67,7 +67,7 @@ void ReadTransfer(CommandArgs& args, PUT_SETTINGS& s) {
   } else if (Flag(args, "keep:meta")) {
     s.keep_meta = true;
   }
-  ReadStorageClassFlags(args, s.storage_class, s.storage_class_flags);
+  ReadStorageClassFlags(args, s.storage_class, s.storage_class_flag);
 }
 
 void ReadSelection(CommandArgs& args, PUT_SETTINGS& s) {

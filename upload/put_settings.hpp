@@ -24,9 +24,9 @@ struct PUT_SETTINGS {
   bool keep_acl = false;
   bool keep_meta = false;
   std::string storage_class;
-  // The storage-class flags given, each as typed ("-storageclass:GLACIER",
-  // "-rr", "-ia"): the last one read sets the class.
-  std::vector<std::string> storage_class_flags;
+  // The storage-class flag that set the class, as typed
+  // ("-storageclass:GLACIER", "-rr", "-ia"): the last one read.
+  std::string storage_class_flag;
   bool simulate = false;
   bool folder_mode = false;  // -f (mkfol)
   bool regex = false;

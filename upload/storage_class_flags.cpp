@@ -4,14 +4,13 @@
 
 #include "shell/handler_toolkit.hpp"
 
-void ReadStorageClassFlags(CommandArgs& args, std::string& storage_class,
-                           std::vector<std::string>& flags) {
+void ReadStorageClassFlags(CommandArgs& args, std::string& storage_class, std::string& flag) {
   HasOption(args, "storageclass", &storage_class);
-  if (!storage_class.empty()) flags.push_back("-storageclass:" + storage_class);
-  for (const auto& [flag, named_class] :
+  if (!storage_class.empty()) flag = "-storageclass:" + storage_class;
+  for (const auto& [name, named_class] :
        {std::pair{"rr", "REDUCED_REDUNDANCY"}, std::pair{"ia", "STANDARD_IA"}}) {
-    if (!HasOption(args, flag)) continue;
+    if (!HasOption(args, name)) continue;
     storage_class = named_class;
-    flags.push_back(std::string("-") + flag);
+    flag = std::string("-") + name;
   }
 }

@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "shell/shell_state.hpp"
 
 // Reads the flags that name a storage class, as put and copy take them, in
 // this order: -storageclass:CLASS, -rr (REDUCED_REDUNDANCY), -ia
-// (STANDARD_IA). Sets storage_class to the last one read and notes each one
-// given in flags, as typed ("-storageclass:GLACIER", "-rr", "-ia"), so that
-// a second one can be refused rather than replace the first.
-void ReadStorageClassFlags(CommandArgs& args, std::string& storage_class,
-                           std::vector<std::string>& flags);
+// (STANDARD_IA). Each one found replaces the class the ones before it gave,
+// whatever order they were typed in: -rr with -ia gives STANDARD_IA,
+// -storageclass:GLACIER with -rr gives REDUCED_REDUNDANCY. flag is the one
+// that gave the class, as typed ("-storageclass:GLACIER", "-rr", "-ia"),
+// empty when none was given.
+void ReadStorageClassFlags(CommandArgs& args, std::string& storage_class, std::string& flag);

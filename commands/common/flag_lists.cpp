@@ -22,6 +22,12 @@ std::string MetadataEntryName(const std::string& entry) {
   return boost::algorithm::trim_copy(entry.substr(0, entry.find(':')));
 }
 
+std::string MetadataEntryValue(const std::string& entry) {
+  const std::size_t colon = entry.find(':');
+  return colon == std::string::npos ? std::string()
+                                    : boost::algorithm::trim_copy(entry.substr(colon + 1));
+}
+
 namespace {
 
 // The user metadata the name may have been meant as: x-amz-meta- and the
@@ -54,10 +60,6 @@ std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand 
              "sets it)";
     case HeaderVerdict::kAclCopied:
       return KeptAclReason();
-    case HeaderVerdict::kAclPutBack:
-      return PutBackAclReason();
-    case HeaderVerdict::kMetadataPutBack:
-      return PutBackMetadataReason();
     case HeaderVerdict::kNotStored:
       break;
   }
@@ -91,8 +93,7 @@ bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::s
   // A CR or LF would end the header line and start another one; no other
   // control character but tab goes out either.
   for (const std::string& entry : entries) {
-    const std::string value = boost::algorithm::trim_copy(
-        entry.find(':') == std::string::npos ? std::string() : entry.substr(entry.find(':') + 1));
+    const std::string value = MetadataEntryValue(entry);
     const std::size_t bad = FirstUnsendableValueByte(value);
     if (bad == std::string::npos) continue;
     PrintFlagRefusal("-meta entry \"" + DisplayText(entry) + "\" holds " +
@@ -111,14 +112,4 @@ bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::s
 
 std::string KeptAclReason() {
   return "a copy with -keep or -keep:acl keeps its source's ACL (a copy without them sets it)";
-}
-
-std::string PutBackAclReason() {
-  return "a put with -keep or -keep:acl puts the replaced object's ACL back (a put without them "
-         "sets it)";
-}
-
-std::string PutBackMetadataReason() {
-  return "a put with -keep or -keep:meta puts the replaced object's user metadata back (a put "
-         "without them sets it)";
 }

@@ -12,6 +12,10 @@ std::vector<std::string> SplitFlagList(const std::string& value);
 // The header name of a -meta entry: the text before its first ":", trimmed.
 std::string MetadataEntryName(const std::string& entry);
 
+// The value of a -meta entry: the text after its first ":", trimmed (empty
+// without a ":").
+std::string MetadataEntryValue(const std::string& entry);
+
 // The first -meta entry whose name (the text before its first ":", trimmed)
 // cannot be sent as a request header: empty, or with a character that a
 // header name may not hold. None when every name is sound.
@@ -28,11 +32,3 @@ bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::s
 // Why a copy that keeps its source's ACL cannot also set one (-cacl, or an
 // ACL header in -meta): the source's ACL is put on the copy last.
 std::string KeptAclReason();
-
-// Why a put that puts a replaced object's ACL back cannot also set one
-// (-cacl, or an ACL header in -meta).
-std::string PutBackAclReason();
-
-// Why a put that puts a replaced object's user metadata back cannot also set
-// user metadata: where the two share a name, the replaced object's value wins.
-std::string PutBackMetadataReason();

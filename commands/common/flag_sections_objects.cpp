@@ -369,45 +369,48 @@ FlagSection CopyFlags() {
                "a canned ACL: private, public-read, public-read-write, authenticated-read, "
                "bucket-owner-read, bucket-owner-full-control",
                "Gives the copy that ACL. With -keep or -keep:acl the copy keeps its source's ACL, "
-               "so the command is refused before anything is copied; so is x-amz-acl or "
-               "x-amz-grant-* in -meta beside it (an ACL is given one way).",
+               "so the command is refused before anything is copied; so is x-amz-grant-* in "
+               "-meta beside it, as the service refuses it. An x-amz-acl entry in -meta replaces "
+               "it (a WARNING line names both).",
                "copy my-bucket/a.txt site/a.txt -cacl:public-read"},
               {{"e"},
                "-e",
                "",
                "The service stores the copy encrypted (AES256); an x-amz-server-side-encryption "
-               "header in -meta beside it is refused.",
+               "entry in -meta replaces it (a WARNING line names both).",
                "copy my-bucket/a.txt vault/a.txt -e"},
               {{"storageclass"},
                "-storageclass:CLASS",
                "a storage class the service knows: STANDARD, STANDARD_IA, REDUCED_REDUNDANCY, "
                "GLACIER, ...",
-               "Stores the copy in that class; -rr, -ia or x-amz-storage-class in -meta beside it "
-               "is refused.",
+               "Stores the copy in that class; -rr and -ia replace it, and so does an "
+               "x-amz-storage-class entry in -meta (a WARNING line names both).",
                "copy my-bucket/a.txt cold/a.txt -storageclass:GLACIER"},
               {{"rr"},
                "-rr",
                "",
-               "Storage class REDUCED_REDUNDANCY; refused beside -storageclass, -ia or "
-               "x-amz-storage-class in -meta.",
+               "Storage class REDUCED_REDUNDANCY, in place of -storageclass; -ia replaces it, "
+               "whatever the order typed.",
                "copy my-bucket/a.txt tmp/a.txt -rr"},
               {{"ia"},
                "-ia",
                "",
-               "Storage class STANDARD_IA; refused beside -storageclass, -rr or "
-               "x-amz-storage-class in -meta.",
+               "Storage class STANDARD_IA, in place of -storageclass and -rr, whatever the "
+               "order typed.",
                "copy my-bucket/a.txt cold/a.txt -ia"},
               {{"meta"},
                "-meta:ENTRIES",
                "NAME:VALUE entries separated by |: user metadata as x-amz-meta-NAME, or a header "
                "the service keeps with an object (Content-Type, Cache-Control, ...)",
-               "The copy's metadata. Refused before anything is sent: a name the service would not "
-               "keep, a name given twice (in any letter case), a setting a flag gives too "
-               "(x-amz-acl or x-amz-grant-* with -cacl, x-amz-acl beside x-amz-grant-*, "
-               "x-amz-server-side-encryption with -e, x-amz-storage-class with -storageclass, -rr "
-               "or -ia), x-amz-meta-* and content headers with -keep or -keep:meta (the source's "
-               "metadata stays), the ACL headers with -keep or -keep:acl, and x-amz-tagging (tags "
-               "always come from the source).",
+               "The copy's metadata. An entry replaces the header a flag sets (x-amz-acl for "
+               "-cacl, x-amz-server-side-encryption for -e, x-amz-storage-class for "
+               "-storageclass, -rr or -ia), and a later entry an earlier one of the same name in "
+               "any letter case: one header is sent, with the value given last, and a WARNING "
+               "line after the settings names them. Refused before anything is sent: a name the "
+               "service would not keep, x-amz-acl or -cacl beside x-amz-grant-* (the service "
+               "refuses it), x-amz-meta-* and content headers with -keep or -keep:meta (the "
+               "source's metadata stays), the ACL headers with -keep or -keep:acl, and "
+               "x-amz-tagging (tags always come from the source).",
                "copy my-bucket/a.txt b/a.txt -meta:x-amz-meta-owner:ann|Cache-Control:no-cache"},
           }};
 }

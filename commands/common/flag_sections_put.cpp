@@ -38,14 +38,15 @@ FlagSection PutFlags() {
         "a canned ACL: private, public-read, public-read-write, authenticated-read, "
         "bucket-owner-read, bucket-owner-full-control",
         "Gives every uploaded object that ACL. With -keep or -keep:acl an object the put "
-        "replaces gets its own ACL back, so the command is refused before anything is sent; "
-        "so is x-amz-acl or x-amz-grant-* in -meta beside it (an ACL is given one way).",
+        "replaces gets its own ACL back afterwards, while a new key keeps this one. An "
+        "x-amz-acl entry in -meta replaces it (a WARNING line names both); x-amz-grant-* in "
+        "-meta beside it is refused before anything is sent, as the service refuses it.",
         "put site/ my-bucket/ -s -cacl:public-read"},
        {{"mime"},
         "-mime:TYPE",
         "a content type",
         "Sends every file with that Content-Type, instead of the one of its extension; a "
-        "Content-Type in -meta beside it is refused.",
+        "Content-Type entry in -meta replaces it (a WARNING line names both).",
         "put notes my-bucket/notes.txt -mime:text/plain"},
        {{"mul"},
         "-mul[:MB]",
@@ -72,7 +73,8 @@ FlagSection PutFlags() {
         "put photos/ my-bucket/ -s -t:8"},
        Plain("e",
              "The service stores every object encrypted (AES256); an "
-             "x-amz-server-side-encryption header in -meta beside it is refused.",
+             "x-amz-server-side-encryption entry in -meta replaces it (a WARNING line names "
+             "both).",
              "put secret.pdf my-bucket/ -e"),
        Plain("ec", "The same as -e.", "put secret.pdf my-bucket/ -ec"),
        Plain("le",
@@ -83,33 +85,34 @@ FlagSection PutFlags() {
              "put private/ my-bucket/ -s -le"),
        Plain("keep",
              "When a file replaces an object, the object's user metadata (x-amz-meta-*) and "
-             "ACL are put back on the new one; -cacl, an ACL header or x-amz-meta-* headers in "
-             "-meta are then refused. Only one of the three keep forms counts: a second is an "
-             "invalid option.",
+             "ACL are put back on the new one, over what -cacl and -meta gave; a new key keeps "
+             "what they gave. Only one of the three keep forms counts: a second is an invalid "
+             "option.",
              "put report.pdf my-bucket/ -keep"),
        Plain("keep:acl",
-             "When a file replaces an object, the object's ACL is put back; -cacl or an ACL "
-             "header in -meta is then refused.",
+             "When a file replaces an object, the object's ACL is put back over the one -cacl "
+             "or -meta gave; a new key keeps the one they gave.",
              "put report.pdf my-bucket/ -keep:acl"),
        Plain("keep:meta",
              "When a file replaces an object, the object's user metadata (x-amz-meta-*) is put "
-             "back over the new one's, so x-amz-meta-* headers in -meta are refused; content "
-             "headers such as Content-Type stay those of the upload.",
+             "back over the new one's: a name the object held gets its value back, a name in "
+             "-meta it lacked keeps the typed value, and a new key keeps what -meta gave. "
+             "Content headers such as Content-Type stay those of the upload.",
              "put report.pdf my-bucket/ -keep:meta"),
        {{"storageclass"},
         "-storageclass:CLASS",
         "a storage class the service knows: STANDARD, STANDARD_IA, REDUCED_REDUNDANCY, "
         "GLACIER, ...",
-        "Stores every object in that class; -rr, -ia or x-amz-storage-class in -meta beside "
-        "it is refused.",
+        "Stores every object in that class; -rr and -ia replace it, and so does an "
+        "x-amz-storage-class entry in -meta (a WARNING line names both).",
         "put archive/ my-bucket/ -s -storageclass:STANDARD_IA"},
        Plain("rr",
-             "Storage class REDUCED_REDUNDANCY; refused beside -storageclass, -ia or "
-             "x-amz-storage-class in -meta.",
+             "Storage class REDUCED_REDUNDANCY, in place of -storageclass; -ia replaces it, "
+             "whatever the order typed.",
              "put cache/ my-bucket/ -s -rr"),
        Plain("ia",
-             "Storage class STANDARD_IA; refused beside -storageclass, -rr or "
-             "x-amz-storage-class in -meta.",
+             "Storage class STANDARD_IA, in place of -storageclass and -rr, whatever the "
+             "order typed.",
              "put archive/ my-bucket/ -s -ia"),
        Plain("sim", "Shows what would be sent, deleted or purged and sends nothing ([SIMULATION]).",
              "put photos/ my-bucket/ -s -onlynew -sim"),
@@ -210,12 +213,13 @@ FlagSection PutFlags() {
         "x-amz-storage-class, x-amz-server-side-encryption*, x-amz-tagging, "
         "x-amz-object-lock-*, x-amz-acl, x-amz-grant-*)",
         "Sends every file with that metadata (a Content-Type replaces the one of the file's "
-        "extension). Refused before anything is sent: any other name, a name given twice (in "
-        "any letter case), a setting a flag gives too (x-amz-acl or x-amz-grant-* with -cacl, "
-        "x-amz-acl beside x-amz-grant-*, Content-Type with -mime, "
-        "x-amz-server-side-encryption with -e, x-amz-storage-class with -storageclass, -rr or "
-        "-ia), an ACL header with -keep or -keep:acl, x-amz-meta-* with -keep or -keep:meta, "
-        "and a value holding a control character other than tab.",
+        "extension). An entry replaces the header a flag sets (x-amz-acl for -cacl, "
+        "Content-Type for -mime, x-amz-server-side-encryption for -e, x-amz-storage-class for "
+        "-storageclass, -rr or -ia), and a later entry an earlier one of the same name in any "
+        "letter case: one header is sent, with the value given last, and a WARNING line after "
+        "the settings names them. Refused before anything is sent: any other name, x-amz-acl "
+        "or -cacl beside x-amz-grant-* (the service refuses it), and a value holding a control "
+        "character other than tab.",
         "put report.pdf my-bucket/ -meta:x-amz-meta-owner:ann|Cache-Control:max-age=3600"},
        {{"cond"},
         "-cond:\"CONDITION\"",

@@ -2,30 +2,49 @@
 #include <string>
 #include <vector>
 
-// Settings of the object a command makes that may be given by a flag (-cacl,
-// -rr, -e, -mime, ...) and by a -meta header alike. The request carries one
-// value for each: a second way of giving it would replace the first without
-// a word, while the command reports the first.
-enum class ObjectSetting { kAcl, kStorageClass, kEncryption, kContentType };
+// Headers of the object a command makes that a flag sets (-cacl, -mime, -e,
+// -storageclass, -rr, -ia) and that a -meta entry may name as well. The
+// request sets the flags' headers first, then merges the -meta entries over
+// them with names compared without regard to case: one header of a name is
+// sent, with the value given last.
 
-// A flag that gives a setting, as a refusal names it ("-cacl:public-read").
-struct SettingFlag {
-  ObjectSetting setting;
+// A header a flag sets, and the flag as typed ("-cacl:public-read").
+struct FlagHeader {
+  std::string name;
+  std::string value;
   std::string label;
 };
 
-// The flags a command was given that give a setting, in the order they are
-// read: -cacl (by its value), -mime (by its value), the encryption flag and
-// the storage-class flags (as typed). An empty value is a flag not given.
-std::vector<SettingFlag> SettingFlagsGiven(const std::string& canned_acl, const std::string& mime,
-                                           const std::string& encryption_flag,
-                                           const std::vector<std::string>& storage_class_flags);
+// The flags' values as a command read them; an empty value is a flag not
+// given. The labels are the flags as typed: the encryption flag ("-e",
+// "-ec") and the storage-class flag that set the class last.
+struct SettingFlags {
+  std::string canned_acl;
+  std::string mime;
+  std::string encryption;
+  std::string encryption_flag;
+  std::string storage_class;
+  std::string storage_class_flag;
+};
 
-// Refuses (in red: the second way, the first, and that the command went no
-// further, as consequence says) flags and -meta entries that give one
-// setting two ways, and -meta entries that name one header twice (names
-// compared without regard to case). The grant headers (x-amz-grant-...) add
-// up to one ACL and so are one way; x-amz-acl or -cacl beside them is a
-// second. Flags come first, in the order given, then the entries.
-bool EachSettingGivenOnce(const std::vector<SettingFlag>& flags,
-                          const std::vector<std::string>& entries, const std::string& consequence);
+// The headers the flags set, in the order the request sets them.
+std::vector<FlagHeader> FlagHeadersGiven(const SettingFlags& flags);
+
+// Refuses (in red: the canned ACL, the grant header and that the command
+// went no further, as consequence says) a canned ACL (-cacl, or an x-amz-acl
+// entry) beside x-amz-grant-* entries: the service answers such a request
+// with an error. False when refused.
+bool CannedAclApartFromGrants(const std::string& canned_acl,
+                              const std::vector<std::string>& entries,
+                              const std::string& consequence);
+
+// The warning line for headers given more than once (by a flag and -meta
+// entries, or by several -meta entries): each such header with the ways it
+// was given, in order, and the header that is sent. Empty when every header
+// is given once.
+std::string ReplacedHeadersWarning(const std::vector<FlagHeader>& flag_headers,
+                                   const std::vector<std::string>& entries);
+
+// Prints that warning, when there is one.
+void PrintReplacedHeadersWarning(const std::vector<FlagHeader>& flag_headers,
+                                 const std::vector<std::string>& entries);

@@ -2,8 +2,6 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
-#include "upload/kept_metadata.hpp"
-
 namespace {
 
 using boost::algorithm::iequals;
@@ -48,18 +46,10 @@ bool IsEncryptionHeader(const std::string& name) {
   return iequals(name, encryption) || istarts_with(name, encryption + "-");
 }
 
-bool IsPut(MetaCommand command) {
-  return command == MetaCommand::kPut || command == MetaCommand::kPutKeepingAcl ||
-         command == MetaCommand::kPutKeepingMetadata || command == MetaCommand::kPutKeepingAll;
-}
-
 HeaderVerdict AclHeaderVerdict(MetaCommand command) {
   switch (command) {
     case MetaCommand::kSetMeta:
       return HeaderVerdict::kAclUndone;
-    case MetaCommand::kPutKeepingAcl:
-    case MetaCommand::kPutKeepingAll:
-      return HeaderVerdict::kAclPutBack;
     case MetaCommand::kCopyKeepingAcl:
     case MetaCommand::kCopyKeepingAll:
       return HeaderVerdict::kAclCopied;
@@ -76,11 +66,6 @@ HeaderVerdict StoredHeaderVerdict(const std::string& name, MetaCommand command) 
       command == MetaCommand::kCopyKeepingMetadata || command == MetaCommand::kCopyKeepingAll;
   const HeaderVerdict metadata =
       metadata_kept ? HeaderVerdict::kMetadataCopied : HeaderVerdict::kKept;
-  // What the replaced object held under the same name comes back after the
-  // upload; content headers and the program's own stamps are not put back.
-  const bool put_keeping_metadata =
-      command == MetaCommand::kPutKeepingMetadata || command == MetaCommand::kPutKeepingAll;
-  if (put_keeping_metadata && IsPutBackMetadataName(name)) return HeaderVerdict::kMetadataPutBack;
   if (istarts_with(name, prefix)) {
     return name.size() > prefix.size() ? metadata : HeaderVerdict::kNotStored;
   }
@@ -88,7 +73,7 @@ HeaderVerdict StoredHeaderVerdict(const std::string& name, MetaCommand command) 
   if (IsEncryptionHeader(name) || IsOneOf(name, kStoredHeaders)) return HeaderVerdict::kKept;
   if (IsOneOf(name, kAclHeaders)) return AclHeaderVerdict(command);
   if (iequals(name, kTagsHeader)) {
-    return IsPut(command) ? HeaderVerdict::kKept : HeaderVerdict::kTagsCopied;
+    return command == MetaCommand::kPut ? HeaderVerdict::kKept : HeaderVerdict::kTagsCopied;
   }
   return HeaderVerdict::kNotStored;
 }

@@ -8,9 +8,6 @@
 // The command whose request carries the list.
 enum class MetaCommand {
   kPut,                  // a new object: ACL headers and tags are taken too
-  kPutKeepingAcl,        // a new object that gets the ACL of the object it replaces
-  kPutKeepingMetadata,   // a new object that gets the user metadata of the object it replaces
-  kPutKeepingAll,        // a new object that gets both
   kCopy,                 // a server-side copy: it keeps the tags of its source
   kCopyKeepingMetadata,  // a copy that keeps its source's metadata as well
   kCopyKeepingAcl,       // a copy that puts its source's ACL on the new object
@@ -20,17 +17,13 @@ enum class MetaCommand {
 
 enum class HeaderVerdict {
   kKept,
-  kNotStored,        // the service keeps no such header with an object
-  kAclUndone,        // an ACL header that setmeta's restored ACL would undo
-  kTagsCopied,       // x-amz-tagging, which a copy ignores for its source's tags
-  kMetadataCopied,   // user metadata or a content header, which a copy that
-                     // keeps its source's metadata ignores
-  kAclCopied,        // an ACL header, which the source's ACL that a copy keeps
-                     // replaces
-  kAclPutBack,       // an ACL header, which the replaced object's ACL that put
-                     // puts back replaces
-  kMetadataPutBack,  // user metadata, which the replaced object's metadata that
-                     // put puts back replaces where the two share a name
+  kNotStored,       // the service keeps no such header with an object
+  kAclUndone,       // an ACL header that setmeta's restored ACL would undo
+  kTagsCopied,      // x-amz-tagging, which a copy ignores for its source's tags
+  kMetadataCopied,  // user metadata or a content header, which a copy that
+                    // keeps its source's metadata ignores
+  kAclCopied,       // an ACL header, which the source's ACL that a copy keeps
+                    // replaces
 };
 
 // x-amz-meta-NAME and the headers the service stores as part of the object

@@ -5,9 +5,10 @@
 # exactly the objects without a local file, but never past its limit;
 # -localdelete deletes the local files its condition selects; neither -move
 # nor -localdelete deletes a file that changed after it was chosen; mkfol
-# makes a folder object and leaves a local file of the same name alone. A
-# put whose flags would undo a value typed with them (-keep:meta beside
-# user metadata, two ACLs) leaves the object as it was.
+# makes a folder object and leaves a local file of the same name alone.
+# -keep:meta and -keep:acl put an existing object's own metadata and ACL
+# back over the typed ones, while a new key keeps what was typed (awscli
+# reads them back); a -meta entry replaces the header a flag sets.
 #   put_cleanup_rgw.sh PATH_TO_CORVANTIS
 set -euo pipefail
 source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-del
@@ -135,50 +136,76 @@ expect_status 0
 object_acl keep/kept.txt >"$work/acl"
 ! grep -q AllUsers "$work/acl" || fail "-keep:meta put the old ACL back"
 
-# With -keep or -keep:acl the replaced object's ACL comes back: an ACL set as
-# well is refused before anything is sent, and the object stays as it was
-# (s3cmd reads its ACL back).
-step "-keep with an ACL"
-printf 'public' >"$work/pub.txt"
-run "put $work/pub.txt $bucket/keep/ -cacl:public-read"
-expect_status 0
-printf 'changed' >"$work/pub.txt"
-for flags in "-keep -cacl:private" "-keep:acl -cacl:private" "-keep -meta:x-amz-acl:private" \
-  "-keep:acl -meta:x-amz-grant-full-control:id=$CORVANTIS_TEST_S3_KEY"; do
-  run "put $work/pub.txt $bucket/keep/ $flags"
-  expect_status 1
-  expect_line "a put with -keep or -keep:acl puts the replaced object's ACL back (a put without them sets it); nothing uploaded."
-  expect_no_line "Selecting Files ..."
-done
-s3 info "s3://$bucket/keep/pub.txt" >"$work/info" 2>&1 || fail "s3cmd info: $(cat "$work/info")"
-grep -q '\*anon\*: READ' "$work/info" || fail "the refused puts changed the ACL: $(cat "$work/info")"
-printf 'public' >"$work/expected.txt"
-expect_same_object keep/pub.txt "$work/expected.txt"
+# awscli reads back what the server holds: the user metadata of an object
+# (but the program's own stamps), one "name=value" line each, sorted, and
+# whether anyone may read it.
+user_metadata() {
+  awscli s3api head-object --bucket "$bucket" --key "$1" >"$work/head.json" ||
+    fail "awscli cannot read $1"
+  python3 -c 'import json, sys
+metadata = json.load(open(sys.argv[1])).get("Metadata", {})
+for name in sorted(metadata):
+    if not name.startswith("corvants-"):
+        print(name + "=" + metadata[name])' "$work/head.json"
+}
+public_read() {
+  awscli s3api get-object-acl --bucket "$bucket" --key "$1" >"$work/acl.json" ||
+    fail "awscli cannot read the ACL of $1"
+  grep -q '"URI": "http://acs.amazonaws.com/groups/global/AllUsers"' "$work/acl.json"
+}
 
-# With -keep or -keep:meta the replaced object's user metadata comes back
-# over the new one's, and a put gives an object one ACL: user metadata typed
-# beside them, or an ACL given two ways, is refused before anything is sent,
-# and the object stays as it was (s3cmd reads it back).
-step "-keep:meta with -meta, and two ACLs"
-printf 'old' >"$work/meta.txt"
-run "put $work/meta.txt $bucket/km/ -meta:x-amz-meta-a:old"
+# -keep:meta with -meta over many files: every file is sent with the typed
+# metadata; an object that existed then gets its own values back for the
+# names it held and keeps the typed names it lacked; a new key keeps what
+# was typed.
+step "-keep:meta with -meta"
+mkdir -p "$work/km"
+printf 'km old' >"$work/km/meta.txt"
+run "put $work/km/meta.txt $bucket/km/ -meta:x-amz-meta-shared:old|x-amz-meta-other:kept"
 expect_status 0
-printf 'new' >"$work/meta.txt"
-for flags in "-keep:meta -meta:x-amz-meta-a:new" "-keep -meta:x-amz-meta-a:new"; do
-  run "put $work/meta.txt $bucket/km/ $flags"
-  expect_status 1
-  expect_line "-meta entry \"x-amz-meta-a:new\": a put with -keep or -keep:meta puts the replaced object's user metadata back (a put without them sets it); nothing uploaded."
-  expect_no_line "Selecting Files ..."
-done
-run "put $work/meta.txt $bucket/km/ -cacl:public-read -meta:x-amz-acl:private"
+printf 'km new' >"$work/km/meta.txt"
+printf 'km fresh' >"$work/km/fresh.txt"
+run "put $work/km/ $bucket/km/ -keep:meta -meta:x-amz-meta-uploader:ci|x-amz-meta-shared:typed"
+expect_status 0
+expect_line "Keep Metadata: Yes"
+expect_line "Re-applying original metadata ..."
+expect_no_line "WARNING"
+[ "$(user_metadata km/meta.txt)" = "$(printf '%s\n' other=kept shared=old uploader=ci)" ] ||
+  fail "km/meta.txt after -keep:meta: $(user_metadata km/meta.txt)"
+[ "$(user_metadata km/fresh.txt)" = "$(printf '%s\n' shared=typed uploader=ci)" ] ||
+  fail "km/fresh.txt after -keep:meta: $(user_metadata km/fresh.txt)"
+expect_same_object km/meta.txt "$work/km/meta.txt"
+expect_same_object km/fresh.txt "$work/km/fresh.txt"
+
+# -keep:acl with -cacl: an object that existed gets its own ACL back, a new
+# key keeps the typed one.
+step "-keep:acl with -cacl"
+mkdir -p "$work/ka"
+printf 'ka old' >"$work/ka/private.txt"
+run "put $work/ka/private.txt $bucket/ka/"
+expect_status 0
+printf 'ka new' >"$work/ka/private.txt"
+printf 'ka fresh' >"$work/ka/fresh.txt"
+run "put $work/ka/ $bucket/ka/ -keep:acl -cacl:public-read"
+expect_status 0
+expect_line "Re-applying original ACL ..."
+! public_read ka/private.txt || fail "-keep:acl left the typed ACL on ka/private.txt"
+public_read ka/fresh.txt || fail "-keep:acl did not give ka/fresh.txt the typed ACL"
+expect_same_object ka/private.txt "$work/ka/private.txt"
+
+# A -meta entry replaces the header a flag sets, with a warning line; a
+# canned ACL beside grant headers, which the service refuses, is refused
+# before anything is sent and the object stays as it was.
+step "-meta over -cacl"
+run "put $work/ka/fresh.txt $bucket/ka/ -cacl:public-read -meta:x-amz-acl:private"
+expect_status 0
+expect_line 'WARNING - A header given more than once is sent once, with the value given last: -cacl:public-read, then -meta entry "x-amz-acl:private" (sent as x-amz-acl:private).'
+! public_read ka/fresh.txt || fail "the x-amz-acl entry did not replace -cacl on ka/fresh.txt"
+run "put $work/ka/fresh.txt $bucket/ka/ -cacl:private -meta:x-amz-grant-read:uri=http://acs.amazonaws.com/groups/global/AllUsers"
 expect_status 1
-expect_line "-meta entry \"x-amz-acl:private\": -cacl:public-read sets the ACL too; give it one way only; nothing uploaded."
+expect_line 'the service refuses a canned ACL beside grant headers; nothing uploaded.'
 expect_no_line "Selecting Files ..."
-s3 info "s3://$bucket/km/meta.txt" >"$work/info" 2>&1 || fail "s3cmd info: $(cat "$work/info")"
-grep -q '^ *x-amz-meta-a: old$' "$work/info" || fail "the refused puts changed the metadata: $(cat "$work/info")"
-! grep -q '\*anon\*' "$work/info" || fail "the refused put changed the ACL: $(cat "$work/info")"
-printf 'old' >"$work/expected.txt"
-expect_same_object km/meta.txt "$work/expected.txt"
+! public_read ka/fresh.txt || fail "the refused put changed the ACL of ka/fresh.txt"
 
 # mkfol: "a//" makes "a/"; a local file named like the folder stays as it is.
 step "mkfol"

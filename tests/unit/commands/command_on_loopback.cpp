@@ -35,8 +35,9 @@ void CommandOnLoopback::Check(const LoopbackCommandCase& c, uint32_t retries) {
   const int status = c.command(c.args, client, nullptr);
   out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(status, c.status) << c.what << "\n" << out;
+  requests = server.Requests();
   std::vector<std::string> sent;
-  for (const loopback::Request& request : server.Requests()) {
+  for (const loopback::Request& request : requests) {
     sent.push_back(request.method + " " + request.target);
   }
   EXPECT_EQ(sent, c.sent) << c.what;

@@ -31,7 +31,8 @@ loopback::Reply AclPolicyReply();
 loopback::Reply CopyResultReply();
 
 struct CommandOnLoopback : LoopbackClient {
-  std::string out;  // what the last case printed
+  std::string out;                          // what the last case printed
+  std::vector<loopback::Request> requests;  // what it sent
 
   void SetUp() override;
 

@@ -52,6 +52,7 @@ bool ReadRequest(int fd, Request& request, const std::atomic<bool>& stop, bool a
         head.substr(start, line_end == std::string::npos ? std::string::npos : line_end - start);
     const size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
+    request.header_lines.push_back(line);
     std::string name = line.substr(0, colon);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -19,6 +19,7 @@ struct Request {
   std::string method;
   std::string target;
   std::map<std::string, std::string> headers;  // names lower-cased
+  std::vector<std::string> header_lines;       // "Name: value", as sent, in order
   std::string body;
 };
 

@@ -128,53 +128,6 @@ TEST(MetadataEntries, ACopyKeepingItsSourcesAclTakesNoAclHeader) {
   }
 }
 
-// A put that puts a replaced object's ACL back takes no ACL header either;
-// everything else a put takes stays.
-TEST(MetadataEntries, APutKeepingTheReplacedAclTakesNoAclHeader) {
-  const std::pair<const char*, HeaderVerdict> rows[] = {
-      {"x-amz-acl", HeaderVerdict::kAclPutBack},
-      {"X-Amz-Grant-Read", HeaderVerdict::kAclPutBack},
-      {"x-amz-grant-write-acp", HeaderVerdict::kAclPutBack},
-      {"x-amz-meta-k", HeaderVerdict::kKept},
-      {"Content-Type", HeaderVerdict::kKept},
-      {"x-amz-tagging", HeaderVerdict::kKept},
-      {"owner", HeaderVerdict::kNotStored},
-  };
-  for (const auto& [name, verdict] : rows) {
-    EXPECT_EQ(StoredHeaderVerdict(name, MetaCommand::kPutKeepingAcl), verdict) << name;
-  }
-}
-
-// A put that puts a replaced object's user metadata back takes no user
-// metadata: where the names meet, the replaced object's value would win.
-// Content headers and the program's own stamps are not put back.
-TEST(MetadataEntries, APutKeepingTheReplacedMetadataTakesNoUserMetadata) {
-  constexpr HeaderVerdict kKept = HeaderVerdict::kKept;
-  constexpr HeaderVerdict kBack = HeaderVerdict::kMetadataPutBack;
-  const struct {
-    const char* name;
-    HeaderVerdict keeping_metadata;
-    HeaderVerdict keeping_all;
-  } rows[] = {
-      {"x-amz-meta-k", kBack, kBack},
-      {"X-Amz-Meta-K", kBack, kBack},
-      {"x-amz-meta-corvants-note", kKept, kKept},
-      {"x-amz-meta-", HeaderVerdict::kNotStored, HeaderVerdict::kNotStored},
-      {"Content-Type", kKept, kKept},
-      {"Cache-Control", kKept, kKept},
-      {"x-amz-acl", kKept, HeaderVerdict::kAclPutBack},
-      {"x-amz-grant-read", kKept, HeaderVerdict::kAclPutBack},
-      {"x-amz-tagging", kKept, kKept},
-      {"x-amz-storage-class", kKept, kKept},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kPutKeepingMetadata), row.keeping_metadata)
-        << row.name;
-    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kPutKeepingAll), row.keeping_all)
-        << row.name;
-  }
-}
-
 // The refusal of a name that is no user metadata suggests one that is.
 TEST(MetadataEntries, RefusalSuggestsARealUserMetadataName) {
   const std::pair<std::string, std::string> cases[] = {

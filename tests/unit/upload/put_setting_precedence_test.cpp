@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "unit/commands/command_on_loopback.hpp"
+#include "unit/test_support/setting_headers.hpp"
+#include "unit/upload/put_run_support.hpp"
+
+// Which of the flags and -meta entries that give one header of the new
+// object wins: the class of -storageclass, replaced by -rr, replaced by -ia
+// (in that order, whatever the order typed); the flags' headers first, the
+// -meta entries merged over them by name in any letter case, a later entry
+// over an earlier one. One header of a name is sent, and a warning line after
+// the settings names every value that was replaced. A canned ACL beside grant
+// headers, which the service refuses, is refused before anything is sent.
+
+namespace {
+
+using test_support::SettingHeaderLines;
+
+const char* const kWarning =
+    "WARNING - A header given more than once is sent once, with the value given last: ";
+
+std::string Entry(const std::string& entry) {
+  return "-meta entry \"" + entry + "\"";
+}
+
+std::string Metadata(const std::string& lines) {
+  return "#########\nMETADATA:\n" + lines + "#########\n";
+}
+
+const char* const kNoListing = "No Bucket Listing: Yes\n";
+
+// The settings block a row prints: what comes before "S3 Bucket: ".
+std::string SettingsBlock(const std::string& output) {
+  const std::size_t command = output.find("/>put ");
+  const std::size_t start = output.find('\n', command) + 1;
+  return output.substr(start, output.find("S3 Bucket: ", start) - start);
+}
+
+}  // namespace
+
+TEST(PutSettingPrecedence, OneHeaderOfANameIsSentWithTheValueGivenLast) {
+  const struct {
+    const char* flags;
+    std::string block;  // the settings and the warning line
+    std::vector<std::string> headers;
+  } rows[] = {
+      {"-rr -ia",
+       "Storage Class: STANDARD_IA\n" + std::string(kNoListing),
+       {"Content-Type: text/plain", "x-amz-storage-class: STANDARD_IA"}},
+      {"-ia -rr",
+       "Storage Class: STANDARD_IA\n" + std::string(kNoListing),
+       {"Content-Type: text/plain", "x-amz-storage-class: STANDARD_IA"}},
+      {"-storageclass:GLACIER -rr",
+       "Storage Class: REDUCED_REDUNDANCY\n" + std::string(kNoListing),
+       {"Content-Type: text/plain", "x-amz-storage-class: REDUCED_REDUNDANCY"}},
+      {"-rr -storageclass:GLACIER -ia",
+       "Storage Class: STANDARD_IA\n" + std::string(kNoListing),
+       {"Content-Type: text/plain", "x-amz-storage-class: STANDARD_IA"}},
+      {"-cacl:public-read -meta:x-amz-acl:private",
+       "ACL Canned Permissions: public-read\n" + std::string(kNoListing) +
+           Metadata("x-amz-acl:private\n") + kWarning + "-cacl:public-read, then " +
+           Entry("x-amz-acl:private") + " (sent as x-amz-acl:private).\n",
+       {"Content-Type: text/plain", "x-amz-acl: private"}},
+      {"-mime:text/html -meta:content-type:text/csv",
+       "Mime Type: text/html\n" + std::string(kNoListing) + Metadata("content-type:text/csv\n") +
+           kWarning + "-mime:text/html, then " + Entry("content-type:text/csv") +
+           " (sent as Content-Type:text/csv).\n",
+       {"Content-Type: text/csv"}},
+      // The type of the file's extension was not typed: replacing it is no news.
+      {"-meta:CONTENT-TYPE:text/csv",
+       std::string(kNoListing) + Metadata("CONTENT-TYPE:text/csv\n"),
+       {"Content-Type: text/csv"}},
+      {"-e -meta:x-amz-server-side-encryption:aws:kms",
+       "S3 Encryption: AES256\n" + std::string(kNoListing) +
+           Metadata("x-amz-server-side-encryption:aws:kms\n") + kWarning + "-e, then " +
+           Entry("x-amz-server-side-encryption:aws:kms") +
+           " (sent as x-amz-server-side-encryption:aws:kms).\n",
+       {"Content-Type: text/plain", "x-amz-server-side-encryption: aws:kms"}},
+      {"-ec -storageclass:GLACIER -ia -meta:X-Amz-Storage-Class:STANDARD",
+       "S3 Encryption: AES256\nStorage Class: STANDARD_IA\n" + std::string(kNoListing) +
+           Metadata("X-Amz-Storage-Class:STANDARD\n") + kWarning + "-ia, then " +
+           Entry("X-Amz-Storage-Class:STANDARD") + " (sent as x-amz-storage-class:STANDARD).\n",
+       {"Content-Type: text/plain", "x-amz-server-side-encryption: AES256",
+        "x-amz-storage-class: STANDARD"}},
+      {"\"-meta:x-amz-meta-a:1|X-Amz-Meta-A: 2 \"",
+       std::string(kNoListing) + Metadata("x-amz-meta-a:1\nX-Amz-Meta-A: 2\n") + kWarning +
+           Entry("x-amz-meta-a:1") + ", then " + Entry("X-Amz-Meta-A: 2") +
+           " (sent as x-amz-meta-a:2).\n",
+       {"Content-Type: text/plain", "x-amz-meta-a: 2"}},
+      // Every replaced value in one line, each header with all its ways.
+      {"-cacl:private "
+       "\"-meta:x-amz-meta-a:1|x-amz-acl:public-read|X-AMZ-META-A:2|x-amz-meta-b:1|x-amz-meta-a:"
+       "3\"",
+       "ACL Canned Permissions: private\n" + std::string(kNoListing) +
+           Metadata("x-amz-meta-a:1\nx-amz-acl:public-read\nX-AMZ-META-A:2\nx-amz-meta-b:1\n"
+                    "x-amz-meta-a:3\n") +
+           kWarning + "-cacl:private, then " + Entry("x-amz-acl:public-read") +
+           " (sent as x-amz-acl:public-read); " + Entry("x-amz-meta-a:1") + ", then " +
+           Entry("X-AMZ-META-A:2") + ", then " + Entry("x-amz-meta-a:3") +
+           " (sent as x-amz-meta-a:3).\n",
+       {"Content-Type: text/plain", "x-amz-acl: public-read", "x-amz-meta-a: 3",
+        "x-amz-meta-b: 1"}},
+      // Ways that give different headers, or the same value twice: no warning.
+      {"-e -ec \"-meta:x-amz-grant-read:id=a|x-amz-grant-write-acp:id=b\"",
+       "S3 Encryption: AES256\n" + std::string(kNoListing) +
+           Metadata("x-amz-grant-read:id=a\nx-amz-grant-write-acp:id=b\n"),
+       {"Content-Type: text/plain", "x-amz-grant-read: id=a", "x-amz-grant-write-acp: id=b",
+        "x-amz-server-side-encryption: AES256"}},
+  };
+  put_run::LocalFiles local({{"f.txt", std::string("new")}});
+  for (const auto& row : rows) {
+    test_support::TempHome home;
+    loopback::Server server({put_run::EchoETag()});
+    const std::string put = "put " + local.Path("f.txt") + " b/k/ -nobucketlisting " + row.flags;
+    const test_support::ProgramRun run = put_run::Put(home, server, put);
+    EXPECT_EQ(run.exit_code, 0) << row.flags << "\n" << run.output;
+    EXPECT_EQ(SettingsBlock(run.output), row.block) << row.flags;
+    const std::vector<loopback::Request> requests = server.Requests();
+    ASSERT_EQ(put_run::Sent(requests), std::vector<std::string>{"PUT /b/k%2ff%2etxt"}) << row.flags;
+    EXPECT_EQ(SettingHeaderLines(requests[0]), row.headers) << row.flags;
+  }
+}
+
+// The service answers a canned ACL beside grant headers with an error: such
+// a put is refused before anything is sent.
+TEST(PutSettingPrecedence, ACannedAclBesideGrantHeadersIsRefusedBeforeAnythingIsSent) {
+  const std::string refusal =
+      ": the service refuses a canned ACL beside grant headers; nothing uploaded.\n";
+  const struct {
+    const char* flags;
+    std::string refusal;
+  } rows[] = {
+      {"-cacl:private -meta:x-amz-grant-read:id=abc",
+       "-cacl:private and " + Entry("x-amz-grant-read:id=abc") + refusal},
+      {"\"-meta:X-Amz-Grant-Read:id=abc|x-amz-acl:private\"",
+       Entry("x-amz-acl:private") + " and " + Entry("X-Amz-Grant-Read:id=abc") + refusal},
+      {"-keep:acl -cacl:public-read -meta:x-amz-grant-full-control:id=abc",
+       "-cacl:public-read and " + Entry("x-amz-grant-full-control:id=abc") + refusal},
+  };
+  put_run::LocalFiles local({{"f.txt", std::string("new")}});
+  for (const auto& row : rows) {
+    test_support::TempHome home;
+    loopback::Server server({});
+    const std::string put = "put " + local.Path("f.txt") + " b/k/ " + row.flags;
+    const test_support::ProgramRun run = put_run::Put(home, server, put);
+    EXPECT_EQ(run.exit_code, 1) << row.flags << "\n" << run.output;
+    EXPECT_NE(run.output.find("\n" + row.refusal), std::string::npos) << row.flags << "\n"
+                                                                      << run.output;
+    EXPECT_EQ(run.output.find("Selecting Files ..."), std::string::npos) << row.flags;
+    EXPECT_TRUE(put_run::Sent(server).empty()) << row.flags;
+  }
+}
+
+namespace {
+
+loopback::Reply NotFound() {
+  return loopback::Fixed("404 Not Found",
+                         "<?xml version=\"1.0\"?><Error><Code>NoSuchKey</Code><Message>The "
+                         "specified key does not exist.</Message></Error>",
+                         "Content-Type: application/xml\r\n");
+}
+
+loopback::Reply ObjectHead(const std::string& metadata) {
+  return loopback::Fixed("200 OK", "",
+                         "ETag: \"e\"\r\nContent-Type: text/plain\r\n" + metadata +
+                             "Last-Modified: Tue, 02 Jan 2026 03:04:05 GMT\r\n");
+}
+
+}  // namespace
+
+// With -keep:meta the upload carries what -meta gives; over an object that
+// existed, the copy that puts its user metadata back sends its values for
+// the names it held and keeps the typed names it lacked. A new key keeps
+// what was typed. -keep:acl with -cacl works alike for the ACL.
+TEST(PutSettingPrecedence, KeptSettingsGoBackOverAnObjectThatExistedOnly) {
+  const std::string meta = "-keep:meta \"-meta:x-amz-meta-shared:typed|x-amz-meta-uploader:ci\"";
+  const std::vector<std::string> typed = {"Content-Type: text/plain", "x-amz-meta-shared: typed",
+                                          "x-amz-meta-uploader: ci"};
+  const struct {
+    const char* what;
+    std::string flags;
+    std::vector<loopback::Reply> replies;
+    std::vector<std::string> sent;
+    std::vector<std::string> upload_headers;
+    // The headers of the last PUT of the object: the copy that puts
+    // metadata back, or the upload itself when nothing is put back.
+    std::vector<std::string> last_headers;
+  } rows[] = {
+      {"-keep:meta over an object that existed",
+       meta,
+       {ObjectHead("x-amz-meta-shared: old\r\nx-amz-meta-other: kept\r\n"), put_run::EchoETag(),
+        ObjectHead("x-amz-meta-shared: typed\r\nx-amz-meta-uploader: ci\r\n"), AclPolicyReply(),
+        CopyResultReply(), loopback::Fixed("200 OK")},
+       {"HEAD /b/k%2ff%2etxt", "PUT /b/k%2ff%2etxt", "HEAD /b/k%2ff%2etxt",
+        "GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt", "PUT /b/k%2ff%2etxt?acl"},
+       typed,
+       {"Content-Type: text/plain", "x-amz-meta-other: kept", "x-amz-meta-shared: old",
+        "x-amz-meta-uploader: ci"}},
+      {"-keep:meta over a new key",
+       meta,
+       {NotFound(), put_run::EchoETag()},
+       {"HEAD /b/k%2ff%2etxt", "PUT /b/k%2ff%2etxt"},
+       typed,
+       typed},
+      {"-keep:acl over an object that existed",
+       "-keep:acl -cacl:public-read",
+       {AclPolicyReply(), put_run::EchoETag(), loopback::Fixed("200 OK")},
+       {"GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt", "PUT /b/k%2ff%2etxt?acl"},
+       {"Content-Type: text/plain", "x-amz-acl: public-read"},
+       {"Content-Type: text/plain", "x-amz-acl: public-read"}},
+      {"-keep:acl over a new key",
+       "-keep:acl -cacl:public-read",
+       {NotFound(), put_run::EchoETag()},
+       {"GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt"},
+       {"Content-Type: text/plain", "x-amz-acl: public-read"},
+       {"Content-Type: text/plain", "x-amz-acl: public-read"}},
+  };
+  put_run::LocalFiles local({{"f.txt", std::string("new")}});
+  for (const auto& row : rows) {
+    test_support::TempHome home;
+    loopback::Server server(row.replies);
+    const std::string put = "put " + local.Path("f.txt") + " b/k/ -nobucketlisting " + row.flags;
+    const test_support::ProgramRun run = put_run::Put(home, server, put);
+    EXPECT_EQ(run.exit_code, 0) << row.what << "\n" << run.output;
+    EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << row.what << "\n" << run.output;
+    const std::vector<loopback::Request> requests = server.Requests();
+    ASSERT_EQ(put_run::Sent(requests), row.sent) << row.what << "\n" << run.output;
+    const auto put_of_object = [](const loopback::Request& request) {
+      return request.method == "PUT" && request.target == "/b/k%2ff%2etxt";
+    };
+    const auto upload = std::find_if(requests.begin(), requests.end(), put_of_object);
+    const auto last_put = std::find_if(requests.rbegin(), requests.rend(), put_of_object);
+    EXPECT_EQ(SettingHeaderLines(*upload), row.upload_headers) << row.what;
+    EXPECT_EQ(SettingHeaderLines(*last_put), row.last_headers) << row.what;
+    // The ACL put back is the one read before (the replaced object's, or
+    // the new one's around the metadata copy).
+    if (requests.back().target == "/b/k%2ff%2etxt?acl") {
+      EXPECT_NE(requests.back().body.find("<Owner><ID>o</ID></Owner>"), std::string::npos)
+          << row.what;
+    }
+  }
+}
