@@ -3,6 +3,7 @@
 #include "commands/common/command_target.hpp"
 #include "commands/common/multi_object_status.hpp"
 #include "commands/common/upload_listing.hpp"
+#include "foundation/display_text.hpp"
 #include "foundation/s3_paths.hpp"
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
@@ -49,10 +50,12 @@ bool AbortSelected(AWS& aws, const std::string& bucket, const AWS_S3_Uploads& up
 void PrintNothingRemoved(const UploadSelection& selection) {
   ConsoleColorGuard red(platform::kColorBrightRed);
   std::string line = "No upload removed. ";
+  // Shown as a listing shows keys: a control character typed in the name
+  // stays visible, and the line names no other key.
   if (!selection.id.empty()) {
-    line += "Upload ID not found: " + selection.id;
+    line += "Upload ID not found: " + DisplayText(selection.id);
   } else if (!selection.file.empty()) {
-    line += "File not found: " + selection.file;
+    line += "File not found: " + DisplayText(selection.file);
   }
   PrintText(line + "\n");
 }

@@ -94,12 +94,9 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
       aws.HeadObject(target.bucket, key, "", nullptr, result);
     } else {
       aws.SetObjectMetadata(target.bucket, key, entries, replace, true, result);
-      if (result.IsNoResponse()) {
-        PrintText(result.extra_info + "\n");
-        // Nothing needed changing, and nothing was set: that is all there
-        // is to say.
-        if (!result.RequestFailure()) return kStatusSuccess;
-      }
+      // Nothing needed changing: said on a line of its own before the
+      // summary, which counts the object as set all the same.
+      if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
     }
   } else {
     count = aws.SetObjectMetadataMulti(target.bucket, target.folder, selection.pattern, entries,

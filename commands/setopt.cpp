@@ -88,8 +88,8 @@ bool ReadEncryptionProgram(const std::string& value, EncryptionProgram& program,
   return true;
 }
 
-// A count, read as atol reads it. A negative count would wrap to billions
-// (retries, seconds, threads), so it is refused rather than taken.
+// A count, read as atol reads it. A negative retry count or wait would
+// wrap to billions, so it is refused rather than taken.
 bool ReadCount(CommandArgs& args, const char* name, std::optional<int32_t>& count,
                Refusal& refusal) {
   std::string value;
@@ -98,6 +98,14 @@ bool ReadCount(CommandArgs& args, const char* name, std::optional<int32_t>& coun
   if (*count >= 0) return true;
   refusal = Refuse(std::string("Invalid ") + name + " value.", Refusal::kWithHelp);
   return false;
+}
+
+// A number with bounds of its own, read as atol reads it: any value has a
+// meaning.
+std::optional<int32_t> ReadNumber(CommandArgs& args, const char* name) {
+  std::string value;
+  if (!HasOption(args, name, &value)) return std::nullopt;
+  return ParseLong32(value);
 }
 
 Refusal ReadNumbers(CommandArgs& args, OptionChanges& changes) {
@@ -138,10 +146,8 @@ Refusal ReadTexts(CommandArgs& args, OptionChanges& changes) {
     changes.timer = OnOffValue(value);
     if (!changes.timer) return Refuse("Invalid timer value.", Refusal::kWithHelp);
   }
-  std::optional<int32_t> threads;
-  Refusal refusal = Refusal::kNone;
-  if (!ReadCount(args, "qmaxthreads", threads, refusal)) return refusal;
-  if (threads) {
+  // Below 1 is the default, as none.
+  if (const std::optional<int32_t> threads = ReadNumber(args, "qmaxthreads")) {
     changes.threads = (*threads < 1) ? kDefaultOptQMaxThreads : std::min(*threads, kMaxQMaxThreads);
   }
   return Refusal::kNone;
@@ -164,10 +170,10 @@ Refusal ReadConnection(CommandArgs& args, OptionChanges& changes) {
       return Refuse("Invalid protocol.", Refusal::kWithHelp);
     }
   }
-  std::optional<int32_t> timeout;
-  Refusal refusal = Refusal::kNone;
-  if (!ReadCount(args, "timeout", timeout, refusal)) return refusal;
-  if (timeout) changes.timeout = std::min<int32_t>(*timeout, kMaxTimeoutSeconds);
+  // Below 0 is 0, no time-out.
+  if (const std::optional<int32_t> timeout = ReadNumber(args, "timeout")) {
+    changes.timeout = std::clamp<int32_t>(*timeout, 0, kMaxTimeoutSeconds);
+  }
   if (HasOption(args, "clientencprogram", &value)) {
     EncryptionProgram program;
     std::string error;

@@ -8,23 +8,23 @@
 #include "s3client/reply_document.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/transport_io.hpp"
+#include "s3client/xml_document_pass.hpp"
 #include "s3client/xml_text.hpp"
 
 namespace {
 
 constexpr const char* kS3Namespace = "http://s3.amazonaws.com/doc/2006-03-01/";
 
-bool IsJsonObject(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  return first != std::string::npos && text[first] == '{';
-}
-
 // A service that does not know a sub-resource may ignore it and answer the
 // plain bucket request (RGW lists the bucket): that reply is no
-// configuration, and printing it as one would mislead.
+// configuration, and printing it as one would mislead. Text that is no
+// well-formed XML (or no XML at all) claims to be no other document: it is
+// shown as it came.
 void RefuseOtherConfiguration(const std::string& body, size_t index, AWS_RESULT_DATA& result) {
+  const XmlPassResult pass = ReadXmlDocument(body, nullptr, false);
+  if (pass.root.empty() || BreaksWellFormedness(pass.fault)) return;
   const char* root = S3_BUCKET_SUBRESOURCE_ROOTS[index];
-  if (root == nullptr ? IsJsonObject(body) : DocumentRootIs(body, root)) return;
+  if (pass.fault == ReplyFault::kNone && root != nullptr && pass.root == root) return;
   result.SetInternalError(kInternalErrorUnreadableReply,
                           std::string("The service did not return the ") +
                               S3_BUCKET_SUBRESOURCES[index] + " configuration: it sent " +

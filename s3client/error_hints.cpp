@@ -12,27 +12,41 @@ constexpr const char* kSetCredentials =
     "'loadauth'";
 
 // A reply without a body names no reason: a 403 to a HEAD comes as well for
-// a wrong key ID or secret as for an object the account may not read.
-std::string BodilessRefusalHint(int32_t status_code) {
-  if (status_code == 403) {
+// a wrong key ID or secret as for an object the account may not read. A
+// HEAD's 400 is no sign of wrong credentials (those get a 403): RGW answers
+// so a key it cannot take (not UTF-8).
+std::string BodilessRefusalHint(const AWS_RESULT_DATA& result) {
+  if (result.status_code == 403) {
     return std::string("Access denied or the credentials are wrong: ") + kSetCredentials;
   }
-  if (status_code == 400) {
+  if (result.status_code == 400 && !result.object_head) {
     return std::string("The reply gives no reason; if the credentials are wrong: ") +
            kSetCredentials;
   }
   return std::string();
 }
 
+// A HEAD's 404 stands for NoSuchKey and NoSuchBucket alike.
+std::string MissingObjectHint(const AWS_RESULT_DATA& result) {
+  if (result.status_code != 404 || !result.object_head) return std::string();
+  return "No object has this key (keys are case-sensitive), or its bucket does not exist: ls of "
+         "its folder lists the keys, ls at the top (the prompt /) the buckets";
+}
+
 std::string BucketOf(const AWS_RESULT_DATA& result) {
   return result.bucket.empty() ? std::string("BUCKET") : result.bucket;
 }
 
+// The bucket the reply names is the one missing: a copy's reply may name
+// either bucket of the copy.
+std::string NoBucketHint(const AWS_RESULT_DATA& result) {
+  const std::string where = "ls at the top (the prompt /) lists the buckets";
+  if (result.s3_error_bucket.empty()) return "No bucket has this name: " + where;
+  return "The service found no bucket named " + result.s3_error_bucket + ": " + where;
+}
+
 std::string CodeHint(const AWS_RESULT_DATA& result) {
   const std::string& code = result.s3_error_code;
-  if (code == "InvalidAccessKeyId") {
-    return "Set / load the correct Access Key ID using commands 'saveauth' or 'loadauth'";
-  }
   if (code == "SignatureDoesNotMatch") {
     return "Set / load the correct Secret Access Key using commands 'saveauth' or 'loadauth'";
   }
@@ -53,9 +67,7 @@ std::string CodeHint(const AWS_RESULT_DATA& result) {
     return "Delete its objects and their versions first: del " + BucketOf(result) +
            "/* -s -inclversions";
   }
-  if (code == "NoSuchBucket") {
-    return "No bucket has this name: ls at the top (the prompt /) lists the buckets";
-  }
+  if (code == "NoSuchBucket") return NoBucketHint(result);
   if (code == "NoSuchKey") {
     return "No object has this key (keys are case-sensitive): ls of its folder lists the keys";
   }
@@ -66,13 +78,14 @@ std::string CodeHint(const AWS_RESULT_DATA& result) {
 
 std::vector<std::string> ErrorReplyHints(const AWS_RESULT_DATA& result) {
   std::vector<std::string> hints;
-  if (const std::string hint = CodeHint(result); !hint.empty()) hints.push_back(hint);
+  const bool bodiless = result.s3_error_code.empty() && result.empty_error_reply;
+  const std::string hint = bodiless ? MissingObjectHint(result) : CodeHint(result);
+  if (!hint.empty()) hints.push_back(hint);
   if (result.sent_without_credentials) {
     hints.push_back(kNoCredentials);
-  } else if (result.s3_error_code.empty() && result.empty_error_reply) {
-    if (const std::string hint = BodilessRefusalHint(result.status_code); !hint.empty()) {
-      hints.push_back(hint);
-    }
+  } else if (bodiless) {
+    const std::string refusal = BodilessRefusalHint(result);
+    if (!refusal.empty()) hints.push_back(refusal);
   }
   return hints;
 }

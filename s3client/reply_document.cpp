@@ -45,11 +45,6 @@ std::string DescribeReply(const std::string& text) {
   return DescribeTree(tree);
 }
 
-bool DocumentRootIs(const std::string& text, const std::string& root) {
-  XmlTree tree;
-  return ParseXmlTree(text, tree) && XmlRoot(tree, root) != nullptr;
-}
-
 bool ReadReplyDocument(const std::string& text, const std::string& root, XmlTree& tree,
                        AWS_RESULT_DATA& result) {
   tree.clear();

@@ -13,9 +13,6 @@
 // "a ListBucketResult document", "an Error document (CODE - MESSAGE)".
 std::string DescribeReply(const std::string& text);
 
-// True when the text is a document whose root element is `root`.
-bool DocumentRootIs(const std::string& text, const std::string& root);
-
 // "a" or "an" and the name, as a sentence names a document.
 std::string WithArticle(const std::string& name);
 

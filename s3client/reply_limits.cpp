@@ -41,3 +41,25 @@ std::string ReplyFaultText(ReplyFault fault, const std::string& detail) {
   }
   return std::string();
 }
+
+bool BreaksWellFormedness(ReplyFault fault) {
+  switch (fault) {
+    case ReplyFault::kMalformed:
+    case ReplyFault::kUndefinedEntity:
+    case ReplyFault::kBadCharacterReference:
+    case ReplyFault::kAfterDocumentElement:
+    case ReplyFault::kForbiddenCharacter:
+    case ReplyFault::kNotUtf8:
+    case ReplyFault::kUndeclaredPrefix:
+      return true;
+    case ReplyFault::kNone:
+    case ReplyFault::kTooLarge:
+    case ReplyFault::kTooDeep:
+    case ReplyFault::kTooManyNodes:
+    case ReplyFault::kDocumentType:
+    case ReplyFault::kForeignNamespace:
+    case ReplyFault::kOtherEncoding:
+      break;
+  }
+  return false;
+}

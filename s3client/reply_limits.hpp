@@ -60,6 +60,12 @@ ReplyFault CheckXmlReply(std::string_view xml, std::string* detail = nullptr);
 // The same for a JSON text (nesting counted outside strings).
 ReplyFault CheckJsonReply(std::string_view json);
 
+// True for a fault that makes the text no well-formed XML (a syntax error,
+// an undefined entity, a character XML does not allow, a second root...),
+// false for one found in a well-formed text (another namespace, a document
+// type, another encoding, a bound of a reply).
+bool BreaksWellFormedness(ReplyFault fault);
+
 // Why a reply was refused, as the end of a sentence ("it is larger than 16
 // MiB"), with the detail CheckXmlReply gave; empty for kNone and kMalformed,
 // which the readers take as an empty reply.

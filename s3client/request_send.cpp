@@ -196,6 +196,7 @@ void AWS::SendAttempt(SendCall& call, const std::string& url, const std::string&
       result.empty_error_reply =
           method == "HEAD" || (body.empty() && !request.response_body_truncated);
       result.bucket = BucketOfResource(resource);
+      result.object_head = method == "HEAD";
       if (verbosity_ >= 3) {
         platform::ConsolePrintf("## Error Response: %s\n", DisplayDocument(body).c_str());
       }

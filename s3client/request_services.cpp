@@ -13,6 +13,7 @@
 #include "s3client/result_data.hpp"
 #include "s3client/signature_v4.hpp"
 #include "s3client/signing_key_cache.hpp"
+#include "s3client/xml_document_pass.hpp"
 #include "s3client/xml_replies.hpp"
 
 namespace {
@@ -74,9 +75,13 @@ void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body, bool trunc
   if (truncated) {
     refused = "it is larger than " + std::to_string(kMaxErrorReplyBytes >> 20) + " MiB";
   } else {
-    std::string detail;
-    const ReplyFault fault = CheckXmlReply(body, &detail);
-    refused = ReplyFaultText(fault, detail);
+    const XmlPassResult pass = ReadXmlDocument(body, nullptr, false);
+    // A page that says it is another document (a proxy's XHTML page) is no
+    // S3 Error document refused: it has nothing to read, and its status
+    // line says all.
+    const bool other_document = !pass.root.empty() && (pass.root != "Error" || !pass.root_of_s3);
+    if (pass.fault != ReplyFault::kNone && other_document) return;
+    refused = ReplyFaultText(pass.fault, pass.detail);
   }
   if (!refused.empty()) {
     result.extra_info = "The error reply was not read: " + refused + ".";

@@ -1,30 +1,20 @@
 #include "s3client/result_data.hpp"
 
-#include <vector>
-
 #include "s3client/error_hints.hpp"
 
 namespace {
 
-// The status line's reason phrase ("Forbidden" of "403 Forbidden"): the code
-// is already the line's first piece. A text of the program's own (a request
-// refused before sending) stays whole.
-std::string ReasonPhrase(const std::string& status_text, int32_t status_code) {
-  const std::string code = std::to_string(status_code);
-  if (!status_text.starts_with(code)) return status_text;
-  if (status_text.size() == code.size()) return std::string();
-  if (status_text[code.size()] != ' ') return status_text;
-  const size_t reason = status_text.find_first_not_of(' ', code.size());
-  return reason == std::string::npos ? std::string() : status_text.substr(reason);
-}
+constexpr const char* kSeparator = " - ";
 
-std::string JoinPieces(const std::vector<std::string>& pieces) {
-  std::string text;
-  for (const std::string& piece : pieces) {
-    if (piece.empty()) continue;
-    if (!text.empty()) text += " - ";
-    text += piece;
-  }
+// The service's own words: the status line as it came ("404 Not Found"), or
+// the error reply's code, message and resource. An empty message keeps its
+// place: scripts match the line piece by piece.
+std::string ReplyText(const AWS_RESULT_DATA& result) {
+  std::string text = std::to_string(result.status_code) + kSeparator;
+  if (result.s3_error_code.empty()) return text + result.status_text;
+  text += result.s3_error_code + kSeparator + result.s3_error_message;
+  if (!result.s3_error_resource.empty()) text += kSeparator + result.s3_error_resource;
+  if (result.s3_error_code == "InvalidAccessKeyId") text += kSeparator + std::string(kKeyIdAdvice);
   return text;
 }
 
@@ -37,23 +27,17 @@ void AWS_RESULT_DATA::SetInternalError(int32_t code, const std::string& text) {
 }
 
 std::string AWS_RESULT_DATA::GetErrorText() const {
-  std::vector<std::string> pieces;
+  std::string text;
   if (transport_error) {
-    pieces = {"com_err:" + std::to_string(transport_error_code), transport_error_text};
+    text = "com_err:" + std::to_string(transport_error_code) + kSeparator + transport_error_text;
   } else if (s3_error_code.empty() && HasInternalError()) {
-    pieces = {"file_err:" + std::to_string(internal_error_code), internal_error_text};
+    text = "file_err:" + std::to_string(internal_error_code) + kSeparator + internal_error_text;
   } else {
-    pieces = {std::to_string(status_code)};
-    if (s3_error_code.empty()) {
-      pieces.push_back(ReasonPhrase(status_text, status_code));
-    } else {
-      pieces.insert(pieces.end(), {s3_error_code, s3_error_message, s3_error_resource});
-    }
+    text = ReplyText(*this);
     if (IsHTTPError()) {
-      const std::vector<std::string> hints = ErrorReplyHints(*this);
-      pieces.insert(pieces.end(), hints.begin(), hints.end());
+      for (const std::string& hint : ErrorReplyHints(*this)) text += kSeparator + hint;
     }
   }
-  pieces.push_back(extra_info);
-  return JoinPieces(pieces);
+  if (!extra_info.empty()) text += kSeparator + extra_info;
+  return text;
 }

@@ -25,6 +25,9 @@ struct AWS_RESULT_DATA {
   std::string s3_error_code;
   std::string s3_error_message;
   std::string s3_error_resource;
+  // The BucketName of the error reply: the bucket the service found missing
+  // (a copy names two).
+  std::string s3_error_bucket;
   bool transport_error = false;
   int32_t transport_error_code = 0;
   std::string transport_error_text;
@@ -37,6 +40,9 @@ struct AWS_RESULT_DATA {
   // The error reply had no body (a HEAD reply never has): its status alone
   // tells what happened.
   bool empty_error_reply = false;
+  // The request was the HEAD of one object: its 404 may mean that the key or
+  // that the bucket does not exist.
+  bool object_head = false;
   // The bucket the request went to ("" for the list of buckets), for hints
   // that name a command on it.
   std::string bucket;
@@ -53,8 +59,12 @@ struct AWS_RESULT_DATA {
   bool RequestFailure() const { return IsTransportError() || IsHTTPError() || HasInternalError(); }
   bool RequestSuccess() const { return !RequestFailure() && !IsNoResponse(); }
 
-  // One line describing the failure (or the status of a success): its
-  // pieces joined by " - ", empty ones left out, so that no line ends in an
-  // empty message; the status code is not repeated from the status text.
+  // One line describing the failure (or the status of a success): the
+  // status code and the status line as it came ("404 - 404 Not Found"), or
+  // the code, message and resource of the error reply ("404 - NoSuchKey - "
+  // with an empty message), or "com_err:"/"file_err:" and the code of a
+  // transport or internal error; then each hint of ErrorReplyHints and the
+  // extra information, every piece after " - ". A request that got no
+  // answer gives "0 - ".
   std::string GetErrorText() const;
 };

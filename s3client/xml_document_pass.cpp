@@ -42,6 +42,8 @@ struct PassState {
   // Where what follows the document element starts: past its end tag, then
   // past each comment or instruction after it; npos while it is open.
   std::size_t epilog = std::string_view::npos;
+  std::string root;  // see XmlPassResult
+  bool root_of_s3 = true;
 };
 
 // Where the markup the parser is reporting lies in the text.
@@ -103,6 +105,10 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   Count(state, nodes);
   if (++state.depth > kMaxReplyNesting) Stop(state, ReplyFault::kTooDeep);
   const XmlName element = SplitXmlName(name);
+  if (state.depth == 1 && state.epilog == std::string_view::npos) {
+    state.root = element.local;
+    state.root_of_s3 = IsS3Element(element);
+  }
   if (!IsS3Element(element))
     Stop(state, ReplyFault::kForeignNamespace, ForeignElementText(element));
   // Only an element's text may hold U+FFFE or U+FFFF; the parser read its
@@ -192,9 +198,16 @@ void OnDeclaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
 }
 
 // No reply of the service declares a document type; one that does could
-// declare entities of its own.
-void OnDocumentType(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-  Stop(StateOf(data), ReplyFault::kDocumentType);
+// declare entities of its own. The root it names ("html") still tells what
+// the document means to be.
+void OnDocumentType(void* data, const XML_Char* root, const XML_Char*, const XML_Char*, int) {
+  PassState& state = StateOf(data);
+  if (root != nullptr) {
+    const std::string_view written(root);
+    const std::size_t colon = written.find(':');
+    state.root = colon == std::string_view::npos ? written : written.substr(colon + 1);
+  }
+  Stop(state, ReplyFault::kDocumentType);
 }
 
 struct ParserFree {
@@ -227,7 +240,8 @@ void SetHandlers(XML_Parser parser, PassState& state) {
 
 // The fault of the text, kNone when it is one whole document; the builder,
 // when there is one, has built its tree.
-ReplyFault Pass(std::string_view xml, XmlTreeBuilder* builder, std::string& detail) {
+ReplyFault Pass(std::string_view xml, XmlTreeBuilder* builder, XmlPassResult& result) {
+  std::string& detail = result.detail;
   if (xml.size() > kMaxTreeReplyBytes) return ReplyFault::kTooLarge;
   const std::string_view encoding = EncodingOfFirstBytes(xml);
   if (!encoding.empty()) {
@@ -245,6 +259,8 @@ ReplyFault Pass(std::string_view xml, XmlTreeBuilder* builder, std::string& deta
   SetHandlers(parser, state);
   const XML_Status status =
       XML_Parse(parser, readable.data(), static_cast<int>(readable.size()), XML_TRUE);
+  result.root = std::move(state.root);
+  result.root_of_s3 = state.root_of_s3;
   if (state.fault != ReplyFault::kNone) {
     detail = std::move(state.detail);
     return state.fault;
@@ -258,12 +274,12 @@ ReplyFault Pass(std::string_view xml, XmlTreeBuilder* builder, std::string& deta
 XmlPassResult ReadXmlDocument(std::string_view xml, XmlTree* tree, bool check_fields) {
   XmlPassResult result;
   if (tree == nullptr) {
-    result.fault = Pass(xml, nullptr, result.detail);
+    result.fault = Pass(xml, nullptr, result);
     return result;
   }
   tree->clear();
   XmlTreeBuilder builder(*tree, check_fields);
-  result.fault = Pass(xml, &builder, result.detail);
+  result.fault = Pass(xml, &builder, result);
   if (result.fault != ReplyFault::kNone) {
     tree->clear();
     return result;

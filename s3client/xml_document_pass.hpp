@@ -12,6 +12,12 @@ struct XmlPassResult {
   // With the fields checked: why one of them does not read one way (the end
   // of a sentence, see CheckClosedField), or "".
   std::string field_fault;
+  // What the document says it is, as far as the pass came: the local name
+  // of its document element (or of the root its DOCTYPE names), "" when
+  // the pass stopped before either; and whether that element is one of S3's
+  // (in no namespace or in S3's, see IsS3Element).
+  std::string root;
+  bool root_of_s3 = true;
 };
 
 // Reads a reply once with a strict XML parser, without recursion: checks

@@ -13,6 +13,8 @@ void AWSReplyReaders::ParseErrorXML(AWS_RESULT_DATA& result, const std::string& 
   if (const XmlTree* resource = XmlChild(*error, "Resource")) {
     result.s3_error_resource = resource->data();
   }
+  if (const XmlTree* bucket = XmlChild(*error, "BucketName"))
+    result.s3_error_bucket = bucket->data();
 }
 
 std::string AWSReplyReaders::ParseInitiateMultipartUploadXML(const std::string& xml) {

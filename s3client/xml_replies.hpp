@@ -37,8 +37,8 @@ bool ReadFailureInSuccessReply(const std::string& xml, const std::string& lead,
 // The readers that belong to the client object; they use none of its state.
 // `AWS` derives from this holder, so they are called as AWS::ParseErrorXML.
 struct AWSReplyReaders {
-  // S3 error code, message and resource of an Error reply; a field whose
-  // element is missing keeps its value.
+  // S3 error code, message, resource and bucket name of an Error reply; a
+  // field whose element is missing keeps its value.
   static void ParseErrorXML(AWS_RESULT_DATA& result, const std::string& xml);
   // The UploadId of an InitiateMultipartUploadResult, or "".
   static std::string ParseInitiateMultipartUploadXML(const std::string& xml);

@@ -14,15 +14,23 @@ bool TakeOption(const std::string& name, std::string* value = nullptr) {
   return found;
 }
 
+// The program's own path with ".ini" for its extension; none when the
+// system cannot say where the program is.
+std::string OwnStartScript() {
+  const std::string program = platform::ExecutablePath();
+  return program.empty() ? std::string() : platform::ReplaceExtension(program, "ini");
+}
+
 }  // namespace
 
 ProgramOptions TakeProgramOptions() {
   ProgramOptions options;
   std::string ini;
   if (TakeOption("ini", &ini)) options.start_script = ini;
-  if (TakeOption("od") && !CommandQueue().empty()) {
-    options.start_script = platform::ReplaceExtension(CommandQueue().front(), "ini");
-  }
+  // The script beside the program itself: argument 0 of a program started
+  // through PATH is its bare name, which would name a file of whatever
+  // folder the user stands in.
+  if (TakeOption("od")) options.start_script = OwnStartScript();
   options.exit_when_done = TakeOption("exit");
   if (TakeOption("h")) {
     options.help_mode = true;

@@ -694,6 +694,6 @@ FlagSection RmuplFlags() {
                "the whole key, folders included; empty is refused",
                "Aborts only the uploads of that key, looked for in every folder.",
                "rmupl my-bucket -file:backups/db.tar"},
-              {{"s"}, "-s", "", "Also the uploads of every folder below.", "rmupl -s"},
+              {{"s"}, "-s", "", "Also the uploads of every folder below.", "rmupl my-bucket -s"},
           }};
 }

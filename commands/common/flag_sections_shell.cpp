@@ -23,9 +23,10 @@ FlagSection ProgramOptionFlags() {
           {{"od"},
            "-od",
            "",
-           "Runs the program's path as started, with .ini for its extension "
-           "(build/corvantis.ini), as the start script; wins over -ini and replaces the queued "
-           "lines in the same way. Not the -od of ls.",
+           "Runs the script beside the program as the start script: the program's own file "
+           "with .ini for its extension (build/corvantis.ini), however it was started (through "
+           "PATH too, never a corvantis.ini of the current folder); wins over -ini and replaces "
+           "the queued lines in the same way. Not the -od of ls.",
            "corvantis -od"},
           {{"exit"},
            "-exit",
@@ -93,7 +94,8 @@ FlagSection SetoptFlags() {
           {{"retrywait"},
            "-retrywait:SECONDS",
            "a whole number from 0 (default 5)",
-           "Seconds to wait before each retry.",
+           "Seconds to wait before each retry. A negative number is refused (Invalid "
+           "retrywait value.).",
            "setopt -retrywait:10"},
           {{"verbosity"},
            "-verbosity:N",
@@ -121,7 +123,7 @@ FlagSection SetoptFlags() {
            "setopt -timer:on"},
           {{"qmaxthreads"},
            "-qmaxthreads:N",
-           "1 to 100 (default 20); 0 gives 20, above 100 gives 100",
+           "1 to 100 (default 20); 0 or below gives 20, above 100 gives 100",
            "Threads of the commands that act on many objects (del, restore, setacl, setmeta, "
            "and ls reading headers or ACLs).",
            "setopt -qmaxthreads:50"},
@@ -152,8 +154,8 @@ FlagSection SetoptFlags() {
            "setopt -protocol:http"},
           {{"timeout"},
            "-timeout:SECONDS",
-           "0 to 1000000 (default 60); above gives 1000000",
-           "How long a request may go without any transfer before it fails.",
+           "0 to 1000000 (default 60); below 0 gives 0, above gives 1000000",
+           "How long a request may go without any transfer before it fails; 0: no limit.",
            "setopt -timeout:120"},
           {{"clientencprogram"},
            "-clientencprogram:PROGRAM",

@@ -34,7 +34,7 @@ void ListFolderUploads(AWS& aws, const std::string& bucket, const std::string& f
 
 void PrintUploadCount(size_t count, const std::string& where) {
   platform::ConsolePrintf("Found %zu in-progress multipart upload(s) in %S\n", count,
-                          where.c_str());
+                          DisplayText(where).c_str());
 }
 
 void PrintSpecifyBucket() {

@@ -54,14 +54,14 @@ TEST_F(CredentialReplies, BucketListRefused) {
        {Fixed("403 Forbidden", ErrorWithoutMessage("SignatureDoesNotMatch"))},
        1,
        {"GET /"},
-       "/: 403 - SignatureDoesNotMatch - " + kSecretHint + "\n"},
+       "/: 403 - SignatureDoesNotMatch -  - " + kSecretHint + "\n"},
       {"an account without the permission",
        Command_ls,
        ls,
        {Fixed("403 Forbidden", ErrorWithoutMessage("AccessDenied"))},
        1,
        {"GET /"},
-       "/: 403 - AccessDenied - The account of the loaded credentials may not do this: the "
+       "/: 403 - AccessDenied -  - The account of the loaded credentials may not do this: the "
        "owner of the bucket or object can allow it, or set / load other credentials using "
        "commands 'saveauth' or 'loadauth'\n"},
   };
@@ -80,7 +80,7 @@ TEST_F(CredentialReplies, NoneLoaded) {
        {Fixed("400 Bad Request", ErrorWithoutMessage("InvalidArgument"))},
        1,
        {"GET /"},
-       "/: 400 - InvalidArgument - " + kNoneLoadedHint + "\n"},
+       "/: 400 - InvalidArgument -  - " + kNoneLoadedHint + "\n"},
       {"a listing refused with a message",
        Command_ls,
        {"ls", "b/"},
@@ -95,12 +95,18 @@ TEST_F(CredentialReplies, NoneLoaded) {
 
 // The commands that start with a HEAD get a reply without a body, which
 // names no fault: a 403 may mean a wrong key ID or secret as well as an
-// object the account may not read, and says both; with none loaded it says
-// so as a reply with a body does. The status code is never repeated.
+// object the account may not read, and says both; a 404 may mean a missing
+// key or a missing bucket, and says how to list both; a 400 is no sign of
+// wrong credentials and names no command. With none loaded it says so as a
+// reply with a body does. The status line follows its code as it came.
 TEST_F(CredentialReplies, HeadRepliesWithoutABody) {
   const std::string refused =
-      "403 - Forbidden - Access denied or the credentials are wrong: set / load the correct "
+      "403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the correct "
       "Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth'\n";
+  const std::string missing =
+      "404 - 404 Not Found - No object has this key (keys are case-sensitive), or its bucket "
+      "does not exist: ls of its folder lists the keys, ls at the top (the prompt /) the "
+      "buckets";
   const struct {
     const char* what;
     LoopbackCommand command;
@@ -110,24 +116,31 @@ TEST_F(CredentialReplies, HeadRepliesWithoutABody) {
       {"setmeta", Command_setmeta, {"setmeta", "b/k", "-meta:x-amz-meta-a:1"}},
       {"del of one object", Command_del, {"del", "b/k", "-noconfirm"}},
   };
+  const struct {
+    bool credentials;
+    const char* status;
+    std::string line;
+  } replies[] = {
+      {true, "403 Forbidden", refused},
+      {true, "404 Not Found", missing + "\n"},
+      {true, "400 Bad Request", "400 - 400 Bad Request\n"},
+      {false, "400 Bad Request", "400 - 400 Bad Request - " + kNoneLoadedHint + "\n"},
+      {false, "404 Not Found", missing + " - " + kNoneLoadedHint + "\n"},
+  };
   for (const auto& command : commands) {
-    client.SetAuth("AKID", "SECRET", "");
-    Check({command.what,
-           command.command,
-           command.args,
-           {Fixed("403 Forbidden")},
-           1,
-           {"HEAD /b/k"},
-           "b/k: " + refused});
-    client.SetAuth("", "", "");
-    Check({command.what,
-           command.command,
-           command.args,
-           {Fixed("400 Bad Request")},
-           1,
-           {"HEAD /b/k"},
-           "b/k: 400 - Bad Request - " + kNoneLoadedHint + "\n"});
-    EXPECT_EQ(out.find("400 - 400"), std::string::npos) << out;
+    for (const auto& reply : replies) {
+      client.SetAuth(reply.credentials ? "AKID" : "", reply.credentials ? "SECRET" : "", "");
+      Check({command.what,
+             command.command,
+             command.args,
+             {Fixed(reply.status)},
+             1,
+             {"HEAD /b/k"},
+             "b/k: " + reply.line});
+      if (std::string(reply.status) == "400 Bad Request" && reply.credentials) {
+        EXPECT_EQ(out.find("credentials"), std::string::npos) << out;
+      }
+    }
   }
 }
 

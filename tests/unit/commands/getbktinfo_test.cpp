@@ -5,6 +5,18 @@
 #include "s3client/aws_client.hpp"
 #include "unit/s3client/loopback_http_server.hpp"
 
+namespace {
+
+// The client sends to the scripted server, path style, over plain HTTP.
+void UseServer(AWS& client, const loopback::Server& server) {
+  client.SetProtocol("http://");
+  client.SetEndPoint(server.Endpoint());
+  client.SetUsePathStyle(true);
+  client.SetProxyServer("direct");
+}
+
+}  // namespace
+
 TEST(GetBktInfoTest, RepliesArePrettyPrintedOrLeftAlone) {
   const struct {
     const char* body;
@@ -35,10 +47,7 @@ TEST(GetBktInfoTest, AbortStopsTheRemainingSubResources) {
     client.SetAbortFlag(true);
     return loopback::kStall;
   }});
-  client.SetProtocol("http");
-  client.SetEndPoint(server.Endpoint());
-  client.SetUsePathStyle(true);
-  client.SetProxyServer("direct");
+  UseServer(client, server);
   testing::internal::CaptureStdout();
   const int status = Command_getbktinfo({"getbktinfo", "bucket"}, client, nullptr);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -58,10 +67,7 @@ TEST(GetBktInfoTest, ListingInsteadOfTheConfigurationFails) {
   loopback::Server server({loopback::Fixed("200 OK", "<VersioningConfiguration/>"),
                            loopback::Fixed("200 OK", listing)});
   AWS client("AKID", "SECRET", "");
-  client.SetProtocol("http://");
-  client.SetEndPoint(server.Endpoint());
-  client.SetUsePathStyle(true);
-  client.SetProxyServer("direct");
+  UseServer(client, server);
   testing::internal::CaptureStdout();
   const int status =
       Command_getbktinfo({"getbktinfo", "bucket", "-accelerate", "-versioning"}, client, nullptr);
@@ -74,4 +80,38 @@ TEST(GetBktInfoTest, ListingInsteadOfTheConfigurationFails) {
       << out;
   EXPECT_EQ(out.find("secret-plans"), std::string::npos) << out;
   EXPECT_NE(out.find("\"VersioningConfiguration\""), std::string::npos) << out;
+}
+
+// A reply that is no XML document claims to be no other configuration: it is
+// printed as it came, with or without -orig, and the command succeeds. A
+// document of another kind still fails (see above).
+TEST(GetBktInfoTest, ReplyThatIsNotXmlIsPrintedAsReceived) {
+  const struct {
+    const char* body;
+    const char* printed;
+  } replies[] = {
+      {"<CORSConfiguration><CORSRule>", "<CORSConfiguration><CORSRule>"},
+      {"cors is not configured\r\n", "cors is not configured\r\n"},
+      {"<CORSConfiguration>&nope;</CORSConfiguration>",
+       "<CORSConfiguration>&nope;</CORSConfiguration>"},
+      {"bell\x07", "bell\\x07"},
+      {"", ""},
+  };
+  for (const auto& reply : replies) {
+    for (const bool orig : {false, true}) {
+      loopback::Server server({loopback::Fixed("200 OK", reply.body)});
+      AWS client("AKID", "SECRET", "");
+      UseServer(client, server);
+      CommandArgs args = {"getbktinfo", "bucket", "-cors"};
+      if (orig) args.push_back("-orig");
+      testing::internal::CaptureStdout();
+      const int status = Command_getbktinfo(args, client, nullptr);
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(status, 0) << reply.body << " " << orig;
+      ASSERT_EQ(server.Requests().size(), 1u);
+      EXPECT_EQ(out,
+                "Press 'Esc' to stop ...\nbucket : cors\n" + std::string(reply.printed) + "\n\n")
+          << reply.body << " " << orig;
+    }
+  }
 }

@@ -126,7 +126,7 @@ TEST_F(KeyNamingLines, TrailingSlashesOfTheKeyStay) {
        {kDenied},
        1,
        {"HEAD /b/a%2f%2f"},
-       "b/a//: 403 - Forbidden - "},
+       "b/a//: 403 - 403 Forbidden - "},
       // A folder shows without its closing "/" unless that "/" closes an
       // empty name: "b/u//" is the folder u//, "b/u" the folder u/.
       {"lsupl of a folder of an empty name",

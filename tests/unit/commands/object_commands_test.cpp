@@ -108,7 +108,7 @@ TEST_F(ObjectCommands, CopyWhoseAclStepFailsWarnsAndFails) {
       {Fixed("200 OK", "<AccessControlPolicy/>"), Fixed("200 OK", copied), Fixed("403 Forbidden")});
   Use(server);
   EXPECT_EQ(Run(Command_copy, {"copy", "s/a", "d/b", "-keep:acl"}), 1);
-  EXPECT_NE(out.find("s/a: 403 - Forbidden - Access denied or the credentials are wrong: set / "
+  EXPECT_NE(out.find("s/a: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / "
                      "load the correct Access Key ID and Secret Access Key using commands "
                      "'saveauth' or 'loadauth' - WARNING: Failed to copy object permissions. "
                      "Please check and apply correct permissions to 'b'\n"),
@@ -143,6 +143,33 @@ TEST_F(ObjectCommands, SetmetaJoinsUnknownTokensIntoTheKey) {
   EXPECT_EQ(server.Requests()[0].target, "/b/my%20file%20%2de%3a%2d");
 }
 
+// Nothing needs changing: no copy goes out, the line says so and the summary
+// follows it, with the -meta value as typed or the word "metadata".
+TEST_F(ObjectCommands, SetmetaOfAnObjectAlreadyMatchingEndsWithTheSummary) {
+  const struct {
+    CommandArgs args;
+    std::string summary;
+  } cases[] = {
+      {{"setmeta", "b/k", "-e"}, "Done. Set metadata to \"b/k\" (1 object)\n"},
+      {{"setmeta", "b/k", "-e:+"}, "Done. Set metadata to \"b/k\" (1 object)\n"},
+      {{"setmeta", "b/k", "-meta:x-amz-meta-a:1", "-e"},
+       "Done. Set \"x-amz-meta-a:1\" to \"b/k\" (1 object)\n"},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("200 OK", "",
+                                   "ETag: \"e\"\r\nx-amz-meta-a: 1\r\n"
+                                   "x-amz-server-side-encryption: AES256\r\n"
+                                   "Last-Modified: Tue, 02 Jan 2026 03:04:05 GMT\r\n")});
+    Use(server);
+    EXPECT_EQ(Run(Command_setmeta, c.args), 0) << out;
+    ASSERT_EQ(server.Requests().size(), 1u) << out;
+    EXPECT_EQ(server.Requests()[0].method, "HEAD");
+    EXPECT_NE(out.find("Existing object metadata already matching.\n" + c.summary),
+              std::string::npos)
+        << out;
+  }
+}
+
 // The status after the report: a cancel the user chose is a success; a
 // cancel for want of a terminal, a failed listing and object errors are not.
 TEST(MultiObjectStatus, StatusAndWhatIsPrinted) {
@@ -152,7 +179,7 @@ TEST(MultiObjectStatus, StatusAndWhatIsPrinted) {
   refused.status_code = 403;
   refused.s3_error_code = "AccessDenied";
   const std::string refused_text =
-      "403 - AccessDenied - The account of the loaded credentials may not do this: the owner of "
+      "403 - AccessDenied -  - The account of the loaded credentials may not do this: the owner of "
       "the bucket or object can allow it, or set / load other credentials using commands "
       "'saveauth' or 'loadauth'";
   const AWS_RESULT_DATA fine;

@@ -63,8 +63,6 @@ TEST_F(OptionCommands, RefusalsChangeNothing) {
        false},
       {{"setopt", "-retry:-1"}, "Invalid retry value.\n", true},
       {{"setopt", "-retry:9", "/RetryWait: -5"}, "Invalid retrywait value.\n", true},
-      {{"setopt", "-retry:9", "-qmaxthreads:-2"}, "Invalid qmaxthreads value.\n", true},
-      {{"setopt", "-retry:9", "-timeout:-3"}, "Invalid timeout value.\n", true},
   };
   for (const Case& c : cases) {
     int result = 0;
@@ -110,6 +108,33 @@ TEST_F(OptionCommands, ValuesAreLimitedAppliedAndSaved) {
   EXPECT_EQ(result, 1);
   Run(Command_setopt, {"setopt"}, result);
   EXPECT_EQ(result, 1);
+}
+
+// A negative retry count or wait is refused (it would wrap to billions); a
+// negative time-out or thread count has its bound: 0 (no time-out) and the
+// default.
+TEST_F(OptionCommands, NegativeNumbersWithABoundTakeIt) {
+  const struct {
+    const char* flag;
+    std::string shown;
+    uint32_t timeout;
+    int32_t threads;
+  } cases[] = {
+      {"-timeout:-3", " Request timeout [default:60] (-timeout) : 0\n", 0, 5},
+      {"-timeout:-2147483649", " Request timeout [default:60] (-timeout) : 0\n", 0, 5},
+      {"-timeout:99999999", " Request timeout [default:60] (-timeout) : 1000000\n", 1000000, 5},
+      {"-qmaxthreads:-2", "(-qmaxthreads) : 20 [default:20, max:100]\n", 60, 20},
+  };
+  for (const auto& c : cases) {
+    aws_.SetTimeout(60);
+    aws_.SetQMaxThreads(5);
+    int result = 1;
+    const std::string said = Run(Command_setopt, {"setopt", c.flag}, result);
+    EXPECT_EQ(result, 0) << said;
+    EXPECT_TRUE(Contains(said, c.shown)) << said;
+    EXPECT_EQ(aws_.GetTimeout(), c.timeout) << c.flag;
+    EXPECT_EQ(aws_.GetQMaxThreads(), c.threads) << c.flag;
+  }
 }
 
 TEST_F(OptionCommands, ResetByMask) {

@@ -106,6 +106,27 @@ TEST_F(RmuplForms, TheTargetNamesAFolder) {
        {"GET /b/?uploads&prefix=d%2f", "GET /b/?uploads&prefix=d%2f"},
        "Found 1 in-progress multipart upload(s) in b/d\nNo upload removed. Upload ID not found: "
        "U9\nFound 1 in-progress multipart upload(s) in b/d\n"},
+      // A typed name shows its control characters: "ab" is another key.
+      {"/",
+       {"rmupl", "b",
+        "-file:a\x01"
+        "b"},
+       {Uploads("ab"), Uploads("ab")},
+       0,
+       {"GET /b/?uploads", "GET /b/?uploads"},
+       "No upload removed. File not found: a\\x01b\n"},
+      {"/",
+       {"rmupl", "b", "-id:U1\x1b[2J"},
+       {Uploads("ab"), Uploads("ab")},
+       0,
+       {"GET /b/?uploads", "GET /b/?uploads"},
+       "No upload removed. Upload ID not found: U1\\x1b[2J\n"},
+      {"/",
+       {"rmupl", "b/d\x01/"},
+       {Uploads(""), Uploads("")},
+       0,
+       {"GET /b/?uploads&prefix=d%01%2f&delimiter=%2F"},
+       "Found 0 in-progress multipart upload(s) in b/d\\x01\n"},
       // An empty piece after the bucket is part of the prefix.
       {"/",
        {"rmupl", "b//"},

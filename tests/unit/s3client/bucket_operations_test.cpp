@@ -159,8 +159,9 @@ TEST_F(BucketOps, BucketListIsReplacedOnlyOnSuccess) {
 }
 
 // A service that ignores a sub-resource answers the plain bucket request: a
-// listing is no configuration. The configuration itself is read in S3's
-// namespace, here under a prefix.
+// listing is no configuration. An empty reply, like any text that is no
+// well-formed XML, claims to be nothing else and is handed on as it came. The
+// configuration itself is read in S3's namespace, here under a prefix.
 TEST_F(BucketOps, SubresourceAnsweredWithAnotherDocumentFails) {
   const std::string listing = ListPage({"a", "b"});
   for (size_t index = 0; index < S3_BUCKET_SUBRESOURCES.size(); ++index) {
@@ -177,9 +178,8 @@ TEST_F(BucketOps, SubresourceAnsweredWithAnotherDocumentFails) {
     client.GetBucketSubresource("bucket", index, result);
     EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The service did not return the " + name +
                                          " configuration: it sent a ListBucketResult document.");
-    client.GetBucketSubresource("bucket", index, result);
-    EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The service did not return the " + name +
-                                         " configuration: it sent an empty reply.");
+    EXPECT_EQ(client.GetBucketSubresource("bucket", index, result), "");
+    EXPECT_TRUE(result.RequestSuccess()) << name << ": " << result.GetErrorText();
     EXPECT_EQ(client.GetBucketSubresource("bucket", index, result), own);
     EXPECT_TRUE(result.RequestSuccess()) << name << ": " << result.GetErrorText();
   }

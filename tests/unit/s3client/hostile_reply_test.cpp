@@ -69,7 +69,8 @@ TEST_F(HostileReplies, DeeplyNestedErrorReplyIsNotRead) {
     EXPECT_TRUE(result.RequestFailure());
     EXPECT_EQ(result.s3_error_code, "");
     EXPECT_EQ(result.GetErrorText(),
-              "400 - Bad Request - The error reply was not read: its elements nest deeper than "
+              "400 - 400 Bad Request - The error reply was not read: its elements nest deeper "
+              "than "
               "256 levels.")
         << body.substr(0, 20);
   }
@@ -85,7 +86,8 @@ TEST_F(HostileReplies, ErrorReplyIsKeptUpToOneMiB) {
   EXPECT_TRUE(io.response_body_truncated);
   EXPECT_EQ(io.bytes_received, huge.size());
   EXPECT_EQ(result.GetErrorText(),
-            "500 - Internal Server Error - The error reply was not read: it is larger than 1 MiB.");
+            "500 - 500 Internal Server Error - The error reply was not read: it is larger than 1 "
+            "MiB.");
 }
 
 TEST_F(HostileReplies, SoundErrorReplyIsStillRead) {
@@ -95,6 +97,44 @@ TEST_F(HostileReplies, SoundErrorReplyIsStillRead) {
   EXPECT_EQ(result.s3_error_code, "NoSuchBucket");
   EXPECT_EQ(result.extra_info, "");
   EXPECT_FALSE(io.response_body_truncated);
+}
+
+// An error reply that is no S3 Error document (a proxy's page, whatever its
+// namespace or document type) shows its status line; only an Error document
+// that cannot be read safely gets a remark.
+TEST_F(HostileReplies, ErrorPagesOfOtherDocumentsShowTheirStatus) {
+  const std::string status = "403 - 403 Forbidden";
+  const std::string not_read = status + " - The error reply was not read: ";
+  const struct {
+    std::string body;
+    std::string text;
+  } cases[] = {
+      {"<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Forbidden</title></head>"
+       "<body><p>Blocked</p></body></html>",
+       status},
+      {"<html><head><title>Forbidden</title></head><body><p>Blocked</p></body></html>", status},
+      {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">"
+       "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>Blocked</body></html>",
+       status},
+      {"<h:html xmlns:h=\"http://www.w3.org/1999/xhtml\"><h:body>Blocked</h:body></h:html>",
+       status},
+      {"<Error xmlns=\"urn:other\"><Code>NoSuchKey</Code></Error>", status},
+      {"<html><body>Blocked<br></body></html>", status},
+      {"<!DOCTYPE Error [<!ENTITY e \"x\">]><Error><Code>&e;</Code></Error>",
+       not_read + "it declares a document type (<!DOCTYPE>), which no reply of the service does."},
+      {"<Error><Code>NoSuchKey</Code><q:Note xmlns:q=\"urn:q\">n</q:Note></Error>",
+       not_read + "it names q:Note in the namespace 'urn:q', which is not the namespace of S3 "
+                  "replies."},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Fixed("403 Forbidden", c.body)});
+    AWS_IO io;
+    const AWS_RESULT_DATA result = Get(server, io);
+    EXPECT_TRUE(result.RequestFailure()) << c.body;
+    EXPECT_EQ(result.s3_error_code, "") << c.body;
+    EXPECT_EQ(result.GetErrorText(), c.text) << c.body;
+  }
 }
 
 TEST_F(HostileReplies, UnreadableBucketListIsAnError) {
@@ -190,7 +230,7 @@ TEST_F(HostileReplies, HeaderLinesEndedByLineFeedAlone) {
 
   AWS_IO io;
   const AWS_RESULT_DATA denied = Get(server, io);
-  EXPECT_EQ(denied.GetErrorText(), "403 - Denied");
+  EXPECT_EQ(denied.GetErrorText(), "403 - Denied - ");
   EXPECT_EQ(denied.status_text, "403 Forbidden");
   EXPECT_EQ(io.response_headers.at("Content-Type"), "application/xml");
 }
@@ -221,7 +261,7 @@ TEST(HostileReplyProgram, CommandFailsWithStatusOne) {
              " -protocol:http -usepathstyle:on -proxyserver:direct -retry:0",
          "mkbkt corv-hostile"});
     EXPECT_EQ(run.exit_code, 1) << run.output;
-    EXPECT_NE(run.output.find("corv-hostile: 400 - Bad Request - The error reply was not "
+    EXPECT_NE(run.output.find("corv-hostile: 400 - 400 Bad Request - The error reply was not "
                               "read: its elements nest deeper than 256 levels."),
               std::string::npos)
         << run.output;

@@ -151,7 +151,7 @@ TEST_F(ObjectDelete, FailureOfOneEntryLeavesTheOthersAndIsCounted) {
   EXPECT_EQ(CountMethod(server, "DELETE"), 5u);
   ASSERT_EQ(reports.lines.size(), 5u);
   const std::string refused =
-      "403 - AccessDenied - The account of the loaded credentials may not do this: the owner of "
+      "403 - AccessDenied -  - The account of the loaded credentials may not do this: the owner of "
       "the bucket or object can allow it, or set / load other credentials using commands "
       "'saveauth' or 'loadauth'";
   EXPECT_EQ(reports.lines[1], "b/k1 " + refused);

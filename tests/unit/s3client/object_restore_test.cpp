@@ -82,8 +82,9 @@ TEST_F(ObjectRestore, ListingRestoredInOrderWithFailuresPerEntry) {
                                       Collect, &lines, nullptr, 0),
             3u);
   // The delete marker has nothing to restore: it is neither sent nor counted.
-  EXPECT_EQ(lines, (std::vector<std::string>{"a 1/3 202 - Accepted", "c 2/3 501 - NotImplemented",
-                                             "d 3/3 202 - Accepted"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"a 1/3 202 - 202 Accepted", "c 2/3 501 - NotImplemented - ",
+                                      "d 3/3 202 - 202 Accepted"}));
   EXPECT_EQ(server.Requests().size(), 4u);
 }
 

@@ -631,7 +631,9 @@ const ReplyKind kReplyKinds[] = {
 // A reply reads the same whether its names are in no namespace, in the S3
 // namespace as the default one or under a prefix bound to it (s3: or any
 // other); written in another namespace, it is refused (nothing read, the
-// request failed) with a text that names the element and the namespace.
+// request failed) with a text that names the element and the namespace. An
+// error reply in another namespace is no S3 Error document: nothing of it
+// is read, and its status line stands alone.
 TEST_F(ReplyDocuments, EveryReplyKindReadByNamespaceAndLocalName) {
   client.SetRetry(0, 0, nullptr);
   for (const ReplyKind& kind : kReplyKinds) {
@@ -656,8 +658,12 @@ TEST_F(ReplyDocuments, EveryReplyKindReadByNamespaceAndLocalName) {
                                 " in the namespace 'urn:other', which is not the namespace of "
                                 "S3 replies";
     EXPECT_TRUE(result.RequestFailure()) << kind.what;
-    EXPECT_NE(result.GetErrorText().find(refused), std::string::npos)
-        << kind.what << ": " << result.GetErrorText();
+    if (std::string(kind.status) == "200 OK") {
+      EXPECT_NE(result.GetErrorText().find(refused), std::string::npos)
+          << kind.what << ": " << result.GetErrorText();
+    } else {
+      EXPECT_EQ(result.GetErrorText(), "404 - 404 Not Found") << kind.what;
+    }
     EXPECT_NE(read, kind.read_text) << kind.what;
   }
 }

@@ -39,10 +39,13 @@ TEST(ResultData, TransportErrorWithoutStatusIsHttpError) {
   EXPECT_EQ(r.GetErrorText(), "com_err:7 - Couldn't connect to server - note");
 }
 
+// The line's composition, piece by piece: scripts match it.
 TEST(ResultData, ErrorTextForms) {
+  const std::string key_id_advice =
+      "Set / load the correct Access Key ID using commands 'saveauth' or 'loadauth'";
   AWS_RESULT_DATA r = WithStatus(404);
   r.status_text = "404 Not Found";
-  EXPECT_EQ(r.GetErrorText(), "404 - Not Found");
+  EXPECT_EQ(r.GetErrorText(), "404 - 404 Not Found");
   r.s3_error_code = "NoSuchUpload";
   r.s3_error_message = "The upload does not exist";
   EXPECT_EQ(r.GetErrorText(), "404 - NoSuchUpload - The upload does not exist");
@@ -50,66 +53,105 @@ TEST(ResultData, ErrorTextForms) {
   r.s3_error_code = "InvalidAccessKeyId";
   r.s3_error_resource = "/bkt";
   EXPECT_EQ(r.GetErrorText(),
-            "403 - InvalidAccessKeyId - The upload does not exist - /bkt - Set / load the correct "
-            "Access Key ID using commands 'saveauth' or 'loadauth'");
-  EXPECT_EQ(AWS_RESULT_DATA().GetErrorText(), "0");
+            "403 - InvalidAccessKeyId - The upload does not exist - /bkt - " + key_id_advice);
+  // An empty message keeps its place, an empty resource has none.
+  r.s3_error_message.clear();
+  r.s3_error_resource.clear();
+  EXPECT_EQ(r.GetErrorText(), "403 - InvalidAccessKeyId -  - " + key_id_advice);
+  r.extra_info = "note";
+  EXPECT_EQ(r.GetErrorText(), "403 - InvalidAccessKeyId -  - " + key_id_advice + " - note");
+  // No answer at all: the status and its separator, nothing after them.
+  EXPECT_EQ(AWS_RESULT_DATA().GetErrorText(), "0 - ");
+  AWS_RESULT_DATA unanswered;
+  unanswered.extra_info = "Existing object metadata already matching.";
+  EXPECT_EQ(unanswered.GetErrorText(), "0 -  - Existing object metadata already matching.");
+  // An S3 error code takes the line even with the program's own error.
+  AWS_RESULT_DATA both = WithStatus(500);
+  both.s3_error_code = "InternalError";
+  both.s3_error_message = "We encountered an internal error";
+  both.internal_error_code = kInternalErrorTimeout;
+  both.internal_error_text = "Connection timeout...";
+  EXPECT_EQ(both.GetErrorText(), "500 - InternalError - We encountered an internal error");
+  // A success's status, as a remark's line shows it.
+  AWS_RESULT_DATA ok = WithStatus(200);
+  ok.status_text = "200 OK";
+  ok.extra_info = "The copy could not be checked";
+  EXPECT_EQ(ok.GetErrorText(), "200 - 200 OK - The copy could not be checked");
 }
 
-// A reply without a message (RGW sends none) or without a body (a HEAD's)
-// leaves no empty piece at the end, never repeats the status code, and for
-// the errors the commands meet says what to do.
-TEST(ResultData, RepliesWithoutAMessage) {
+// Each hint follows the service's own pieces, after " - " as the key ID
+// advice does: a reply without a message keeps the empty piece, a reply
+// without a body its status line whole.
+TEST(ResultData, HintsFollowTheServicePieces) {
   const std::string credentials =
       "set / load the correct Access Key ID and Secret Access Key using commands 'saveauth' or "
       "'loadauth'";
+  const std::string missing_object =
+      "No object has this key (keys are case-sensitive), or its bucket does not exist: ls of its "
+      "folder lists the keys, ls at the top (the prompt /) the buckets";
   const struct {
     int status;
     const char* status_text;
     const char* code;
     const char* bucket;
+    const char* named_bucket;  // the reply's BucketName
+    bool head;
     std::string text;
   } cases[] = {
-      {400, "400 Bad Request", "InvalidBucketName", "b1",
-       "400 - InvalidBucketName - A bucket name is 3 to 63 characters: lower-case letters, "
+      {400, "400 Bad Request", "InvalidBucketName", "b1", "", false,
+       "400 - InvalidBucketName -  - A bucket name is 3 to 63 characters: lower-case letters, "
        "digits, dots and hyphens, beginning and ending with a letter or digit"},
-      {409, "409 Conflict", "BucketNotEmpty", "tb2",
-       "409 - BucketNotEmpty - Delete its objects and their versions first: del tb2/* -s "
+      {409, "409 Conflict", "BucketNotEmpty", "tb2", "", false,
+       "409 - BucketNotEmpty -  - Delete its objects and their versions first: del tb2/* -s "
        "-inclversions"},
-      {409, "409 Conflict", "BucketAlreadyExists", "tb1",
-       "409 - BucketAlreadyExists - Another account holds this name, and bucket names are shared "
-       "by every account of the service: choose another one"},
-      {404, "404 Not Found", "NoSuchBucket", "nosuch",
-       "404 - NoSuchBucket - No bucket has this name: ls at the top (the prompt /) lists the "
+      {409, "409 Conflict", "BucketAlreadyExists", "tb1", "", false,
+       "409 - BucketAlreadyExists -  - Another account holds this name, and bucket names are "
+       "shared by every account of the service: choose another one"},
+      {404, "404 Not Found", "NoSuchBucket", "nosuch", "", false,
+       "404 - NoSuchBucket -  - No bucket has this name: ls at the top (the prompt /) lists the "
        "buckets"},
-      {404, "404 Not Found", "NoSuchKey", "b",
-       "404 - NoSuchKey - No object has this key (keys are case-sensitive): ls of its folder "
+      // A copy goes to the destination's bucket, whichever bucket is missing:
+      // the hint names the one the reply names.
+      {404, "404 Not Found", "NoSuchBucket", "dest", "src", false,
+       "404 - NoSuchBucket -  - The service found no bucket named src: ls at the top (the "
+       "prompt /) lists the buckets"},
+      {404, "404 Not Found", "NoSuchKey", "b", "b", false,
+       "404 - NoSuchKey -  - No object has this key (keys are case-sensitive): ls of its folder "
        "lists the keys"},
-      {403, "403 Forbidden", "AccessDenied", "b",
-       "403 - AccessDenied - The account of the loaded credentials may not do this: the owner "
-       "of the bucket or object can allow it, or set / load other credentials using commands "
-       "'saveauth' or 'loadauth'"},
-      {404, "404 Not Found", "NoSuchTagSet", "b", "404 - NoSuchTagSet"},
-      {405, "405 Method Not Allowed", "MethodNotAllowed", "b", "405 - MethodNotAllowed"},
-      // No body: the status line's words.
-      {403, "403 Forbidden", "", "b",
-       "403 - Forbidden - Access denied or the credentials are wrong: " + credentials},
-      {400, "400 Bad Request", "", "b",
-       "400 - Bad Request - The reply gives no reason; if the credentials are wrong: " +
+      {403, "403 Forbidden", "AccessDenied", "b", "", false,
+       "403 - AccessDenied -  - The account of the loaded credentials may not do this: the "
+       "owner of the bucket or object can allow it, or set / load other credentials using "
+       "commands 'saveauth' or 'loadauth'"},
+      {404, "404 Not Found", "NoSuchTagSet", "b", "", false, "404 - NoSuchTagSet - "},
+      {405, "405 Method Not Allowed", "MethodNotAllowed", "b", "", false,
+       "405 - MethodNotAllowed - "},
+      // No body: the status line's words as they came.
+      {403, "403 Forbidden", "", "b", "", true,
+       "403 - 403 Forbidden - Access denied or the credentials are wrong: " + credentials},
+      {403, "403 Forbidden", "", "b", "", false,
+       "403 - 403 Forbidden - Access denied or the credentials are wrong: " + credentials},
+      {400, "400 Bad Request", "", "b", "", false,
+       "400 - 400 Bad Request - The reply gives no reason; if the credentials are wrong: " +
            credentials},
-      {404, "404 Not Found", "", "b", "404 - Not Found"},
-      {409, "409", "", "b", "409"},
-      {500, "500  ", "", "b", "500"},
-      {412, "412Precondition", "", "b", "412 - 412Precondition"},
-      {405, "Bucket names with upper case letters not supported.", "", "B",
+      // A HEAD's 400 is no credential problem; its 404 may be the key's or
+      // the bucket's.
+      {400, "400 Bad Request", "", "b", "", true, "400 - 400 Bad Request"},
+      {404, "404 Not Found", "", "b", "", true, "404 - 404 Not Found - " + missing_object},
+      {404, "404 Not Found", "", "b", "", false, "404 - 404 Not Found"},
+      {409, "409", "", "b", "", false, "409 - 409"},
+      {412, "412Precondition", "", "b", "", false, "412 - 412Precondition"},
+      {405, "Bucket names with upper case letters not supported.", "", "B", "", false,
        "405 - Bucket names with upper case letters not supported."},
   };
   for (const auto& c : cases) {
     AWS_RESULT_DATA r = WithStatus(c.status);
     r.status_text = c.status_text;
     r.s3_error_code = c.code;
+    r.s3_error_bucket = c.named_bucket;
     r.bucket = c.bucket;
-    r.empty_error_reply = *c.code == '\0';
-    EXPECT_EQ(r.GetErrorText(), c.text) << c.status << " " << c.code;
+    r.object_head = c.head;
+    r.empty_error_reply = c.head || *c.code == '\0';
+    EXPECT_EQ(r.GetErrorText(), c.text) << c.status << " " << c.code << " head " << c.head;
   }
   // A bucket the request did not name is written as a placeholder.
   AWS_RESULT_DATA r = WithStatus(409);
@@ -118,16 +160,16 @@ TEST(ResultData, RepliesWithoutAMessage) {
   EXPECT_EQ(r.GetErrorText(),
             "409 - BucketNotEmpty - The bucket you tried to delete is not empty - Delete its "
             "objects and their versions first: del BUCKET/* -s -inclversions");
-  // A body that could not be read says so instead of a guess.
+  // A body that could not be read says so, last.
   r = WithStatus(403);
   r.status_text = "403 Forbidden";
   r.extra_info = "The error reply was not read: it is larger than 1 MiB.";
   EXPECT_EQ(r.GetErrorText(),
-            "403 - Forbidden - The error reply was not read: it is larger than 1 MiB.");
+            "403 - 403 Forbidden - The error reply was not read: it is larger than 1 MiB.");
 }
 
-// A reply refused for its credentials says what to do; a hint takes the
-// place of an empty message rather than following it.
+// A reply refused for its credentials says what to do, after the message's
+// place.
 TEST(ResultData, CredentialHints) {
   const std::string key_id =
       "Set / load the correct Access Key ID using commands 'saveauth' or 'loadauth'";
@@ -142,15 +184,15 @@ TEST(ResultData, CredentialHints) {
     bool without_credentials;
     std::string text;
   } cases[] = {
-      {"SignatureDoesNotMatch", "", false, "403 - SignatureDoesNotMatch - " + secret},
+      {"SignatureDoesNotMatch", "", false, "403 - SignatureDoesNotMatch -  - " + secret},
       {"SignatureDoesNotMatch", "m", false, "403 - SignatureDoesNotMatch - m - " + secret},
-      {"InvalidAccessKeyId", "", false, "403 - InvalidAccessKeyId - " + key_id},
-      {"InvalidArgument", "", true, "403 - InvalidArgument - " + none},
+      {"InvalidAccessKeyId", "", false, "403 - InvalidAccessKeyId -  - " + key_id},
+      {"InvalidArgument", "", true, "403 - InvalidArgument -  - " + none},
       {"InvalidAccessKeyId", "m", true, "403 - InvalidAccessKeyId - m - " + key_id + " - " + none},
-      {"AccessDenied", "", true, "403 - AccessDenied - " + none},
-      {"", "", true, "403 - Forbidden - " + none},
+      {"AccessDenied", "", true, "403 - AccessDenied -  - " + none},
+      {"", "", true, "403 - 403 Forbidden - " + none},
       {"", "", false,
-       "403 - Forbidden - Access denied or the credentials are wrong: set / load the correct "
+       "403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the correct "
        "Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth'"},
   };
   for (const auto& c : cases) {

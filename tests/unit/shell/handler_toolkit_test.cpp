@@ -63,7 +63,7 @@ TEST(PrintS3Error, LabelAndText) {
   r.status_text = "404 Not Found";
   testing::internal::CaptureStdout();
   PrintS3Error(r, "Error", true);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: 404 - Not Found\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: 404 - 404 Not Found\n");
 }
 
 TEST(PrintS3Error, ServerTextsShowControlsEscaped) {

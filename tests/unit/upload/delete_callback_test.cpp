@@ -28,8 +28,8 @@ AWS_RESULT_DATA Refused() {
 }
 
 const std::string kRefusedText =
-    "403 - AccessDenied - The account of the loaded credentials may not do this: the owner of "
-    "the bucket or object can allow it, or set / load other credentials using commands "
+    "403 - AccessDenied -  - The account of the loaded credentials may not do this: the owner "
+    "of the bucket or object can allow it, or set / load other credentials using commands "
     "'saveauth' or 'loadauth'";
 
 struct Reported {

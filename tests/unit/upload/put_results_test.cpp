@@ -148,8 +148,10 @@ TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
        {kCompletedWithoutETagText, Fixed("404 Not Found")},
        1,
        {"HEAD " + kKey},
-       failed + "404 - Not Found - The service completed the upload without naming the object's "
-                "ETag, and the object could not be checked\n"},
+       failed + "404 - 404 Not Found - No object has this key (keys are case-sensitive), or its "
+                "bucket does not exist: ls of its folder lists the keys, ls at the top (the "
+                "prompt /) the buckets - The service completed the upload without naming the "
+                "object's ETag, and the object could not be checked\n"},
       {"an empty ETag and the object the parts make",
        {kCompletedWithoutETagText, Head(kBytes.size(), kObjectETag)},
        0,

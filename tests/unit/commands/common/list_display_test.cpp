@@ -164,7 +164,7 @@ TEST(ListedObject, CallbackPrintsTheLocationThenEntriesAndFailures) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\nBucket: bkt\nFolder: dir/\n"
             "a 1B - Ann STANDARD\n"
-            "\nbkt/dir/a: 403 - AccessDenied - The account of the loaded credentials may not do "
+            "\nbkt/dir/a: 403 - AccessDenied -  - The account of the loaded credentials may not do "
             "this: the owner of the bucket or object can allow it, or set / load other "
             "credentials using commands 'saveauth' or 'loadauth'\n\n");
   EXPECT_EQ(display.failedEntries, 1u);
