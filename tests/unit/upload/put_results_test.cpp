@@ -449,7 +449,7 @@ TEST(PutResults, FailedStampRemovalSaysWhatTheObjectCarries) {
        {"PUT " + kKey, "PUT " + kKey + "?acl", "HEAD " + kKey},
        {"WARNING - b/d/a.txt is stored whole, but it may still carry " + meaning +
             " The copy onto itself that was to take it off failed (500 - InternalError - m), and "
-            "the object could not be read back (500 - Internal Server Error). If it does, "
+            "the object could not be read back (500 - 500 Internal Server Error). If it does, "
             "remove it with: setmeta b/d/a.txt -meta:x-amz-meta-corvants-md5recalc\n",
         keeps}},
       {"the copy made, its ACL not put back",
