@@ -40,16 +40,38 @@ CommandArgs Copy(std::initializer_list<const char*> flags) {
   return args;
 }
 
-struct CopySettingPrecedence : CommandOnLoopback {};
+std::string Typed(const CommandArgs& args) {
+  std::string what;
+  for (const std::string& token : args) what += token + " ";
+  return what;
+}
+
+// The flags of a copy, the settings block and warning lines it prints, and
+// the setting headers its copy request carries.
+struct SettingRow {
+  CommandArgs args;
+  std::string block;
+  std::vector<std::string> headers;
+};
+
+struct CopySettingPrecedence : CommandOnLoopback {
+  // Runs the row's copy (which must succeed, sending what sent names) and
+  // checks what it printed before the targets and the headers of the copy
+  // request, sent as request copy_index.
+  void CheckRow(const SettingRow& row, const std::vector<loopback::Reply>& replies,
+                const std::vector<std::string>& sent, std::size_t copy_index) {
+    const std::string what = Typed(row.args);
+    Check({what.c_str(), Command_copy, row.args, replies, 0, sent, "Done. Copied s/a to d/b\n"});
+    EXPECT_EQ(out.substr(0, out.find("Source Bucket   : ")), row.block) << what;
+    ASSERT_EQ(requests.size(), sent.size()) << what;
+    EXPECT_EQ(SettingHeaderLines(requests[copy_index]), row.headers) << what;
+  }
+};
 
 }  // namespace
 
 TEST_F(CopySettingPrecedence, OneHeaderOfANameIsSentWithTheValueGivenLast) {
-  const struct {
-    CommandArgs args;
-    std::string block;  // the settings and the warning line
-    std::vector<std::string> headers;
-  } rows[] = {
+  const SettingRow rows[] = {
       {Copy({"-rr", "-ia"}),
        "Storage Class: STANDARD_IA\n" + std::string(kEnd),
        {"x-amz-storage-class: STANDARD_IA"}},
@@ -94,20 +116,7 @@ TEST_F(CopySettingPrecedence, OneHeaderOfANameIsSentWithTheValueGivenLast) {
        {"x-amz-grant-read: id=a", "x-amz-grant-write-acp: id=b", "x-amz-meta-a: 1",
         "x-amz-storage-class: STANDARD"}},
   };
-  for (const auto& row : rows) {
-    std::string what;
-    for (const std::string& token : row.args) what += token + " ";
-    Check({what.c_str(),
-           Command_copy,
-           row.args,
-           {CopyResultReply()},
-           0,
-           {"PUT /d/b"},
-           "Done. Copied s/a to d/b\n"});
-    EXPECT_EQ(out.substr(0, out.find("Source Bucket   : ")), row.block) << what;
-    ASSERT_EQ(requests.size(), 1u) << what;
-    EXPECT_EQ(SettingHeaderLines(requests[0]), row.headers) << what;
-  }
+  for (const SettingRow& row : rows) CheckRow(row, {CopyResultReply()}, {"PUT /d/b"}, 0);
 }
 
 TEST_F(CopySettingPrecedence, WhatTheServiceRefusesOrDropsIsRefusedBeforeAnythingIsSent) {
@@ -132,8 +141,7 @@ TEST_F(CopySettingPrecedence, WhatTheServiceRefusesOrDropsIsRefusedBeforeAnythin
        Entry("Content-Type:text/plain") + kept_metadata},
   };
   for (const auto& row : rows) {
-    std::string what;
-    for (const std::string& token : row.args) what += token + " ";
+    const std::string what = Typed(row.args);
     Check({what.c_str(), Command_copy, row.args, {}, 1, {}, row.refusal});
     EXPECT_EQ(out, row.refusal) << what;
   }
@@ -144,11 +152,7 @@ TEST_F(CopySettingPrecedence, WhatTheServiceRefusesOrDropsIsRefusedBeforeAnythin
 // replaced headers) names every typed ACL setting.
 TEST_F(CopySettingPrecedence, ATypedAclGoesWithTheCopyAndTheSourcesIsPutOverIt) {
   const std::string over = ") is put on the copy once it is made, over the ACL that ";
-  const struct {
-    CommandArgs args;
-    std::string block;  // the settings and the warning lines
-    std::vector<std::string> headers;
-  } rows[] = {
+  const SettingRow rows[] = {
       {Copy({"-keep:acl", "-cacl:public-read"}),
        "Copy ACL\nACL Canned Permissions: public-read\n" + std::string(kEnd) + kKeptAcl +
            "-keep:acl" + over + "-cacl:public-read gives it.\n",
@@ -172,19 +176,11 @@ TEST_F(CopySettingPrecedence, ATypedAclGoesWithTheCopyAndTheSourcesIsPutOverIt) 
            Entry("x-amz-grant-full-control:id=b") + " give it.\n",
        {"x-amz-grant-full-control: id=b", "x-amz-grant-read: id=a", "x-amz-meta-a: 1"}},
   };
-  for (const auto& row : rows) {
-    std::string what;
-    for (const std::string& token : row.args) what += token + " ";
-    Check({what.c_str(),
-           Command_copy,
-           row.args,
-           {AclPolicyReply(), CopyResultReply(), Fixed("200 OK")},
-           0,
-           {"GET /s/a?acl", "PUT /d/b", "PUT /d/b?acl"},
-           "Done. Copied s/a to d/b\n"});
-    EXPECT_EQ(out.substr(0, out.find("Source Bucket   : ")), row.block) << what;
-    ASSERT_EQ(requests.size(), 3u) << what;
-    EXPECT_EQ(SettingHeaderLines(requests[1]), row.headers) << what;
+  for (const SettingRow& row : rows) {
+    CheckRow(row, {AclPolicyReply(), CopyResultReply(), Fixed("200 OK")},
+             {"GET /s/a?acl", "PUT /d/b", "PUT /d/b?acl"}, 1);
+    if (requests.size() != 3u) continue;
+    const std::string what = Typed(row.args);
     // The ACL put last is the source's document, and no header sets another.
     EXPECT_NE(requests[2].body.find("<ID>o</ID>"), std::string::npos) << what;
     EXPECT_EQ(SettingHeaderLines(requests[2]), std::vector<std::string>{}) << what;
