@@ -17,6 +17,7 @@ namespace {
 struct CopyOptions {
   bool keep_metadata = false;
   bool keep_acl = false;
+  std::string keep_flag;  // the keep form found, as typed
   std::string canned_acl;
   std::string encryption;
   std::string storage_class;
@@ -29,10 +30,13 @@ struct CopyOptions {
 void ReadKeepFlag(CommandArgs& args, CopyOptions& options) {
   if (HasOption(args, "keep")) {
     options.keep_metadata = options.keep_acl = true;
+    options.keep_flag = "-keep";
   } else if (HasOption(args, "keep:acl")) {
     options.keep_acl = true;
+    options.keep_flag = "-keep:acl";
   } else if (HasOption(args, "keep:meta")) {
     options.keep_metadata = true;
+    options.keep_flag = "-keep:meta";
   }
 }
 
@@ -88,25 +92,16 @@ std::string MissingPart(const S3Target& source, const S3Target& destination) {
   return {};
 }
 
-MetaCommand CopyKind(const CopyOptions& options) {
-  if (options.keep_metadata && options.keep_acl) return MetaCommand::kCopyKeepingAll;
-  if (options.keep_metadata) return MetaCommand::kCopyKeepingMetadata;
-  if (options.keep_acl) return MetaCommand::kCopyKeepingAcl;
-  return MetaCommand::kCopy;
-}
-
-// A copy that keeps its source's metadata or ACL sets neither: the service
-// takes the metadata from the source (the COPY directive) and the source's
-// ACL is put on the copy once it is made, so what -meta or -cacl gives for
-// them would be dropped. Such a copy, a -meta name the service would not keep
-// and a canned ACL beside grant headers (which the service refuses) are
-// refused before anything is copied.
+// A copy that keeps its source's metadata takes it from the source (the COPY
+// directive): the service would drop metadata typed in -meta, so such a copy
+// is refused before anything is copied, as are a -meta name the service would
+// not keep and a canned ACL beside grant headers (which the service refuses).
+// A typed ACL beside the kept one is sent: the warning says the source's is
+// put over it.
 bool SettingsAccepted(const CopyOptions& options) {
-  if (!MetadataNamesAccepted(options.metadata, "nothing copied", CopyKind(options))) return false;
-  if (options.keep_acl && !options.canned_acl.empty()) {
-    PrintFlagRefusal("-cacl:" + options.canned_acl + ": " + KeptAclReason() + "; nothing copied.");
-    return false;
-  }
+  const MetaCommand kind =
+      options.keep_metadata ? MetaCommand::kCopyKeepingMetadata : MetaCommand::kCopy;
+  if (!MetadataNamesAccepted(options.metadata, "nothing copied", kind)) return false;
   return CannedAclApartFromGrants(options.canned_acl, options.metadata, "nothing copied");
 }
 
@@ -114,6 +109,13 @@ std::vector<FlagHeader> CopyFlagHeaders(const CopyOptions& options) {
   const std::string encryption_flag = options.encryption.empty() ? "" : "-e";
   return FlagHeadersGiven({options.canned_acl, "", options.encryption, encryption_flag,
                            options.storage_class, options.storage_class_flag});
+}
+
+void PrintSettingWarnings(const CopyOptions& options) {
+  PrintReplacedHeadersWarning(CopyFlagHeaders(options), options.metadata);
+  if (options.keep_acl) {
+    PrintWarningLine(KeptAclWarning(options.keep_flag, options.canned_acl, options.metadata));
+  }
 }
 
 }  // namespace
@@ -132,8 +134,9 @@ void Help_copy() {
                     "::    Content-Type unless -meta gives one; with them it has its source's,",
                     "::    and x-amz-meta-* or content headers in -meta are refused. Without",
                     "::    -keep or -keep:acl it has the -cacl ACL, or the service's default",
-                    "::    (private); with them it has its source's ACL, and -cacl or an ACL",
-                    "::    header in -meta is refused.",
+                    "::    (private); with them it is made with that ACL and then gets its",
+                    "::    source's ACL, and a WARNING line names the -cacl or ACL header in",
+                    "::    -meta that the source's ACL replaces.",
                     "::    The class of -storageclass is replaced by -rr's, and both by -ia's,",
                     "::    whatever the order typed.",
                     "::    A -meta entry replaces the header -cacl, -e or a storage-class flag",
@@ -153,7 +156,7 @@ int Command_copy(CommandArgs args, AWS& aws, int*) {
   }
   if (!SettingsAccepted(options)) return kStatusFailure;
   EchoSettings(options);
-  PrintReplacedHeadersWarning(CopyFlagHeaders(options), options.metadata);
+  PrintSettingWarnings(options);
   const S3Target source = ResolveS3Target(args[0]);
   const S3Target destination = ResolveS3Target(args[1]);
   EchoTargets(source, destination);

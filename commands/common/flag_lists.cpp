@@ -58,8 +58,6 @@ std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand 
     case HeaderVerdict::kMetadataCopied:
       return "a copy with -keep or -keep:meta keeps its source's metadata (a copy without them "
              "sets it)";
-    case HeaderVerdict::kAclCopied:
-      return KeptAclReason();
     case HeaderVerdict::kNotStored:
       break;
   }
@@ -108,8 +106,4 @@ bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::s
     }
   }
   return true;
-}
-
-std::string KeptAclReason() {
-  return "a copy with -keep or -keep:acl keeps its source's ACL (a copy without them sets it)";
 }

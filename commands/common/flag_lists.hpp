@@ -28,7 +28,3 @@ std::optional<std::string> FirstUnsendableMetadataEntry(const std::vector<std::s
 // (StoredHeaderVerdict).
 bool MetadataNamesAccepted(const std::vector<std::string>& entries, const std::string& consequence,
                            MetaCommand command);
-
-// Why a copy that keeps its source's ACL cannot also set one (-cacl, or an
-// ACL header in -meta): the source's ACL is put on the copy last.
-std::string KeptAclReason();

@@ -356,7 +356,9 @@ FlagSection CopyFlags() {
                "-keep:acl",
                "",
                "Keeps the source's ACL: it is read from the source and put on the copy once it is "
-               "made. So -cacl, or an ACL header in -meta, is refused with it (and with -keep).",
+               "made. With -cacl, or an ACL header in -meta, the copy is made with that ACL and "
+               "then gets the source's; a WARNING line after the settings names what is "
+               "replaced. -keep does the same.",
                "copy my-bucket/a.txt backup/a.txt -keep:acl"},
               {{"keep:meta"},
                "-keep:meta",
@@ -368,10 +370,10 @@ FlagSection CopyFlags() {
                "-cacl:ACL",
                "a canned ACL: private, public-read, public-read-write, authenticated-read, "
                "bucket-owner-read, bucket-owner-full-control",
-               "Gives the copy that ACL. With -keep or -keep:acl the copy keeps its source's ACL, "
-               "so the command is refused before anything is copied; so is x-amz-grant-* in "
-               "-meta beside it, as the service refuses it. An x-amz-acl entry in -meta replaces "
-               "it (a WARNING line names both).",
+               "Gives the copy that ACL. With -keep or -keep:acl the copy is made with it, then "
+               "gets its source's ACL (a WARNING line says so). x-amz-grant-* in -meta beside it "
+               "is refused before anything is copied, as the service refuses it. An x-amz-acl "
+               "entry in -meta replaces it (a WARNING line names both).",
                "copy my-bucket/a.txt site/a.txt -cacl:public-read"},
               {{"e"},
                "-e",
@@ -409,8 +411,9 @@ FlagSection CopyFlags() {
                "line after the settings names them. Refused before anything is sent: a name the "
                "service would not keep, x-amz-acl or -cacl beside x-amz-grant-* (the service "
                "refuses it), x-amz-meta-* and content headers with -keep or -keep:meta (the "
-               "source's metadata stays), the ACL headers with -keep or -keep:acl, and "
-               "x-amz-tagging (tags always come from the source).",
+               "source's metadata stays), and x-amz-tagging (tags always come from the source). "
+               "With -keep or -keep:acl the ACL headers are sent, and the source's ACL is put "
+               "over them once the copy is made (a WARNING line says so).",
                "copy my-bucket/a.txt b/a.txt -meta:x-amz-meta-owner:ann|Cache-Control:no-cache"},
           }};
 }

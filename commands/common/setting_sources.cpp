@@ -16,6 +16,18 @@ std::string EntryLabel(const std::string& entry) {
   return "-meta entry \"" + entry + "\"";
 }
 
+std::string CannedAclLabel(const std::string& canned_acl) {
+  return "-cacl:" + canned_acl;
+}
+
+bool IsCannedAclName(const std::string& name) {
+  return iequals(name, "x-amz-acl");
+}
+
+bool IsGrantName(const std::string& name) {
+  return istarts_with(name, "x-amz-grant-");
+}
+
 // One header of the request and every way it was given, in order. The
 // header keeps the letter case it was first given in and takes the value
 // given last, as the request's merge does.
@@ -50,13 +62,23 @@ std::string JoinedWays(const std::vector<std::string>& ways) {
   return joined;
 }
 
+// "a", "a and b", "a, b and c".
+std::string JoinedWithAnd(const std::vector<std::string>& items) {
+  std::string joined;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) joined += i + 1 == items.size() ? " and " : ", ";
+    joined += items[i];
+  }
+  return joined;
+}
+
 }  // namespace
 
 std::vector<FlagHeader> FlagHeadersGiven(const SettingFlags& flags) {
   std::vector<FlagHeader> headers;
   if (!flags.mime.empty()) headers.push_back({"Content-Type", flags.mime, "-mime:" + flags.mime});
   if (!flags.canned_acl.empty()) {
-    headers.push_back({"x-amz-acl", flags.canned_acl, "-cacl:" + flags.canned_acl});
+    headers.push_back({"x-amz-acl", flags.canned_acl, CannedAclLabel(flags.canned_acl)});
   }
   if (!flags.encryption.empty()) {
     headers.push_back({"x-amz-server-side-encryption", flags.encryption, flags.encryption_flag});
@@ -70,12 +92,12 @@ std::vector<FlagHeader> FlagHeadersGiven(const SettingFlags& flags) {
 bool CannedAclApartFromGrants(const std::string& canned_acl,
                               const std::vector<std::string>& entries,
                               const std::string& consequence) {
-  std::string canned = canned_acl.empty() ? "" : "-cacl:" + canned_acl;
+  std::string canned = canned_acl.empty() ? "" : CannedAclLabel(canned_acl);
   std::string grant;
   for (const std::string& entry : entries) {
     const std::string name = MetadataEntryName(entry);
-    if (canned.empty() && iequals(name, "x-amz-acl")) canned = EntryLabel(entry);
-    if (grant.empty() && istarts_with(name, "x-amz-grant-")) grant = EntryLabel(entry);
+    if (canned.empty() && IsCannedAclName(name)) canned = EntryLabel(entry);
+    if (grant.empty() && IsGrantName(name)) grant = EntryLabel(entry);
   }
   if (canned.empty() || grant.empty()) return true;
   PrintFlagRefusal(canned + " and " + grant +
@@ -96,8 +118,25 @@ std::string ReplacedHeadersWarning(const std::vector<FlagHeader>& flag_headers,
          replaced + ".";
 }
 
+std::string KeptAclWarning(const std::string& keep_flag, const std::string& canned_acl,
+                           const std::vector<std::string>& entries) {
+  std::vector<std::string> typed;
+  if (!canned_acl.empty()) typed.push_back(CannedAclLabel(canned_acl));
+  for (const std::string& entry : entries) {
+    const std::string name = MetadataEntryName(entry);
+    if (IsCannedAclName(name) || IsGrantName(name)) typed.push_back(EntryLabel(entry));
+  }
+  if (typed.empty()) return {};
+  return "WARNING - The source's ACL (" + keep_flag +
+         ") is put on the copy once it is made, over the ACL that " + JoinedWithAnd(typed) +
+         (typed.size() == 1 ? " gives" : " give") + " it.";
+}
+
+void PrintWarningLine(const std::string& warning) {
+  if (!warning.empty()) PrintText(DisplayText(warning) + "\n");
+}
+
 void PrintReplacedHeadersWarning(const std::vector<FlagHeader>& flag_headers,
                                  const std::vector<std::string>& entries) {
-  const std::string warning = ReplacedHeadersWarning(flag_headers, entries);
-  if (!warning.empty()) PrintText(DisplayText(warning) + "\n");
+  PrintWarningLine(ReplacedHeadersWarning(flag_headers, entries));
 }

@@ -45,6 +45,16 @@ bool CannedAclApartFromGrants(const std::string& canned_acl,
 std::string ReplacedHeadersWarning(const std::vector<FlagHeader>& flag_headers,
                                    const std::vector<std::string>& entries);
 
-// Prints that warning, when there is one.
+// The warning line for a copy that keeps its source's ACL (keep_flag as
+// typed: "-keep" or "-keep:acl") while -cacl or -meta entries (x-amz-acl,
+// x-amz-grant-*) give it one: the copy is made with the typed ACL, then the
+// source's is put over it. Names every typed ACL setting; empty when none.
+std::string KeptAclWarning(const std::string& keep_flag, const std::string& canned_acl,
+                           const std::vector<std::string>& entries);
+
+// Prints a warning line, when there is one.
+void PrintWarningLine(const std::string& warning);
+
+// Prints the replaced headers' warning, when there is one.
 void PrintReplacedHeadersWarning(const std::vector<FlagHeader>& flag_headers,
                                  const std::vector<std::string>& entries);

@@ -46,32 +46,23 @@ bool IsEncryptionHeader(const std::string& name) {
   return iequals(name, encryption) || istarts_with(name, encryption + "-");
 }
 
-HeaderVerdict AclHeaderVerdict(MetaCommand command) {
-  switch (command) {
-    case MetaCommand::kSetMeta:
-      return HeaderVerdict::kAclUndone;
-    case MetaCommand::kCopyKeepingAcl:
-    case MetaCommand::kCopyKeepingAll:
-      return HeaderVerdict::kAclCopied;
-    default:
-      return HeaderVerdict::kKept;
-  }
-}
-
 }  // namespace
 
 HeaderVerdict StoredHeaderVerdict(const std::string& name, MetaCommand command) {
   const std::string prefix = kUserMetadataPrefix;
-  const bool metadata_kept =
-      command == MetaCommand::kCopyKeepingMetadata || command == MetaCommand::kCopyKeepingAll;
-  const HeaderVerdict metadata =
-      metadata_kept ? HeaderVerdict::kMetadataCopied : HeaderVerdict::kKept;
+  const HeaderVerdict metadata = command == MetaCommand::kCopyKeepingMetadata
+                                     ? HeaderVerdict::kMetadataCopied
+                                     : HeaderVerdict::kKept;
   if (istarts_with(name, prefix)) {
     return name.size() > prefix.size() ? metadata : HeaderVerdict::kNotStored;
   }
   if (IsOneOf(name, kContentHeaders)) return metadata;
   if (IsEncryptionHeader(name) || IsOneOf(name, kStoredHeaders)) return HeaderVerdict::kKept;
-  if (IsOneOf(name, kAclHeaders)) return AclHeaderVerdict(command);
+  // A copy that keeps its source's ACL still sends the typed one: the copy is
+  // made with it, and the source's ACL is put over it afterwards.
+  if (IsOneOf(name, kAclHeaders)) {
+    return command == MetaCommand::kSetMeta ? HeaderVerdict::kAclUndone : HeaderVerdict::kKept;
+  }
   if (iequals(name, kTagsHeader)) {
     return command == MetaCommand::kPut ? HeaderVerdict::kKept : HeaderVerdict::kTagsCopied;
   }

@@ -10,8 +10,6 @@ enum class MetaCommand {
   kPut,                  // a new object: ACL headers and tags are taken too
   kCopy,                 // a server-side copy: it keeps the tags of its source
   kCopyKeepingMetadata,  // a copy that keeps its source's metadata as well
-  kCopyKeepingAcl,       // a copy that puts its source's ACL on the new object
-  kCopyKeepingAll,       // a copy that keeps both
   kSetMeta,              // a copy onto itself, after which the object's own ACL is put back
 };
 
@@ -22,8 +20,6 @@ enum class HeaderVerdict {
   kTagsCopied,      // x-amz-tagging, which a copy ignores for its source's tags
   kMetadataCopied,  // user metadata or a content header, which a copy that
                     // keeps its source's metadata ignores
-  kAclCopied,       // an ACL header, which the source's ACL that a copy keeps
-                    // replaces
 };
 
 // x-amz-meta-NAME and the headers the service stores as part of the object

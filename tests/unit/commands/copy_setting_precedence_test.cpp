@@ -9,10 +9,11 @@
 // that order, whatever the order typed); the flags' headers first, the -meta
 // entries merged over them by name in any letter case, a later entry over
 // an earlier one. One header of a name is sent, and a warning line after the
-// settings names every value that was replaced. Refused before anything is
-// sent: what the service refuses (a canned ACL beside grant headers) or
-// drops (metadata beside the source's that the copy keeps), and an ACL
-// beside the source's that the copy puts on it.
+// settings names every value that was replaced. A typed ACL beside the
+// source's that the copy keeps goes with the copy; the source's is put over
+// it afterwards, and a second warning line says so. Refused before anything
+// is sent: what the service refuses (a canned ACL beside grant headers) or
+// drops (metadata beside the source's that the copy keeps).
 
 namespace {
 
@@ -23,6 +24,7 @@ const char* const kThen = "; nothing copied.\n";
 const char* const kWarning =
     "WARNING - A header given more than once is sent once, with the value given last: ";
 const char* const kEnd = "----------\n";
+const char* const kKeptAcl = "WARNING - The source's ACL (";
 
 std::string Entry(const std::string& entry) {
   return "-meta entry \"" + entry + "\"";
@@ -38,16 +40,38 @@ CommandArgs Copy(std::initializer_list<const char*> flags) {
   return args;
 }
 
-struct CopySettingPrecedence : CommandOnLoopback {};
+std::string Typed(const CommandArgs& args) {
+  std::string what;
+  for (const std::string& token : args) what += token + " ";
+  return what;
+}
+
+// The flags of a copy, the settings block and warning lines it prints, and
+// the setting headers its copy request carries.
+struct SettingRow {
+  CommandArgs args;
+  std::string block;
+  std::vector<std::string> headers;
+};
+
+struct CopySettingPrecedence : CommandOnLoopback {
+  // Runs the row's copy (which must succeed, sending what sent names) and
+  // checks what it printed before the targets and the headers of the copy
+  // request, sent as request copy_index.
+  void CheckRow(const SettingRow& row, const std::vector<loopback::Reply>& replies,
+                const std::vector<std::string>& sent, std::size_t copy_index) {
+    const std::string what = Typed(row.args);
+    Check({what.c_str(), Command_copy, row.args, replies, 0, sent, "Done. Copied s/a to d/b\n"});
+    EXPECT_EQ(out.substr(0, out.find("Source Bucket   : ")), row.block) << what;
+    ASSERT_EQ(requests.size(), sent.size()) << what;
+    EXPECT_EQ(SettingHeaderLines(requests[copy_index]), row.headers) << what;
+  }
+};
 
 }  // namespace
 
 TEST_F(CopySettingPrecedence, OneHeaderOfANameIsSentWithTheValueGivenLast) {
-  const struct {
-    CommandArgs args;
-    std::string block;  // the settings and the warning line
-    std::vector<std::string> headers;
-  } rows[] = {
+  const SettingRow rows[] = {
       {Copy({"-rr", "-ia"}),
        "Storage Class: STANDARD_IA\n" + std::string(kEnd),
        {"x-amz-storage-class: STANDARD_IA"}},
@@ -92,20 +116,7 @@ TEST_F(CopySettingPrecedence, OneHeaderOfANameIsSentWithTheValueGivenLast) {
        {"x-amz-grant-read: id=a", "x-amz-grant-write-acp: id=b", "x-amz-meta-a: 1",
         "x-amz-storage-class: STANDARD"}},
   };
-  for (const auto& row : rows) {
-    std::string what;
-    for (const std::string& token : row.args) what += token + " ";
-    Check({what.c_str(),
-           Command_copy,
-           row.args,
-           {CopyResultReply()},
-           0,
-           {"PUT /d/b"},
-           "Done. Copied s/a to d/b\n"});
-    EXPECT_EQ(out.substr(0, out.find("Source Bucket   : ")), row.block) << what;
-    ASSERT_EQ(requests.size(), 1u) << what;
-    EXPECT_EQ(SettingHeaderLines(requests[0]), row.headers) << what;
-  }
+  for (const SettingRow& row : rows) CheckRow(row, {CopyResultReply()}, {"PUT /d/b"}, 0);
 }
 
 TEST_F(CopySettingPrecedence, WhatTheServiceRefusesOrDropsIsRefusedBeforeAnythingIsSent) {
@@ -115,9 +126,6 @@ TEST_F(CopySettingPrecedence, WhatTheServiceRefusesOrDropsIsRefusedBeforeAnythin
       ": a copy with -keep or -keep:meta keeps its source's metadata (a copy without them sets "
       "it)" +
       std::string(kThen);
-  const std::string kept_acl =
-      ": a copy with -keep or -keep:acl keeps its source's ACL (a copy without them sets it)" +
-      std::string(kThen);
   const struct {
     CommandArgs args;
     std::string refusal;
@@ -126,19 +134,74 @@ TEST_F(CopySettingPrecedence, WhatTheServiceRefusesOrDropsIsRefusedBeforeAnythin
        "-cacl:private and " + Entry("X-Amz-Grant-Read:id=abc") + grants},
       {Copy({"-meta:x-amz-grant-read:id=abc|x-amz-acl:private"}),
        Entry("x-amz-acl:private") + " and " + Entry("x-amz-grant-read:id=abc") + grants},
-      {Copy({"-keep:acl", "-cacl:private"}), "-cacl:private" + kept_acl},
-      {Copy({"-keep", "-meta:x-amz-grant-read:id=abc"}),
-       Entry("x-amz-grant-read:id=abc") + kept_acl},
+      {Copy({"-keep:acl", "-cacl:private", "-meta:x-amz-grant-read:id=abc"}),
+       "-cacl:private and " + Entry("x-amz-grant-read:id=abc") + grants},
       {Copy({"-keep:meta", "-meta:x-amz-meta-a:1"}), Entry("x-amz-meta-a:1") + kept_metadata},
       {Copy({"-keep", "-meta:Content-Type:text/plain"}),
        Entry("Content-Type:text/plain") + kept_metadata},
   };
   for (const auto& row : rows) {
-    std::string what;
-    for (const std::string& token : row.args) what += token + " ";
+    const std::string what = Typed(row.args);
     Check({what.c_str(), Command_copy, row.args, {}, 1, {}, row.refusal});
     EXPECT_EQ(out, row.refusal) << what;
   }
+}
+
+// The copy request carries the typed ACL; the source's ACL, read first, is
+// then put on the copy. A warning line after the settings (after the one for
+// replaced headers) names every typed ACL setting.
+TEST_F(CopySettingPrecedence, ATypedAclGoesWithTheCopyAndTheSourcesIsPutOverIt) {
+  const std::string over = ") is put on the copy once it is made, over the ACL that ";
+  const SettingRow rows[] = {
+      {Copy({"-keep:acl", "-cacl:public-read"}),
+       "Copy ACL\nACL Canned Permissions: public-read\n" + std::string(kEnd) + kKeptAcl +
+           "-keep:acl" + over + "-cacl:public-read gives it.\n",
+       {"x-amz-acl: public-read"}},
+      {Copy({"-keep", "-meta:x-amz-acl:private"}),
+       "Copy ACL and Metadata\n" + Metadata("x-amz-acl:private\n") + kEnd + kKeptAcl + "-keep" +
+           over + Entry("x-amz-acl:private") + " gives it.\n",
+       {"x-amz-acl: private"}},
+      {Copy({"-keep:acl", "-cacl:public-read", "-meta:X-Amz-Acl:private|x-amz-meta-a:1"}),
+       "Copy ACL\nACL Canned Permissions: public-read\n" +
+           Metadata("X-Amz-Acl:private\nx-amz-meta-a:1\n") + kEnd + kWarning +
+           "-cacl:public-read, then " + Entry("X-Amz-Acl:private") +
+           " (sent as x-amz-acl:private).\n" + kKeptAcl + "-keep:acl" + over +
+           "-cacl:public-read and " + Entry("X-Amz-Acl:private") + " give it.\n",
+       {"x-amz-acl: private", "x-amz-meta-a: 1"}},
+      {Copy({"-keep:acl",
+             "-meta:x-amz-grant-read:id=a|x-amz-meta-a:1|x-amz-grant-full-control:id=b"}),
+       "Copy ACL\n" +
+           Metadata("x-amz-grant-read:id=a\nx-amz-meta-a:1\nx-amz-grant-full-control:id=b\n") +
+           kEnd + kKeptAcl + "-keep:acl" + over + Entry("x-amz-grant-read:id=a") + " and " +
+           Entry("x-amz-grant-full-control:id=b") + " give it.\n",
+       {"x-amz-grant-full-control: id=b", "x-amz-grant-read: id=a", "x-amz-meta-a: 1"}},
+  };
+  for (const SettingRow& row : rows) {
+    CheckRow(row, {AclPolicyReply(), CopyResultReply(), Fixed("200 OK")},
+             {"GET /s/a?acl", "PUT /d/b", "PUT /d/b?acl"}, 1);
+    if (requests.size() != 3u) continue;
+    const std::string what = Typed(row.args);
+    // The ACL put last is the source's document, and no header sets another.
+    EXPECT_NE(requests[2].body.find("<ID>o</ID>"), std::string::npos) << what;
+    EXPECT_EQ(SettingHeaderLines(requests[2]), std::vector<std::string>{}) << what;
+  }
+}
+
+// When the source's ACL cannot be put on the copy, the copy keeps the typed
+// one: the command fails and says so.
+TEST_F(CopySettingPrecedence, ATypedAclLeftOnTheCopyWhenTheSourcesFails) {
+  Check({"-keep:acl -cacl:public-read, the ACL put refused",
+         Command_copy,
+         Copy({"-keep:acl", "-cacl:public-read"}),
+         {AclPolicyReply(), CopyResultReply(), Fixed("403 Forbidden")},
+         1,
+         {"GET /s/a?acl", "PUT /d/b", "PUT /d/b?acl"},
+         "WARNING: Failed to copy object permissions. Please check and apply correct "
+         "permissions to 'b'\n"});
+  EXPECT_NE(out.find(std::string(kKeptAcl) + "-keep:acl) is put on the copy once it is made, "
+                                             "over the ACL that -cacl:public-read gives it.\n"),
+            std::string::npos)
+      << out;
 }
 
 // The source's metadata does not hold the ACL, the storage class or the

@@ -100,31 +100,23 @@ TEST(MetadataEntries, RefusalSaysWhyAndNamesTheUserMetadataForm) {
             "-meta entry \":x\" has no valid header name; nothing changed.\n");
 }
 
-// A copy that keeps its source's ACL puts it on the copy last: an ACL header
-// in -meta would be undone, while a copy that keeps only the metadata sends
-// it.
-TEST(MetadataEntries, ACopyKeepingItsSourcesAclTakesNoAclHeader) {
+// A copy that keeps its source's metadata still takes the ACL headers (its
+// ACL is not part of the metadata), the storage class and encryption.
+TEST(MetadataEntries, ACopyKeepingItsSourcesMetadataTakesTheOtherHeaders) {
   constexpr HeaderVerdict kKept = HeaderVerdict::kKept;
-  constexpr HeaderVerdict kAcl = HeaderVerdict::kAclCopied;
   constexpr HeaderVerdict kMeta = HeaderVerdict::kMetadataCopied;
-  const struct {
-    const char* name;
-    HeaderVerdict keeping_acl;
-    HeaderVerdict keeping_all;
-  } rows[] = {
-      {"x-amz-acl", kAcl, kAcl},
-      {"X-Amz-Grant-Read", kAcl, kAcl},
-      {"x-amz-grant-full-control", kAcl, kAcl},
-      {"x-amz-meta-k", kKept, kMeta},
-      {"Content-Type", kKept, kMeta},
-      {"x-amz-storage-class", kKept, kKept},
-      {"x-amz-tagging", HeaderVerdict::kTagsCopied, HeaderVerdict::kTagsCopied},
+  const std::pair<const char*, HeaderVerdict> rows[] = {
+      {"x-amz-acl", kKept},
+      {"X-Amz-Grant-Read", kKept},
+      {"x-amz-grant-full-control", kKept},
+      {"x-amz-storage-class", kKept},
+      {"X-Amz-Server-Side-Encryption", kKept},
+      {"x-amz-meta-k", kMeta},
+      {"Content-Type", kMeta},
+      {"x-amz-tagging", HeaderVerdict::kTagsCopied},
   };
-  for (const auto& row : rows) {
-    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kCopyKeepingAcl), row.keeping_acl)
-        << row.name;
-    EXPECT_EQ(StoredHeaderVerdict(row.name, MetaCommand::kCopyKeepingAll), row.keeping_all)
-        << row.name;
+  for (const auto& [name, verdict] : rows) {
+    EXPECT_EQ(StoredHeaderVerdict(name, MetaCommand::kCopyKeepingMetadata), verdict) << name;
   }
 }
 
