@@ -35,6 +35,9 @@ std::string ReplyFaultText(ReplyFault fault, const std::string& detail) {
       return "its elements nest deeper than " + std::to_string(kMaxReplyNesting) + " levels";
     case ReplyFault::kTooManyNodes:
       return "it holds more than " + std::to_string(kMaxReplyNodes) + " elements and texts";
+    case ReplyFault::kTooManyAttributes:
+      return "it holds more than " + std::to_string(kMaxReplyAttributes) +
+             " attributes and namespace declarations";
     case ReplyFault::kNone:
     case ReplyFault::kMalformed:
       break;

@@ -490,6 +490,79 @@ TEST_F(ListingEntriesCommands, SoundPagesActedOnOnce) {
   for (const Case& c : cases) Check(c);
 }
 
+// The program never asks for an encoding of the keys: a page that gives
+// them encoded (EncodingType url: "d/a+b.txt" for "d/a b.txt") is no answer
+// to its request, and is refused before anything of it is shown or acted
+// on. A page whose EncodingType is empty gives its keys as they are.
+TEST_F(ListingEntriesCommands, PageOfEncodedKeysIsRefused) {
+  const std::string encoded = "<EncodingType>url</EncodingType>";
+  const std::string refused =
+      kRefused + "it lists its keys encoded as 'url' (EncodingType), which was not asked for.";
+  const std::string objects = ObjectsPage(encoded + Object("<Key>d/a+b.txt</Key>"));
+  const std::string versions =
+      VersionsPage(encoded + Version("<Key>d/a+b.txt</Key><VersionId>v1</VersionId>"));
+  const std::string uploads =
+      UploadsPage(encoded + "<Upload><Key>d/a+b.txt</Key><UploadId>u1</UploadId></Upload>");
+  const Case cases[] = {
+      {"del",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK", objects)},
+       1,
+       {kObjects},
+       "b/d/*: " + refused + "\n"},
+      {"ls",
+       Command_ls,
+       {"ls", "b/d/"},
+       {Fixed("200 OK", objects)},
+       1,
+       {kObjects},
+       "b/d/: " + refused + "\n"},
+      {"setmeta",
+       Command_setmeta,
+       {"setmeta", "b/d/*", "-meta:x-amz-meta-color:blue"},
+       {Fixed("200 OK", objects)},
+       1,
+       {kObjects},
+       "b/d/*: " + refused + "\n"},
+      {"del -inclversions",
+       Command_del,
+       {"del", "b/d/*", "-inclversions", "-noconfirm"},
+       {Fixed("200 OK", versions)},
+       1,
+       {kVersions},
+       "b/d/*: " + refused + "\n"},
+      {"rmupl",
+       Command_rmupl,
+       {"rmupl", "b/d/"},
+       {Fixed("200 OK", uploads)},
+       1,
+       {kUploads},
+       "b: " + refused + "\n"},
+      {"lsupl",
+       Command_lsupl,
+       {"lsupl", "b/d/"},
+       {Fixed("200 OK", uploads)},
+       1,
+       {kUploads},
+       "b: " + refused + "\n"},
+      {"del, an empty EncodingType",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK", ObjectsPage("<EncodingType/>" + Object("<Key>d/a+b.txt</Key>"))),
+        Fixed("204 No Content")},
+       0,
+       {kObjects, "DELETE /b/d%2fa%2bb%2etxt"},
+       "Done. Deleted 1 object."},
+  };
+  for (const Case& c : cases) {
+    Check(c);
+    if (c.status != 0) {
+      EXPECT_EQ(Without(out, c.printed).find("a+b"), std::string::npos) << c.what << "\n" << out;
+    }
+  }
+}
+
 // Entries under a prefix bound to S3's namespace are the page's entries,
 // whether the page's own element carries the prefix too or is in the
 // default namespace. A page under another namespace, or in UTF-16, is
