@@ -503,49 +503,28 @@ TEST_F(ListingEntriesCommands, PageOfEncodedKeysIsRefused) {
       VersionsPage(encoded + Version("<Key>d/a+b.txt</Key><VersionId>v1</VersionId>"));
   const std::string uploads =
       UploadsPage(encoded + "<Upload><Key>d/a+b.txt</Key><UploadId>u1</UploadId></Upload>");
+  // Each command fails with the refusal, a line of its own, after the
+  // listing's own request.
+  const auto refusal = [&](const char* what, LoopbackCommand command, CommandArgs args,
+                           const std::string& page, const std::string& listing,
+                           const std::string& shown) {
+    return Case{what,
+                command,
+                std::move(args),
+                {Fixed("200 OK", page)},
+                1,
+                {listing},
+                shown + ": " + refused + "\n"};
+  };
   const Case cases[] = {
-      {"del",
-       Command_del,
-       {"del", "b/d/*", "-noconfirm"},
-       {Fixed("200 OK", objects)},
-       1,
-       {kObjects},
-       "b/d/*: " + refused + "\n"},
-      {"ls",
-       Command_ls,
-       {"ls", "b/d/"},
-       {Fixed("200 OK", objects)},
-       1,
-       {kObjects},
-       "b/d/: " + refused + "\n"},
-      {"setmeta",
-       Command_setmeta,
-       {"setmeta", "b/d/*", "-meta:x-amz-meta-color:blue"},
-       {Fixed("200 OK", objects)},
-       1,
-       {kObjects},
-       "b/d/*: " + refused + "\n"},
-      {"del -inclversions",
-       Command_del,
-       {"del", "b/d/*", "-inclversions", "-noconfirm"},
-       {Fixed("200 OK", versions)},
-       1,
-       {kVersions},
-       "b/d/*: " + refused + "\n"},
-      {"rmupl",
-       Command_rmupl,
-       {"rmupl", "b/d/"},
-       {Fixed("200 OK", uploads)},
-       1,
-       {kUploads},
-       "b: " + refused + "\n"},
-      {"lsupl",
-       Command_lsupl,
-       {"lsupl", "b/d/"},
-       {Fixed("200 OK", uploads)},
-       1,
-       {kUploads},
-       "b: " + refused + "\n"},
+      refusal("del", Command_del, {"del", "b/d/*", "-noconfirm"}, objects, kObjects, "b/d/*"),
+      refusal("ls", Command_ls, {"ls", "b/d/"}, objects, kObjects, "b/d/"),
+      refusal("setmeta", Command_setmeta, {"setmeta", "b/d/*", "-meta:x-amz-meta-color:blue"},
+              objects, kObjects, "b/d/*"),
+      refusal("del -inclversions", Command_del, {"del", "b/d/*", "-inclversions", "-noconfirm"},
+              versions, kVersions, "b/d/*"),
+      refusal("rmupl", Command_rmupl, {"rmupl", "b/d/"}, uploads, kUploads, "b"),
+      refusal("lsupl", Command_lsupl, {"lsupl", "b/d/"}, uploads, kUploads, "b"),
       {"del, an empty EncodingType",
        Command_del,
        {"del", "b/d/*", "-noconfirm"},
@@ -558,6 +537,8 @@ TEST_F(ListingEntriesCommands, PageOfEncodedKeysIsRefused) {
   for (const Case& c : cases) {
     Check(c);
     if (c.status != 0) {
+      const size_t line = out.find(c.printed);
+      EXPECT_TRUE(line == 0 || (line != std::string::npos && out[line - 1] == '\n')) << c.what;
       EXPECT_EQ(Without(out, c.printed).find("a+b"), std::string::npos) << c.what << "\n" << out;
     }
   }
