@@ -12,8 +12,8 @@
 // or with a prefix (see xml_namespaces.hpp); comments sit under
 // "<xmlcomment>". An element's text is its data, as the service wrote it:
 // white space and line ends kept, references decoded. Attributes, which no
-// reader uses, are left out, but in the tree of a reply read for a display
-// of it as written (ParseXmlTreeWithAttributes): there they sit under
+// reader uses, are left out, except from the tree of a reply read to be
+// shown as written (ParseXmlTreeWithAttributes): there they sit under
 // "<xmlattr>" by their names as written, the namespaces an element declares
 // among them ("xmlns", "xmlns:s3").
 using XmlTree = boost::property_tree::ptree;
