@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr int kReads = 7;
+constexpr int kReads = 9;
 constexpr size_t kPlainKeyBytes = 1000;
 
 const std::string kS3 = "http://s3.amazonaws.com/doc/2006-03-01/";
