@@ -41,7 +41,7 @@ bool PrettyPrintSubResource(const std::string& body, bool is_json, std::string& 
       if (CheckJsonReply(body) != ReplyFault::kNone) return false;
       std::istringstream in(body);
       boost::property_tree::read_json(in, tree);
-    } else if (!ParseXmlTree(body, tree)) {
+    } else if (!ParseXmlTreeWithAttributes(body, tree)) {
       return false;
     }
     std::ostringstream printed;

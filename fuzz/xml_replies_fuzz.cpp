@@ -153,6 +153,20 @@ void WithoutAttributes(XmlTree& tree) {
   }
 }
 
+// True when an element of the tree holds an attribute list.
+bool HoldsAttributes(const XmlTree& tree) {
+  std::vector<const XmlTree*> open{&tree};
+  while (!open.empty()) {
+    const XmlTree* node = open.back();
+    open.pop_back();
+    for (const auto& [name, child] : *node) {
+      if (name == "<xmlattr>") return true;
+      open.push_back(&child);
+    }
+  }
+  return false;
+}
+
 // True when the two trees hold the same elements, texts and comments.
 bool SameBesideAttributes(XmlTree one, XmlTree other) {
   WithoutAttributes(one);
@@ -303,6 +317,10 @@ void CheckVariants(const std::string& xml, const std::string& root_name) {
   AWS_RESULT_DATA result;
   FuzzCheck(
       !ReadReplyDocument(inserted("<IsTruncated>maybe</IsTruncated>"), root_name, tree, result));
+  // A listing page of keys in an encoding nobody asked for is no answer.
+  if (ReadReplyDocument(inserted("<EncodingType>url</EncodingType>"), root_name, tree, result)) {
+    FuzzCheck(!CheckListingPage(tree, ListingScope{}, result));
+  }
 }
 
 // Whether a listed entry answers a request for the prefix and delimiter:
@@ -350,8 +368,18 @@ void ReadEveryReply(const std::string& xml, const XmlTree& tree, const std::stri
   AWS_RESULT_DATA result;
   if (!ReadReplyDocument(xml, root_name, document, result)) return;
   const XmlTree& root = *XmlDocumentElement(document);
+  // The readers' tree keeps no attributes; the displayed one keeps them.
+  FuzzCheck(!HoldsAttributes(document));
+  XmlTree written;
+  FuzzCheck(ParseXmlTreeWithAttributes(xml, written));
+  FuzzCheck(SameBesideAttributes(written, document));
   const ListingScope asked{XmlText(root, "Prefix"), XmlText(root, "Delimiter")};
   if (!CheckListingPage(document, asked, result)) return;
+  // A page acted on gives its keys as they are.
+  for (const auto& [name, field] : root) {
+    FuzzCheck(name != "EncodingType" ||
+              field.data().find_first_not_of(" \t\r\n") == std::string::npos);
+  }
   const XmlTree* truncated = XmlChild(root, "IsTruncated");
   FuzzCheck(truncated == nullptr || XmlBoolean(truncated->data()).has_value());
   AWSReplyReaders::ParseIsTruncatedXML(document);

@@ -21,7 +21,7 @@ constexpr const char* kS3Namespace = "http://s3.amazonaws.com/doc/2006-03-01/";
 // well-formed XML (or no XML at all) claims to be no other document: it is
 // shown as it came.
 void RefuseOtherConfiguration(const std::string& body, size_t index, AWS_RESULT_DATA& result) {
-  const XmlPassResult pass = ReadXmlDocument(body, nullptr, false);
+  const XmlPassResult pass = ReadXmlDocument(body, nullptr, XmlReadOptions());
   if (pass.root.empty() || BreaksWellFormedness(pass.fault)) return;
   const char* root = S3_BUCKET_SUBRESOURCE_ROOTS[index];
   if (pass.fault == ReplyFault::kNone && root != nullptr && pass.root == root) return;

@@ -52,7 +52,9 @@ bool ReadReplyDocument(const std::string& text, const std::string& root, XmlTree
     SetNotTheDocument(result, root, "an empty reply");
     return false;
   }
-  const XmlPassResult read = ReadXmlDocument(text, &tree, true);
+  XmlReadOptions options;
+  options.check_fields = true;
+  const XmlPassResult read = ReadXmlDocument(text, &tree, options);
   if (read.fault != ReplyFault::kNone) {
     if (!SetUnreadableReplyError(result, read.fault, read.detail)) {
       SetNotTheDocument(result, root, "text that is not XML");

@@ -35,6 +35,9 @@ std::string ReplyFaultText(ReplyFault fault, const std::string& detail) {
       return "its elements nest deeper than " + std::to_string(kMaxReplyNesting) + " levels";
     case ReplyFault::kTooManyNodes:
       return "it holds more than " + std::to_string(kMaxReplyNodes) + " elements and texts";
+    case ReplyFault::kTooManyAttributes:
+      return "it holds more than " + std::to_string(kMaxReplyAttributes) +
+             " attributes and namespace declarations";
     case ReplyFault::kNone:
     case ReplyFault::kMalformed:
       break;
@@ -56,6 +59,7 @@ bool BreaksWellFormedness(ReplyFault fault) {
     case ReplyFault::kTooLarge:
     case ReplyFault::kTooDeep:
     case ReplyFault::kTooManyNodes:
+    case ReplyFault::kTooManyAttributes:
     case ReplyFault::kDocumentType:
     case ReplyFault::kForeignNamespace:
     case ReplyFault::kOtherEncoding:

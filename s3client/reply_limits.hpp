@@ -12,6 +12,10 @@ inline constexpr std::size_t kMaxErrorReplyBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxTreeReplyBytes = std::size_t{16} << 20;
 inline constexpr int kMaxReplyNesting = 256;
 inline constexpr std::size_t kMaxReplyNodes = 250000;
+// Replies of the service carry a few attributes (a namespace declaration, a
+// grantee's type); a parser stores and binds each at a cost many times that
+// of a text of its size.
+inline constexpr std::size_t kMaxReplyAttributes = 10000;
 
 // The largest object the protocol allows (5 TiB). A size beyond it, read from
 // a reply, comes from a broken or hostile server: sums and displays of it
@@ -28,6 +32,7 @@ enum class ReplyFault {
   kTooLarge,
   kTooDeep,
   kTooManyNodes,
+  kTooManyAttributes,
   // Well-formed as far as a lenient parser goes, but not one whole document
   // of the service: the tree parser would read it, wrongly.
   kDocumentType,

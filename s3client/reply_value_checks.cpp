@@ -216,8 +216,24 @@ std::string MarkerRefusal(const XmlTree& root, const std::string& root_name) {
   return std::string();
 }
 
+// Why a page that gives its keys encoded is refused, or "": the program
+// never asks for an encoding, so such a page is no answer to its request,
+// and a key read from it names another object ("a+b.txt" for "a b.txt" in
+// the URL encoding).
+std::string EncodingRefusal(const XmlTree& root) {
+  for (const auto& [name, field] : root) {
+    if (name != "EncodingType") continue;
+    const std::string encoding = Trimmed(field.data());
+    if (encoding.empty()) continue;
+    return "it lists its keys encoded as " + Quoted(encoding) +
+           " (EncodingType), which was not asked for.";
+  }
+  return std::string();
+}
+
 std::string CheckPage(const XmlTree& root, const std::string& root_name,
                       const ListingScope& asked) {
+  if (std::string why = EncodingRefusal(root); !why.empty()) return why;
   for (const char* marker :
        {"NextMarker", "NextKeyMarker", "NextVersionIdMarker", "NextUploadIdMarker"}) {
     std::string why = NulRefusal(XmlText(root, marker), "a marker");

@@ -8,6 +8,9 @@
 
 // A listing page whose entries cannot be acted on safely is refused whole,
 // before anything of it is used:
+// - a page that gives its keys in an encoding (an EncodingType such as
+//   "url"): the program never asks for one, so its keys would be read as
+//   other keys;
 // - an entry without its name (a Contents, Version or DeleteMarker without a
 //   Key or with an empty one, an Upload without a Key or UploadId, a Part
 //   without a PartNumber, a CommonPrefixes without a Prefix or with an empty

@@ -75,7 +75,7 @@ void ReadErrorReply(AWS_RESULT_DATA& result, const std::string& body, bool trunc
   if (truncated) {
     refused = "it is larger than " + std::to_string(kMaxErrorReplyBytes >> 20) + " MiB";
   } else {
-    const XmlPassResult pass = ReadXmlDocument(body, nullptr, false);
+    const XmlPassResult pass = ReadXmlDocument(body, nullptr, XmlReadOptions());
     // A page that says it is another document (a proxy's XHTML page) is no
     // S3 Error document refused: it has nothing to read, and its status
     // line says all.

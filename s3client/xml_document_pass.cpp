@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "s3client/xml_forbidden_characters.hpp"
 #include "s3client/xml_namespaces.hpp"
 #include "s3client/xml_parser_refusal.hpp"
+#include "s3client/xml_pending_markup.hpp"
 #include "s3client/xml_tree_builder.hpp"
 
 // A reply is read only when it is one whole XML document of S3 in UTF-8, and
@@ -35,10 +37,9 @@ struct PassState {
   std::string detail;
   int depth = 0;
   std::size_t nodes = 0;
-  bool in_text = false;  // a run of text is one node, however the parser splits it
+  std::size_t attributes = 0;  // and namespace declarations
+  bool in_text = false;        // a run of text is one node, however the parser splits it
   bool in_cdata = false;
-  // How many namespaces the element that opens next declares.
-  std::size_t declared = 0;
   // Where what follows the document element starts: past its end tag, then
   // past each comment or instruction after it; npos while it is open.
   std::size_t epilog = std::string_view::npos;
@@ -74,6 +75,13 @@ void Count(PassState& state, std::size_t nodes) {
   if (state.nodes > kMaxReplyNodes) Stop(state, ReplyFault::kTooManyNodes);
 }
 
+// Attributes and namespace declarations are nodes too.
+void CountAttributes(PassState& state, std::size_t attributes) {
+  Count(state, attributes);
+  state.attributes += attributes;
+  if (state.attributes > kMaxReplyAttributes) Stop(state, ReplyFault::kTooManyAttributes);
+}
+
 PassState& StateOf(void* data) {
   return *static_cast<PassState*>(data);
 }
@@ -89,20 +97,24 @@ void Build(PassState& state, Step step) {
   }
 }
 
-// Comes before the start of the element that declares the namespace.
+// Comes before the start of the element that declares the namespace, one
+// call for each declaration as the parser binds it: each is counted as it
+// comes.
 void OnNamespaceDeclaration(void* data, const XML_Char* prefix, const XML_Char* space) {
   PassState& state = StateOf(data);
-  ++state.declared;
+  CountAttributes(state, 1);
   Build(state, [&](XmlTreeBuilder& builder) { builder.Declare(prefix, space); });
 }
 
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   PassState& state = StateOf(data);
   state.in_text = false;
-  std::size_t nodes = 1 + state.declared;
-  state.declared = 0;
-  for (const XML_Char** a = attributes; *a != nullptr; a += 2) ++nodes;
-  Count(state, nodes);
+  std::size_t count = 0;
+  for (const XML_Char** a = attributes; *a != nullptr; a += 2) ++count;
+  // Counted before anything of the element is looked at or built.
+  Count(state, 1);
+  CountAttributes(state, count);
+  if (state.fault != ReplyFault::kNone) return;
   if (++state.depth > kMaxReplyNesting) Stop(state, ReplyFault::kTooDeep);
   const XmlName element = SplitXmlName(name);
   if (state.depth == 1 && state.epilog == std::string_view::npos) {
@@ -214,16 +226,36 @@ struct ParserFree {
   void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
 
+using ParserHolder = std::unique_ptr<XML_ParserStruct, ParserFree>;
+
+// A parser keeps what it grew to hold (a copy of the text, the tables of
+// the names it read) for the next text; after a text larger than this, or
+// one it was stopped in, it is freed instead.
+constexpr std::size_t kKeptParserBytes = std::size_t{1} << 20;
+
+ParserHolder& ThreadParserHolder() {
+  thread_local ParserHolder parser;
+  return parser;
+}
+
 // One parser per thread, reset for each text. The encoding is fixed to
 // UTF-8 whatever the text declares: the readers take its bytes as UTF-8.
 // Names come with their namespaces and prefixes (see xml_namespaces.hpp).
 XML_Parser ThreadParser() {
-  thread_local std::unique_ptr<XML_ParserStruct, ParserFree> parser(
-      XML_ParserCreateNS("UTF-8", kXmlNameSeparator));
+  ParserHolder& parser = ThreadParserHolder();
+  if (parser == nullptr) parser.reset(XML_ParserCreateNS("UTF-8", kXmlNameSeparator));
   if (parser == nullptr) return nullptr;
-  XML_ParserReset(parser.get(), "UTF-8");
+  if (!XML_ParserReset(parser.get(), "UTF-8")) {
+    parser.reset();
+    return nullptr;
+  }
   XML_SetReturnNSTriplet(parser.get(), XML_TRUE);
   return parser.get();
+}
+
+// Ends the use of the thread's parser for one text.
+void ReleaseThreadParser(std::size_t text_bytes, bool stopped) {
+  if (text_bytes > kKeptParserBytes || stopped) ThreadParserHolder().reset();
 }
 
 void SetHandlers(XML_Parser parser, PassState& state) {
@@ -236,6 +268,74 @@ void SetHandlers(XML_Parser parser, PassState& state) {
   XML_SetStartDoctypeDeclHandler(parser, OnDocumentType);
   XML_SetXmlDeclHandler(parser, OnDeclaration);
   XML_SetStartNamespaceDeclHandler(parser, OnNamespaceDeclaration);
+}
+
+// From crowded markup on, the text is given to the parser in pieces of this
+// size, or up to the end of markup it holds unread or that a piece starts
+// with (see xml_pending_markup.hpp).
+constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
+
+// Whether the parser may read a start tag of `attributes`: within the
+// bounds of a reply; otherwise the pass stops before it does.
+bool AllowsStartTag(PassState& state, std::size_t attributes) {
+  if (state.attributes + attributes > kMaxReplyAttributes) {
+    Stop(state, ReplyFault::kTooManyAttributes);
+  } else if (state.nodes + 1 + attributes > kMaxReplyNodes) {
+    Stop(state, ReplyFault::kTooManyNodes);
+  }
+  return state.fault == ReplyFault::kNone;
+}
+
+// How much of the text from `fed` on the parser is given next: a piece, or
+// when it holds markup unread or the text goes on with markup, up to that
+// markup's end. Markup of unknown end makes the piece at least as long as
+// what is held, so that the parser, which reads what it holds again with
+// each piece, reads the text a few times at most. 0 when the start tag is
+// past the bounds.
+std::size_t NextPiece(PassState& state, std::string_view text, std::size_t fed) {
+  const std::size_t rest = text.size() - fed;
+  const XML_Index index = XML_GetCurrentByteIndex(state.parser);
+  const std::size_t held = index < 0 || static_cast<std::size_t>(index) > fed
+                               ? 0
+                               : fed - static_cast<std::size_t>(index);
+  const std::size_t start = fed - held;
+  if (start >= text.size() || text[start] != '<') {
+    return std::min(std::max(kPieceBytes, held), rest);
+  }
+  const PendingMarkup markup = ScanPendingMarkup(text, start, kMaxReplyAttributes);
+  if (markup.attributes > 0 && !AllowsStartTag(state, markup.attributes)) return 0;
+  if (markup.end == std::string_view::npos || markup.end <= fed) {
+    return std::min(std::max(kPieceBytes, held), rest);
+  }
+  return markup.end - fed;
+}
+
+XML_Status ParsePiece(PassState& state, std::string_view text, std::size_t from,
+                      std::size_t piece) {
+  const bool last = from + piece == text.size();
+  return XML_Parse(state.parser, text.data() + from, static_cast<int>(piece),
+                   last ? XML_TRUE : XML_FALSE);
+}
+
+// Parses the text, the status of the last call: in one call where no
+// markup of it is crowded (the parser counts the lines and columns of what
+// it was given at the end of each call but the last, so a text given in one
+// costs least); otherwise the text before the first crowded markup in one
+// and the rest in pieces (see NextPiece).
+XML_Status ParseText(PassState& state, std::string_view text) {
+  std::size_t fed = FindCrowdedMarkup(text, kMaxReplyAttributes);
+  if (fed == std::string_view::npos) fed = text.size();
+  if (fed > 0 || text.empty()) {
+    const XML_Status status = ParsePiece(state, text, 0, fed);
+    if (status != XML_STATUS_OK || fed == text.size()) return status;
+  }
+  for (;;) {
+    const std::size_t piece = NextPiece(state, text, fed);
+    if (state.fault != ReplyFault::kNone) return XML_STATUS_ERROR;
+    const XML_Status status = ParsePiece(state, text, fed, piece);
+    fed += piece;
+    if (status != XML_STATUS_OK || fed == text.size()) return status;
+  }
 }
 
 // The fault of the text, kNone when it is one whole document; the builder,
@@ -257,28 +357,44 @@ ReplyFault Pass(std::string_view xml, XmlTreeBuilder* builder, XmlPassResult& re
   std::string copy;
   const std::string_view readable = ParserReadableText(xml, copy, state.raw_changed);
   SetHandlers(parser, state);
-  const XML_Status status =
-      XML_Parse(parser, readable.data(), static_cast<int>(readable.size()), XML_TRUE);
+  const XML_Status status = ParseText(state, readable);
   result.root = std::move(state.root);
   result.root_of_s3 = state.root_of_s3;
-  if (state.fault != ReplyFault::kNone) {
+  ReplyFault fault = state.fault;
+  if (fault != ReplyFault::kNone) {
     detail = std::move(state.detail);
-    return state.fault;
+  } else if (status != XML_STATUS_OK) {
+    fault = ParserRefusal(parser, xml, state.epilog, detail);
   }
-  if (status != XML_STATUS_OK) return ParserRefusal(parser, xml, state.epilog, detail);
-  return ReplyFault::kNone;
+  ReleaseThreadParser(xml.size(), state.fault != ReplyFault::kNone);
+  return fault;
+}
+
+// True when the text holds more "<" than the tags of the most elements a
+// reply may hold, two each: it is past the bound of nodes, or most of its
+// "<" are in comments or sections. Built as it is read, such a text could
+// cost a tree of as many elements as a reply may hold before it is refused:
+// it is checked whole first, and a refused one costs no tree.
+bool MarkupPastBound(std::string_view xml) {
+  constexpr std::size_t kMostTags = 2 * kMaxReplyNodes;
+  if (xml.size() <= kMostTags) return false;
+  std::size_t found = 0;
+  for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+    if (++found > kMostTags) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-XmlPassResult ReadXmlDocument(std::string_view xml, XmlTree* tree, bool check_fields) {
+XmlPassResult ReadXmlDocument(std::string_view xml, XmlTree* tree, XmlReadOptions options) {
   XmlPassResult result;
-  if (tree == nullptr) {
+  if (tree != nullptr) tree->clear();
+  if (tree == nullptr || MarkupPastBound(xml)) {
     result.fault = Pass(xml, nullptr, result);
-    return result;
+    if (tree == nullptr || result.fault != ReplyFault::kNone) return result;
   }
-  tree->clear();
-  XmlTreeBuilder builder(*tree, check_fields);
+  XmlTreeBuilder builder(*tree, options);
   result.fault = Pass(xml, &builder, result);
   if (result.fault != ReplyFault::kNone) {
     tree->clear();
@@ -289,7 +405,7 @@ XmlPassResult ReadXmlDocument(std::string_view xml, XmlTree* tree, bool check_fi
 }
 
 ReplyFault CheckXmlReply(std::string_view xml, std::string* detail) {
-  XmlPassResult result = ReadXmlDocument(xml, nullptr, false);
+  XmlPassResult result = ReadXmlDocument(xml, nullptr, XmlReadOptions());
   if (detail != nullptr) *detail = std::move(result.detail);
   return result.fault;
 }

@@ -4,6 +4,7 @@
 
 #include "s3client/reply_limits.hpp"
 #include "s3client/xml_tree.hpp"
+#include "s3client/xml_tree_builder.hpp"
 
 // What one pass of the strict parser over a reply found.
 struct XmlPassResult {
@@ -22,7 +23,6 @@ struct XmlPassResult {
 
 // Reads a reply once with a strict XML parser, without recursion: checks
 // that it is one whole, namespace well-formed document within the bounds of
-// a reply and, given a tree, builds the tree as it goes; with `check_fields`
-// each field is checked as its element closes. The tree stays empty unless
-// the text is one whole document.
-XmlPassResult ReadXmlDocument(std::string_view xml, XmlTree* tree, bool check_fields);
+// a reply and, given a tree, builds the tree as it goes, as the options say.
+// The tree stays empty unless the text is one whole document.
+XmlPassResult ReadXmlDocument(std::string_view xml, XmlTree* tree, XmlReadOptions options);

@@ -19,10 +19,16 @@ std::string_view WithoutBlanks(std::string_view text) {
 }  // namespace
 
 bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault, std::string* detail) {
-  XmlPassResult read = ReadXmlDocument(xml, &tree, false);
+  XmlPassResult read = ReadXmlDocument(xml, &tree, XmlReadOptions());
   if (fault != nullptr) *fault = read.fault;
   if (detail != nullptr) *detail = std::move(read.detail);
   return read.fault == ReplyFault::kNone;
+}
+
+bool ParseXmlTreeWithAttributes(const std::string& xml, XmlTree& tree) {
+  XmlReadOptions options;
+  options.keep_attributes = true;
+  return ReadXmlDocument(xml, &tree, options).fault == ReplyFault::kNone;
 }
 
 // Each step of the path is looked up by name (the tree's own path type

@@ -9,11 +9,13 @@
 
 // The parsed form of a reply that the XML readers walk. Elements are keyed by
 // their local names, whether the reply writes them in the default namespace
-// or with a prefix (see xml_namespaces.hpp); attributes sit under "<xmlattr>"
-// by their names as written, the namespaces an element declares among them
-// ("xmlns", "xmlns:s3"), comments under "<xmlcomment>". An element's text is
-// its data, as the service wrote it: white space and line ends kept,
-// references decoded.
+// or with a prefix (see xml_namespaces.hpp); comments sit under
+// "<xmlcomment>". An element's text is its data, as the service wrote it:
+// white space and line ends kept, references decoded. Attributes, which no
+// reader uses, are left out, except from the tree of a reply read to be
+// shown as written (ParseXmlTreeWithAttributes): there they sit under
+// "<xmlattr>" by their names as written, the namespaces an element declares
+// among them ("xmlns", "xmlns:s3").
 using XmlTree = boost::property_tree::ptree;
 
 // False (with an empty tree) when the text is not one well-formed XML
@@ -25,6 +27,9 @@ using XmlTree = boost::property_tree::ptree;
 // for, tell which (see CheckXmlReply).
 bool ParseXmlTree(const std::string& xml, XmlTree& tree, ReplyFault* fault = nullptr,
                   std::string* detail = nullptr);
+
+// The same, the attributes of every element kept (see above).
+bool ParseXmlTreeWithAttributes(const std::string& xml, XmlTree& tree);
 
 // The child at a dotted path, or null.
 const XmlTree* XmlChild(const XmlTree& node, const std::string& path);

@@ -45,11 +45,12 @@ const XmlTree::value_type& AttributesEntry() {
 
 }  // namespace
 
-XmlTreeBuilder::XmlTreeBuilder(XmlTree& tree, bool check_fields) : check_fields_(check_fields) {
+XmlTreeBuilder::XmlTreeBuilder(XmlTree& tree, XmlReadOptions options) : options_(options) {
   open_.push_back({&tree, std::string_view(), FieldRule()});
 }
 
 void XmlTreeBuilder::Declare(const char* prefix, const char* space) {
+  if (!options_.keep_attributes) return;
   declared_.push_back(XmlTree::value_type(
       prefix == nullptr ? "xmlns" : "xmlns:" + std::string(prefix), XmlTree(space ? space : "")));
 }
@@ -58,7 +59,7 @@ void XmlTreeBuilder::Open(std::string_view name, const char* const* attributes) 
   const NamedElement& named = Named(name);
   const auto added = open_.back().node->push_back(named.entry);
   XmlTree& element = added->second;
-  if (!declared_.empty() || attributes[0] != nullptr) {
+  if (options_.keep_attributes && (!declared_.empty() || attributes[0] != nullptr)) {
     XmlTree& list = element.push_back(AttributesEntry())->second;
     list.swap(declared_);
     for (const char* const* a = attributes; *a != nullptr; a += 2) {
@@ -73,7 +74,7 @@ void XmlTreeBuilder::Close() {
   const Frame closed = open_.back();
   open_.pop_back();
   // The document element is no field; the fields are what it holds.
-  if (!check_fields_ || !field_fault_.empty() || open_.size() < 2) return;
+  if (!options_.check_fields || !field_fault_.empty() || open_.size() < 2) return;
   Frame& parent = open_.back();
   field_fault_ = CheckClosedField(closed.rule, closed.name, closed.node->data(), parent.seen,
                                   parent.name, open_.size() == 2);

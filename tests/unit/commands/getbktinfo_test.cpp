@@ -26,6 +26,13 @@ TEST(GetBktInfoTest, RepliesArePrettyPrintedOrLeftAlone) {
   } cases[] = {
       {"<VersioningConfiguration><Status>Enabled</Status></VersioningConfiguration>", false, true,
        "{\n    \"VersioningConfiguration\": {\n        \"Status\": \"Enabled\"\n    }\n}\n"},
+      {"<VersioningConfiguration xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\" a=\"1\">"
+       "<Status>Enabled</Status>"
+       "</VersioningConfiguration>",
+       false, true,
+       "{\n    \"VersioningConfiguration\": {\n        \"<xmlattr>\": {\n            \"xmlns\": "
+       "\"http:\\/\\/s3.amazonaws.com\\/doc\\/2006-03-01\\/\",\n            \"a\": \"1\"\n        "
+       "},\n        \"Status\": \"Enabled\"\n    }\n}\n"},
       {"{\"Version\":\"2012-10-17\"}", true, true, "{\n    \"Version\": \"2012-10-17\"\n}\n"},
       {"<Unclosed><Status>", false, false, ""},
       {"{\"Version\":", true, false, ""},

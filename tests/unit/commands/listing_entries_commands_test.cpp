@@ -490,6 +490,60 @@ TEST_F(ListingEntriesCommands, SoundPagesActedOnOnce) {
   for (const Case& c : cases) Check(c);
 }
 
+// The program never asks for an encoding of the keys: a page that gives
+// them encoded (EncodingType url: "d/a+b.txt" for "d/a b.txt") is no answer
+// to its request, and is refused before anything of it is shown or acted
+// on. A page whose EncodingType is empty gives its keys as they are.
+TEST_F(ListingEntriesCommands, PageOfEncodedKeysIsRefused) {
+  const std::string encoded = "<EncodingType>url</EncodingType>";
+  const std::string refused =
+      kRefused + "it lists its keys encoded as 'url' (EncodingType), which was not asked for.";
+  const std::string objects = ObjectsPage(encoded + Object("<Key>d/a+b.txt</Key>"));
+  const std::string versions =
+      VersionsPage(encoded + Version("<Key>d/a+b.txt</Key><VersionId>v1</VersionId>"));
+  const std::string uploads =
+      UploadsPage(encoded + "<Upload><Key>d/a+b.txt</Key><UploadId>u1</UploadId></Upload>");
+  // Each command fails with the refusal, a line of its own, after the
+  // listing's own request.
+  const auto refusal = [&](const char* what, LoopbackCommand command, CommandArgs args,
+                           const std::string& page, const std::string& listing,
+                           const std::string& shown) {
+    return Case{what,
+                command,
+                std::move(args),
+                {Fixed("200 OK", page)},
+                1,
+                {listing},
+                shown + ": " + refused + "\n"};
+  };
+  const Case cases[] = {
+      refusal("del", Command_del, {"del", "b/d/*", "-noconfirm"}, objects, kObjects, "b/d/*"),
+      refusal("ls", Command_ls, {"ls", "b/d/"}, objects, kObjects, "b/d/"),
+      refusal("setmeta", Command_setmeta, {"setmeta", "b/d/*", "-meta:x-amz-meta-color:blue"},
+              objects, kObjects, "b/d/*"),
+      refusal("del -inclversions", Command_del, {"del", "b/d/*", "-inclversions", "-noconfirm"},
+              versions, kVersions, "b/d/*"),
+      refusal("rmupl", Command_rmupl, {"rmupl", "b/d/"}, uploads, kUploads, "b"),
+      refusal("lsupl", Command_lsupl, {"lsupl", "b/d/"}, uploads, kUploads, "b"),
+      {"del, an empty EncodingType",
+       Command_del,
+       {"del", "b/d/*", "-noconfirm"},
+       {Fixed("200 OK", ObjectsPage("<EncodingType/>" + Object("<Key>d/a+b.txt</Key>"))),
+        Fixed("204 No Content")},
+       0,
+       {kObjects, "DELETE /b/d%2fa%2bb%2etxt"},
+       "Done. Deleted 1 object."},
+  };
+  for (const Case& c : cases) {
+    Check(c);
+    if (c.status != 0) {
+      const size_t line = out.find(c.printed);
+      EXPECT_TRUE(line == 0 || (line != std::string::npos && out[line - 1] == '\n')) << c.what;
+      EXPECT_EQ(Without(out, c.printed).find("a+b"), std::string::npos) << c.what << "\n" << out;
+    }
+  }
+}
+
 // Entries under a prefix bound to S3's namespace are the page's entries,
 // whether the page's own element carries the prefix too or is in the
 // default namespace. A page under another namespace, or in UTF-16, is

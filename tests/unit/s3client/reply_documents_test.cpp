@@ -244,6 +244,28 @@ TEST_F(ReplyDocuments, ListedEntriesNamedOnce) {
   }
 }
 
+// A page of any listing kind that gives its keys encoded (which the program
+// never asks for) is refused; an empty EncodingType encodes nothing.
+TEST_F(ReplyDocuments, PageOfEncodedKeysRefused) {
+  const std::string entries[] = {
+      "<Contents><Key>a+b.txt</Key></Contents>",
+      "<Version><Key>a+b.txt</Key><VersionId>v</VersionId></Version>",
+      "<Upload><Key>a+b.txt</Key><UploadId>u</UploadId></Upload>",
+      "<Part><PartNumber>1</PartNumber></Part>",
+  };
+  const std::string refused =
+      "it lists its keys encoded as 'url' (EncodingType), which was not "
+      "asked for.";
+  client.SetRetry(0, 0, nullptr);
+  for (size_t reader = 0; reader < std::size(entries); ++reader) {
+    const Reader& kind = kReaders[reader];
+    ExpectPage(kind.root, "<EncodingType>url</EncodingType>" + entries[reader], refused, kind.read);
+    ExpectPage(kind.root, entries[reader] + "<EncodingType> url\n</EncodingType>", refused,
+               kind.read);
+    ExpectPage(kind.root, "<EncodingType/>" + entries[reader], "", kind.read);
+  }
+}
+
 // A listing page answers the request that asked for it: keys that start
 // with the prefix sent (as typed, before it was encoded for the query) and,
 // with a delimiter (read as the query sends it), hold none after the

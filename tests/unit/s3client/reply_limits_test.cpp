@@ -17,6 +17,20 @@ std::string Repeated(const std::string& piece, size_t times) {
   return text;
 }
 
+// " a0='' a1='' ...": `count` attributes.
+std::string Attributes(size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=''";
+  return text;
+}
+
+// `count` namespace declarations.
+std::string Declarations(size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += " xmlns:p" + std::to_string(i) + "='urn:p'";
+  return text;
+}
+
 std::string Nested(size_t depth) {
   return Repeated("<a>", depth) + Repeated("</a>", depth);
 }
@@ -107,9 +121,87 @@ TEST(XmlReplyCheck, SizeAndNodeBounds) {
             ReplyFault::kTooManyNodes);
   EXPECT_EQ(CheckXmlReply("<r>" + Repeated("<!---->", kMaxReplyNodes) + "</r>"),
             ReplyFault::kTooManyNodes);
-  std::string attributes;
-  for (size_t i = 0; i < kMaxReplyNodes; ++i) attributes += " a" + std::to_string(i) + "=''";
-  EXPECT_EQ(CheckXmlReply("<r" + attributes + "/>"), ReplyFault::kTooManyNodes);
+  // Attributes are nodes too: a start tag whose attributes would take the
+  // count past the bound is refused before it is read.
+  const std::string elements = Repeated("<a/>", kMaxReplyNodes - 12);
+  EXPECT_EQ(CheckXmlReply("<r>" + elements + "<b" + Attributes(10) + "/></r>"), ReplyFault::kNone);
+  EXPECT_EQ(CheckXmlReply("<r>" + elements + "<b" + Attributes(11) + "/></r>"),
+            ReplyFault::kTooManyNodes);
+}
+
+// Attributes and namespace declarations are counted as they come, in one
+// tag or over many, however long the tag: one past the bound is refused,
+// and so is a tag that holds the bound many times over (before the parser
+// reads it, so that it costs no more than a plain reply).
+TEST(XmlReplyCheck, AttributeBoundCountsAttributesAndDeclarations) {
+  const size_t bound = kMaxReplyAttributes;
+  const std::string long_value = " v='" + std::string(200000, 'x') + "'";
+  const struct {
+    std::string text;
+    ReplyFault fault;
+  } cases[] = {
+      {"<r" + Attributes(bound) + "/>", ReplyFault::kNone},
+      {"<r" + Attributes(bound + 1) + "/>", ReplyFault::kTooManyAttributes},
+      {"<r" + Declarations(bound) + "/>", ReplyFault::kNone},
+      {"<r" + Declarations(bound + 1) + "/>", ReplyFault::kTooManyAttributes},
+      {"<r" + Declarations(bound / 2) + Attributes(bound / 2) + "/>", ReplyFault::kNone},
+      {"<r" + Declarations(bound / 2) + Attributes(bound / 2 + 1) + "/>",
+       ReplyFault::kTooManyAttributes},
+      {"<r" + Declarations(bound / 2) + "><a" + Attributes(bound / 2) + "/></r>",
+       ReplyFault::kNone},
+      {"<r" + Declarations(bound / 2) + "><a" + Attributes(bound / 2) + "/><b x=''/></r>",
+       ReplyFault::kTooManyAttributes},
+      {"<r>" + Repeated("<a x='1'/>", bound) + "</r>", ReplyFault::kNone},
+      {"<r>" + Repeated("<a x='1'/>", bound + 1) + "</r>", ReplyFault::kTooManyAttributes},
+      {"<r" + Declarations(50 * bound) + "/>", ReplyFault::kTooManyAttributes},
+      {"<r" + Attributes(50 * bound) + "/>", ReplyFault::kTooManyAttributes},
+      // Values holding "=", ">" and quotes of the other kind are no
+      // attributes of their own.
+      {"<r" + Repeated(" a='=>\"='", 1) + Attributes(bound - 1) + "/>", ReplyFault::kNone},
+      {"<r" + long_value + Attributes(bound - 1) + "/>", ReplyFault::kNone},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckXmlReply(c.text), c.fault) << c.text.substr(0, 120);
+  }
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kTooManyAttributes),
+            "it holds more than 10000 attributes and namespace declarations");
+}
+
+// Markup and texts read as written however they are given to the parser:
+// whole, or (after markup crowded with "=", as a tag of many attributes is)
+// in pieces shorter than a long key, attribute value, comment, CDATA
+// section or run of references, tags and texts ending where a piece ends.
+TEST(XmlReplyCheck, LongMarkupReadsWhole) {
+  const std::string key(300000, 'k');
+  const std::string refs = Repeated("&#65;&amp;", 40000);
+  const std::string elements = Repeated("<a x='1'>t</a>", 9000);
+  const std::string document = "<r a='" + key + "'><!--" + key + "--><k>" + key +
+                               "</k><c><![CDATA[" + key + "]]></c><e>" + refs + "</e><?p " + key +
+                               "?>" + elements + "<z/></r>";
+  const std::string crowded = "<!--" + Repeated("=", kMaxReplyAttributes + 1) + "-->";
+  for (const std::string& text : {document, crowded + document}) {
+    XmlTree tree;
+    ASSERT_TRUE(ParseXmlTreeWithAttributes(text, tree)) << text.substr(0, 80);
+    EXPECT_EQ(XmlText(tree, "r.<xmlattr>.a"), key);
+    EXPECT_EQ(XmlText(tree, "r.<xmlcomment>"), key);
+    EXPECT_EQ(XmlText(tree, "r.k"), key);
+    EXPECT_EQ(XmlText(tree, "r.c"), key);
+    EXPECT_EQ(XmlText(tree, "r.e"), Repeated("A&", 40000));
+    EXPECT_EQ(XmlChild(tree, "r")->count("a"), 9000u);
+    EXPECT_NE(XmlChild(tree, "r.z"), nullptr);
+  }
+  XmlTree tree;
+  // A text of more "<" than the tags of the most elements a reply may hold
+  // is read whole when they are in comments, and refused with no tree when
+  // they are elements.
+  const std::string many = Repeated("<", 2 * kMaxReplyNodes + 1);
+  ASSERT_TRUE(ParseXmlTree("<r><!--" + many + "--><k>1</k></r>", tree));
+  EXPECT_EQ(XmlText(tree, "r.k"), "1");
+  ReplyFault fault = ReplyFault::kNone;
+  EXPECT_FALSE(
+      ParseXmlTree("<r>" + Repeated("<a/>", 2 * kMaxReplyNodes + 1) + "</r>", tree, &fault));
+  EXPECT_EQ(fault, ReplyFault::kTooManyNodes);
+  EXPECT_TRUE(tree.empty());
 }
 
 TEST(XmlReplyCheck, TreeReaderTellsTheFault) {

@@ -126,13 +126,19 @@ TEST(WholeDocument, CheckTellsWhatIsNotOneDocument) {
 // writes a key's CR as it is), references decoded, U+FFFE and U+FFFF as
 // they are, a CDATA section as it is. Comments and attributes sit where the
 // readers and the pretty printer look for them, as the tree parser put
-// them.
+// them; the readers' tree leaves the attributes out.
 TEST(WholeDocument, TreeHoldsTheTextAsWritten) {
-  XmlTree tree;
-  ASSERT_TRUE(ParseXmlTree(
+  const std::string written =
       "<?xml version='1.0'?><!-- c1 --><r a='1' b='x&amp;y'>\n <k>a\r\nb\rc&#x0d;&#xFFFE;"
-      "\xEF\xBF\xBF&lt;</k>\n <k2><![CDATA[&#65;\r\n]]>&#65;</k2><!--in\r\n--></r>",
-      tree));
+      "\xEF\xBF\xBF&lt;</k>\n <k2><![CDATA[&#65;\r\n]]>&#65;</k2><!--in\r\n--></r>";
+  XmlTree read;
+  ASSERT_TRUE(ParseXmlTree(written, read));
+  EXPECT_EQ(XmlChild(read, "r.<xmlattr>"), nullptr);
+  XmlTree tree;
+  ASSERT_TRUE(ParseXmlTreeWithAttributes(written, tree));
+  XmlTree without_attributes = tree;
+  without_attributes.get_child("r").erase("<xmlattr>");
+  EXPECT_EQ(read, without_attributes);
   EXPECT_EQ(XmlText(tree, "r.k"), "a\r\nb\rc\r\xEF\xBF\xBE\xEF\xBF\xBF<");
   EXPECT_EQ(XmlText(tree, "r.k2"), "&#65;\r\nA");
   EXPECT_EQ(XmlText(tree, "r.<xmlattr>.b"), "x&y");
@@ -152,7 +158,7 @@ TEST(WholeDocument, TreeHoldsTheTextAsWritten) {
       "  <Name>b</Name><Contents><Key>d/a&amp;b&#233;</Key><Size>1</Size><Owner><ID>o</ID>"
       "</Owner></Contents>\n  <CommonPrefixes><Prefix>d/x/</Prefix></CommonPrefixes>"
       "</ListBucketResult>\n<!-- after -->";
-  ASSERT_TRUE(ParseXmlTree(page, tree));
+  ASSERT_TRUE(ParseXmlTreeWithAttributes(page, tree));
   XmlTree lenient;
   std::istringstream stream(page);
   boost::property_tree::read_xml(stream, lenient);
@@ -161,8 +167,8 @@ TEST(WholeDocument, TreeHoldsTheTextAsWritten) {
 
 // Elements are known by namespace and local name: under a prefix bound to
 // S3's namespace, in it as the default namespace or in none, a document
-// reads into one tree. Attributes keep their names as written, the
-// namespaces declared among them.
+// reads into one tree. Attributes, where they are kept, keep their names as
+// written, the namespaces declared among them.
 TEST(WholeDocument, PrefixedNamesReadAsTheirLocalNames) {
   const std::string xsi = "xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'";
   const std::string forms[] = {
@@ -184,7 +190,7 @@ TEST(WholeDocument, PrefixedNamesReadAsTheirLocalNames) {
   std::vector<std::string> declared;
   for (const std::string& form : forms) {
     XmlTree tree;
-    ASSERT_TRUE(ParseXmlTree(form, tree)) << form;
+    ASSERT_TRUE(ParseXmlTreeWithAttributes(form, tree)) << form;
     EXPECT_EQ(XmlText(tree, "AccessControlPolicy.AccessControlList.Grant.Grantee.URI"), "u")
         << form;
     EXPECT_EQ(
