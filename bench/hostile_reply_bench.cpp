@@ -136,7 +136,7 @@ size_t ReadPage(const std::string& xml) {
   XmlTree page;
   AWS_RESULT_DATA result;
   if (!ReadReplyDocument(xml, "ListBucketResult", page, result) ||
-      !CheckListingPage(page, result)) {
+      !CheckListingPage(page, ListingScope{}, result)) {
     return 0;
   }
   std::list<AWS_S3_Object> entries;
