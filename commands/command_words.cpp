@@ -1,4 +1,4 @@
-#include "shell/command_table.hpp"
+#include "commands/command_words.hpp"
 
 #include "commands/cd.hpp"
 #include "commands/checkupdates.hpp"
@@ -41,6 +41,7 @@
 #include "commands/test.hpp"
 #include "commands/timestamp.hpp"
 #include "conditions/listing_condition_adapter.hpp"
+#include "shell/command_table.hpp"
 
 void InstallConditionsAndCommands() {
   InstallConditionEngine();

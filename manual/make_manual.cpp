@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/command_words.hpp"
 #include "manual/manual_document.hpp"
 #include "shell/command_table.hpp"
 

@@ -12,6 +12,7 @@
 
 #include "platform/child_process.hpp"
 #include "platform/console_print.hpp"
+#include "platform/program_exec.hpp"
 
 namespace platform {
 namespace {
@@ -19,8 +20,8 @@ namespace {
 // An exit code that cannot be read counts as a program that did not run.
 constexpr int kNoExitCode = kChildNotStarted;
 
-[[noreturn]] void ExecChild(const std::vector<char*>& argv, int status_fd, int input_fd,
-                            pid_t parent) {
+// In the child: only async-signal-safe calls (see program_exec.hpp).
+[[noreturn]] void ExecChild(const ExecPlan& plan, int status_fd, int input_fd, pid_t parent) {
   setsid();  // no controlling terminal: the program cannot stop to ask on it
   // Killed with us, even by a kill -9; a parent gone already is not waited for.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -45,7 +46,7 @@ constexpr int kNoExitCode = kChildNotStarted;
     dup2(null_fd, STDERR_FILENO);
     if (null_fd > STDERR_FILENO) close(null_fd);
   }
-  execvp(argv[0], argv.data());
+  plan.Exec();
   const int error = errno;
   (void)!write(status_fd, &error, sizeof error);
   _exit(127);
@@ -127,10 +128,7 @@ int ExitCodeOf(int wait_status) {
 
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                const std::atomic<bool>* abort, int step_milliseconds, const ChildInput& input) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : arguments) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  const ExecPlan plan(program, arguments);
 
   int input_fd = -1;
   int owned_input_fd = -1;
@@ -155,7 +153,7 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& argum
     errno = error;
     return kChildNotStarted;
   }
-  if (child == 0) ExecChild(argv, status_pipe[1], input_fd, parent);
+  if (child == 0) ExecChild(plan, status_pipe[1], input_fd, parent);
   close(status_pipe[1]);
   if (owned_input_fd >= 0) close(owned_input_fd);
   int exec_error = 0;

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
 
 #include "platform/console_print.hpp"
+#include "platform/program_exec.hpp"
 
 namespace platform {
 namespace {
@@ -24,7 +24,7 @@ void NapBriefly() {
   }
 }
 
-[[noreturn]] void RunOpener(char* const* argv) {
+[[noreturn]] void RunOpener(const ExecPlan& opener) {
   setsid();
   const int null = open("/dev/null", O_RDWR);
   if (null >= 0) {
@@ -32,16 +32,17 @@ void NapBriefly() {
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
   }
-  execvp(argv[0], argv);
+  opener.Exec();
   _exit(kNotStartedStatus);
 }
 
 // In the first child: starts the opener in a grandchild, waits for it for a
 // while, reports how it went and ends, so that an opener that goes on
-// running belongs to nobody here. Only calls that are safe after a fork.
-[[noreturn]] void WatchOpener(char* const* argv, int report_fd) {
+// running belongs to nobody here. Only calls that are safe after a fork (see
+// program_exec.hpp).
+[[noreturn]] void WatchOpener(const ExecPlan& plan, int report_fd) {
   const pid_t opener = fork();
-  if (opener == 0) RunOpener(argv);
+  if (opener == 0) RunOpener(plan);
   char report = kReportFailed;
   if (opener > 0) {
     report = kReportOpened;
@@ -68,8 +69,7 @@ void NapBriefly() {
 }  // namespace
 
 DesktopOpening OpenWithDesktop(const std::string& target) {
-  std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(target.c_str()),
-                             nullptr};
+  const ExecPlan plan("xdg-open", {target});
   int report_pipe[2];
   if (pipe2(report_pipe, O_CLOEXEC) != 0) return DesktopOpening::kFailed;
   // What we printed comes before anything the opener says.
@@ -77,7 +77,7 @@ DesktopOpening OpenWithDesktop(const std::string& target) {
   const pid_t watcher = fork();
   if (watcher == 0) {
     close(report_pipe[0]);
-    WatchOpener(argv.data(), report_pipe[1]);
+    WatchOpener(plan, report_pipe[1]);
   }
   close(report_pipe[1]);
   char report = kReportFailed;

@@ -312,8 +312,10 @@ class AWS : public AWSReplyReaders {
                                   HttpHandle* holder = nullptr);
 
   // Multipart uploads. Initiate, complete and list parts leave their outcome
-  // in the caller's transport object. The part size of the upload is the one
-  // the upload-time condition computes the file's multipart ETag with.
+  // in the caller's transport object. The start is an upload request of
+  // PutObjectInternal and is defined by the upload engine beside it; the part
+  // size of the upload is the one the upload-time condition computes the
+  // file's multipart ETag with.
   std::string InitiateMultipartUpload(const std::string& bucket, const std::string& key,
                                       const std::string& canned_acl, const std::string& encryption,
                                       const std::string& storage_class,

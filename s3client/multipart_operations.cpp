@@ -1,5 +1,3 @@
-#include <sstream>
-
 #include "foundation/url_encoding.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/body_digest.hpp"
@@ -11,7 +9,6 @@
 #include "s3client/reply_document.hpp"
 #include "s3client/reply_value_checks.hpp"
 #include "s3client/request_services.hpp"
-#include "s3client/upload_part_request.hpp"
 #include "s3client/xml_tree.hpp"
 
 namespace {
@@ -59,52 +56,7 @@ void ReadCompletionReply(const ReplyBuffer& reply, AWS_IO& request) {
   request.response_etag = WithoutQuotes(etag->data());
 }
 
-// The upload id of an initiation reply; "" with the result telling why when
-// the reply is no initiation document or names no upload: parts sent without
-// an id would each be stored as the whole object.
-std::string ReadUploadId(const ReplyBuffer& reply, AWS_RESULT_DATA& result) {
-  XmlTree document;
-  const char* root = "InitiateMultipartUploadResult";
-  if (!ReadReplyDocument(reply, root, document, result)) return std::string();
-  const std::string upload_id = AWS::ParseInitiateMultipartUploadXML(reply.Text());
-  if (upload_id.empty()) {
-    result.SetInternalError(kInternalErrorUnreadableReply,
-                            std::string("The reply could not be read: the service sent an ") +
-                                root + " document without an UploadId.");
-  }
-  return upload_id;
-}
-
 }  // namespace
-
-std::string AWS::InitiateMultipartUpload(
-    const std::string& bucket, const std::string& key, const std::string& canned_acl,
-    const std::string& encryption, const std::string& storage_class, const MetadataList& metadata,
-    const std::string& local_path, MD5_INDEX* md5_index, std::string& duplicated_from,
-    const std::string& condition, uint64_t part_size, bool* skipped, AWS_IO& request,
-    HttpHandle* holder) {
-  request.SetStatistics(GetStatisticsRecord());
-  request.SetDelayer(GetDelayer());
-  std::istringstream empty_source;
-  ReplyBuffer reply;
-  request.SetUploadSource(&empty_source);
-  request.SetReplySink(&reply);
-  duplicated_from.clear();
-  UPLOAD_PART_REQUEST part;
-  int64_t bytes = 0;
-  bool was_skipped = false;
-  PutObjectInternal(bucket, key, canned_acl, encryption, storage_class, metadata, local_path, true,
-                    part, md5_index, duplicated_from, bytes, condition, part_size, &was_skipped,
-                    request, holder);
-  if (skipped != nullptr) *skipped = was_skipped;
-  std::string upload_id;
-  if (!was_skipped && !request.RequestFailure() && duplicated_from.empty()) {
-    upload_id = ReadUploadId(reply, request.result_data);
-  }
-  request.SetUploadSource(nullptr);
-  request.SetDownloadSink(nullptr);
-  return upload_id;
-}
 
 void AWS::CompleteMultipartUpload(const std::string& bucket, const std::string& key,
                                   const std::string& upload_id,

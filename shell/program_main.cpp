@@ -99,7 +99,6 @@ int ProgramMain(const std::vector<std::string>& arguments) {
   // threads, so neither socket start-up nor OpenSSL lock callbacks exist.
   curlpp::initialize(CURL_GLOBAL_ALL);
   FillMimeTypeMap();
-  InstallConditionsAndCommands();
   platform::SetHistoryFilter(MayKeepInHistory);
   QueueArguments(arguments);
   const ProgramOptions options = TakeProgramOptions();

@@ -2,17 +2,14 @@
 # Holds the floors of the source folders by their includes: a file includes
 # files of its own folder and of the floors below it, never one of a floor
 # above, nor one of the folder beside it on its floor (upload and selftest
-# share a floor). From the bottom:
-#   platform, foundation, s3client, shell, conditions, upload | selftest, commands,
-#   manual (the build's writer of the manual, which reads the commands' help)
-# The shell fills its command table without including a command (see
-# commands/command_words.cpp).
+# share a floor). The floors are in layout_floor_table.sh; layout_calls.sh
+# holds the built libraries to them by their calls. The shell reaches the
+# commands through its command table alone, which the program's entry
+# (commands/program_entry.cpp) fills.
 #   layout_floors.sh [SOURCE_ROOT]
 set -euo pipefail
+source "$(dirname "$0")/layout_floor_table.sh"
 cd "${1:-$(dirname "$0")/..}"
-
-declare -A floor=([platform]=0 [foundation]=1 [s3client]=2 [shell]=3 [conditions]=4
-  [upload]=5 [selftest]=5 [commands]=6 [manual]=7)
 
 checked=0
 broken=0

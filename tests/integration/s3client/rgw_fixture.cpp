@@ -13,7 +13,9 @@
 
 #include "s3client/request_services.hpp"
 #include "s3client/transport_io.hpp"
+#include "unit/test_support/child_program.hpp"
 #include "unit/test_support/temp_folder.hpp"
+#include "unit/test_support/time_factor.hpp"
 
 namespace rgw {
 
@@ -44,17 +46,6 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
-// CORVANTIS_TEST_TIME_FACTOR, a whole number (1 when unset): the waits of a
-// slow or busy machine are stretched by it.
-int TimeFactor() {
-  const std::string text = Env("CORVANTIS_TEST_TIME_FACTOR");
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-      text.size() > 4) {
-    return 1;
-  }
-  return std::max(1, std::stoi(text));
-}
-
 std::string WriteConfig(const std::string& name, const std::string& key, const std::string& secret,
                         const std::string& endpoint) {
   const std::string path = WorkFolder() + "/" + name;
@@ -74,16 +65,21 @@ const std::string& ConfigFor(bool other_user) {
   return other_user ? other : owner;
 }
 
+// Runs the shell command line and returns its exit status (-1 when it did
+// not end normally), its output and error added to `output` when given. A
+// command still running after five minutes (times the time factor) is
+// killed with all it started and fails the test.
 int RunShell(const std::string& command, std::string* output) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    if (output != nullptr) output->append(buffer, n);
+  test_support::ChildProgram shell("/bin/sh", {"sh", "-c", command});
+  std::string text;
+  const auto limit = test_support::TimeLimit(300);
+  const bool ended = shell.StartError() == 0 && shell.Finish(text, limit);
+  if (output != nullptr) output->append(text);
+  if (!ended) {
+    ADD_FAILURE() << "did not end within " << limit.count() << " s: " << command << "\n" << text;
+    return -1;
   }
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WIFEXITED(shell.WaitStatus()) ? WEXITSTATUS(shell.WaitStatus()) : -1;
 }
 
 }  // namespace
@@ -110,7 +106,7 @@ std::unique_ptr<AWS> MakeClient(const Server& server, bool v4, bool other_user) 
   client->SetEndPoint(server.endpoint);
   client->SetUsePathStyle(true);
   client->SetProxyServer("direct");
-  client->SetTimeout(60 * TimeFactor());
+  client->SetTimeout(60 * test_support::TimeFactor());
   client->SetRetry(2, 1, nullptr);
   if (v4) client->SetRegion("us-east-1");
   return client;
@@ -159,7 +155,7 @@ bool LeaveS3cmdUploadUnfinished(const std::string& file, const std::string& buck
   const std::string script =
       s3cmd + " put --multipart-chunk-size-mb=5 --limit-rate=200k " + Quoted(file) + " " + target +
       " >/dev/null 2>&1 & pid=$!; listed=yes; end=$((SECONDS + " +
-      std::to_string(120 * TimeFactor()) + ")); until " + s3cmd + " multipart " +
+      std::to_string(120 * test_support::TimeFactor()) + ")); until " + s3cmd + " multipart " +
       Quoted("s3://" + bucket) + " 2>/dev/null | grep -qF " + target +
       "; do if [ $SECONDS -ge $end ] || ! kill -0 $pid 2>/dev/null; then listed=no; break; fi; "
       "sleep 0.2; done; kill $pid 2>/dev/null; wait; [ $listed = yes ]";

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "commands/command_words.hpp"
 #include "commands/help.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/command_table.hpp"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_words.hpp"
 #include "s3client/aws_client.hpp"
 #include "selftest/check_counters.hpp"
 #include "shell/command_table.hpp"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_words.hpp"
 #include "shell/command_loop.hpp"
 #include "shell/command_table.hpp"
 #include "shell/shell_state.hpp"

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "commands/command_words.hpp"
 #include "commands/common/flag_reference.hpp"
 #include "foundation/encryption_metadata_names.hpp"
 #include "manual/markdown_html.hpp"

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "commands/command_words.hpp"
 #include "conditions/condition_guide.hpp"
 #include "conditions/engine_catalog.hpp"
 #include "conditions/unit_advice.hpp"

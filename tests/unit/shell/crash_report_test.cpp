@@ -1,6 +1,5 @@
 #include "shell/crash_report.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +12,8 @@
 #include <sstream>
 
 #include "shell/crash_report_writer.hpp"
+#include "unit/test_support/child_program.hpp"
+#include "unit/test_support/time_factor.hpp"
 
 namespace {
 
@@ -109,46 +110,29 @@ TEST(CrashReport, ReportLayout) {
 }
 
 // Starts a copy of the real program at its prompt, sends it the signal and
-// returns its wait status and its output.
+// returns its wait status and its output. A program still running after two
+// minutes (times the time factor) is killed and fails the test.
 struct CrashRun {
   int wait_status = 0;
   std::string output;
 };
 
 CrashRun CrashProgram(const fs::path& program, const fs::path& home, int signal_number) {
-  int out_pipe[2];
-  int in_pipe[2];
-  EXPECT_EQ(pipe(out_pipe), 0);
-  EXPECT_EQ(pipe(in_pipe), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(in_pipe[0], STDIN_FILENO);
-    dup2(out_pipe[1], STDOUT_FILENO);
-    dup2(out_pipe[1], STDERR_FILENO);
-    close(in_pipe[1]);
-    close(out_pipe[0]);
-    setenv("CORVANTIS_HOME", home.c_str(), 1);
-    setenv("CORVANTIS_CRASH_WAIT_MS", "0", 1);
-    setenv("NO_COLOR", "1", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in_pipe[0]);
-  close(out_pipe[1]);
+  test_support::ChildProgram child(
+      program, {program},
+      {{"CORVANTIS_HOME", home}, {"CORVANTIS_CRASH_WAIT_MS", "0"}, {"NO_COLOR", "1"}}, true);
   CrashRun run;
-  char buffer[4096];
+  EXPECT_EQ(child.StartError(), 0) << std::strerror(child.StartError());
   bool signalled = false;
-  ssize_t got;
-  while ((got = read(out_pipe[0], buffer, sizeof buffer)) > 0) {
-    run.output.append(buffer, static_cast<size_t>(got));
-    if (!signalled && run.output.find("/>") != std::string::npos) {
-      kill(child, signal_number);
-      signalled = true;
-    }
-  }
-  close(out_pipe[0]);
-  close(in_pipe[1]);
-  waitpid(child, &run.wait_status, 0);
+  const bool ended =
+      child.Finish(run.output, test_support::TimeLimit(120), [&](const std::string& output) {
+        if (!signalled && output.find("/>") != std::string::npos) {
+          child.Signal(signal_number);
+          signalled = true;
+        }
+      });
+  EXPECT_TRUE(ended) << "still running at the time limit: killed\n" << run.output;
+  run.wait_status = child.WaitStatus();
   return run;
 }
 

@@ -23,7 +23,9 @@ inline constexpr int kChildHung = -2;
 // terminal's other end to type keys into. The child's standard output is
 // discarded. Returns the body's result (0 to 255). A child still running
 // after a minute is killed (kChildHung), so a broken wake-up fails the test
-// instead of stopping the suite.
+// instead of stopping the suite. The child runs code, not another program:
+// the test must have no thread of its own running at the call (a lock another
+// thread held at the fork would stay held in the child; see child_program.hpp).
 inline int RunInNewSession(bool with_terminal, const std::function<int(int keyboard)>& body) {
   int master = -1;
   const char* slave_name = nullptr;

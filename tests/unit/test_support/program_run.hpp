@@ -1,51 +1,45 @@
 #pragma once
-#include <fcntl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "unit/test_support/child_program.hpp"
+#include "unit/test_support/time_factor.hpp"
 
 namespace test_support {
 
 struct ProgramRun {
-  int exit_code = -1;  // -1 when the program did not end normally (a signal)
-  std::string output;  // standard output and standard error together
+  int exit_code = -1;      // -1 when the program did not end normally (a signal, the limit)
+  std::string output;      // standard output and standard error together
+  bool timed_out = false;  // still running at the time limit: killed
 };
 
 // Runs the real program with the arguments, its settings in `home`, no
 // terminal and no colours, and waits for it to end (a crash does not wait).
+// A program still running after two minutes (times the time factor) is
+// killed, and the run says so, so that a hang fails its test instead of the
+// whole suite's time limit.
 inline ProgramRun RunProgram(const std::string& program, const std::string& home,
                              const std::vector<std::string>& args) {
-  int out_pipe[2];
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ChildProgram child(
+      program, argv,
+      {{"CORVANTIS_HOME", home}, {"NO_COLOR", "1"}, {"CORVANTIS_CRASH_WAIT_MS", "0"}});
   ProgramRun run;
-  if (pipe(out_pipe) != 0) return run;
-  const pid_t child = fork();
-  if (child == 0) {
-    const int nothing = open("/dev/null", O_RDONLY);
-    dup2(nothing, STDIN_FILENO);
-    dup2(out_pipe[1], STDOUT_FILENO);
-    dup2(out_pipe[1], STDERR_FILENO);
-    close(out_pipe[0]);
-    setenv("CORVANTIS_HOME", home.c_str(), 1);
-    setenv("NO_COLOR", "1", 1);
-    setenv("CORVANTIS_CRASH_WAIT_MS", "0", 1);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+  if (child.StartError() != 0) {
+    run.output = program + " could not start: " + std::strerror(child.StartError());
+    return run;
   }
-  close(out_pipe[1]);
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(out_pipe[0], buffer, sizeof buffer)) > 0) {
-    run.output.append(buffer, static_cast<size_t>(got));
+  const auto limit = TimeLimit(120);
+  if (!child.Finish(run.output, limit)) {
+    run.timed_out = true;
+    run.output += "\n[still running after " + std::to_string(limit.count()) + " s: killed]\n";
+    return run;
   }
-  close(out_pipe[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  if (WIFEXITED(child.WaitStatus())) run.exit_code = WEXITSTATUS(child.WaitStatus());
   return run;
 }
 

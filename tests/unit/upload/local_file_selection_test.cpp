@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "s3client/aws_client.hpp"
@@ -53,7 +54,8 @@ struct Tree : ::testing::Test {
   }
   void TearDown() override {
     ASSERT_EQ(chdir(cwd.c_str()), 0);
-    std::system(("rm -rf '" + root + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
   }
 
   LocalScanResult Scan(const std::string& source, bool subfolders, bool regex = false) {
