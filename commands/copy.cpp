@@ -134,9 +134,9 @@ void Help_copy() {
                     "::    Content-Type unless -meta gives one; with them it has its source's,",
                     "::    and x-amz-meta-* or content headers in -meta are refused. Without",
                     "::    -keep or -keep:acl it has the -cacl ACL, or the service's default",
-                    "::    (private); with them it is made with that ACL and then gets its",
-                    "::    source's ACL, and a WARNING line names the -cacl or ACL header in",
-                    "::    -meta that the source's ACL replaces.",
+                    "::    (private); with them it is made with its source's ACL (sent as",
+                    "::    grant headers with the copy), and a WARNING line names the -cacl or",
+                    "::    ACL header in -meta that is not sent.",
                     "::    The class of -storageclass is replaced by -rr's, and both by -ia's,",
                     "::    whatever the order typed.",
                     "::    A -meta entry replaces the header -cacl, -e or a storage-class flag",
@@ -173,8 +173,9 @@ int Command_copy(CommandArgs args, AWS& aws, int*) {
       aws.CopyObjectWithACL(source.bucket, source.Key(), destination.bucket, destination.Key(),
                             options.keep_metadata, options.keep_acl, options.canned_acl,
                             options.encryption, options.storage_class, &options.metadata, result);
+  // A copy that was made but holds less than it should is named itself.
   if (result.RequestFailure()) {
-    PrintS3Error(result, from, true);
+    PrintS3Error(result, copy.Key.empty() ? from : to, true);
     return kStatusFailure;
   }
   platform::ConsolePrintf("\nDone. Copied %S to %S\n", from.c_str(), to.c_str());

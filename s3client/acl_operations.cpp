@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "s3client/acl_grant_headers.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/reply_body_io.hpp"
@@ -72,18 +73,7 @@ void AWS::SetObjectACL(const std::string& bucket, const std::string& key,
     }
   } else {
     request.upload_length = 0;
-    if (grants != nullptr) {
-      const std::pair<const char*, const std::string*> headers[] = {
-          {"x-amz-grant-read", &grants->read},
-          {"x-amz-grant-write", &grants->write},
-          {"x-amz-grant-read-acp", &grants->readAcp},
-          {"x-amz-grant-write-acp", &grants->writeAcp},
-          {"x-amz-grant-full-control", &grants->fullControl},
-      };
-      for (const auto& [name, value] : headers) {
-        if (!value->empty()) SetHeader(request.request_headers, name, *value, false);
-      }
-    }
+    if (grants != nullptr) SetGrantHeaders(request.request_headers, *grants);
   }
   const ObjectTarget target = TargetOf(*this, bucket, key, "?acl");
   Send(target, "PUT", request, holder);

@@ -262,6 +262,11 @@ class AWS : public AWSReplyReaders {
                            const std::string& encryption, const std::string& storage_class,
                            const MetadataList* metadata, AWS_RESULT_DATA& result,
                            HttpHandle* holder = nullptr);
+  // keep_acl: the copy carries the source's ACL as grant headers in place of
+  // any typed ACL (canned, or x-amz-acl / x-amz-grant-* entries); an ACL
+  // grant headers cannot carry is put on the copy after it is made, which
+  // then goes out with no ACL header. When only that last step fails, the
+  // copy's record is returned with the failure.
   AWS_S3_Object CopyObjectWithACL(const std::string& source_bucket, const std::string& source_key,
                                   const std::string& target_bucket, const std::string& target_key,
                                   bool copy_metadata, bool keep_acl, const std::string& canned_acl,
@@ -270,12 +275,15 @@ class AWS : public AWSReplyReaders {
                                   HttpHandle* holder = nullptr);
   // With an expectation, an object whose size or ETag differs is left as it
   // is and the result tells why. `known` is the object's HEAD when the caller
-  // has just read it (nothing changed it since): it is not read again.
+  // has just read it (nothing changed it since): it is not read again. With
+  // acl_headers (the ACL the caller knows the object holds, as x-amz-acl or
+  // x-amz-grant-* headers) the copy carries them and keep_acl is not used.
   AWS_S3_Object SetObjectMetadata(const std::string& bucket, const std::string& key,
                                   const MetadataList& metadata, bool replace, bool keep_acl,
                                   AWS_RESULT_DATA& result, HttpHandle* holder = nullptr,
                                   const ObjectExpectation* expected = nullptr,
-                                  const AWS_S3_Object* known = nullptr);
+                                  const AWS_S3_Object* known = nullptr,
+                                  const HeaderMap* acl_headers = nullptr);
 
   // Deletion of one object, and of a listing or a given list on worker
   // threads, reported in list order; returns the number of non-folder

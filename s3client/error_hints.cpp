@@ -33,10 +33,6 @@ std::string MissingObjectHint(const AWS_RESULT_DATA& result) {
          "its folder lists the keys, ls at the top (the prompt /) the buckets";
 }
 
-std::string BucketOf(const AWS_RESULT_DATA& result) {
-  return result.bucket.empty() ? std::string("BUCKET") : result.bucket;
-}
-
 // The bucket the reply names is the one missing: a copy's reply may name
 // either bucket of the copy.
 std::string NoBucketHint(const AWS_RESULT_DATA& result) {
@@ -62,10 +58,6 @@ std::string CodeHint(const AWS_RESULT_DATA& result) {
   if (code == "BucketAlreadyExists") {
     return "Another account holds this name, and bucket names are shared by every account of "
            "the service: choose another one";
-  }
-  if (code == "BucketNotEmpty") {
-    return "Delete its objects and their versions first: del " + BucketOf(result) +
-           "/* -s -inclversions";
   }
   if (code == "NoSuchBucket") return NoBucketHint(result);
   if (code == "NoSuchKey") {

@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "foundation/time_texts.hpp"
 #include "foundation/url_encoding.hpp"
+#include "s3client/acl_grant_headers.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
 #include "s3client/object_requests.hpp"
@@ -10,17 +13,30 @@
 
 namespace {
 
-// Once the copy is made, its ACL is one short request: Esc then lets it
-// finish briefly rather than leave the copy with the service's default ACL.
+// Once the copy is made, an ACL put on it after is one short request: Esc
+// then lets it finish briefly rather than leave the copy with its owner's
+// grants only.
 constexpr uint32_t kAclAfterCopyGraceMs = 3000;
 
 constexpr const char* kCopyResult = "CopyObjectResult";
 constexpr const char* kNoETagLead = "The service answered the copy without naming its ETag";
 
-std::string AclWarning(const std::string& target_key) {
-  return "WARNING: Failed to copy object permissions. Please check and apply correct "
-         "permissions to '" +
-         target_key + "'";
+// Why the copy could not carry the source's ACL and the ACL put on it after
+// failed: the copy is left with its owner's grants only, never with more.
+std::string AclNotPutText(const std::string& source, const std::string& target,
+                          const std::string& refusal, const std::string& document) {
+  if (source != target) {
+    return "The copy " + target + " holds its owner's grants only: the ACL of " + source +
+           " cannot be sent with the copy (" + refusal +
+           "), and putting it on the copy afterwards failed. " + source + " keeps its ACL.";
+  }
+  std::string one_line = document;
+  std::replace_if(
+      one_line.begin(), one_line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return target +
+         " was copied onto itself and holds its owner's grants only: its ACL cannot be "
+         "sent with the copy (" +
+         refusal + "), and putting it back afterwards failed. The ACL it had: " + one_line;
 }
 
 struct CopyRequest {
@@ -146,16 +162,30 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
                    result)) {
     return AWS_S3_Object();
   }
-  AWS_S3_Object source_acl;
+  // The source's ACL replaces any typed one on the copy request itself, so
+  // the copy never holds the typed ACL, not even for a moment. Only an ACL
+  // that grant headers cannot carry is put on the copy after it is made; the
+  // copy then goes out with no ACL header, which leaves it its owner's.
+  AclGrants source_grants;
+  std::string source_document;
   if (keep_acl) {
-    source_acl = GetObjectACL(source_bucket, source_key, "", nullptr, result, holder);
+    const AWS_S3_Object source_acl =
+        GetObjectACL(source_bucket, source_key, "", nullptr, result, holder);
     if (result.RequestFailure()) return AWS_S3_Object();
+    source_document = source_acl.ACL.ACL;
+    source_grants = GrantsOfAcl(source_document);
+    RemoveAclHeaders(copy.io.request_headers);
+    if (source_grants.Sendable()) SetGrantHeaders(copy.io.request_headers, source_grants.grants);
   }
   AWS_S3_Object copied = SendCopy(*this, copy, result, holder);
-  if (keep_acl && !result.RequestFailure()) {
-    SetObjectACL(target_bucket, target_key, source_acl.ACL.ACL, nullptr, result, holder,
+  if (keep_acl && !source_grants.Sendable() && !result.RequestFailure()) {
+    SetObjectACL(target_bucket, target_key, source_document, nullptr, result, holder,
                  kAclAfterCopyGraceMs);
-    if (result.RequestFailure()) result.extra_info = AclWarning(target_key);
+    if (result.RequestFailure()) {
+      result.extra_info =
+          AclNotPutText(source_bucket + "/" + source_key, target_bucket + "/" + target_key,
+                        source_grants.refusal, source_document);
+    }
   }
   return copied;
 }

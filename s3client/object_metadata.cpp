@@ -1,5 +1,6 @@
 #include <boost/algorithm/string/predicate.hpp>
 
+#include "s3client/acl_grant_headers.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/metadata_list.hpp"
 
@@ -9,8 +10,10 @@ constexpr const char* kAlreadyMatching = "Existing object metadata already match
 
 // Headers a HEAD reply carries about the reply or the object's state rather
 // than the object's own metadata: a copy must not send them back, and they
-// are not metadata the object holds.
+// are not metadata the object holds. ACL headers in a reply are data, never
+// an instruction: the ACL a copy keeps is read with GET ?acl.
 bool IsReplyOnlyHeader(const std::string& name) {
+  if (IsAclHeaderName(name)) return true;
   static const char* const kNames[] = {"Connection",          "Keep-Alive",    "x-amz-version-id",
                                        "x-amz-delete-marker", "x-amz-restore", "x-amz-expiration"};
   for (const char* reply_only : kNames) {
@@ -69,8 +72,8 @@ bool IsExpectedObject(const AWS_S3_Object& object, const ObjectExpectation& expe
 AWS_S3_Object AWS::SetObjectMetadata(const std::string& bucket, const std::string& key,
                                      const MetadataList& metadata, bool replace, bool keep_acl,
                                      AWS_RESULT_DATA& result, HttpHandle* holder,
-                                     const ObjectExpectation* expected,
-                                     const AWS_S3_Object* known) {
+                                     const ObjectExpectation* expected, const AWS_S3_Object* known,
+                                     const HeaderMap* acl_headers) {
   AWS_S3_Object current;
   if (known != nullptr) {
     current = *known;
@@ -98,6 +101,9 @@ AWS_S3_Object AWS::SetObjectMetadata(const std::string& bucket, const std::strin
   HeaderMap merged;
   SetMetadataFromList(list, merged, true, true);
   MetadataMapToList(merged, list);
-  return CopyObjectWithACL(bucket, key, bucket, key, false, keep_acl, "", "", "", &list, result,
-                           holder);
+  // The ACL the caller knows the object holds goes with the copy as it is;
+  // else, to keep it, it is read and sent with the copy.
+  if (acl_headers != nullptr) AppendMetadataToList(*acl_headers, list);
+  return CopyObjectWithACL(bucket, key, bucket, key, false, keep_acl && acl_headers == nullptr, "",
+                           "", "", &list, result, holder);
 }

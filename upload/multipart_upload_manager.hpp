@@ -32,19 +32,18 @@ class CMultiPartUploadManager {
   CMultiPartUploadManager(const CMultiPartUploadManager&) = delete;
   CMultiPartUploadManager& operator=(const CMultiPartUploadManager&) = delete;
 
-  // Sets up the upload of one file and returns its id: a resumed or new
-  // upload, a pseudo id for a file skipped by the upload-time condition or
-  // copied on the server, or "" on failure (the error is in the request's
-  // result and recorded once in the client's statistics). part_size 0 means
-  // the default. A file that would need more parts than S3 allows is refused
-  // before anything is sent.
+  // Sets up the upload of one file and returns its id: a resumed (unless
+  // resume_allowed is false) or new upload, a pseudo id for a file skipped by the upload-time
+  // condition or copied on the server, or "" on failure (the error is in the request's result and
+  // recorded once in the client's statistics). part_size 0 means the default. A file that would
+  // need more parts than S3 allows is refused before anything is sent.
   std::string InitNew(AWS& client, const std::string& local_path, uint64_t part_size,
                       const std::string& bucket, const std::string& key,
                       const std::string& canned_acl, const std::string& encryption,
                       const std::string& storage_class, const MetadataList& metadata,
                       MD5_INDEX* md5_index, std::string& duplicated_from,
                       const std::string& condition, bool& skipped, MULTIPART_INIT_FLAGS& flags,
-                      AWS_IO& request, HttpHandle* holder);
+                      AWS_IO& request, HttpHandle* holder, bool resume_allowed = true);
 
   std::string GetUploadIDFromPath(const std::string& local_path) const;
   bool GetNextPart(UPLOAD_PART_REQUEST& part);
@@ -88,10 +87,17 @@ class CMultiPartUploadManager {
   // Looks for an unfinished upload of the key to continue and aborts the
   // others; false when a request failed. On success upload_id is the
   // resumed id or empty, and listed holds its parts. An upload holding parts
-  // past the file's part count is not continued but aborted.
+  // past the file's part count is not continued but aborted; one whose parts
+  // the service refuses to list is neither, and a warning names it.
   bool ResumeOrDiscard(AWS& client, const std::string& bucket, const std::string& key,
-                       uint64_t part_count, MULTIPART_INIT_FLAGS& flags, std::string& upload_id,
-                       std::vector<UPLOAD_PART>& listed, AWS_IO& request, HttpHandle* holder);
+                       uint64_t part_count, bool resume_allowed, MULTIPART_INIT_FLAGS& flags,
+                       std::string& upload_id, std::vector<UPLOAD_PART>& listed, AWS_IO& request,
+                       HttpHandle* holder);
+  // Aborts every listed upload of the key but upload_id and the untouched
+  // ones, after listing its parts: one whose listing is refused is left.
+  void DiscardOthers(AWS& client, const std::string& bucket, const std::string& key,
+                     const std::string& upload_id, const std::set<std::string>& untouched,
+                     AWS_IO& request, HttpHandle* holder);
 
   // Names, each with the command that removes it, the uploads of the key
   // that lost attempts of its start may have made (see the definition for

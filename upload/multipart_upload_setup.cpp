@@ -1,8 +1,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <set>
 
+#include "foundation/display_text.hpp"
 #include "foundation/size_format.hpp"
+#include "platform/console_print.hpp"
 #include "platform/system_error_codes.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
@@ -62,6 +65,31 @@ bool HoldsPartsBeyond(const std::vector<UPLOAD_PART>& listed, uint64_t part_coun
   return false;
 }
 
+// Lists the upload's parts into `listed`. False when the listing failed;
+// `refused` then tells whether the service refused it with a reply (403 for
+// another account's upload, 404 for one gone), which no retry changes.
+bool ListUploadParts(AWS& client, const std::string& bucket, const AWS_S3_Upload& upload,
+                     std::vector<UPLOAD_PART>& listed, AWS_IO& request, HttpHandle* holder,
+                     AWS_RESULT_DATA& result, bool& refused) {
+  AWS_IO parts_request;
+  parts_request.SetAbortFlagPtr(request.GetAbortFlagPtr());
+  client.ListParts(bucket, upload.Key, upload.UploadId, listed, parts_request, holder);
+  result = parts_request.result_data;
+  refused = result.IsHTTPError() && result.status_code >= 400 && result.status_code < 500 &&
+            !result.HasInternalError();
+  return !parts_request.RequestFailure();
+}
+
+void WarnUploadUntouched(AWS& client, const std::string& bucket, const AWS_S3_Upload& upload,
+                         const AWS_RESULT_DATA& result) {
+  const std::string text =
+      "WARNING - The unfinished upload " + upload.UploadId + " of " + bucket + "/" + upload.Key +
+      " is neither continued nor aborted: its parts could not be listed (" + result.GetErrorText() +
+      "), so it may be another account's; this put uses an upload of its own.";
+  platform::ConsolePrintf("%S\n", DisplayText(text).c_str());
+  client.AddWarning(text);
+}
+
 }  // namespace
 
 bool CMultiPartUploadManager::ReadInProgressListing(AWS& client, const std::string& bucket,
@@ -78,7 +106,8 @@ bool CMultiPartUploadManager::ReadInProgressListing(AWS& client, const std::stri
 
 bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bucket,
                                               const std::string& key, uint64_t part_count,
-                                              MULTIPART_INIT_FLAGS& flags, std::string& upload_id,
+                                              bool resume_allowed, MULTIPART_INIT_FLAGS& flags,
+                                              std::string& upload_id,
                                               std::vector<UPLOAD_PART>& listed, AWS_IO& request,
                                               HttpHandle* holder) {
   const AWS_S3_Upload* candidate = FindResumeCandidate(in_progress_, key);
@@ -96,32 +125,62 @@ bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bu
     return false;
   }
   result.Reset();
+  if (resumable && !resume_allowed) {
+    resumable = false;
+    flags.NotResumedForKeep = true;
+  }
+  // An upload whose parts cannot be listed is never taken as this put's:
+  // it is neither continued nor aborted.
+  std::set<std::string> untouched;
   if (resumable) {
-    AWS_IO parts_request;
-    parts_request.SetAbortFlagPtr(request.GetAbortFlagPtr());
-    client.ListParts(bucket, key, candidate->UploadId, listed, parts_request, holder);
-    if (parts_request.RequestFailure()) {
-      result = parts_request.result_data;
+    AWS_RESULT_DATA parts_result;
+    bool refused = false;
+    if (ListUploadParts(client, bucket, *candidate, listed, request, holder, parts_result,
+                        refused)) {
+      if (HoldsPartsBeyond(listed, part_count)) {
+        // Parts past the end of the file's new layout (another part size, a
+        // file that shrank) would stay in the upload: servers that want every
+        // stored part named in the completion (Ceph RGW) then refuse it on
+        // every later attempt. A fresh upload is the only way forward.
+        listed.clear();
+      } else {
+        upload_id = candidate->UploadId;
+        flags.Resumed = true;
+      }
+    } else if (refused) {
+      listed.clear();
+      untouched.insert(candidate->UploadId);
+      WarnUploadUntouched(client, bucket, *candidate, parts_result);
+    } else {
+      result = parts_result;
       result.extra_info = "Failed to retrieve list of already uploaded parts";
       return false;
     }
-    if (HoldsPartsBeyond(listed, part_count)) {
-      // Parts past the end of the file's new layout (another part size, a
-      // file that shrank) would stay in the upload: servers that want every
-      // stored part named in the completion (Ceph RGW) then refuse it on
-      // every later attempt. A fresh upload is the only way forward.
-      listed.clear();
-    } else {
-      upload_id = candidate->UploadId;
-      flags.Resumed = true;
-    }
-  } else {
+  } else if (!flags.NotResumedForKeep) {
     flags.Discarded = true;
   }
-  // Every other unfinished upload of the key is dropped on the server; what
-  // they hold would never be completed.
+  DiscardOthers(client, bucket, key, upload_id, untouched, request, holder);
+  return true;
+}
+
+// Every other unfinished upload of the key is dropped on the server; what
+// they hold would never be completed. One whose parts cannot be listed may
+// be another account's and is left.
+void CMultiPartUploadManager::DiscardOthers(AWS& client, const std::string& bucket,
+                                            const std::string& key, const std::string& upload_id,
+                                            const std::set<std::string>& untouched, AWS_IO& request,
+                                            HttpHandle* holder) {
   for (auto it = in_progress_.begin(); it != in_progress_.end();) {
-    if (it->Key != key || it->UploadId == upload_id) {
+    if (it->Key != key || it->UploadId == upload_id || untouched.count(it->UploadId) != 0) {
+      ++it;
+      continue;
+    }
+    std::vector<UPLOAD_PART> parts;
+    AWS_RESULT_DATA parts_result;
+    bool refused = false;
+    if (!ListUploadParts(client, bucket, *it, parts, request, holder, parts_result, refused) &&
+        refused) {
+      WarnUploadUntouched(client, bucket, *it, parts_result);
       ++it;
       continue;
     }
@@ -129,7 +188,6 @@ bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bu
     client.AbortMultipartUpload(bucket, *it, abort_result, holder);
     it = in_progress_.erase(it);
   }
-  return true;
 }
 
 std::string CMultiPartUploadManager::InitNew(
@@ -137,7 +195,7 @@ std::string CMultiPartUploadManager::InitNew(
     const std::string& key, const std::string& canned_acl, const std::string& encryption,
     const std::string& storage_class, const MetadataList& metadata, MD5_INDEX* md5_index,
     std::string& duplicated_from, const std::string& condition, bool& skipped,
-    MULTIPART_INIT_FLAGS& flags, AWS_IO& request, HttpHandle* holder) {
+    MULTIPART_INIT_FLAGS& flags, AWS_IO& request, HttpHandle* holder, bool resume_allowed) {
   CFunctionTrace trace("CMultiPartUploadManager::InitNew(93)");
   flags.Clear();
   skipped = false;
@@ -177,8 +235,8 @@ std::string CMultiPartUploadManager::InitNew(
   }
   std::string upload_id;
   std::vector<UPLOAD_PART> listed;
-  if (!ResumeOrDiscard(client, bucket, key, part_count, flags, upload_id, listed, request,
-                       holder)) {
+  if (!ResumeOrDiscard(client, bucket, key, part_count, resume_allowed, flags, upload_id, listed,
+                       request, holder)) {
     RecordFailure(client, local_path, file_size, request, "");
     return "";
   }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "s3client/header_map.hpp"
 #include "s3client/http_handle.hpp"
 #include "s3client/object_expectation.hpp"
 #include "s3client/result_data.hpp"
@@ -14,28 +15,40 @@ class AWS;
 // its ETag.
 inline constexpr const char* kMd5RecalcMetadata = "x-amz-meta-corvants-md5recalc";
 
-// Taking the stamp off again with a second copy of the object onto itself.
-// The copy sets the object's ACL anew, so the ACL read before it is put back
-// after it whenever the copy may have been made (its reply came, or none
-// telling the outcome did).
+// The ACL a copy of an object onto itself sends, so that the object holds it
+// from the copy's first moment: the headers the object was made with when
+// they are known, else (keep) its ACL read before the copy; neither for a
+// service whose copies take no ACL.
+struct SelfCopyAcl {
+  bool keep = false;
+  const HeaderMap* headers = nullptr;
+};
+
+// Taking the stamp off again with a second copy of the object onto itself,
+// after reading the object (which must be the stamped one).
 struct StampRemoval {
-  AWS_S3_Object copy;      // the copy's result
-  AWS_RESULT_DATA result;  // of the copy, or of what refused it before it was sent
-  bool acl_put_back = false;
-  AWS_RESULT_DATA acl_result;
+  AWS_S3_Object copy;      // the copy's record; its key is set once the copy was made
+  AWS_RESULT_DATA result;  // of the request that failed, if one did
+  // Which request that was, as a warning names it.
+  std::string failed_request;
 };
 
 // stamped: the object the stamping copy made (its size and ETag).
 StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
                                       const std::string& key, const ObjectExpectation& stamped,
-                                      HttpHandle* connection);
+                                      const SelfCopyAcl& acl, HttpHandle* connection);
 
 // The warnings that say what the object holds after a removal that did not
-// end well: the stamp still on it (read back from the object; `stamp` is
-// the value the stamping copy gave), or not known to be off, with the command
-// line that takes it off; an ACL not put back after a copy that may have
-// been made.
+// take the stamp off: the stamp still on it (read back from the object;
+// `stamp` is the value the stamping copy gave), or not known to be off, with
+// the command line that takes it off.
 std::vector<std::string> StampLeftWarnings(AWS& client, const std::string& bucket,
                                            const std::string& key, const std::string& stamp,
                                            const std::string& etag, const StampRemoval& removal,
                                            HttpHandle* connection);
+
+// What an error says of a stamp on an object whose ETag (etag) is not the MD5
+// of its bytes, or (not certain) that may be on it, with the line that takes
+// it off.
+std::string UntrueStampNote(const std::string& bucket, const std::string& key,
+                            const std::string& etag, bool certain);

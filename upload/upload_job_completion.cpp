@@ -1,5 +1,7 @@
 #include "upload/upload_job_completion.hpp"
 
+#include <algorithm>
+
 #include "foundation/clock_offset.hpp"
 #include "foundation/display_text.hpp"
 #include "foundation/file_sizes.hpp"
@@ -9,9 +11,9 @@
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/md5_index.hpp"
+#include "s3client/reply_limits.hpp"
 #include "s3client/trace_log.hpp"
 #include "shell/handler_toolkit.hpp"
-#include "upload/kept_metadata.hpp"
 #include "upload/recalculation_stamp.hpp"
 #include "upload/tuning_value_advice.hpp"
 #include "upload/upload_file_open.hpp"
@@ -22,6 +24,18 @@ namespace {
 
 constexpr int kColorBrightCyan = 11;
 constexpr uint32_t kCompletionCancelGraceMs = 3000;
+// After Esc the ACL still goes back onto an object that was just made.
+constexpr uint32_t kAclPutBackGraceMs = 3000;
+
+// A copy request whose outcome its result does not tell: it went out and
+// no reply, or none that could be read, came back.
+bool CopyOutcomeUnknown(const AWS_RESULT_DATA& result) {
+  if (result.IsTransportError()) return true;
+  if (!result.HasInternalError()) return result.IsNoResponse();
+  const int32_t code = result.internal_error_code;
+  return code == kInternalErrorUnreadableReply || code == kInternalErrorTimeout ||
+         code == kInternalErrorCanceled;
+}
 
 std::string SizeSuffix(int64_t size) {
   return size >= 0 ? " (" + FormatSize(size) + ")" : std::string();
@@ -103,6 +117,29 @@ void CUploadJobCompleter::CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome&
   if (!copied && !skipped) outcome.success = CompleteUpload(job);
 }
 
+SelfCopyAcl CUploadJobCompleter::CopyAclOf(const UPLOAD_THREAD_PARMS& job) const {
+  if (context_.client.IsBackblazeEndPoint()) return SelfCopyAcl{};
+  if (!job.AclKnown) return SelfCopyAcl{true, nullptr};
+  return SelfCopyAcl{false, &job.AclHeaders};
+}
+
+// After a copy onto itself whose reply told nothing (none came, or one that
+// could not be read): the object says whether the copy was made, by the
+// stamp it carries. The record of a made copy, else an empty one.
+AWS_S3_Object CUploadJobCompleter::StampedCopyReadBack(const UPLOAD_THREAD_PARMS& job,
+                                                       const std::string& stamp,
+                                                       HttpHandle* connection,
+                                                       AWS_RESULT_DATA& read_back) {
+  AWS_S3_Object now =
+      context_.client.HeadObject(job.Bucket, job.Key, "", nullptr, read_back, connection);
+  if (read_back.RequestFailure()) return AWS_S3_Object();
+  const auto found = FindHeaderNoCase(now.headers, kMd5RecalcMetadata);
+  if (found == now.headers.end() || found->second != stamp) return AWS_S3_Object();
+  now.Key = job.Key;
+  now.Bucket = job.Bucket;
+  return now;
+}
+
 bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
                                          const std::string& completed_etag,
                                          const std::optional<AWS_S3_Object>& checked,
@@ -132,13 +169,19 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   AWS_RESULT_DATA& result = job.IO->result_data;
   // The stamp goes only onto the object the upload made, never onto another
   // one found under the key. The object the completion was just checked on
-  // is not read a second time.
+  // is not read a second time. The copy carries the ACL the object holds.
   const ObjectExpectation uploaded{job.LocalSize, completed_etag};
-  const AWS_S3_Object copy =
-      client.SetObjectMetadata(job.Bucket, job.Key, list, false, !client.IsBackblazeEndPoint(),
-                               result, connection, &uploaded, checked ? &*checked : nullptr);
+  const SelfCopyAcl acl = CopyAclOf(job);
+  AWS_S3_Object copy =
+      client.SetObjectMetadata(job.Bucket, job.Key, list, false, acl.keep, result, connection,
+                               &uploaded, checked ? &*checked : nullptr, acl.headers);
+  AWS_RESULT_DATA read_back;
+  if (result.RequestFailure() && copy.Key.empty() && CopyOutcomeUnknown(result)) {
+    copy = StampedCopyReadBack(job, stamp, connection, read_back);
+    if (!copy.Key.empty()) result.Reset();
+  }
   if (result.RequestFailure()) {
-    ReportRecalculationError(job, result);
+    ReportRecalculationError(job, result, copy, read_back);
     return false;
   }
   // The stamp says that the ETag is the MD5 of the object's bytes: only the
@@ -148,22 +191,21 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
     etag = copy.ETag;
     return true;
   }
-  TakeStampOff(job, copy.ETag, stamp, connection);
-  return true;
+  return TakeStampOff(job, copy.ETag, stamp, connection);
 }
 
-void CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::string& copied_etag,
+bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::string& copied_etag,
                                        const std::string& stamp, HttpHandle* connection) {
   AWS& client = context_.client;
   const ObjectExpectation stamped{job.LocalSize, copied_etag};
   const StampRemoval removal =
-      RemoveRecalculationStamp(client, job.Bucket, job.Key, stamped, connection);
+      RemoveRecalculationStamp(client, job.Bucket, job.Key, stamped, CopyAclOf(job), connection);
   // The object is stored whole whatever came of the removal: what it still
   // carries is said, and the file counts as uploaded.
   const std::vector<std::string> left =
       StampLeftWarnings(client, job.Bucket, job.Key, stamp, copied_etag, removal, connection);
   for (const std::string& warning : left) Warn(warning);
-  const bool unstamped = !removal.result.RequestFailure();
+  const bool unstamped = !removal.result.RequestFailure() || !removal.copy.Key.empty();
   if (!IsMultipartETag(copied_etag)) {
     if (unstamped) {
       Warn("WARNING - After its copy onto itself the ETag of " + job.Bucket + "/" + job.Key +
@@ -178,10 +220,25 @@ void CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
          ", and no further object uploaded in parts is copied onto itself on this service in "
          "this run.");
   }
+  // The copy was made but the ACL it could not carry was not put back: the
+  // object holds less than it should, which is the file's error.
+  if (removal.copy.Key.empty() || !removal.result.RequestFailure()) return true;
+  ReportRecalculationError(job, removal.result, AWS_S3_Object(), AWS_RESULT_DATA());
+  return false;
 }
 
 void CUploadJobCompleter::ReportRecalculationError(const UPLOAD_THREAD_PARMS& job,
-                                                   const AWS_RESULT_DATA& result) {
+                                                   AWS_RESULT_DATA result,
+                                                   const AWS_S3_Object& copy,
+                                                   const AWS_RESULT_DATA& read_back) {
+  // A copy that was made, or may have been, can have left a stamp that says
+  // more than is true: the error says so, with the line that takes it off.
+  const bool made = !copy.Key.empty();
+  const bool unknown = !made && CopyOutcomeUnknown(result) && read_back.RequestFailure();
+  if ((made && (IsMultipartETag(copy.ETag) || copy.ETag != FileMD5(job.LocalPath))) || unknown) {
+    const std::string note = UntrueStampNote(job.Bucket, job.Key, made ? copy.ETag : "", made);
+    result.extra_info += (result.extra_info.empty() ? "" : " ") + note;
+  }
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
   platform::ConsolePrintf("Error recalculating MD5 for file : %S\n", DisplayText(job.Key).c_str());
@@ -259,30 +316,32 @@ void CUploadJobCompleter::RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job) {
   }
 }
 
-void CUploadJobCompleter::PutBackKeptData(const UPLOAD_THREAD_PARMS& job) {
-  const AWS_S3_Object& kept = job.KeptObject;
-  const PUT_SETTINGS& s = context_.settings;
-  if (job.IO->RequestFailure() || !(s.keep_acl || s.keep_meta) || kept.Key.empty()) return;
+// Only a kept ACL that grant headers could not carry is put back: the
+// upload went out without an ACL, which left the object its owner's. What is
+// kept otherwise went with the upload itself. False when the object is left
+// without its kept ACL: the file's error, with the ACL it should hold.
+bool CUploadJobCompleter::PutBackKeptAcl(const UPLOAD_THREAD_PARMS& job) {
+  if (job.AclPutBack.empty() || job.Skipped) return true;
+  const std::string object = job.Bucket + "/" + job.Key;
   HttpHandle own;
   HttpHandle* connection = context_.CommandConnection(own);
+  if (context_.per_file_output) platform::ConsolePrintf("Re-applying original ACL ...\n");
   AWS_RESULT_DATA result;
-  if (s.keep_meta) {
-    if (context_.per_file_output) platform::ConsolePrintf("Re-applying original metadata ...\n");
-    // The ACL the upload set (-cacl, or the kept one below) stays.
-    context_.client.SetObjectMetadata(kept.Bucket, kept.Key, KeptMetadataList(kept.headers), false,
-                                      true, result, connection);
-    if (result.RequestFailure()) {
-      Warn("WARNING - Error re-applying existing metadata to " + kept.Bucket + "/" + kept.Key);
-      return;
-    }
-  }
-  if (s.keep_acl) {
-    if (context_.per_file_output) platform::ConsolePrintf("Re-applying original ACL ...\n");
-    context_.client.SetObjectACL(kept.Bucket, kept.Key, kept.ACL.ACL, nullptr, result, connection);
-    if (result.RequestFailure()) {
-      Warn("WARNING - Error re-applying existing ACL to " + kept.Bucket + "/" + kept.Key);
-    }
-  }
+  context_.client.SetObjectACL(job.Bucket, job.Key, job.AclPutBack, nullptr, result, connection,
+                               kAclPutBackGraceMs);
+  if (!result.RequestFailure()) return true;
+  std::string acl = job.AclPutBack;
+  std::replace_if(
+      acl.begin(), acl.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  result.extra_info = object +
+                      " holds the uploaded file with its owner's grants only, not the ACL "
+                      "it had: that ACL cannot be sent with the upload (" +
+                      job.AclRefusal + "), and putting it back failed. The ACL it had: " + acl;
+  context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
+                           "Error re-applying existing ACL:" + result.GetErrorText(), 0, 0);
+  platform::ConsolePrintf("Error re-applying existing ACL to %S\n", DisplayText(object).c_str());
+  PrintS3Error(result, object, true);
+  return false;
 }
 
 void CUploadJobCompleter::MoveFile(const UPLOAD_THREAD_PARMS& job) {
@@ -306,7 +365,7 @@ void CUploadJobCompleter::Complete(UPLOAD_THREAD_PARMS& job) {
   const bool last_job_of_file = job.PlainPath.empty() || context_.encrypted.JobEnded(job.PlainPath);
   if (outcome.file_done) {
     RemoveEncryptedCopy(job);
-    PutBackKeptData(job);
+    if (outcome.success && !PutBackKeptAcl(job)) outcome.success = false;
   } else if (last_job_of_file && Multipart() && context_.manager.IsPartUploadError(job.Part)) {
     // The file was given up: its encrypted copy has no further use.
     RemoveEncryptedCopy(job);

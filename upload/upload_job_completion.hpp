@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "s3client/s3_object.hpp"
+#include "upload/recalculation_stamp.hpp"
 #include "upload/upload_phase.hpp"
 #include "upload/upload_thread_parms.hpp"
 
@@ -9,8 +10,8 @@
 // part, keeps the multipart bookkeeping, completes a multipart upload when
 // its last part is in (a file counts as uploaded only after a successful
 // completion request), has S3 recalculate the MD5 of the completed object,
-// removes the temporary encrypted copy, puts back the kept metadata and ACL
-// and deletes the local file for -move.
+// removes the temporary encrypted copy, puts back a kept ACL that could not
+// go with the upload and deletes the local file for -move.
 class CUploadJobCompleter {
  public:
   explicit CUploadJobCompleter(UploadPhaseContext& context) : context_(context) {}
@@ -32,15 +33,23 @@ class CUploadJobCompleter {
   bool RecalculateMD5(UPLOAD_THREAD_PARMS& job, const std::string& completed_etag,
                       const std::optional<AWS_S3_Object>& checked, HttpHandle* connection,
                       bool& recalculated, std::string& etag);
+  // The ACL the copies of the job's object onto itself send.
+  SelfCopyAcl CopyAclOf(const UPLOAD_THREAD_PARMS& job) const;
+  AWS_S3_Object StampedCopyReadBack(const UPLOAD_THREAD_PARMS& job, const std::string& stamp,
+                                    HttpHandle* connection, AWS_RESULT_DATA& read_back);
   // After a copy whose ETag is not the file's MD5: takes the stamp (of that
   // value) off again and says why, once per service for one that keeps ETags
-  // of parts; when it may still be on, says so and how to take it off.
-  void TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::string& copied_etag,
+  // of parts; when it may still be on, says so and how to take it off. False
+  // when the object is left holding less than it should (the file's error).
+  bool TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::string& copied_etag,
                     const std::string& stamp, HttpHandle* connection);
-  void ReportRecalculationError(const UPLOAD_THREAD_PARMS& job, const AWS_RESULT_DATA& result);
+  // copy: the stamping copy's record when it was made; read_back: the HEAD
+  // that looked for it after a reply that told nothing.
+  void ReportRecalculationError(const UPLOAD_THREAD_PARMS& job, AWS_RESULT_DATA result,
+                                const AWS_S3_Object& copy, const AWS_RESULT_DATA& read_back);
   void CompleteSingle(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
   void RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job);
-  void PutBackKeptData(const UPLOAD_THREAD_PARMS& job);
+  bool PutBackKeptAcl(const UPLOAD_THREAD_PARMS& job);
   void Warn(const std::string& text);
   void MoveFile(const UPLOAD_THREAD_PARMS& job);
   bool Multipart() const;

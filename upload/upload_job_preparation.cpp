@@ -20,6 +20,7 @@
 #include "foundation/unicode.hpp"
 #include "platform/console_print.hpp"
 #include "platform/system_error_codes.hpp"
+#include "s3client/acl_grant_headers.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "upload/file_handle_holder.hpp"
@@ -53,6 +54,14 @@ bool EncryptedCopyWritten(const std::string& temp_path) {
 }
 
 }  // namespace
+
+// An unfinished upload of the key was started by another command, which may
+// not have sent what this one keeps of the object it replaces: completing it
+// would give the object that command's ACL and metadata. Over an object with
+// kept data a new upload is started instead.
+bool CUploadJobPreparer::ResumeAllowed() const {
+  return file_.kept.Key.empty();
+}
 
 bool CUploadJobPreparer::Multipart() const {
   return context_.settings.multipart && !context_.settings.folder_mode;
@@ -246,7 +255,7 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareMultipart(UPLOAD_THREAD_PARM
         manager.InitNew(context_.client, job.LocalPath, context_.settings.PartSizeBytes(),
                         job.Bucket, job.Key, job.CannedACL, job.Encryption, job.StorageClass,
                         job.Metadata, job.MD5Index, job.DuplicatedFrom, job.Condition, job.Skipped,
-                        init_flags_, *job.IO, context_.CommandConnection(own));
+                        init_flags_, *job.IO, context_.CommandConnection(own), ResumeAllowed());
     if (upload_id.empty()) {
       const std::string name = GetFailureDescription(job);
       platform::ConsolePrintf("Error initializing upload for file : %S\n",
@@ -256,6 +265,9 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareMultipart(UPLOAD_THREAD_PARM
       return Step::kNextFile;
     }
     context_.client.AddPartsToDo(manager.GetTotalPartsToDo(upload_id));
+    // Another command started a continued upload: what ACL it gave it is
+    // not known here.
+    if (init_flags_.Resumed) file_.acl_known = job.AclKnown = false;
   }
   job.Part.UploadId = upload_id;
   if (manager.IsCopiedNotUploaded(job.Part) || manager.IsSkippedBecauseOfCondition(job.Part)) {
@@ -281,12 +293,20 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareFile(const std::string& path
       const Step step = ReadKeptData(path, job);
       if (step != Step::kReady) return step;
     }
+    file_.upload =
+        KeptUploadSettingsOf(s.canned_acl, s.metadata, file_.kept, s.keep_meta, s.keep_acl);
     if (LocalEncryption()) {
       const Step step = Encrypt(path);
       if (step != Step::kReady) return step;
     }
   }
   job.KeptObject = file_.kept;
+  job.CannedACL = file_.upload.canned_acl;
+  job.Metadata = file_.upload.metadata;
+  job.AclPutBack = file_.upload.acl_put_back;
+  job.AclRefusal = file_.upload.acl_refusal;
+  job.AclHeaders = AclHeadersOf(job.CannedACL, job.Metadata);
+  job.AclKnown = file_.acl_known;
   job.SourceStamp = file_.stamp;
   if (LocalEncryption()) {
     job.PlainPath = path;

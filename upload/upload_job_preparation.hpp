@@ -6,6 +6,7 @@
 
 #include "s3client/header_map.hpp"
 #include "s3client/s3_object.hpp"
+#include "upload/kept_metadata.hpp"
 #include "upload/multipart_upload_info.hpp"
 #include "upload/upload_phase.hpp"
 #include "upload/upload_thread_parms.hpp"
@@ -34,6 +35,8 @@ class CUploadJobPreparer {
   // What is read once per file and copied into each of its jobs.
   struct FileState {
     AWS_S3_Object kept;
+    KeptUploadSettings upload;  // the ACL and metadata the file's object is made with
+    bool acl_known = true;      // false for a continued upload
     HeaderMap encryption_headers;
     std::string encrypted_copy;
     LocalFileStamp stamp;
@@ -49,6 +52,7 @@ class CUploadJobPreparer {
   Step PrepareMultipart(UPLOAD_THREAD_PARMS& job);
   bool Multipart() const;
   bool LocalEncryption() const;
+  bool ResumeAllowed() const;
 
   UploadPhaseContext& context_;
   size_t cursor_ = 0;

@@ -58,6 +58,13 @@ void AnnounceJob(UploadPhaseContext& context, const MULTIPART_INIT_FLAGS& flags,
     platform::ConsolePrintf("RESUMING    : %S\n", DisplayText(job.Key).c_str());
     PrintSeparatorLine();
   }
+  if (flags.NotResumedForKeep) {
+    platform::ConsolePrintf(
+        "Previous multipart upload not continued: it may not carry the metadata and ACL that "
+        "-keep keeps. :: %S\n",
+        DisplayText(job.Key).c_str());
+    PrintSeparatorLine();
+  }
   if (flags.Discarded) {
     platform::ConsolePrintf("Previous multipart upload too old. Discarded. :: %S\n",
                             DisplayText(job.Key).c_str());

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "s3client/header_map.hpp"
 #include "s3client/http_handle.hpp"
 #include "s3client/metadata_list.hpp"
 #include "s3client/s3_object.hpp"
@@ -31,7 +32,16 @@ struct UPLOAD_THREAD_PARMS {
   std::string StorageClass;
   MetadataList Metadata;
   bool EmptyBody = false;    // a folder marker: no file, no bytes
-  AWS_S3_Object KeptObject;  // headers and ACL to put back after the upload (-keep)
+  AWS_S3_Object KeptObject;  // what -keep read of the object the upload replaces
+  // The ACL headers the object is made with (x-amz-acl, x-amz-grant-*): the
+  // copies of a multipart object onto itself send them again. Unknown for a
+  // continued upload, whose start another command sent: its ACL is then read.
+  HeaderMap AclHeaders;
+  bool AclKnown = true;
+  // A kept ACL that grant headers cannot carry, put on the object after it is
+  // made, and why it could not go with the upload.
+  std::string AclPutBack;
+  std::string AclRefusal;
   std::unique_ptr<AWS_IO> IO;
   AWS* Client = nullptr;
   HttpHandle* Connection = nullptr;

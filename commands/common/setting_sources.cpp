@@ -127,9 +127,8 @@ std::string KeptAclWarning(const std::string& keep_flag, const std::string& cann
     if (IsCannedAclName(name) || IsGrantName(name)) typed.push_back(EntryLabel(entry));
   }
   if (typed.empty()) return {};
-  return "WARNING - The source's ACL (" + keep_flag +
-         ") is put on the copy once it is made, over the ACL that " + JoinedWithAnd(typed) +
-         (typed.size() == 1 ? " gives" : " give") + " it.";
+  return "WARNING - The copy is made with the source's ACL (" + keep_flag +
+         ") in place of the ACL that " + JoinedWithAnd(typed) + " would give it.";
 }
 
 void PrintWarningLine(const std::string& warning) {

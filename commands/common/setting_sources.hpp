@@ -47,8 +47,9 @@ std::string ReplacedHeadersWarning(const std::vector<FlagHeader>& flag_headers,
 
 // The warning line for a copy that keeps its source's ACL (keep_flag as
 // typed: "-keep" or "-keep:acl") while -cacl or -meta entries (x-amz-acl,
-// x-amz-grant-*) give it one: the copy is made with the typed ACL, then the
-// source's is put over it. Names every typed ACL setting; empty when none.
+// x-amz-grant-*) would give it one: the copy is made with the source's ACL,
+// and the typed one is not sent. Names every typed ACL setting; empty when
+// none.
 std::string KeptAclWarning(const std::string& keep_flag, const std::string& canned_acl,
                            const std::vector<std::string>& entries);
 

@@ -10,8 +10,19 @@ loopback::Reply ObjectHeadReply() {
 }
 
 loopback::Reply AclPolicyReply() {
-  return loopback::Fixed("200 OK",
-                         "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
+  return loopback::Fixed(
+      "200 OK",
+      "<AccessControlPolicy><Owner><ID>o</ID></Owner><AccessControlList><Grant><Grantee><ID>o</"
+      "ID></Grantee><Permission>FULL_CONTROL</Permission></Grant><Grant><Grantee><ID>r</ID></"
+      "Grantee><Permission>READ</Permission></Grant></AccessControlList></AccessControlPolicy>");
+}
+
+loopback::Reply UnsendableAclReply() {
+  return loopback::Fixed(
+      "200 OK",
+      "<AccessControlPolicy><Owner><ID>o</ID></Owner><AccessControlList><Grant><Grantee><ID>o</"
+      "ID></Grantee><Permission>FULL_CONTROL</Permission></Grant><Grant><Grantee><ID>r,s</ID></"
+      "Grantee><Permission>READ</Permission></Grant></AccessControlList></AccessControlPolicy>");
 }
 
 loopback::Reply CopyResultReply() {

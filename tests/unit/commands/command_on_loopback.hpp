@@ -27,7 +27,10 @@ struct LoopbackCommandCase {
 // text/plain, x-amz-meta-a: 1, a Last-Modified), its ACL document (owner
 // "o") and a copy's result (ETag "n", a LastModified).
 loopback::Reply ObjectHeadReply();
+// An object's ACL: its owner "o" has full control, the user "r" may read.
 loopback::Reply AclPolicyReply();
+// One that grant headers cannot carry (a grantee's ID holds a comma).
+loopback::Reply UnsendableAclReply();
 loopback::Reply CopyResultReply();
 
 struct CommandOnLoopback : LoopbackClient {

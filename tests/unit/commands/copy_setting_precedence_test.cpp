@@ -10,8 +10,8 @@
 // entries merged over them by name in any letter case, a later entry over
 // an earlier one. One header of a name is sent, and a warning line after the
 // settings names every value that was replaced. A typed ACL beside the
-// source's that the copy keeps goes with the copy; the source's is put over
-// it afterwards, and a second warning line says so. Refused before anything
+// source's that the copy keeps is not sent: the copy carries the source's,
+// and a second warning line says so. Refused before anything
 // is sent: what the service refuses (a canned ACL beside grant headers) or
 // drops (metadata beside the source's that the copy keeps).
 
@@ -24,7 +24,7 @@ const char* const kThen = "; nothing copied.\n";
 const char* const kWarning =
     "WARNING - A header given more than once is sent once, with the value given last: ";
 const char* const kEnd = "----------\n";
-const char* const kKeptAcl = "WARNING - The source's ACL (";
+const char* const kKeptAcl = "WARNING - The copy is made with the source's ACL (";
 
 std::string Entry(const std::string& entry) {
   return "-meta entry \"" + entry + "\"";
@@ -147,61 +147,72 @@ TEST_F(CopySettingPrecedence, WhatTheServiceRefusesOrDropsIsRefusedBeforeAnythin
   }
 }
 
-// The copy request carries the typed ACL; the source's ACL, read first, is
-// then put on the copy. A warning line after the settings (after the one for
-// replaced headers) names every typed ACL setting.
-TEST_F(CopySettingPrecedence, ATypedAclGoesWithTheCopyAndTheSourcesIsPutOverIt) {
-  const std::string over = ") is put on the copy once it is made, over the ACL that ";
+// The source's ACL, read first, goes with the copy request as grant headers
+// in place of every typed ACL setting: the copy never holds the typed ACL. A
+// warning line after the settings (after the one for replaced headers) names
+// every typed ACL setting.
+TEST_F(CopySettingPrecedence, TheSourcesAclGoesWithTheCopyInPlaceOfATypedOne) {
+  const std::string instead = ") in place of the ACL that ";
+  const std::vector<std::string> grants = {"x-amz-grant-full-control: id=o",
+                                           "x-amz-grant-read: id=r"};
+  std::vector<std::string> grants_and_metadata = grants;
+  grants_and_metadata.push_back("x-amz-meta-a: 1");
   const SettingRow rows[] = {
       {Copy({"-keep:acl", "-cacl:public-read"}),
        "Copy ACL\nACL Canned Permissions: public-read\n" + std::string(kEnd) + kKeptAcl +
-           "-keep:acl" + over + "-cacl:public-read gives it.\n",
-       {"x-amz-acl: public-read"}},
+           "-keep:acl" + instead + "-cacl:public-read would give it.\n",
+       grants},
       {Copy({"-keep", "-meta:x-amz-acl:private"}),
        "Copy ACL and Metadata\n" + Metadata("x-amz-acl:private\n") + kEnd + kKeptAcl + "-keep" +
-           over + Entry("x-amz-acl:private") + " gives it.\n",
-       {"x-amz-acl: private"}},
+           instead + Entry("x-amz-acl:private") + " would give it.\n",
+       grants},
       {Copy({"-keep:acl", "-cacl:public-read", "-meta:X-Amz-Acl:private|x-amz-meta-a:1"}),
        "Copy ACL\nACL Canned Permissions: public-read\n" +
            Metadata("X-Amz-Acl:private\nx-amz-meta-a:1\n") + kEnd + kWarning +
            "-cacl:public-read, then " + Entry("X-Amz-Acl:private") +
-           " (sent as x-amz-acl:private).\n" + kKeptAcl + "-keep:acl" + over +
-           "-cacl:public-read and " + Entry("X-Amz-Acl:private") + " give it.\n",
-       {"x-amz-acl: private", "x-amz-meta-a: 1"}},
+           " (sent as x-amz-acl:private).\n" + kKeptAcl + "-keep:acl" + instead +
+           "-cacl:public-read and " + Entry("X-Amz-Acl:private") + " would give it.\n",
+       grants_and_metadata},
       {Copy({"-keep:acl",
              "-meta:x-amz-grant-read:id=a|x-amz-meta-a:1|x-amz-grant-full-control:id=b"}),
        "Copy ACL\n" +
            Metadata("x-amz-grant-read:id=a\nx-amz-meta-a:1\nx-amz-grant-full-control:id=b\n") +
-           kEnd + kKeptAcl + "-keep:acl" + over + Entry("x-amz-grant-read:id=a") + " and " +
-           Entry("x-amz-grant-full-control:id=b") + " give it.\n",
-       {"x-amz-grant-full-control: id=b", "x-amz-grant-read: id=a", "x-amz-meta-a: 1"}},
+           kEnd + kKeptAcl + "-keep:acl" + instead + Entry("x-amz-grant-read:id=a") + " and " +
+           Entry("x-amz-grant-full-control:id=b") + " would give it.\n",
+       grants_and_metadata},
   };
   for (const SettingRow& row : rows) {
-    CheckRow(row, {AclPolicyReply(), CopyResultReply(), Fixed("200 OK")},
-             {"GET /s/a?acl", "PUT /d/b", "PUT /d/b?acl"}, 1);
-    if (requests.size() != 3u) continue;
-    const std::string what = Typed(row.args);
-    // The ACL put last is the source's document, and no header sets another.
-    EXPECT_NE(requests[2].body.find("<ID>o</ID>"), std::string::npos) << what;
-    EXPECT_EQ(SettingHeaderLines(requests[2]), std::vector<std::string>{}) << what;
+    CheckRow(row, {AclPolicyReply(), CopyResultReply()}, {"GET /s/a?acl", "PUT /d/b"}, 1);
   }
 }
 
-// When the source's ACL cannot be put on the copy, the copy keeps the typed
-// one: the command fails and says so.
-TEST_F(CopySettingPrecedence, ATypedAclLeftOnTheCopyWhenTheSourcesFails) {
+// A source's ACL that grant headers cannot carry is put on the copy after it
+// is made; the copy request then carries no ACL at all, which leaves it its
+// owner's until then. When that put fails, the copy holds less than it
+// should: the command fails, and the line names the copy.
+TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
+  const std::vector<std::string> sent = {"GET /s/a?acl", "PUT /d/b", "PUT /d/b?acl"};
+  Check({"-keep:acl -cacl:public-read, an ACL put after",
+         Command_copy,
+         Copy({"-keep:acl", "-cacl:public-read"}),
+         {UnsendableAclReply(), CopyResultReply(), Fixed("200 OK")},
+         0,
+         sent,
+         "Done. Copied s/a to d/b\n"});
+  EXPECT_EQ(SettingHeaderLines(requests[1]), std::vector<std::string>{});
+  EXPECT_NE(requests[2].body.find("<ID>r,s</ID>"), std::string::npos);
   Check({"-keep:acl -cacl:public-read, the ACL put refused",
          Command_copy,
          Copy({"-keep:acl", "-cacl:public-read"}),
-         {AclPolicyReply(), CopyResultReply(), Fixed("403 Forbidden")},
+         {UnsendableAclReply(), CopyResultReply(), Fixed("403 Forbidden")},
          1,
-         {"GET /s/a?acl", "PUT /d/b", "PUT /d/b?acl"},
-         "WARNING: Failed to copy object permissions. Please check and apply correct "
-         "permissions to 'b'\n"});
-  EXPECT_NE(out.find(std::string(kKeptAcl) + "-keep:acl) is put on the copy once it is made, "
-                                             "over the ACL that -cacl:public-read gives it.\n"),
-            std::string::npos)
-      << out;
+         sent,
+         "d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the "
+         "correct Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth' - "
+         "The copy d/b holds its owner's grants only: the ACL of s/a cannot be sent with the copy "
+         "(the grantee 'r,s' cannot be written in a grant header), and putting it on the copy "
+         "afterwards failed. s/a keeps its ACL.\n"});
+  EXPECT_EQ(SettingHeaderLines(requests[1]), std::vector<std::string>{});
 }
 
 // The source's metadata does not hold the ACL, the storage class or the
@@ -220,14 +231,15 @@ TEST_F(CopySettingPrecedence, KeptSettingsLeaveTheOthersAlone) {
       {"-keep:acl with encryption, a class and metadata",
        Command_copy,
        Copy({"-keep:acl", "-e", "-ia", "-meta:x-amz-meta-a:1|Content-Type:text/plain"}),
-       {AclPolicyReply(), CopyResultReply(), Fixed("200 OK")},
+       {AclPolicyReply(), CopyResultReply()},
        0,
-       {"GET /s/a?acl", "PUT /d/b", "PUT /d/b?acl"},
+       {"GET /s/a?acl", "PUT /d/b"},
        done},
   };
   for (const LoopbackCommandCase& c : cases) Check(c);
   EXPECT_EQ(SettingHeaderLines(requests[1]),
-            (std::vector<std::string>{"Content-Type: text/plain", "x-amz-meta-a: 1",
+            (std::vector<std::string>{"Content-Type: text/plain", "x-amz-grant-full-control: id=o",
+                                      "x-amz-grant-read: id=r", "x-amz-meta-a: 1",
                                       "x-amz-server-side-encryption: AES256",
                                       "x-amz-storage-class: STANDARD_IA"}));
 }

@@ -108,10 +108,12 @@ TEST_F(ObjectCommands, CopyWhoseAclStepFailsWarnsAndFails) {
       {Fixed("200 OK", "<AccessControlPolicy/>"), Fixed("200 OK", copied), Fixed("403 Forbidden")});
   Use(server);
   EXPECT_EQ(Run(Command_copy, {"copy", "s/a", "d/b", "-keep:acl"}), 1);
-  EXPECT_NE(out.find("s/a: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / "
+  EXPECT_NE(out.find("d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / "
                      "load the correct Access Key ID and Secret Access Key using commands "
-                     "'saveauth' or 'loadauth' - WARNING: Failed to copy object permissions. "
-                     "Please check and apply correct permissions to 'b'\n"),
+                     "'saveauth' or 'loadauth' - The copy d/b holds its owner's grants only: the "
+                     "ACL of s/a cannot be sent with the copy (it is not an AccessControlPolicy "
+                     "document with an AccessControlList), and putting it on the copy afterwards "
+                     "failed. s/a keeps its ACL.\n"),
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("Done. Copied"), std::string::npos);

@@ -7,6 +7,7 @@
 #include "commands/setacl.hpp"
 #include "commands/setmeta.hpp"
 #include "unit/commands/command_on_loopback.hpp"
+#include "unit/test_support/setting_headers.hpp"
 
 // Commands whose next request builds on a reply (a HEAD, an ACL read, a
 // listing): a reply that is cut, mixed with an earlier attempt's or not the
@@ -137,6 +138,29 @@ TEST_F(ReplyDependentCommands, SetmetaCopiesOnlyTheWholeReplysHeaders) {
     EXPECT_EQ(copy.headers.at("content-type"), "text/plain");
     EXPECT_EQ(requests[4].target, "/b/k?acl");
   }
+}
+
+// ACL headers in a HEAD reply are data: the copy onto itself never sends them
+// back. It carries the ACL read with GET ?acl, as grant headers.
+TEST_F(ReplyDependentCommands, SetmetaNeverSendsAclHeadersOfTheHead) {
+  const loopback::Reply head = Fixed("200 OK", "",
+                                     kHeadHeaders +
+                                         "x-amz-acl: public-read\r\n"
+                                         "X-Amz-Grant-Read: uri=http://acs.amazonaws."
+                                         "com/groups/global/AllUsers\r\n");
+  loopback::Server server({head, AclPolicyReply(), kCopied});
+  Use(server);
+  testing::internal::CaptureStdout();
+  const int status =
+      Command_setmeta({"setmeta", "b/k", "-meta:x-amz-meta-color:blue"}, client, nullptr);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0) << out;
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u) << out;
+  EXPECT_EQ(test_support::SettingHeaderLines(requests[2]),
+            (std::vector<std::string>{"Content-Type: text/plain", "x-amz-grant-full-control: id=o",
+                                      "x-amz-grant-read: id=r", "x-amz-meta-a: 1",
+                                      "x-amz-meta-color: blue"}));
 }
 
 // GET ?acl -> the copy's ACL step: what is read would be written back as the

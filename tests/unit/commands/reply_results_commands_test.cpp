@@ -97,9 +97,9 @@ TEST_F(ReplyResultsCommands, CopyReplies) {
       {"setmeta, the copy's result",
        Command_setmeta,
        setmeta,
-       {kHead, kPolicy, kCopied, Fixed("200 OK")},
+       {kHead, kPolicy, kCopied},
        0,
-       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k", "PUT /b/k?acl"},
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
        "Done."},
   };
   for (const Case& c : cases) Check(c);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "loopback_client.hpp"
 
 namespace {
@@ -136,9 +138,33 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
         client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
     EXPECT_EQ(result.status_code, 403);
     EXPECT_EQ(result.extra_info,
-              "WARNING: Failed to copy object permissions. Please check and apply correct "
-              "permissions to 'b'");
+              "The copy d/b holds its owner's grants only: the ACL of s/a cannot be sent with the "
+              "copy (it is not an AccessControlPolicy document with an AccessControlList), and "
+              "putting it on the copy afterwards failed. s/a keeps its ACL.");
     EXPECT_EQ(copy.ETag, "new");
+    EXPECT_EQ(copy.Key, "b");  // made: the failure is the ACL's only
+  }
+  {
+    // An ACL grant headers carry goes with the copy: nothing is put after it.
+    const std::string granting =
+        "<AccessControlPolicy><Owner><ID>o</ID></Owner><AccessControlList><Grant><Grantee><ID>o"
+        "</ID></Grantee><Permission>FULL_CONTROL</Permission></Grant><Grant><Grantee><URI>"
+        "http://acs.amazonaws.com/groups/global/AllUsers</URI></Grantee><Permission>READ</"
+        "Permission></Grant></AccessControlList></AccessControlPolicy>";
+    loopback::Server server({Fixed("200 OK", granting), Fixed("200 OK", kCopyResult)});
+    Use(server);
+    AWS_RESULT_DATA result;
+    client.CopyObjectWithACL("s", "a", "d", "b", true, true, "public-read", "", "", nullptr,
+                             result);
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_TRUE(result.RequestSuccess());
+    const std::vector<std::string>& sent = server.Requests()[1].header_lines;
+    const auto has = [&](const std::string& line) {
+      return std::find(sent.begin(), sent.end(), line) != sent.end();
+    };
+    EXPECT_TRUE(has("x-amz-grant-full-control: id=o")) << ::testing::PrintToString(sent);
+    EXPECT_TRUE(has("x-amz-grant-read: uri=http://acs.amazonaws.com/groups/global/AllUsers"));
+    EXPECT_FALSE(has("x-amz-acl: public-read"));
   }
   {
     // Esc pressed once the copy is made: its ACL request still ends well.

@@ -101,9 +101,8 @@ TEST(ResultData, HintsFollowTheServicePieces) {
       {400, "400 Bad Request", "InvalidBucketName", "b1", "", false,
        "400 - InvalidBucketName -  - A bucket name is 3 to 63 characters: lower-case letters, "
        "digits, dots and hyphens, beginning and ending with a letter or digit"},
-      {409, "409 Conflict", "BucketNotEmpty", "tb2", "", false,
-       "409 - BucketNotEmpty -  - Delete its objects and their versions first: del tb2/* -s "
-       "-inclversions"},
+      // rmbkt adds the del line, written for the prompt where it is printed.
+      {409, "409 Conflict", "BucketNotEmpty", "tb2", "", false, "409 - BucketNotEmpty - "},
       {409, "409 Conflict", "BucketAlreadyExists", "tb1", "", false,
        "409 - BucketAlreadyExists -  - Another account holds this name, and bucket names are "
        "shared by every account of the service: choose another one"},
@@ -153,15 +152,8 @@ TEST(ResultData, HintsFollowTheServicePieces) {
     r.empty_error_reply = c.head || *c.code == '\0';
     EXPECT_EQ(r.GetErrorText(), c.text) << c.status << " " << c.code << " head " << c.head;
   }
-  // A bucket the request did not name is written as a placeholder.
-  AWS_RESULT_DATA r = WithStatus(409);
-  r.s3_error_code = "BucketNotEmpty";
-  r.s3_error_message = "The bucket you tried to delete is not empty";
-  EXPECT_EQ(r.GetErrorText(),
-            "409 - BucketNotEmpty - The bucket you tried to delete is not empty - Delete its "
-            "objects and their versions first: del BUCKET/* -s -inclversions");
   // A body that could not be read says so, last.
-  r = WithStatus(403);
+  AWS_RESULT_DATA r = WithStatus(403);
   r.status_text = "403 Forbidden";
   r.extra_info = "The error reply was not read: it is larger than 1 MiB.";
   EXPECT_EQ(r.GetErrorText(),

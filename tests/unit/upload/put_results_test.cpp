@@ -189,8 +189,6 @@ TEST(PutResults, Md5StampGoesOnlyOntoTheUploadedObject) {
       "key is not the one expected (";
   const std::string expected =
       " instead of ETag '" + kObjectETag + "', 5 bytes): its metadata " + "was not changed.\n";
-  const loopback::Reply policy =
-      Fixed("200 OK", "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
   const loopback::Reply copied = Fixed(
       "200 OK", "<CopyObjectResult><ETag>&quot;" + kPartETag + "&quot;</ETag></CopyObjectResult>");
   const Case cases[] = {
@@ -204,17 +202,18 @@ TEST(PutResults, Md5StampGoesOnlyOntoTheUploadedObject) {
        1,
        {"HEAD " + kKey},
        refused + "ETag 'older', 5 bytes" + expected},
+      // The copy carries the ACL the upload gave the object (here none): no
+      // ACL is read or put around it.
       {"the uploaded object",
-       {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), policy, copied, Fixed("200 OK")},
+       {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), copied},
        0,
-       {"HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey, "PUT " + kKey + "?acl"},
+       {"HEAD " + kKey, "PUT " + kKey},
        "Finalizing upload\n"},
       // The HEAD that checked a completion without an ETag is not sent again.
       {"an empty ETag, then the uploaded object",
-       {kCompletedWithoutETagText, Head(kBytes.size(), kObjectETag), policy, copied,
-        Fixed("200 OK")},
+       {kCompletedWithoutETagText, Head(kBytes.size(), kObjectETag), copied},
        0,
-       {"HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey, "PUT " + kKey + "?acl"},
+       {"HEAD " + kKey, "PUT " + kKey},
        "Finalizing upload\n"},
   };
   for (const Case& c : cases) CheckMultipartPut(c, "");
@@ -225,28 +224,23 @@ TEST(PutResults, Md5StampGoesOnlyOntoTheUploadedObject) {
 // the ETag of the parts (Ceph RGW) gets the stamp taken off again by a second
 // copy, and the put warns; so does a copy whose ETag is another hash.
 TEST(PutResults, Md5StampStaysOnlyWhenTheETagIsTheFilesMD5) {
-  const loopback::Reply policy =
-      Fixed("200 OK", "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
   const auto copied = [](const std::string& etag) {
     return Fixed("200 OK",
                  "<CopyObjectResult><ETag>&quot;" + etag + "&quot;</ETag></CopyObjectResult>");
   };
-  const std::vector<std::string> stamp_and_unstamp = {
-      "HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey, "PUT " + kKey + "?acl",
-      "HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey, "PUT " + kKey + "?acl"};
+  const std::vector<std::string> stamp_and_unstamp = {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey,
+                                                      "PUT " + kKey};
   const std::string other_hash = std::string(32, 'e');
   const Case cases[] = {
       {"the service keeps the ETag of parts",
-       {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), policy, copied(kObjectETag),
-        Fixed("200 OK"), StampedHead(kBytes.size(), kObjectETag), policy, copied(kObjectETag),
-        Fixed("200 OK")},
+       {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), copied(kObjectETag),
+        StampedHead(kBytes.size(), kObjectETag), copied(kObjectETag)},
        0,
        stamp_and_unstamp,
        "WARNING - The service at 127.0.0.1:"},
       {"another hash",
-       {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), policy, copied(other_hash),
-        Fixed("200 OK"), StampedHead(kBytes.size(), other_hash), policy, copied(other_hash),
-        Fixed("200 OK")},
+       {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), copied(other_hash),
+        StampedHead(kBytes.size(), other_hash), copied(other_hash)},
        0,
        stamp_and_unstamp,
        "WARNING - After its copy onto itself the ETag of b/d/a.txt is '" + other_hash +
@@ -262,14 +256,11 @@ TEST(PutResults, ServiceKeepingTheETagOfPartsIsCopiedOnceARun) {
   test_support::TempHome home;
   put_run::LocalFiles local({{"a.txt", kBytes}, {"b.txt", kBytes + "!"}});
   const std::string other_etag = put_run::OnePartETag(kBytes + "!");
-  const loopback::Reply policy =
-      Fixed("200 OK", "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
   const loopback::Reply copied = Fixed("200 OK", "<CopyObjectResult><ETag>&quot;" + kObjectETag +
                                                      "&quot;</ETag></CopyObjectResult>");
   std::vector<loopback::Reply> script = MultipartStart();
-  script.insert(script.end(), {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), policy,
-                               copied, Fixed("200 OK"), StampedHead(kBytes.size(), kObjectETag),
-                               policy, copied, Fixed("200 OK")});
+  script.insert(script.end(), {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), copied,
+                               StampedHead(kBytes.size(), kObjectETag), copied});
   const std::vector<loopback::Reply> second = MultipartStart();
   script.insert(script.end(), second.begin(), second.end());
   script.push_back(Completed(other_etag));
@@ -280,9 +271,9 @@ TEST(PutResults, ServiceKeepingTheETagOfPartsIsCopiedOnceARun) {
   EXPECT_EQ(run.exit_code, 0) << run.output;
   const std::vector<loopback::Request>& requests = server.Requests();
   const std::vector<std::string> sent = Sent(server);
-  ASSERT_EQ(sent.size(), 2 * kStartSent.size() + 8) << run.output;
-  const loopback::Request& stamp = requests[kStartSent.size() + 2];
-  const loopback::Request& unstamp = requests[kStartSent.size() + 6];
+  ASSERT_EQ(sent.size(), 2 * kStartSent.size() + 4) << run.output;
+  const loopback::Request& stamp = requests[kStartSent.size() + 1];
+  const loopback::Request& unstamp = requests[kStartSent.size() + 3];
   ASSERT_EQ(stamp.method + unstamp.method, "PUTPUT");
   EXPECT_EQ(stamp.headers.count("x-amz-meta-corvants-md5recalc"), 1u);
   EXPECT_EQ(unstamp.headers.count("x-amz-meta-corvants-md5recalc"), 0u);
@@ -378,11 +369,9 @@ struct StampedObject {
 // When the copy that takes the stamp off again fails, the object is still the
 // one the upload made, whole: the file counts as uploaded. What the object
 // carries is read back: a stamp still on it is named as untrue with the line
-// that takes it off; one that cannot be read back may be; a copy whose reply
-// was lost may have been made, and its ACL is put back after it.
+// that takes it off, and the request that failed; one that cannot be read
+// back may be; a copy whose reply was lost may have been made.
 TEST(PutResults, FailedStampRemovalSaysWhatTheObjectCarries) {
-  const loopback::Reply policy =
-      Fixed("200 OK", "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>");
   const loopback::Reply failed = Fixed(
       "500 Internal Server Error", "<Error><Code>InternalError</Code><Message>m</Message></Error>");
   const loopback::Reply copied = Fixed("200 OK", "<CopyObjectResult><ETag>&quot;" + kObjectETag +
@@ -393,6 +382,7 @@ TEST(PutResults, FailedStampRemovalSaysWhatTheObjectCarries) {
       "x-amz-meta-corvants-md5recalc, which says that its ETag is the MD5 of its bytes: its ETag "
       "'" +
       kObjectETag + "' is not.";
+  const std::string still = "WARNING - b/d/a.txt is stored whole, but it still carries " + meaning;
   const std::string keeps = "WARNING - The service at 127.0.0.1:";
   const std::string keeps_tail =
       " keeps the ETag of parts when an object is copied onto itself: "
@@ -401,67 +391,63 @@ TEST(PutResults, FailedStampRemovalSaysWhatTheObjectCarries) {
       "', and no further object uploaded in parts is copied onto "
       "itself on this service in this run.\n";
   const std::string cut = "com_err:52 - Empty reply from server";
-  const std::vector<std::string> stamping = {"HEAD " + kKey, "GET " + kKey + "?acl",
-                                             "PUT " + kKey,  "PUT " + kKey + "?acl",
-                                             "HEAD " + kKey, "GET " + kKey + "?acl"};
+  const std::vector<std::string> stamping = {"HEAD " + kKey, "PUT " + kKey};
   const struct {
     const char* what;
     std::string retries;
-    // From the copy without the stamp on.
+    // From the HEAD before the copy without the stamp on.
     std::function<std::vector<loopback::Reply>(const StampedObject&)> replies;
-    std::vector<std::string> after;  // sent after the copy without the stamp was asked for
+    std::vector<std::string> after;  // sent from that HEAD on
     std::vector<std::string> warnings;
   } cases[] = {
       {"500 on the copy and its retries",
        "-retry:2 -retrywait:0",
        [&](const StampedObject& object) {
-         return std::vector<loopback::Reply>{failed, failed, failed, Fixed("200 OK"),
+         return std::vector<loopback::Reply>{object.Head(kObjectETag, true), failed, failed, failed,
                                              object.Head(kObjectETag, true)};
        },
-       {"PUT " + kKey, "PUT " + kKey, "PUT " + kKey, "PUT " + kKey + "?acl", "HEAD " + kKey},
-       {"WARNING - b/d/a.txt is stored whole, but it still carries " + meaning +
-            " The copy onto itself that was to take it off failed (500 - InternalError - m). " +
+       {"HEAD " + kKey, "PUT " + kKey, "PUT " + kKey, "PUT " + kKey, "HEAD " + kKey},
+       {still + " The copy onto itself that was to take it off failed (500 - InternalError - m). " +
+            remove,
+        keeps}},
+      {"the HEAD before the copy refused",
+       "-retry:0",
+       [&](const StampedObject& object) {
+         return std::vector<loopback::Reply>{failed, object.Head(kObjectETag, true)};
+       },
+       {"HEAD " + kKey, "HEAD " + kKey},
+       {still +
+            " The HEAD request that reads it before the copy onto itself failed (500 - 500 "
+            "Internal Server Error). " +
             remove,
         keeps}},
       {"the copy's reply cut, the copy made",
        "-retry:0",
        [&](const StampedObject& object) {
-         return std::vector<loopback::Reply>{Cut(copied, 0), Fixed("200 OK"),
+         return std::vector<loopback::Reply>{object.Head(kObjectETag, true), Cut(copied, 0),
                                              object.Head(kObjectETag, false)};
        },
-       {"PUT " + kKey, "PUT " + kKey + "?acl", "HEAD " + kKey},
+       {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey},
        {keeps}},
       {"the copy's reply cut, no copy made",
        "-retry:0",
        [&](const StampedObject& object) {
-         return std::vector<loopback::Reply>{Cut(copied, 0), Fixed("200 OK"),
+         return std::vector<loopback::Reply>{object.Head(kObjectETag, true), Cut(copied, 0),
                                              object.Head(kObjectETag, true)};
        },
-       {"PUT " + kKey, "PUT " + kKey + "?acl", "HEAD " + kKey},
-       {"WARNING - b/d/a.txt is stored whole, but it still carries " + meaning +
-            " The copy onto itself that was to take it off failed (" + cut + "). " + remove,
+       {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey},
+       {still + " The copy onto itself that was to take it off failed (" + cut + "). " + remove,
         keeps}},
       {"the object not read back",
        "-retry:0",
-       [&](const StampedObject&) {
-         return std::vector<loopback::Reply>{failed, Fixed("200 OK"), failed};
+       [&](const StampedObject& object) {
+         return std::vector<loopback::Reply>{object.Head(kObjectETag, true), failed, failed};
        },
-       {"PUT " + kKey, "PUT " + kKey + "?acl", "HEAD " + kKey},
+       {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey},
        {"WARNING - b/d/a.txt is stored whole, but it may still carry " + meaning +
             " The copy onto itself that was to take it off failed (500 - InternalError - m), and "
             "the object could not be read back (500 - 500 Internal Server Error). If it does, "
             "remove it with: setmeta b/d/a.txt -meta:x-amz-meta-corvants-md5recalc\n",
-        keeps}},
-      {"the copy made, its ACL not put back",
-       "-retry:0",
-       [&](const StampedObject& object) {
-         return std::vector<loopback::Reply>{Cut(copied, 0), failed,
-                                             object.Head(kObjectETag, false)};
-       },
-       {"PUT " + kKey, "PUT " + kKey + "?acl", "HEAD " + kKey},
-       {"WARNING - b/d/a.txt was copied onto itself to take off x-amz-meta-corvants-md5recalc, and "
-        "the ACL it had could not be put back after the copy (500 - InternalError - m): check it "
-        "with getacl.\n",
         keeps}},
   };
   for (const auto& c : cases) {
@@ -469,9 +455,8 @@ TEST(PutResults, FailedStampRemovalSaysWhatTheObjectCarries) {
     put_run::LocalFiles local({{"a.txt", kBytes}});
     StampedObject object;
     std::vector<loopback::Reply> script = MultipartStart();
-    script.insert(script.end(), {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), policy,
-                                 object.StampingCopy(kObjectETag), Fixed("200 OK"),
-                                 object.Head(kObjectETag, true), policy});
+    script.insert(script.end(), {Completed(kObjectETag), Head(kBytes.size(), kObjectETag),
+                                 object.StampingCopy(kObjectETag)});
     const std::vector<loopback::Reply> rest = c.replies(object);
     script.insert(script.end(), rest.begin(), rest.end());
     loopback::Server server(script, Fixed("500 Script Ended"));

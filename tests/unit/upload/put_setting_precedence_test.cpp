@@ -168,11 +168,11 @@ loopback::Reply ObjectHead(const std::string& metadata) {
 
 }  // namespace
 
-// With -keep:meta the upload carries what -meta gives; over an object that
-// existed, the copy that puts its user metadata back sends its values for
-// the names it held and keeps the typed names it lacked. A new key keeps
-// what was typed. -keep:acl with -cacl works alike for the ACL.
-TEST(PutSettingPrecedence, KeptSettingsGoBackOverAnObjectThatExistedOnly) {
+// What is kept goes with the upload itself: over an object that existed,
+// -keep:meta sends the typed entries with the object's own metadata merged
+// over them, -keep:acl its ACL as grant headers in place of the typed one.
+// Nothing is put back after. A new key gets what was typed.
+TEST(PutSettingPrecedence, KeptSettingsGoWithTheUploadOverAnObjectThatExistedOnly) {
   const std::string meta = "-keep:meta \"-meta:x-amz-meta-shared:typed|x-amz-meta-uploader:ci\"";
   const std::vector<std::string> typed = {"Content-Type: text/plain", "x-amz-meta-shared: typed",
                                           "x-amz-meta-uploader: ci"};
@@ -182,38 +182,39 @@ TEST(PutSettingPrecedence, KeptSettingsGoBackOverAnObjectThatExistedOnly) {
     std::vector<loopback::Reply> replies;
     std::vector<std::string> sent;
     std::vector<std::string> upload_headers;
-    // The headers of the last PUT of the object: the copy that puts
-    // metadata back, or the upload itself when nothing is put back.
-    std::vector<std::string> last_headers;
   } rows[] = {
       {"-keep:meta over an object that existed",
        meta,
-       {ObjectHead("x-amz-meta-shared: old\r\nx-amz-meta-other: kept\r\n"), put_run::EchoETag(),
-        ObjectHead("x-amz-meta-shared: typed\r\nx-amz-meta-uploader: ci\r\n"), AclPolicyReply(),
-        CopyResultReply(), loopback::Fixed("200 OK")},
-       {"HEAD /b/k%2ff%2etxt", "PUT /b/k%2ff%2etxt", "HEAD /b/k%2ff%2etxt",
-        "GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt", "PUT /b/k%2ff%2etxt?acl"},
-       typed,
+       {ObjectHead("x-amz-meta-shared: old\r\nx-amz-meta-other: kept\r\n"), put_run::EchoETag()},
+       {"HEAD /b/k%2ff%2etxt", "PUT /b/k%2ff%2etxt"},
        {"Content-Type: text/plain", "x-amz-meta-other: kept", "x-amz-meta-shared: old",
         "x-amz-meta-uploader: ci"}},
       {"-keep:meta over a new key",
        meta,
        {NotFound(), put_run::EchoETag()},
        {"HEAD /b/k%2ff%2etxt", "PUT /b/k%2ff%2etxt"},
-       typed,
        typed},
       {"-keep:acl over an object that existed",
        "-keep:acl -cacl:public-read",
-       {AclPolicyReply(), put_run::EchoETag(), loopback::Fixed("200 OK")},
-       {"GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt", "PUT /b/k%2ff%2etxt?acl"},
-       {"Content-Type: text/plain", "x-amz-acl: public-read"},
-       {"Content-Type: text/plain", "x-amz-acl: public-read"}},
+       {AclPolicyReply(), put_run::EchoETag()},
+       {"GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt"},
+       {"Content-Type: text/plain", "x-amz-grant-full-control: id=o", "x-amz-grant-read: id=r"}},
+      {"-keep:acl over an object that existed, typed grants",
+       "-keep:acl -meta:x-amz-grant-read:uri=http://acs.amazonaws.com/groups/global/AllUsers",
+       {AclPolicyReply(), put_run::EchoETag()},
+       {"GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt"},
+       {"Content-Type: text/plain", "x-amz-grant-full-control: id=o", "x-amz-grant-read: id=r"}},
       {"-keep:acl over a new key",
        "-keep:acl -cacl:public-read",
        {NotFound(), put_run::EchoETag()},
        {"GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt"},
-       {"Content-Type: text/plain", "x-amz-acl: public-read"},
        {"Content-Type: text/plain", "x-amz-acl: public-read"}},
+      {"-keep over an object that existed",
+       "-keep -cacl:public-read " + meta.substr(std::string("-keep:meta ").size()),
+       {ObjectHead("x-amz-meta-shared: old\r\n"), AclPolicyReply(), put_run::EchoETag()},
+       {"HEAD /b/k%2ff%2etxt", "GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt"},
+       {"Content-Type: text/plain", "x-amz-grant-full-control: id=o", "x-amz-grant-read: id=r",
+        "x-amz-meta-shared: old", "x-amz-meta-uploader: ci"}},
   };
   put_run::LocalFiles local({{"f.txt", std::string("new")}});
   for (const auto& row : rows) {
@@ -223,20 +224,44 @@ TEST(PutSettingPrecedence, KeptSettingsGoBackOverAnObjectThatExistedOnly) {
     const test_support::ProgramRun run = put_run::Put(home, server, put);
     EXPECT_EQ(run.exit_code, 0) << row.what << "\n" << run.output;
     EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << row.what << "\n" << run.output;
+    EXPECT_EQ(run.output.find("Re-applying"), std::string::npos) << row.what << "\n" << run.output;
     const std::vector<loopback::Request> requests = server.Requests();
     ASSERT_EQ(put_run::Sent(requests), row.sent) << row.what << "\n" << run.output;
-    const auto put_of_object = [](const loopback::Request& request) {
-      return request.method == "PUT" && request.target == "/b/k%2ff%2etxt";
-    };
-    const auto upload = std::find_if(requests.begin(), requests.end(), put_of_object);
-    const auto last_put = std::find_if(requests.rbegin(), requests.rend(), put_of_object);
-    EXPECT_EQ(SettingHeaderLines(*upload), row.upload_headers) << row.what;
-    EXPECT_EQ(SettingHeaderLines(*last_put), row.last_headers) << row.what;
-    // The ACL put back is the one read before (the replaced object's, or
-    // the new one's around the metadata copy).
-    if (requests.back().target == "/b/k%2ff%2etxt?acl") {
-      EXPECT_NE(requests.back().body.find("<Owner><ID>o</ID></Owner>"), std::string::npos)
-          << row.what;
-    }
+    EXPECT_EQ(SettingHeaderLines(requests.back()), row.upload_headers) << row.what;
+  }
+}
+
+// A kept ACL that grant headers cannot carry is put back after the upload,
+// which goes out with no ACL at all: the object is its owner's until then,
+// never the typed ACL's. When the put-back fails, the file is in error: the
+// line names the object, what it holds, and the ACL it had.
+TEST(PutSettingPrecedence, AKeptAclGrantHeadersCannotCarryIsPutBackAfterTheUpload) {
+  put_run::LocalFiles local({{"f.txt", std::string("new")}});
+  const std::vector<std::string> sent = {"GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt",
+                                         "PUT /b/k%2ff%2etxt?acl"};
+  for (const bool refused : {false, true}) {
+    test_support::TempHome home;
+    loopback::Server server({UnsendableAclReply(), put_run::EchoETag(),
+                             loopback::Fixed(refused ? "403 Forbidden" : "200 OK")});
+    const std::string put =
+        "put " + local.Path("f.txt") + " b/k/ -nobucketlisting -keep:acl -cacl:public-read";
+    const test_support::ProgramRun run = put_run::Put(home, server, put);
+    EXPECT_EQ(run.exit_code, refused ? 1 : 0) << run.output;
+    const std::vector<loopback::Request> requests = server.Requests();
+    ASSERT_EQ(put_run::Sent(requests), sent) << run.output;
+    EXPECT_EQ(SettingHeaderLines(requests[1]),
+              std::vector<std::string>{"Content-Type: text/plain"});
+    EXPECT_NE(requests[2].body.find("<ID>r,s</ID>"), std::string::npos);
+    EXPECT_NE(run.output.find("Re-applying original ACL ...\n"), std::string::npos) << run.output;
+    const std::string error =
+        "Error re-applying existing ACL to b/k/f.txt\nb/k/f.txt: 403 - 403 Forbidden - Access "
+        "denied or the credentials are wrong: set / load the correct Access Key ID and Secret "
+        "Access Key using commands 'saveauth' or 'loadauth' - b/k/f.txt holds the uploaded file "
+        "with its owner's grants only, not the ACL it had: that ACL cannot be sent with the "
+        "upload (the grantee 'r,s' cannot be written in a grant header), and putting it back "
+        "failed. The ACL it had: <AccessControlPolicy>";
+    EXPECT_EQ(run.output.find(error) != std::string::npos, refused) << run.output;
+    EXPECT_EQ(run.output.find("Errors (1):\n" + local.Path("f.txt")) != std::string::npos, refused)
+        << run.output;
   }
 }

@@ -1,0 +1,146 @@
+#include "s3client/acl_grant_headers.hpp"
+
+#include <algorithm>
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/algorithm/string/split.hpp>
+#include <boost/algorithm/string/trim.hpp>
+#include <utility>
+#include <vector>
+
+#include "s3client/xml_tree.hpp"
+
+namespace {
+
+struct GrantHeader {
+  const char* permission;
+  const char* header;
+  std::string AWS_S3_Grants::*list;
+};
+
+const GrantHeader kGrantHeaders[] = {
+    {"READ", "x-amz-grant-read", &AWS_S3_Grants::read},
+    {"WRITE", "x-amz-grant-write", &AWS_S3_Grants::write},
+    {"READ_ACP", "x-amz-grant-read-acp", &AWS_S3_Grants::readAcp},
+    {"WRITE_ACP", "x-amz-grant-write-acp", &AWS_S3_Grants::writeAcp},
+    {"FULL_CONTROL", "x-amz-grant-full-control", &AWS_S3_Grants::fullControl},
+};
+
+const GrantHeader* HeaderOfPermission(const std::string& permission) {
+  for (const GrantHeader& header : kGrantHeaders) {
+    if (permission == header.permission) return &header;
+  }
+  return nullptr;
+}
+
+// A header value lists grantees split at commas, and services differ on
+// quotes and blanks: a name holding any of them is not sent this way.
+bool CarriesAsIs(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return c > ' ' && c < 0x7F && c != ',' && c != '"';
+  });
+}
+
+std::string Trimmed(std::string text) {
+  boost::algorithm::trim(text);
+  return text;
+}
+
+// "id=...", "uri=..." or "emailAddress=...", or the refusal.
+bool GranteeName(const XmlTree& grant, std::string& name, std::string& refusal) {
+  const XmlTree* grantee = XmlChild(grant, "Grantee");
+  const std::pair<const char*, const char*> kinds[] = {
+      {"ID", "id="}, {"URI", "uri="}, {"EmailAddress", "emailAddress="}};
+  int found = 0;
+  for (const auto& [element, prefix] : kinds) {
+    const std::string value = grantee != nullptr ? Trimmed(XmlText(*grantee, element)) : "";
+    if (value.empty()) continue;
+    ++found;
+    name = prefix + value;
+    if (!CarriesAsIs(value)) {
+      refusal = "the grantee '" + value + "' cannot be written in a grant header";
+      return false;
+    }
+  }
+  if (found == 1) return true;
+  refusal = "a grantee is not named by exactly one ID, URI or e-mail address";
+  return false;
+}
+
+// Appends the grantee to a comma-separated list, once.
+void AddGrantee(std::string& list, const std::string& name) {
+  std::vector<std::string> names;
+  if (!list.empty()) boost::algorithm::split(names, list, [](char c) { return c == ','; });
+  if (std::find(names.begin(), names.end(), name) != names.end()) return;
+  list += (list.empty() ? "" : ",") + name;
+}
+
+}  // namespace
+
+AclGrants GrantsOfAcl(const std::string& acl_document) {
+  AclGrants result;
+  XmlTree tree;
+  const XmlTree* policy =
+      ParseXmlTree(acl_document, tree) ? XmlRoot(tree, "AccessControlPolicy") : nullptr;
+  const XmlTree* list = policy != nullptr ? XmlChild(*policy, "AccessControlList") : nullptr;
+  if (list == nullptr) {
+    result.refusal = "it is not an AccessControlPolicy document with an AccessControlList";
+    return result;
+  }
+  bool any = false;
+  for (const auto& [element, grant] : *list) {
+    if (element != "Grant") continue;
+    const std::string permission = Trimmed(XmlText(grant, "Permission"));
+    const GrantHeader* header = HeaderOfPermission(permission);
+    if (header == nullptr) {
+      result.refusal = "the permission '" + permission + "' is not one S3 defines";
+      return result;
+    }
+    std::string name;
+    if (!GranteeName(grant, name, result.refusal)) return result;
+    AddGrantee(result.grants.*(header->list), name);
+    any = true;
+  }
+  if (!any) result.refusal = "it grants nothing";
+  return result;
+}
+
+bool IsAclHeaderName(const std::string& name) {
+  return boost::algorithm::iequals(name, "x-amz-acl") ||
+         boost::algorithm::istarts_with(name, "x-amz-grant-");
+}
+
+void RemoveAclHeaders(HeaderMap& headers) {
+  std::erase_if(headers, [](const auto& header) { return IsAclHeaderName(header.first); });
+}
+
+void RemoveAclEntries(MetadataList& entries) {
+  std::erase_if(entries, [](const std::string& entry) {
+    return IsAclHeaderName(Trimmed(entry.substr(0, entry.find(':'))));
+  });
+}
+
+void SetGrantHeaders(HeaderMap& headers, const AWS_S3_Grants& grants) {
+  for (const GrantHeader& header : kGrantHeaders) {
+    const std::string& value = grants.*(header.list);
+    if (!value.empty()) SetHeader(headers, header.header, value, true);
+  }
+}
+
+MetadataList GrantEntries(const AWS_S3_Grants& grants) {
+  HeaderMap headers;
+  SetGrantHeaders(headers, grants);
+  MetadataList entries;
+  AppendMetadataToList(headers, entries);
+  return entries;
+}
+
+HeaderMap AclHeadersOf(const std::string& canned_acl, const MetadataList& entries) {
+  HeaderMap headers;
+  if (!canned_acl.empty()) SetHeader(headers, "x-amz-acl", canned_acl, false);
+  MetadataList acl_entries;
+  for (const std::string& entry : entries) {
+    if (IsAclHeaderName(Trimmed(entry.substr(0, entry.find(':'))))) acl_entries.push_back(entry);
+  }
+  MergeMetadataFromList(acl_entries, headers, true, false);
+  return headers;
+}
