@@ -24,17 +24,8 @@ stop_helpers() {
 }
 trap stop_helpers EXIT
 
-# The second user of the test server (user id corvantis-other) may write
-# into the bucket.
-s3api PUT "/$bucket?acl=" -H "Content-Length: 0" -H "x-amz-grant-full-control: id=corvantis-owner" \
-  -H "x-amz-grant-write: id=corvantis-other" >/dev/null || fail "granting the other user"
-# curl signing as the other user.
-s3api_other() {
-  local method="$1" path="$2"
-  curl -sS --fail-with-body -X "$method" --aws-sigv4 "aws:amz:us-east-1:s3" \
-    --user "${CORVANTIS_TEST_S3_KEY2}:${CORVANTIS_TEST_S3_SECRET2}" \
-    -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" "http://${CORVANTIS_TEST_S3_ENDPOINT}${path}"
-}
+# The second user of the test server may write into the bucket.
+let_other_write
 
 # Points the program at a new proxy that fails the first start it sees in
 # the way given (made, unmade or slowdown).

@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""A relay between the program and the test S3 server that writes down every
+request and can break one of them.
+
+Each request the program sends goes to the server on a connection of its
+own, which the server closes after its reply, and the reply goes back whole;
+so the program never reuses a connection and never sends a request again by
+itself. Every request is logged, before anything is done with it, as one
+line of tab-separated fields: the rule applied to it ("-" for none), then
+"METHOD TARGET" with the target's path percent-decoded (a key as it is
+typed, however the program encodes it), then one "name: value" field for
+each header, the name in lower case (a tab in a value becomes a blank).
+
+At most one request gets the rule: the N-th (default 1st) whose "METHOD
+TARGET", as logged, the regular expression matches (re.search) and, with
+--header, that carries that header. The rules:
+  made        the request reaches the server; its reply is withheld: the
+              relay creates HELD_FILE, waits until RELEASE_FILE exists, then
+              closes the connection without a byte of the reply;
+  unmade      the request never reaches the server; HELD_FILE, the wait and
+              the close as above;
+  fail:STATUS the request never reaches the server; the program gets at once
+              an S3 error reply with that status and an XML Error body.
+
+Usage:
+  fault_relay.py --server HOST:PORT --port-file FILE --log FILE
+                 [--rule RULE --match REGEX [--nth N] [--header NAME]
+                  [--held FILE --release FILE]]
+The relay's port is written to the port file once it listens; it serves until
+it is killed.
+"""
+import argparse
+import os
+import re
+import socket
+import sys
+import threading
+import time
+import urllib.parse
+
+HEAD_END = b"\r\n\r\n"
+
+# The error code S3 gives with each status the rule may answer.
+ERROR_CODES = {
+    400: ("BadRequest", "Bad Request"),
+    403: ("AccessDenied", "Forbidden"),
+    404: ("NoSuchKey", "Not Found"),
+    500: ("InternalError", "Internal Server Error"),
+    503: ("SlowDown", "Slow Down"),
+}
+
+
+def read_head(client):
+    data = b""
+    while HEAD_END not in data:
+        piece = client.recv(65536)
+        if not piece:
+            return None, b""
+        data += piece
+    head, rest = data.split(HEAD_END, 1)
+    return head.decode("latin-1"), rest
+
+
+def headers_of(lines):
+    pairs = []
+    for line in lines[1:]:
+        name, _, value = line.partition(":")
+        pairs.append([name.strip(), value.strip()])
+    return pairs
+
+
+def header_value(pairs, name):
+    for key, value in pairs:
+        if key.lower() == name:
+            return value
+    return ""
+
+
+def decoded(target):
+    path, mark, query = target.partition("?")
+    return urllib.parse.unquote(path) + mark + query
+
+
+def read_body(client, length, rest):
+    body = bytearray(rest)
+    while len(body) < length:
+        piece = client.recv(1 << 20)
+        if not piece:
+            break
+        body += piece
+    return bytes(body)
+
+
+def ask_server(server, head_lines, body):
+    """Sends the request on a connection of its own that the server closes
+    after its reply, and returns the whole reply as the server sent it."""
+    kept = [line for line in head_lines
+            if line.split(":", 1)[0].strip().lower() not in ("connection", "expect")]
+    request = ("\r\n".join(kept + ["Connection: close"]) + "\r\n\r\n").encode("latin-1") + body
+    host, port = server.rsplit(":", 1)
+    with socket.create_connection((host, int(port))) as upstream:
+        upstream.sendall(request)
+        reply = bytearray()
+        while True:
+            piece = upstream.recv(1 << 20)
+            if not piece:
+                return bytes(reply)
+            reply += piece
+
+
+def error_reply(status):
+    code, reason = ERROR_CODES.get(status, ("InternalError", "Error"))
+    body = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>" + code +
+            "</Code><Message>The relay failed this request.</Message></Error>").encode()
+    return (("HTTP/1.1 %d %s\r\nContent-Type: application/xml\r\nContent-Length: %d\r\n"
+             "Connection: close\r\n\r\n") % (status, reason, len(body))).encode() + body
+
+
+class Relay:
+    def __init__(self, settings):
+        self.settings = settings
+        self.pattern = re.compile(settings.match) if settings.match else None
+        self.seen = 0
+        self.applied = False
+        self.lock = threading.Lock()
+
+    def rule_for(self, method, target, pairs):
+        """The rule when this request is the one it is for, else None; the
+        count of matching requests is shared by all connections."""
+        if self.pattern is None or not self.pattern.search(method + " " + decoded(target)):
+            return None
+        header = self.settings.header
+        if header and not any(key.lower() == header.lower() for key, _ in pairs):
+            return None
+        with self.lock:
+            if self.applied:
+                return None
+            self.seen += 1
+            if self.seen < self.settings.nth:
+                return None
+            self.applied = True
+            return self.settings.rule
+
+    def log(self, method, target, pairs, rule):
+        fields = [rule or "-", method + " " + decoded(target)]
+        fields += [name.lower() + ": " + value.replace("\t", " ") for name, value in pairs]
+        with self.lock, open(self.settings.log, "a", encoding="utf-8", errors="replace") as out:
+            out.write("\t".join(fields) + "\n")
+
+    def hold(self):
+        open(self.settings.held, "w").close()
+        while not os.path.exists(self.settings.release):
+            time.sleep(0.05)
+
+    def serve(self, client):
+        with client:
+            head, rest = read_head(client)
+            if head is None:
+                return
+            lines = head.split("\r\n")
+            method, target = (lines[0].split(" ") + ["", ""])[:2]
+            pairs = headers_of(lines)
+            rule = self.rule_for(method, target, pairs)
+            self.log(method, target, pairs, rule)
+            if header_value(pairs, "expect").lower() == "100-continue":
+                client.sendall(b"HTTP/1.1 100 Continue\r\n\r\n")
+            body = read_body(client, int(header_value(pairs, "content-length") or 0), rest)
+            if rule is None:
+                client.sendall(ask_server(self.settings.server, lines, body))
+            elif rule.startswith("fail:"):
+                client.sendall(error_reply(int(rule[len("fail:"):])))
+            else:
+                if rule == "made":
+                    ask_server(self.settings.server, lines, body)
+                self.hold()
+
+
+def settings_from(argv):
+    parser = argparse.ArgumentParser(description="A relay that logs requests and breaks one.")
+    parser.add_argument("--server", required=True)
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--rule")
+    parser.add_argument("--match")
+    parser.add_argument("--nth", type=int, default=1)
+    parser.add_argument("--header")
+    parser.add_argument("--held")
+    parser.add_argument("--release")
+    settings = parser.parse_args(argv)
+    if settings.rule is None:
+        return settings
+    if not settings.match:
+        parser.error("a rule needs --match")
+    if settings.rule in ("made", "unmade"):
+        if not settings.held or not settings.release:
+            parser.error(settings.rule + " needs --held and --release")
+    elif not re.fullmatch(r"fail:[1-5][0-9][0-9]", settings.rule):
+        parser.error("unknown rule: " + settings.rule)
+    if settings.nth < 1:
+        parser.error("--nth counts from 1")
+    return settings
+
+
+def main():
+    settings = settings_from(sys.argv[1:])
+    relay = Relay(settings)
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    with open(settings.port_file + ".part", "w") as out:
+        out.write(str(listener.getsockname()[1]))
+    os.rename(settings.port_file + ".part", settings.port_file)
+    while True:
+        client, _ = listener.accept()
+        threading.Thread(target=relay.serve, args=(client,), daemon=True).start()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,476 @@
+#!/usr/bin/env bash
+# put -keep over existing private objects on the test S3 server never
+# exposes them: what is kept (the object's own ACL and x-amz-meta-* entries)
+# goes with the requests that make the new object (the single PUT, the
+# multipart start and the copies onto itself after a completion) as grant
+# headers and merged metadata, so no typed canned ACL reaches an existing
+# object and no ACL or metadata put-back follows. Checked while an
+# anonymous reader runs, on the requests themselves (through a relay that
+# logs them), after kill -9 at each request of a single and a multipart put,
+# and after each of those requests fails; copy -keep:acl sends the source's
+# grants with the copy. A put that finds another account's unfinished upload
+# of its key, whose parts it may not list, leaves it and starts its own.
+#   put_keep_rgw.sh PATH_TO_CORVANTIS [CASE...]
+# Every case runs (each in a subshell of its own, on objects of its own) and
+# the failed ones are named at the end. CASE names the cases to run, whole
+# or by a leading part ending before a "/": "kill" runs all the kill cases,
+# "kill/multipart-copy1-made" one of them. The cases: reader, sent/single,
+# sent/multipart, sent/copy, kill/REQUEST-made, kill/REQUEST-unmade,
+# fail/REQUEST and foreign-upload, where REQUEST is single-put,
+# multipart-start, multipart-part, multipart-complete, multipart-copy1 or
+# multipart-copy2.
+set -euo pipefail
+source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-keep
+: "${CORVANTIS_TEST_S3_KEY2:?}" "${CORVANTIS_TEST_S3_SECRET2:?}"
+shift
+selected=("$@")
+relay_script="$(dirname "$0")/fault_relay.py"
+
+# The test server's user ids of the owner (whose keys the program has) and of
+# its second user (s3api_other).
+owner_id="corvantis-owner"
+other_id="corvantis-other"
+all_users=http://acs.amazonaws.com/groups/global/AllUsers
+
+# Three parts of the smallest part size (5 MiB), and two for the cases that
+# break a multipart put at each of its requests.
+head -c 11000000 /dev/urandom >"$work/big.bin"
+head -c $((5242880 + 65536)) /dev/urandom >"$work/two.bin"
+printf 'new bytes of one.txt' >"$work/one.txt"
+# The settings every keep put types: a canned ACL and a metadata entry that
+# an existing object's own must win over.
+typed="-keep -cacl:public-read -meta:x-amz-meta-shared:typed"
+
+# An object the owner makes as an existing one: private, with user metadata
+# to keep, its bytes "old KEY". The curl arguments given go with the request
+# (grant headers).
+make_old() {
+  local key="$1"
+  shift
+  printf 'old %s' "$key" | s3api PUT "/$bucket/$(key_path "$key")" --data-binary @- \
+    -H "x-amz-meta-shared: old" -H "x-amz-meta-other: kept" "$@" >/dev/null ||
+    fail "making $key"
+}
+# Grants for an object that the other user may read too: a kept ACL is
+# more than its owner's grant.
+shared_grants=(-H "x-amz-grant-full-control: id=$owner_id" -H "x-amz-grant-read: id=$other_id")
+
+# The HTTP status of an anonymous GET of the key.
+anonymous_status() {
+  curl -s -o /dev/null -w '%{http_code}' \
+    "http://${CORVANTIS_TEST_S3_ENDPOINT}/$bucket/$(key_path "$1")" || true
+}
+
+# The grants of the object's ACL, one "GRANTEE PERMISSION" line each (the
+# grantee by user id or group URI), sorted.
+acl_grants() {
+  object_acl "$1" | sed 's#<Grant>#\n#g' |
+    sed -n 's#.*<\(ID\|URI\)>\([^<]*\)</\(ID\|URI\)>.*<Permission>\([^<]*\)</Permission>.*#\2 \4#p' |
+    LC_ALL=C sort
+}
+
+# The object is as an existing one must be whatever happened: not readable
+# by anyone but its owner, and carrying its own metadata. Its bytes are those
+# of the file given, its old ones ("old"), or either ("old-or FILE").
+expect_kept() {
+  local key="$1" grants
+  [ "$(anonymous_status "$key")" != 200 ] || fail "$key is readable anonymously"
+  grants="$(acl_grants "$key")"
+  ! grep -qF "$all_users" <<<"$grants" || fail "$key grants to all users: $grants"
+  grep -qxF "$owner_id FULL_CONTROL" <<<"$grants" ||
+    fail "$key does not grant its owner full control: $grants"
+  s3api HEAD "/$bucket/$(key_path "$key")" -I 2>/dev/null | tr -d '\r' >"$work/head" ||
+    fail "no HEAD of $key"
+  grep -qix "x-amz-meta-other: kept" "$work/head" || fail "$key lost x-amz-meta-other: $(cat "$work/head")"
+  grep -qix "x-amz-meta-shared: old" "$work/head" || fail "$key lost x-amz-meta-shared: $(cat "$work/head")"
+  printf 'old %s' "$key" >"$work/old"
+  case "$2" in
+    old) expect_same_object "$key" "$work/old" ;;
+    old-or)
+      s3api GET "/$bucket/$(key_path "$key")" -o "$work/download" 2>/dev/null ||
+        fail "cannot download $key"
+      cmp -s "$work/download" "$work/old" || cmp -s "$work/download" "$3" ||
+        fail "$key holds neither its old bytes nor those of $3"
+      ;;
+    *) expect_same_object "$key" "$2" ;;
+  esac
+}
+
+# Aborts every unfinished upload of the bucket (as the owner), so that the
+# next case starts from none.
+abort_uploads() {
+  local key id
+  read_uploads || fail "listing the unfinished uploads: $seen"
+  while IFS=$'\t' read -r key id; do
+    [ -n "$key" ] || continue
+    s3api DELETE "/$bucket/$(key_path "$key")?uploadId=$(query_value "$id")" >/dev/null ||
+      fail "aborting the upload $id of $key"
+  done <<<"$seen"
+  wait_until "unfinished uploads left" uploads_are
+}
+
+# --- The relay -------------------------------------------------------------
+
+relay_pid=""
+put_pid=""
+reader_pid=""
+# What a case started in the background ends with it.
+stop_case_helpers() {
+  local pid
+  for pid in "$put_pid" "$relay_pid" "$reader_pid"; do
+    [ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true
+  done
+}
+
+# Starts a relay to the server with the rule arguments given (none: it only
+# logs) and points the program at it, retries off: a failed request is
+# failed. Its log is $work/relay.log.
+use_relay() {
+  rm -f "$work/port" "$work/relay.log" "$work/held" "$work/release"
+  python3 "$relay_script" --server "$CORVANTIS_TEST_S3_ENDPOINT" --port-file "$work/port" \
+    --log "$work/relay.log" --held "$work/held" --release "$work/release" "$@" &
+  relay_pid=$!
+  wait_until "the relay never listened" test -s "$work/port"
+  through_relay="setopt -endpoint:127.0.0.1:$(cat "$work/port") -protocol:http -retry:0 -retrywait:0"
+}
+# Straight to the server, with retries, as a user would run it.
+direct="setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT} -retry:3 -retrywait:1"
+
+# The logged requests whose "METHOD TARGET" (the target's path decoded) the
+# extended regular expression matches, one a line: METHOD TARGET, then for
+# each header a tab and "name: value", the name in lower case.
+logged() {
+  selection="$1" awk -F '\t' '$2 ~ ENVIRON["selection"] { sub(/^[^\t]*\t/, ""); print }' \
+    "$work/relay.log"
+}
+
+# True when the logged request carries the header with a value that the
+# extended regular expression matches (anything, when none is given).
+carries() {
+  local request="$1" name="$2" value="${3:-}" field
+  local -a fields
+  IFS=$'\t' read -r -a fields <<<"$request"
+  for field in "${fields[@]:1}"; do
+    [ "${field%%: *}" = "$name" ] && [[ "${field#*: }" =~ $value ]] && return 0
+  done
+  return 1
+}
+
+# The requests of the input (lines as logged prints them) that carry the
+# header.
+carrying() {
+  local request
+  while IFS= read -r request; do
+    if carries "$request" "$1"; then echo "$request"; fi
+  done
+}
+
+# A grant header's value that names the user id given.
+names_id() { printf '(^|[ ,])id="?%s"?($|[ ,])' "$1"; }
+
+# Each of the requests (at least one, lines as logged prints them) carries
+# what is kept in place of what was typed: the grants of the object's ACL
+# (its owner's full control and the other user's read) and no canned ACL,
+# and, with "all" kept and unless it copies the metadata as it is, the
+# object's own metadata values.
+expect_sent_kept() {
+  local what="$1" kept="$2" requests="$3" request
+  [ -n "$requests" ] || fail "no $what was sent"
+  while IFS= read -r request; do
+    carries "$request" x-amz-grant-full-control "$(names_id "$owner_id")" ||
+      fail "the $what carries no grant of full control to the owner: $request"
+    carries "$request" x-amz-grant-read "$(names_id "$other_id")" ||
+      fail "the $what carries no grant of read to the other user: $request"
+    ! carries "$request" x-amz-acl || fail "the $what carries a canned ACL: $request"
+    ! carries "$request" x-amz-grant-read "acs.amazonaws.com/groups/global/AllUsers" ||
+      fail "the $what grants all users: $request"
+    [ "$kept" = all ] || continue
+    carries "$request" x-amz-metadata-directive '^COPY$' && continue
+    carries "$request" x-amz-meta-other '^kept$' ||
+      fail "the $what lacks the kept x-amz-meta-other: $request"
+    carries "$request" x-amz-meta-shared '^old$' ||
+      fail "the $what does not carry the kept x-amz-meta-shared: $request"
+  done <<<"$requests"
+}
+
+# The object's ACL is still the one shared_grants made it with.
+expect_shared_grants() {
+  [ "$(acl_grants "$1")" = "$(printf '%s\n' "$other_id READ" "$owner_id FULL_CONTROL")" ] ||
+    fail "the ACL of $1 changed: $(acl_grants "$1")"
+}
+
+# No ACL was put on anything: what is kept went with the requests.
+expect_no_acl_put() {
+  [ -z "$(logged '^PUT [^?]*\?acl')" ] || fail "an ACL was put: $(logged '^PUT [^?]*\?acl')"
+}
+
+# The relay applied its rule to a request: the case tested what it names.
+expect_rule_applied() {
+  awk -F '\t' '$1 != "-" { found = 1 } END { exit !found }' "$work/relay.log" ||
+    fail "the relay's rule met no request"
+}
+
+# The expression that selects a request of the key: METHOD, the key and
+# what follows it in the target. (The case's keys hold no regular
+# expression character but ".".)
+request_of() {
+  local key="$1" method="$2" after="$3"
+  printf '^%s /%s/%s%s' "$method" "$bucket" "${key//./\\.}" "$after"
+}
+
+# --- Cases ---------------------------------------------------------------
+
+# 40 existing private objects and 5 new keys in one put on 4 slots, while
+# an anonymous reader reads the existing keys over and over.
+case_reader() {
+  local key i
+  local -a urls=()
+  mkdir -p "$work/w"
+  for i in $(seq -w 0 39); do
+    key="w/f$i.txt"
+    make_old "$key"
+    printf 'new bytes of f%s' "$i" >"$work/w/f$i.txt"
+    urls+=(-o /dev/null "http://${CORVANTIS_TEST_S3_ENDPOINT}/$bucket/$key")
+  done
+  for i in 0 1 2 3 4; do printf 'fresh %s' "$i" >"$work/w/g$i.txt"; done
+  # Each round reads every existing key once on one connection, and records
+  # every 200.
+  rm -f "$work/reader-stop" "$work/reader-rounds"
+  : >"$work/reader-hits"
+  (
+    rounds=0
+    while [ ! -e "$work/reader-stop" ]; do
+      curl -s -w '%{http_code} %{url_effective}\n' "${urls[@]}" | grep '^200 ' \
+        >>"$work/reader-hits" || true
+      rounds=$((rounds + 1))
+      echo "$rounds" >"$work/reader-rounds"
+    done
+  ) &
+  reader_pid=$!
+  wait_until "the anonymous reader never read" test -s "$work/reader-rounds"
+  run "$direct" "put $work/w/* $bucket/w/ $typed -t:4"
+  : >"$work/reader-stop"
+  wait "$reader_pid"
+  reader_pid=""
+  expect_status 0
+  [ ! -s "$work/reader-hits" ] ||
+    fail "existing objects were readable anonymously during the put: $(sort -u "$work/reader-hits" | head -n 5)"
+  for i in $(seq -w 0 39); do
+    expect_kept "w/f$i.txt" "$work/w/f$i.txt"
+  done
+  for i in 0 1 2 3 4; do
+    key="w/g$i.txt"
+    expect_same_object "$key" "$work/w/g$i.txt"
+    [ "$(anonymous_status "$key")" = 200 ] || fail "the new key $key is not public-read as typed"
+    [ "$(head_value "$key" x-amz-meta-shared)" = typed ] || fail "the new key $key lacks the typed metadata"
+  done
+}
+
+# What a single put, a multipart put and copy -keep:acl send, over objects
+# the other user may read too.
+case_sent_single() {
+  make_old s/one.txt "${shared_grants[@]}"
+  use_relay
+  run "$through_relay" "put $work/one.txt $bucket/s/ $typed"
+  expect_status 0
+  expect_sent_kept upload all "$(logged "$(request_of s/one.txt PUT '$')")"
+  [ -z "$(logged '^PUT ' | carrying x-amz-copy-source)" ] ||
+    fail "a copy followed the upload: $(logged '^PUT ' | carrying x-amz-copy-source)"
+  expect_no_acl_put
+  expect_kept s/one.txt "$work/one.txt"
+  expect_shared_grants s/one.txt
+}
+
+case_sent_multipart() {
+  make_old m/big.bin "${shared_grants[@]}"
+  use_relay
+  run "$through_relay" "put $work/big.bin $bucket/m/ $typed -mul"
+  expect_status 0
+  [ "$(logged "$(request_of m/big.bin PUT '\?partNumber=')" | wc -l)" = 3 ] ||
+    fail "the file was not sent in 3 parts"
+  expect_sent_kept "multipart start" all "$(logged "$(request_of m/big.bin POST '\?uploads(=|$)')")"
+  expect_sent_kept "copy onto itself" all \
+    "$(logged "$(request_of m/big.bin PUT '$')" | carrying x-amz-copy-source)"
+  expect_no_acl_put
+  expect_kept m/big.bin "$work/big.bin"
+  expect_shared_grants m/big.bin
+}
+
+case_sent_copy() {
+  printf 'source' | s3api PUT "/$bucket/c/src.txt" --data-binary @- "${shared_grants[@]}" \
+    >/dev/null || fail "making c/src.txt"
+  use_relay
+  run "$through_relay" "copy $bucket/c/src.txt $bucket/c/dst.txt -keep:acl -cacl:public-read"
+  expect_status 0
+  expect_sent_kept copy acl "$(logged "$(request_of c/dst.txt PUT '$')")"
+  expect_no_acl_put
+  [ "$(anonymous_status c/dst.txt)" != 200 ] || fail "the copy is readable anonymously"
+  expect_shared_grants c/dst.txt
+}
+
+# The requests of the table below: NAME FLAGS FILE METHOD AFTER-KEY N
+# [HEADER], a selection for the relay's rule (an expression that both the
+# relay's Python and awk read alike).
+requests=(
+  "single-put - one.txt PUT \$ 1"
+  "multipart-start -mul two.bin POST \\?uploads(=|\$) 1"
+  "multipart-part -mul two.bin PUT \\?partNumber= 2"
+  "multipart-complete -mul two.bin POST \\?uploadId= 1"
+  "multipart-copy1 -mul two.bin PUT \$ 1 x-amz-copy-source"
+  "multipart-copy2 -mul two.bin PUT \$ 2 x-amz-copy-source"
+)
+
+# Reads the row of the request named into row_* variables.
+read_request() {
+  local row name
+  for row in "${requests[@]}"; do
+    read -r name row_flags row_file row_method row_after row_nth row_header <<<"$row"
+    [ "$name" = "$1" ] || continue
+    [ "$row_flags" != - ] || row_flags=""
+    return 0
+  done
+  fail "no request $1"
+}
+
+# The relay's rule arguments for the request, on the key.
+rule_arguments() {
+  rule_args=(--rule "$1" --match "$(request_of "$2" "$row_method" "$row_after")" --nth "$row_nth")
+  [ -z "$row_header" ] || rule_args+=(--header "$row_header")
+}
+
+# True once the relay holds the request; a put that ended before fails the
+# case.
+request_held() {
+  [ -e "$work/held" ] && return 0
+  kill -0 "$put_pid" 2>/dev/null || fail "the put ended before the request was held"
+  seen="$(tail -n 1 "$work/out")"
+  return 1
+}
+
+# kill -9 while the relay holds the request (after the server made it, or
+# before it reached it): the object is left as kept, and a put run again
+# directly ends well.
+case_kill() {
+  local request="$1" rule="$2" prefix key
+  read_request "$request"
+  prefix="kill-$request-$rule/"
+  key="$prefix$row_file"
+  make_old "$key"
+  rule_arguments "$rule" "$key"
+  use_relay "${rule_args[@]}"
+  "$corvantis" -exit "$through_relay" "put $work/$row_file $bucket/$prefix $typed $row_flags" \
+    >"$work/out" 2>&1 </dev/null &
+  put_pid=$!
+  wait_until "the request was never held" request_held
+  kill -9 "$put_pid"
+  wait "$put_pid" 2>/dev/null || true
+  put_pid=""
+  : >"$work/release"
+  expect_kept "$key" old-or "$work/$row_file"
+  run "$direct" "put $work/$row_file $bucket/$prefix $typed $row_flags"
+  expect_status 0
+  expect_kept "$key" "$work/$row_file"
+  abort_uploads
+}
+
+# The request fails with 500, retries off: the object is left as kept; when
+# the failed request was one that makes the object, the put fails, says so,
+# and the object keeps its old bytes.
+case_fail() {
+  local request="$1" prefix key
+  read_request "$request"
+  prefix="fail-$request/"
+  key="$prefix$row_file"
+  make_old "$key"
+  rule_arguments fail:500 "$key"
+  use_relay "${rule_args[@]}"
+  run "$through_relay" "put $work/$row_file $bucket/$prefix $typed $row_flags"
+  expect_rule_applied
+  if [[ "$request" == *-copy* ]]; then
+    expect_kept "$key" old-or "$work/$row_file"
+  else
+    expect_status 1
+    expect_line "InternalError"
+    expect_kept "$key" old
+  fi
+  abort_uploads
+}
+
+# Another account's unfinished upload of the key, whose parts the owner may
+# not list: the put neither continues nor aborts it, says so, and uploads
+# the file with an upload of its own.
+case_foreign_upload() {
+  local theirs
+  let_other_write
+  theirs="$(s3api_other POST "/$bucket/o/big.bin?uploads=" |
+    sed -n 's#.*<UploadId>\([^<]*\)</UploadId>.*#\1#p')"
+  [ -n "$theirs" ] || fail "the other user could not begin an upload"
+  mkdir -p "$work/o"
+  printf 'one part of big.bin' >"$work/o/big.bin"
+  run "$direct" "put $work/o/big.bin $bucket/o/ -mul"
+  expect_status 0
+  expect_same_object o/big.bin "$work/o/big.bin"
+  start="WARNING - The unfinished upload $theirs of $bucket/o/big.bin is neither continued nor aborted: its parts could not be listed (" \
+    awk 'index($0, ENVIRON["start"]) == 1 { found = 1 } END { exit !found }' "$work/out" ||
+    fail "the other user's upload $theirs is not named"
+  read_uploads || fail "listing the unfinished uploads: $seen"
+  grep -qxF "o/big.bin"$'\t'"$theirs" <<<"$seen" || fail "the other user's upload is gone: $seen"
+  s3api_other DELETE "/$bucket/o/big.bin?uploadId=$(query_value "$theirs")" >/dev/null ||
+    fail "the other user could not abort its upload"
+}
+
+# --- Running the cases ---------------------------------------------------
+
+# True when the case is asked for: no case was named, or it is named whole
+# or by a leading part that ends before a "/".
+chosen() {
+  local name
+  [ ${#selected[@]} -gt 0 ] || return 0
+  for name in "${selected[@]}"; do
+    [[ "$1" == "$name" || "$1" == "$name"/* ]] && return 0
+  done
+  return 1
+}
+
+failed=()
+ran=0
+# Runs the case (a function and its arguments) in a subshell of its own: a
+# failed check ends that case only, and its relay and put with it.
+run_case() {
+  local name="$1" result
+  shift
+  chosen "$name" || return 0
+  step "$name"
+  ran=$((ran + 1))
+  set +e
+  (
+    set -e
+    trap stop_case_helpers EXIT
+    "$@"
+  )
+  result=$?
+  set -e
+  [ "$result" = 0 ] || failed+=("$name")
+}
+
+run_case reader case_reader
+run_case sent/single case_sent_single
+run_case sent/multipart case_sent_multipart
+run_case sent/copy case_sent_copy
+for row in "${requests[@]}"; do
+  request="${row%% *}"
+  for rule in made unmade; do
+    run_case "kill/$request-$rule" case_kill "$request" "$rule"
+  done
+done
+for row in "${requests[@]}"; do
+  run_case "fail/${row%% *}" case_fail "${row%% *}"
+done
+run_case foreign-upload case_foreign_upload
+
+[ "$ran" -gt 0 ] || fail "no case is named ${selected[*]}"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "FAILED: ${#failed[@]} of $ran cases: ${failed[*]}" >&2
+  exit 1
+fi
+echo "put keep checks passed ($ran cases)"
