@@ -96,9 +96,9 @@ bool FlagsConflict(const PUT_SETTINGS& s) {
 
 // A -meta name the service would not keep, or a canned ACL beside grant
 // headers (which the service refuses), ends the put before anything is sent.
-// With -keep, -keep:acl or -keep:meta the typed settings go with every
-// upload; an object that existed gets its own ACL and user metadata back
-// afterwards, a new one keeps what was typed.
+// With -keep, -keep:acl or -keep:meta an object that existed is sent with
+// its own ACL and user metadata in place of the typed ones; a new key gets
+// what was typed.
 bool MetadataAndAclAccepted(const PUT_SETTINGS& s) {
   return MetadataNamesAccepted(s.metadata, "nothing uploaded", MetaCommand::kPut) &&
          CannedAclApartFromGrants(s.canned_acl, s.metadata, "nothing uploaded");
@@ -234,10 +234,11 @@ void Help_put() {
        "::           [-sim] [-noautostatus] [-minoutput] [-stoponerror] [-optimize]",
        "::           [-accelerate] [-storageclass:STORAGE]",
        "::",
-       "::    -keep puts the user metadata and ACL of an object a file replaces",
-       "::    back on the new one, -keep:acl its ACL, -keep:meta its user metadata:",
-       "::    a new key keeps what -cacl and -meta give; an existing one gets its",
-       "::    own ACL and x-amz-meta-* values back, and keeps typed names it lacked.",
+       "::    -keep keeps the user metadata and ACL of an object a file replaces,",
+       "::    -keep:acl its ACL, -keep:meta its user metadata: they are sent with the",
+       "::    upload itself (the ACL as grant headers in place of -cacl, the",
+       "::    x-amz-meta-* values over the typed ones, typed names it lacked added).",
+       "::    A new key gets what -cacl and -meta give.",
        "::    The class of -storageclass is replaced by -rr's, and both by -ia's,",
        "::    whatever the order typed.",
        "::    A -meta entry replaces the header -cacl, -mime, -e or a storage-class",

@@ -52,7 +52,7 @@ std::optional<std::string> NotStoredReason(const std::string& name, MetaCommand 
     case HeaderVerdict::kKept:
       return std::nullopt;
     case HeaderVerdict::kAclUndone:
-      return "the object's own ACL is put back after the change (setacl changes ACLs)";
+      return "the change keeps the object's own ACL (setacl changes ACLs)";
     case HeaderVerdict::kTagsCopied:
       return "a copy keeps the tags of its source (put sets tags)";
     case HeaderVerdict::kMetadataCopied:

@@ -355,10 +355,10 @@ FlagSection CopyFlags() {
               {{"keep:acl"},
                "-keep:acl",
                "",
-               "Keeps the source's ACL: it is read from the source and put on the copy once it is "
-               "made. With -cacl, or an ACL header in -meta, the copy is made with that ACL and "
-               "then gets the source's; a WARNING line after the settings names what is "
-               "replaced. -keep does the same.",
+               "Keeps the source's ACL: it is read from the source and sent with the copy as "
+               "grant headers. -cacl, or an ACL header in -meta, is then not sent; a WARNING line "
+               "after the settings names it. An ACL grant headers cannot carry is put on the copy "
+               "once it is made. -keep does the same.",
                "copy my-bucket/a.txt backup/a.txt -keep:acl"},
               {{"keep:meta"},
                "-keep:meta",
@@ -443,9 +443,9 @@ FlagSection SetmetaFlags() {
       "setmeta",
       {"setmeta"},
       "setmeta TARGET changes the metadata of one object or of what a pattern, -r or a filter "
-      "selects: each object is copied onto itself with the new metadata and its own ACL put "
-      "back; nothing is sent for an object that already has it. Every word that is not one of "
-      "its flags is part of the name.",
+      "selects: each object is copied onto itself with the new metadata and its own ACL (read "
+      "with GET ?acl and sent with the copy); nothing is sent for an object that already has "
+      "it. Every word that is not one of its flags is part of the name.",
       true,
       "",
       {

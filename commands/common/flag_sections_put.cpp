@@ -38,7 +38,8 @@ FlagSection PutFlags() {
         "a canned ACL: private, public-read, public-read-write, authenticated-read, "
         "bucket-owner-read, bucket-owner-full-control",
         "Gives every uploaded object that ACL. With -keep or -keep:acl an object the put "
-        "replaces gets its own ACL back afterwards, while a new key keeps this one. An "
+        "replaces keeps its own ACL instead (it goes with the upload), while a new key gets "
+        "this one. An "
         "x-amz-acl entry in -meta replaces it (a WARNING line names both); x-amz-grant-* in "
         "-meta beside it is refused before anything is sent, as the service refuses it.",
         "put site/ my-bucket/ -s -cacl:public-read"},
@@ -85,19 +86,23 @@ FlagSection PutFlags() {
              "put private/ my-bucket/ -s -le"),
        Plain("keep",
              "When a file replaces an object, the object's user metadata (x-amz-meta-*) and "
-             "ACL are put back on the new one, over what -cacl and -meta gave; a new key keeps "
-             "what they gave. Only one of the three keep forms counts: a second is an invalid "
-             "option.",
+             "ACL are read first and sent with the upload itself, in place of what -cacl and "
+             "-meta give, so that the object never holds the new bytes with another ACL or "
+             "without its metadata; a new key gets what they give. Only one of the three keep "
+             "forms counts: a second is an invalid option.",
              "put report.pdf my-bucket/ -keep"),
        Plain("keep:acl",
-             "When a file replaces an object, the object's ACL is put back over the one -cacl "
-             "or -meta gave; a new key keeps the one they gave.",
+             "When a file replaces an object, the object's ACL (read with GET ?acl) is sent with "
+             "the upload as grant headers in place of the one -cacl or -meta give; a new key "
+             "gets the one they give. Only an ACL that grant headers cannot carry is put back "
+             "after the upload, which then sends no ACL; a failure there is the file's error, "
+             "naming the ACL the object had.",
              "put report.pdf my-bucket/ -keep:acl"),
        Plain("keep:meta",
-             "When a file replaces an object, the object's user metadata (x-amz-meta-*) is put "
-             "back over the new one's: a name the object held gets its value back, a name in "
-             "-meta it lacked keeps the typed value, and a new key keeps what -meta gave. "
-             "Content headers such as Content-Type stay those of the upload.",
+             "When a file replaces an object, the object's user metadata (x-amz-meta-*) is sent "
+             "with the upload, merged over what -meta gives: a name the object held keeps its "
+             "value, a name in -meta it lacked gets the typed value, and a new key gets what "
+             "-meta gives. Content headers such as Content-Type are those of the upload.",
              "put report.pdf my-bucket/ -keep:meta"),
        {{"storageclass"},
         "-storageclass:CLASS",

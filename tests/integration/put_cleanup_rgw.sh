@@ -112,8 +112,8 @@ expect_line "Not deleted $work/ch/slow.bin - the file has changed since it was s
 expect_line "Not deleted $work/ch/same.txt - the file has changed since it was selected (1 of 1)"
 [ -f "$work/ch/slow.bin" ] && [ -f "$work/ch/same.txt" ] || fail "a changed file was deleted"
 
-# -keep puts back the object's own metadata and ACL, but never an old
-# modified time; -keep:meta leaves the ACL the upload set.
+# -keep keeps the object's own metadata and ACL (sent with the upload), but
+# never an old modified time; -keep:meta leaves the ACL the upload set.
 step "-keep"
 printf 'v1' >"$work/kept.txt"
 touch -d '2020-01-01 00:00:00 UTC' "$work/kept.txt"
@@ -122,8 +122,8 @@ expect_status 0
 printf 'v2' >"$work/kept.txt"
 run "put $work/kept.txt $bucket/keep/ -keep"
 expect_status 0
-expect_line "Re-applying original metadata ..."
-expect_line "Re-applying original ACL ..."
+# What is kept goes with the upload: nothing is put back after it.
+expect_no_line "Re-applying"
 expect_same_object keep/kept.txt "$work/kept.txt"
 [ "$(head_value keep/kept.txt x-amz-meta-color)" = red ] || fail "-keep lost the metadata"
 [ "$(head_value keep/kept.txt x-amz-meta-corvants-modified-time-iso)" != \
@@ -154,10 +154,9 @@ public_read() {
   grep -q '"URI": "http://acs.amazonaws.com/groups/global/AllUsers"' "$work/acl.json"
 }
 
-# -keep:meta with -meta over many files: every file is sent with the typed
-# metadata; an object that existed then gets its own values back for the
-# names it held and keeps the typed names it lacked; a new key keeps what
-# was typed.
+# -keep:meta with -meta over many files: an object that existed is sent with
+# its own values for the names it held and the typed names it lacked; a new
+# key with what was typed.
 step "-keep:meta with -meta"
 mkdir -p "$work/km"
 printf 'km old' >"$work/km/meta.txt"
@@ -168,7 +167,7 @@ printf 'km fresh' >"$work/km/fresh.txt"
 run "put $work/km/ $bucket/km/ -keep:meta -meta:x-amz-meta-uploader:ci|x-amz-meta-shared:typed"
 expect_status 0
 expect_line "Keep Metadata: Yes"
-expect_line "Re-applying original metadata ..."
+expect_no_line "Re-applying"
 expect_no_line "WARNING"
 [ "$(user_metadata km/meta.txt)" = "$(printf '%s\n' other=kept shared=old uploader=ci)" ] ||
   fail "km/meta.txt after -keep:meta: $(user_metadata km/meta.txt)"
@@ -177,8 +176,8 @@ expect_no_line "WARNING"
 expect_same_object km/meta.txt "$work/km/meta.txt"
 expect_same_object km/fresh.txt "$work/km/fresh.txt"
 
-# -keep:acl with -cacl: an object that existed gets its own ACL back, a new
-# key keeps the typed one.
+# -keep:acl with -cacl: an object that existed keeps its own ACL, a new key
+# gets the typed one.
 step "-keep:acl with -cacl"
 mkdir -p "$work/ka"
 printf 'ka old' >"$work/ka/private.txt"
@@ -188,7 +187,7 @@ printf 'ka new' >"$work/ka/private.txt"
 printf 'ka fresh' >"$work/ka/fresh.txt"
 run "put $work/ka/ $bucket/ka/ -keep:acl -cacl:public-read"
 expect_status 0
-expect_line "Re-applying original ACL ..."
+expect_no_line "Re-applying"
 ! public_read ka/private.txt || fail "-keep:acl left the typed ACL on ka/private.txt"
 public_read ka/fresh.txt || fail "-keep:acl did not give ka/fresh.txt the typed ACL"
 expect_same_object ka/private.txt "$work/ka/private.txt"

@@ -16,7 +16,8 @@
 # or by a leading part ending before a "/": "kill" runs all the kill cases,
 # "kill/multipart-copy1-made" one of them. The cases: reader, sent/single,
 # sent/multipart, sent/copy, kill/REQUEST-made, kill/REQUEST-unmade,
-# fail/REQUEST and foreign-upload, where REQUEST is single-put,
+# fail/REQUEST, foreign-upload and stamp-line/WHERE (top, folder,
+# other-bucket), where REQUEST is single-put,
 # multipart-start, multipart-part, multipart-complete, multipart-copy1 or
 # multipart-copy2.
 set -euo pipefail
@@ -419,6 +420,39 @@ case_foreign_upload() {
     fail "the other user could not abort its upload"
 }
 
+# The copy that takes the stamp off again fails (RGW keeps the ETag of parts
+# on a copy onto itself, so the first copy's stamp would say more than is
+# true): the put names the setmeta line that takes it off, written for the
+# prompt where the put ran. Typed there, it takes the stamp off and leaves
+# what is kept.
+case_stamp_line() {
+  local where="$1" prompt target line key
+  case "$where" in
+    top) prompt="/" target="$bucket/st-top/" ;;
+    folder) prompt="$bucket/st-folder" target="../st-folder/" ;;
+    other-bucket) prompt="$bucket-home" target="../$bucket/st-other-bucket/" ;;
+  esac
+  key="st-$where/two.bin"
+  make_old "$key"
+  s3api PUT "/$bucket-home" >/dev/null 2>&1 || true
+  read_request multipart-copy2
+  rule_arguments fail:500 "$key"
+  use_relay "${rule_args[@]}"
+  run "$through_relay" "cd $prompt" "put $work/two.bin $target $typed -mul"
+  expect_rule_applied
+  expect_status 0
+  line="$(grep -o 'still carries x-amz-meta-corvants-md5recalc.* Remove it with: setmeta .*$' \
+    "$work/out" | head -n 1 | sed 's/^.* Remove it with: //')"
+  [ -n "$line" ] || fail "no setmeta line for the stamp left on $key"
+  [ -n "$(head_value "$key" x-amz-meta-corvants-md5recalc)" ] || fail "no stamp was left on $key"
+  run "$direct" "cd $prompt" "$line"
+  expect_status 0
+  [ -z "$(head_value "$key" x-amz-meta-corvants-md5recalc)" ] ||
+    fail "'$line' typed at $prompt did not take the stamp off $key"
+  expect_kept "$key" "$work/two.bin"
+  abort_uploads
+}
+
 # --- Running the cases ---------------------------------------------------
 
 # True when the case is asked for: no case was named, or it is named whole
@@ -467,6 +501,9 @@ for row in "${requests[@]}"; do
   run_case "fail/${row%% *}" case_fail "${row%% *}"
 done
 run_case foreign-upload case_foreign_upload
+for where in top folder other-bucket; do
+  run_case "stamp-line/$where" case_stamp_line "$where"
+done
 
 [ "$ran" -gt 0 ] || fail "no case is named ${selected[*]}"
 if [ ${#failed[@]} -gt 0 ]; then

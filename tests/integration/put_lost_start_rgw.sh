@@ -54,8 +54,8 @@ start_held() {
 # (if any) then; the put's output is in $work/out, its status in $status.
 put_with_failed_start() {
   rm -f "$work/held" "$work/release"
-  "$corvantis" -exit "put $work/lost.txt $bucket/d/ -mul -nomulmd5" >"$work/out" 2>&1 \
-    </dev/null &
+  "$corvantis" -exit "cd $prompt" "put $work/lost.txt $target -mul -nomulmd5" \
+    >"$work/out" 2>&1 </dev/null &
   put_pid=$!
   wait_until "the put's start never reached the proxy" start_held
   [ $# -eq 0 ] || "$@"
@@ -105,15 +105,22 @@ expect_left() {
     fail "the server holds: $(uploads_of_key | tr '\n' ' '), expected: $*"
 }
 
-# Removes what a step left, with the line the put printed for each.
+# Removes what a step left, with the line the put printed for each, typed
+# at the prompt where it was printed.
 remove_named() {
   local id
   for id in "$@"; do
-    run "setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT}" "rmupl $bucket -id:$id"
+    run "setopt -endpoint:${CORVANTIS_TEST_S3_ENDPOINT}" "cd $prompt" "rmupl $bucket -id:$id"
     [ "$status" = 0 ] || fail "rmupl $bucket -id:$id: $(cat "$work/out")"
   done
   [ -z "$(uploads_of_key)" ] || fail "uploads left: $(uploads_of_key)"
 }
+
+# Each step runs the put, and the rmupl lines it prints, at another prompt:
+# the top, inside the bucket's folder, inside another bucket (targets are
+# read from the prompt: "../" climbs).
+s3api PUT "/$bucket-home" >/dev/null || fail "making the bucket $bucket-home"
+prompt="/" target="$bucket/d/"
 
 step "a start lost after the server made its upload"
 use_proxy made
@@ -125,6 +132,7 @@ expect_left "$lost"
 remove_named "$lost"
 
 step "a start lost before it reached the server, the other user's upload begun meanwhile"
+prompt="$bucket/d" target="../../$bucket/d/"
 use_proxy unmade
 put_with_failed_start other_begins
 expect_named "$theirs"
@@ -132,6 +140,7 @@ expect_left "$theirs"
 remove_named "$theirs"
 
 step "a start answered 503 Slow Down, the other user's upload begun meanwhile"
+prompt="$bucket-home" target="../$bucket/d/"
 use_proxy slowdown
 put_with_failed_start other_begins
 expect_named
@@ -139,6 +148,7 @@ expect_left "$theirs"
 remove_named "$theirs"
 
 step "a start lost after the server made its upload, the other user's upload begun meanwhile"
+prompt="$bucket-home" target="../$bucket/d/"
 use_proxy made
 put_with_failed_start other_begins
 left="$(uploads_of_key)"

@@ -90,6 +90,7 @@ TEST_F(ManagerFixture, LatestUnfinishedUploadOfAMissingObjectIsResumedAndTheOthe
                                    UploadEntry("other", "x", "2024-03-01T00:00:00.000Z"))),
       Fixed("404 Not Found"),
       Fixed("200 OK", PartsReply(2, kPart)),
+      Fixed("200 OK", PartsReply(1, kPart)),
       Fixed("204 No Content"),
   });
   Use(server);
@@ -97,11 +98,14 @@ TEST_F(ManagerFixture, LatestUnfinishedUploadOfAMissingObjectIsResumedAndTheOthe
   EXPECT_EQ(InitNew(file.path, "k", io), "new");
   EXPECT_TRUE(flags.Resumed);
   const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 4u);
+  ASSERT_EQ(requests.size(), 5u);
   EXPECT_EQ(requests[1].method, "HEAD");
   EXPECT_EQ(requests[2].target, "/b/k?uploadId=new");
-  EXPECT_EQ(requests[3].method, "DELETE");
+  // An upload is aborted only once its parts could be listed.
   EXPECT_EQ(requests[3].target, "/b/k?uploadId=old");
+  EXPECT_EQ(requests[3].method, "GET");
+  EXPECT_EQ(requests[4].method, "DELETE");
+  EXPECT_EQ(requests[4].target, "/b/k?uploadId=old");
   UPLOAD_PART_REQUEST part;
   part.UploadId = "new";
   ASSERT_TRUE(manager.GetNextPart(part));
@@ -114,6 +118,7 @@ TEST_F(ManagerFixture, UploadOlderThanTheObjectIsDiscardedAndTheListingReadOnce)
   loopback::Server server({
       Fixed("200 OK", UploadsReply(UploadEntry("k", "old", "2024-01-01T00:00:00.000Z"))),
       Fixed("200 OK", "", "Last-Modified: Thu, 01 Feb 2024 00:00:00 GMT\r\n"),
+      Fixed("200 OK", PartsReply(1, 1)),
       Fixed("204 No Content"),
       Fixed("200 OK", kInitiated),
       Fixed("200 OK", kInitiated),
@@ -125,7 +130,77 @@ TEST_F(ManagerFixture, UploadOlderThanTheObjectIsDiscardedAndTheListingReadOnce)
   EXPECT_FALSE(flags.Resumed);
   AWS_IO io2;
   EXPECT_EQ(InitNew(second.path, "k2", io2), "NEW");
-  EXPECT_EQ(server.Requests().size(), 5u);  // no second listing
+  EXPECT_EQ(server.Requests().size(), 6u);  // no second listing
+}
+
+// An upload whose parts the service refuses to list (another account's) is
+// neither continued nor aborted, whether it would be continued or dropped:
+// a warning names it and the put starts its own. One that may not be
+// continued (-keep over an existing object) is aborted like an old one.
+TEST_F(ManagerFixture, UploadsWhosePartsCannotBeListedAreLeftAndNamed) {
+  const std::string denied = "<Error><Code>AccessDenied</Code><Message></Message></Error>";
+  const std::string object_time = "Last-Modified: Thu, 01 Feb 2024 00:00:00 GMT\r\n";
+  const struct {
+    const char* what;
+    std::string initiated;  // of the listed upload
+    bool resume_allowed;
+    std::vector<loopback::Reply> replies;  // after the listing and the HEAD
+    std::vector<std::string> sent;         // after the listing and the HEAD
+    bool warned;
+    bool not_resumed_for_keep;
+  } cases[] = {
+      {"newer than the object, parts refused",
+       "2024-03-01T00:00:00.000Z",
+       true,
+       {Fixed("403 Forbidden", denied), Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       true,
+       false},
+      {"older than the object, parts refused",
+       "2024-01-01T00:00:00.000Z",
+       true,
+       {Fixed("403 Forbidden", denied), Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       true,
+       false},
+      {"not to be continued, parts listed",
+       "2024-03-01T00:00:00.000Z",
+       false,
+       {Fixed("200 OK", PartsReply(1, 1)), Fixed("204 No Content"), Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "DELETE /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       false,
+       true},
+  };
+  for (const auto& c : cases) {
+    SizedFile file(1);
+    std::vector<loopback::Reply> replies = {
+        Fixed("200 OK", UploadsReply(UploadEntry("k", "theirs", c.initiated))),
+        Fixed("200 OK", "", object_time)};
+    replies.insert(replies.end(), c.replies.begin(), c.replies.end());
+    loopback::Server server(replies);
+    Use(server);
+    client.ResetStatistics();
+    CMultiPartUploadManager fresh;
+    AWS_IO io;
+    testing::internal::CaptureStdout();
+    const std::string id =
+        fresh.InitNew(client, file.path, 0, "b", "k", "", "", "", {}, nullptr, duplicated, "",
+                      skipped, flags, io, nullptr, c.resume_allowed);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(id, "NEW") << c.what << "\n" << out;
+    EXPECT_FALSE(flags.Resumed) << c.what;
+    EXPECT_EQ(flags.NotResumedForKeep, c.not_resumed_for_keep) << c.what;
+    std::vector<std::string> sent;
+    for (const auto& request : server.Requests())
+      sent.push_back(request.method + " " + request.target);
+    ASSERT_GE(sent.size(), 2u) << c.what;
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 2, sent.end()), c.sent) << c.what;
+    const std::string warning =
+        "WARNING - The unfinished upload theirs of b/k is neither continued nor aborted: its "
+        "parts could not be listed (403 - AccessDenied - ";
+    EXPECT_EQ(out.find(warning) != std::string::npos, c.warned) << c.what << "\n" << out;
+    EXPECT_EQ(client.GetStatistics().warnings.size(), c.warned ? 1u : 0u) << c.what;
+  }
 }
 
 TEST_F(ManagerFixture, FileNeedingTooManyPartsIsRefusedBeforeAnyRequest) {
