@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "s3client/header_map.hpp"
@@ -9,6 +10,11 @@
 // a multipart start, a copy) as x-amz-grant-* headers: the object then holds
 // that ACL from its first moment, where a PUT ?acl after it would leave it
 // with another one until then (or for good, should that request fail).
+
+// An ACL that grant headers cannot carry goes onto an object just made by
+// one short request after it: after Esc that request may still run this
+// long, rather than leave the object with its owner's grants only.
+inline constexpr uint32_t kAclAfterMakingGraceMs = 3000;
 
 // The grants of an AccessControlPolicy document as grant-header values
 // ("id=ID", "uri=URI", "emailAddress=ADDRESS", comma-separated), or why the

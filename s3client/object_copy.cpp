@@ -13,11 +13,6 @@
 
 namespace {
 
-// Once the copy is made, an ACL put on it after is one short request: Esc
-// then lets it finish briefly rather than leave the copy with its owner's
-// grants only.
-constexpr uint32_t kAclAfterCopyGraceMs = 3000;
-
 constexpr const char* kCopyResult = "CopyObjectResult";
 constexpr const char* kNoETagLead = "The service answered the copy without naming its ETag";
 
@@ -180,7 +175,7 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
   AWS_S3_Object copied = SendCopy(*this, copy, result, holder);
   if (keep_acl && !source_grants.Sendable() && !result.RequestFailure()) {
     SetObjectACL(target_bucket, target_key, source_document, nullptr, result, holder,
-                 kAclAfterCopyGraceMs);
+                 kAclAfterMakingGraceMs);
     if (result.RequestFailure()) {
       result.extra_info =
           AclNotPutText(source_bucket + "/" + source_key, target_bucket + "/" + target_key,

@@ -9,6 +9,7 @@
 #include "foundation/size_format.hpp"
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
+#include "s3client/acl_grant_headers.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/md5_index.hpp"
 #include "s3client/reply_limits.hpp"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kColorBrightCyan = 11;
 constexpr uint32_t kCompletionCancelGraceMs = 3000;
-// After Esc the ACL still goes back onto an object that was just made.
-constexpr uint32_t kAclPutBackGraceMs = 3000;
 
 // A copy request whose outcome its result does not tell: it went out and
 // no reply, or none that could be read, came back.
@@ -328,7 +327,7 @@ bool CUploadJobCompleter::PutBackKeptAcl(const UPLOAD_THREAD_PARMS& job) {
   if (context_.per_file_output) platform::ConsolePrintf("Re-applying original ACL ...\n");
   AWS_RESULT_DATA result;
   context_.client.SetObjectACL(job.Bucket, job.Key, job.AclPutBack, nullptr, result, connection,
-                               kAclPutBackGraceMs);
+                               kAclAfterMakingGraceMs);
   if (!result.RequestFailure()) return true;
   std::string acl = job.AclPutBack;
   std::replace_if(

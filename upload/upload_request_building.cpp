@@ -1,5 +1,6 @@
 #include "upload/upload_request_building.hpp"
 
+#include "s3client/acl_grant_headers.hpp"
 #include "s3client/object_requests.hpp"
 
 UploadRequestKind KindOfUploadRequest(bool initiate, const UPLOAD_PART_REQUEST& part) {
@@ -37,6 +38,8 @@ void SetUploadRequestHeaders(HeaderMap& headers, UploadRequestKind kind,
   // letter case (Content-Type by the file's extension, say): two headers of
   // one name would leave the service to pick one.
   MergeMetadataFromList(metadata, headers, true, false);
+  // A part makes no object: the ACL goes with the start alone.
+  if (kind == UploadRequestKind::kPart) RemoveAclHeaders(headers);
 }
 
 void SetUploadContentHeaders(HeaderMap& headers, const std::string& md5_base64,

@@ -158,7 +158,7 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
                              result);
     ASSERT_EQ(server.Requests().size(), 2u);
     EXPECT_TRUE(result.RequestSuccess());
-    const std::vector<std::string>& sent = server.Requests()[1].header_lines;
+    const std::vector<std::string> sent = server.Requests()[1].header_lines;
     const auto has = [&](const std::string& line) {
       return std::find(sent.begin(), sent.end(), line) != sent.end();
     };

@@ -17,13 +17,18 @@ UPLOAD_PART_REQUEST Part(const std::string& upload_id, uint32_t number) {
 TEST(UploadRequestBuilding, KindMethodQueryAndHeadersOfEachRequest) {
   const HeaderMap file_headers{{"Content-Type", "text/plain"},
                                {"x-amz-meta-corvants-modified-time", "T"}};
-  const MetadataList metadata{"x-amz-meta-owner: ann", "Cache-Control:max-age=3"};
+  const MetadataList metadata{"x-amz-meta-owner: ann", "Cache-Control:max-age=3",
+                              "x-amz-grant-read:id=r"};
   // What a single upload and the start of a multipart upload carry: the
   // object's settings, the file's own headers and the -meta items.
   const HeaderMap whole_object{
-      {"Cache-Control", "max-age=3"},      {"Content-Type", "text/plain"},
-      {"x-amz-acl", "public-read"},        {"x-amz-meta-corvants-modified-time", "T"},
-      {"x-amz-meta-owner", "ann"},         {"x-amz-server-side-encryption", "AES256"},
+      {"Cache-Control", "max-age=3"},
+      {"Content-Type", "text/plain"},
+      {"x-amz-acl", "public-read"},
+      {"x-amz-grant-read", "id=r"},
+      {"x-amz-meta-corvants-modified-time", "T"},
+      {"x-amz-meta-owner", "ann"},
+      {"x-amz-server-side-encryption", "AES256"},
       {"x-amz-storage-class", "STANDARD"},
   };
   const struct {
@@ -36,7 +41,7 @@ TEST(UploadRequestBuilding, KindMethodQueryAndHeadersOfEachRequest) {
   } cases[] = {
       {false, Part("", 0), UploadRequestKind::kSingle, "PUT", "", whole_object},
       // A part carries neither the object's settings nor the file's own
-      // headers, but the -meta items.
+      // headers, but the -meta items that set no ACL: a part makes no object.
       {false,
        Part("2~abc.def", 3),
        UploadRequestKind::kPart,

@@ -93,8 +93,8 @@ TEST(MetadataEntries, RefusalSaysWhyAndNamesTheUserMetadataForm) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "-meta entry \"owner:bob\": the service keeps no header owner with an object (user "
             "metadata is named x-amz-meta-owner); nothing changed.\n"
-            "-meta entry \"x-amz-acl:public-read\": the object's own ACL is put back after the "
-            "change (setacl changes ACLs); nothing changed.\n"
+            "-meta entry \"x-amz-acl:public-read\": the change keeps the object's own ACL "
+            "(setacl changes ACLs); nothing changed.\n"
             "-meta entry \"x-amz-tagging:a=b\": a copy keeps the tags of its source (put sets "
             "tags); nothing copied.\n"
             "-meta entry \":x\" has no valid header name; nothing changed.\n");

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "unit/commands/command_on_loopback.hpp"
+#include "unit/test_support/setting_headers.hpp"
+#include "unit/upload/put_run_support.hpp"
+
+// A file sent in parts over an object that existed: what is kept goes with
+// the start, and every copy of the new object onto itself (the MD5 stamp)
+// carries the ACL the object was made with, so that no request puts or reads
+// an ACL around it. An upload another command started, which this one
+// continues, was made with an ACL this one does not know: it is read before
+// the copy and sent with it. Over an object with kept data such an upload
+// is not continued at all.
+
+namespace {
+
+using loopback::Fixed;
+using put_run::Head;
+using put_run::Sent;
+using test_support::SettingHeaderLines;
+
+const std::string kBytes = "hello";
+const std::string kKey = "/b/d%2fa%2etxt";
+const std::string kObjectETag = put_run::OnePartETag(kBytes);
+const std::string kPartETag = put_run::Md5Hex(kBytes);
+
+std::string Uploads(const std::string& entries) {
+  return "<ListMultipartUploadsResult><IsTruncated>false</IsTruncated>" + entries +
+         "</ListMultipartUploadsResult>";
+}
+
+const std::string kEarlierUpload =
+    "<Upload><Key>d/a.txt</Key><UploadId>U0</UploadId><Initiated>2026-03-01T00:00:00.000Z"
+    "</Initiated></Upload>";
+
+loopback::Reply Initiated() {
+  return Fixed("200 OK",
+               "<InitiateMultipartUploadResult><UploadId>U</UploadId>"
+               "</InitiateMultipartUploadResult>");
+}
+
+loopback::Reply Completed() {
+  return Fixed("200 OK", "<CompleteMultipartUploadResult><Key>d/a.txt</Key><ETag>&quot;" +
+                             kObjectETag + "&quot;</ETag></CompleteMultipartUploadResult>");
+}
+
+loopback::Reply Copied(const std::string& etag) {
+  return Fixed("200 OK",
+               "<CopyObjectResult><ETag>&quot;" + etag + "&quot;</ETag></CopyObjectResult>");
+}
+
+// The object before the put: its user metadata, written a while ago.
+loopback::Reply OldHead() {
+  return Fixed("200 OK", "",
+               "ETag: \"old\"\r\nx-amz-meta-shared: old\r\nx-amz-meta-other: kept\r\n"
+               "Last-Modified: Tue, 02 Jan 2024 03:04:05 GMT\r\n");
+}
+
+// What the put sent, and the requests that set an ACL (x-amz-acl or grant
+// headers), each as "METHOD TARGET: header, header...".
+std::vector<std::string> AclCarriers(const std::vector<loopback::Request>& requests) {
+  std::vector<std::string> carriers;
+  for (const loopback::Request& request : requests) {
+    std::string line = request.method + " " + request.target + ":";
+    bool any = false;
+    for (const std::string& header : SettingHeaderLines(request)) {
+      if (header.rfind("x-amz-acl", 0) != 0 && header.rfind("x-amz-grant", 0) != 0) continue;
+      line += " " + header;
+      any = true;
+    }
+    if (any) carriers.push_back(line);
+  }
+  return carriers;
+}
+
+}  // namespace
+
+TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
+  const std::string grants = " x-amz-grant-full-control: id=o x-amz-grant-read: id=r";
+  const struct {
+    const char* what;
+    std::string flags;
+    std::vector<loopback::Reply> replies;
+    std::vector<std::string> sent;
+    std::vector<std::string> carriers;
+  } rows[] = {
+      {"-keep over an object that existed",
+       "-keep -cacl:public-read -meta:x-amz-meta-shared:typed",
+       {OldHead(), AclPolicyReply(), Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag(),
+        Completed(), Head(kBytes.size(), kObjectETag), Copied(kPartETag)},
+       {"HEAD " + kKey, "GET " + kKey + "?acl", "GET /b/?uploads", "POST " + kKey + "?uploads",
+        "PUT " + kKey + "?partNumber=1&uploadId=U", "POST " + kKey + "?uploadId=U", "HEAD " + kKey,
+        "PUT " + kKey},
+       {"POST " + kKey + "?uploads:" + grants, "PUT " + kKey + ":" + grants}},
+      {"a typed ACL, no -keep",
+       "-cacl:public-read",
+       {Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag(), Completed(),
+        Head(kBytes.size(), kObjectETag), Copied(kPartETag)},
+       {"GET /b/?uploads", "POST " + kKey + "?uploads", "PUT " + kKey + "?partNumber=1&uploadId=U",
+        "POST " + kKey + "?uploadId=U", "HEAD " + kKey, "PUT " + kKey},
+       {"POST " + kKey + "?uploads: x-amz-acl: public-read",
+        "PUT " + kKey + ": x-amz-acl: public-read"}},
+      // Continued: the start was another command's; its ACL is read.
+      {"an upload another command started",
+       "-cacl:public-read",
+       {Fixed("200 OK", Uploads(kEarlierUpload)), Fixed("404 Not Found"),
+        Fixed("200 OK",
+              "<ListPartsResult><IsTruncated>false</IsTruncated><Part><PartNumber>1</PartNumber>"
+              "<ETag>&quot;" +
+                  kPartETag + "&quot;</ETag><Size>5</Size></Part></ListPartsResult>"),
+        Completed(), Head(kBytes.size(), kObjectETag), AclPolicyReply(), Copied(kPartETag)},
+       {"GET /b/?uploads", "HEAD " + kKey, "GET " + kKey + "?uploadId=U0",
+        "POST " + kKey + "?uploadId=U0", "HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey},
+       {"PUT " + kKey + ":" + grants}},
+      // Over an object with kept data an earlier upload is not continued:
+      // its parts are listed and it is aborted, and a new one starts.
+      {"-keep, an upload another command started",
+       "-keep:acl -cacl:public-read",
+       {AclPolicyReply(), Fixed("200 OK", Uploads(kEarlierUpload)), OldHead(),
+        Fixed("200 OK", "<ListPartsResult><IsTruncated>false</IsTruncated></ListPartsResult>"),
+        Fixed("204 No Content"), Initiated(), put_run::EchoETag(), Completed(),
+        Head(kBytes.size(), kObjectETag), Copied(kPartETag)},
+       {"GET " + kKey + "?acl", "GET /b/?uploads", "HEAD " + kKey, "GET " + kKey + "?uploadId=U0",
+        "DELETE " + kKey + "?uploadId=U0", "POST " + kKey + "?uploads",
+        "PUT " + kKey + "?partNumber=1&uploadId=U", "POST " + kKey + "?uploadId=U", "HEAD " + kKey,
+        "PUT " + kKey},
+       {"POST " + kKey + "?uploads:" + grants, "PUT " + kKey + ":" + grants}},
+  };
+  for (const auto& row : rows) {
+    test_support::TempHome home;
+    put_run::LocalFiles local({{"a.txt", kBytes}});
+    loopback::Server server(row.replies, Fixed("500 Script Ended"));
+    const test_support::ProgramRun run =
+        put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul " + row.flags);
+    EXPECT_EQ(run.exit_code, 0) << row.what << "\n" << run.output;
+    const std::vector<loopback::Request> requests = server.Requests();
+    EXPECT_EQ(Sent(requests), row.sent) << row.what << "\n" << run.output;
+    EXPECT_EQ(AclCarriers(requests), row.carriers) << row.what;
+  }
+}
+
+TEST(PutKeptMultipart, TheStartCarriesTheKeptMetadataOverTheTypedValues) {
+  test_support::TempHome home;
+  put_run::LocalFiles local({{"a.txt", kBytes}});
+  loopback::Server server(
+      {OldHead(), Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag(), Completed()},
+      Fixed("500 Script Ended"));
+  const test_support::ProgramRun run = put_run::Put(
+      home, server,
+      "put " + local.Path("a.txt") +
+          " b/d/ -mul -nomulmd5 -keep:meta \"-meta:x-amz-meta-shared:typed|x-amz-meta-new:1\"");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  const std::vector<loopback::Request> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 5u) << run.output;
+  EXPECT_EQ(SettingHeaderLines(requests[2]),
+            (std::vector<std::string>{"Content-Type: text/plain", "x-amz-meta-new: 1",
+                                      "x-amz-meta-other: kept", "x-amz-meta-shared: old"}));
+}
+
+// The first copy onto itself whose reply never came is looked for on the
+// object: carrying its stamp it was made and counts; without it, it was not
+// and the file fails; unread, the error says that the stamp may be on it,
+// with the line that takes it off.
+TEST(PutKeptMultipart, AStampingCopyWithoutAReplyIsLookedForOnTheObject) {
+  const loopback::Reply failed = Fixed(
+      "500 Internal Server Error", "<Error><Code>InternalError</Code><Message>m</Message></Error>");
+  // The object after the copy: the stamp it was sent, or none.
+  const auto object = [](bool stamped) -> loopback::Reply {
+    return [stamped](const loopback::Request&) {
+      return std::string("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\nETag: \"") +
+             put_run::Md5Hex("hello") + "\"\r\n" +
+             (stamped ? "x-amz-meta-corvants-md5recalc: STAMP\r\n" : "") + "\r\n";
+    };
+  };
+  const struct {
+    const char* what;
+    loopback::Reply read_back;
+    int status;
+    std::string printed;
+  } rows[] = {
+      {"made", object(true), 0, "Finalizing upload\n"},
+      {"not made", object(false), 1,
+       "Error recalculating MD5 for file : d/a.txt\nd/a.txt: com_err:52 - Empty reply from "
+       "server\n"},
+      {"not read back", failed, 1,
+       "d/a.txt: com_err:52 - Empty reply from server - It may carry "
+       "x-amz-meta-corvants-md5recalc, which says that its ETag is the MD5 of its bytes: if its "
+       "ETag is not, remove it with: setmeta b/d/a.txt -meta:x-amz-meta-corvants-md5recalc\n"},
+  };
+  for (const auto& row : rows) {
+    test_support::TempHome home;
+    put_run::LocalFiles local({{"a.txt", kBytes}});
+    // The read-back answers with the stamp the copy was sent.
+    auto stamp = std::make_shared<std::string>();
+    const loopback::Reply copy = loopback::Cut(
+        [stamp](const loopback::Request& request) {
+          *stamp = request.headers.at("x-amz-meta-corvants-md5recalc");
+          return Copied(kPartETag)(request);
+        },
+        0);
+    const loopback::Reply read_back = [stamp,
+                                       reply = row.read_back](const loopback::Request& request) {
+      std::string text = reply(request);
+      const std::size_t at = text.find("STAMP");
+      if (at != std::string::npos) text.replace(at, 5, *stamp);
+      return text;
+    };
+    loopback::Server server({Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag(),
+                             Completed(), Head(kBytes.size(), kObjectETag), copy, read_back},
+                            Fixed("500 Script Ended"));
+    const test_support::ProgramRun run =
+        put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul");
+    EXPECT_EQ(run.exit_code, row.status) << row.what << "\n" << run.output;
+    EXPECT_NE(run.output.find(row.printed), std::string::npos) << row.what << "\n" << run.output;
+    const std::vector<std::string> sent = Sent(server);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "PUT " + kKey), 1) << row.what;
+  }
+}
