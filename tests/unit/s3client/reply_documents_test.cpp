@@ -245,24 +245,26 @@ TEST_F(ReplyDocuments, ListedEntriesNamedOnce) {
 }
 
 // A page of any listing kind that gives its keys encoded (which the program
-// never asks for) is refused; an empty EncodingType encodes nothing.
+// never asks for) is refused, in words for what the page lists; an empty
+// EncodingType encodes nothing.
 TEST_F(ReplyDocuments, PageOfEncodedKeysRefused) {
-  const std::string entries[] = {
-      "<Contents><Key>a+b.txt</Key></Contents>",
-      "<Version><Key>a+b.txt</Key><VersionId>v</VersionId></Version>",
-      "<Upload><Key>a+b.txt</Key><UploadId>u</UploadId></Upload>",
-      "<Part><PartNumber>1</PartNumber></Part>",
+  const std::string keys = "its keys";
+  const std::pair<std::string, std::string> entries[] = {
+      {"<Contents><Key>a+b.txt</Key></Contents>", keys},
+      {"<Version><Key>a+b.txt</Key><VersionId>v</VersionId></Version>", keys},
+      {"<Upload><Key>a+b.txt</Key><UploadId>u</UploadId></Upload>", keys},
+      {"<Key>a+b.txt</Key><Part><PartNumber>1</PartNumber></Part>",
+       "the parts of an upload whose key it gives"},
   };
-  const std::string refused =
-      "it lists its keys encoded as 'url' (EncodingType), which was not "
-      "asked for.";
   client.SetRetry(0, 0, nullptr);
   for (size_t reader = 0; reader < std::size(entries); ++reader) {
     const Reader& kind = kReaders[reader];
-    ExpectPage(kind.root, "<EncodingType>url</EncodingType>" + entries[reader], refused, kind.read);
-    ExpectPage(kind.root, entries[reader] + "<EncodingType> url\n</EncodingType>", refused,
-               kind.read);
-    ExpectPage(kind.root, "<EncodingType/>" + entries[reader], "", kind.read);
+    const auto& [page, what] = entries[reader];
+    const std::string refused =
+        "it lists " + what + " encoded as 'url' (EncodingType), which was not asked for.";
+    ExpectPage(kind.root, "<EncodingType>url</EncodingType>" + page, refused, kind.read);
+    ExpectPage(kind.root, page + "<EncodingType> url\n</EncodingType>", refused, kind.read);
+    ExpectPage(kind.root, "<EncodingType/>" + page, "", kind.read);
   }
 }
 
