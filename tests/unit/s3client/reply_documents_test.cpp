@@ -14,6 +14,8 @@
 #include "s3client/reply_limits.hpp"
 #include "s3client/transport_io.hpp"
 #include "s3client/upload_part_request.hpp"
+#include "upload/multipart_start.hpp"
+#include "upload/put_object.hpp"
 
 // A successful reply that a request builds on must be the document it asks
 // for, with keys and sizes the program can act on; anything else fails the
@@ -55,8 +57,8 @@ std::list<AWS_S3_Bucket> Buckets(AWS& c, AWS_RESULT_DATA& r) {
 std::string StartedUploadId(AWS& c, AWS_RESULT_DATA& r) {
   AWS_IO io;
   std::string duplicated;
-  const std::string id = c.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none", nullptr,
-                                                   duplicated, "", 0, nullptr, io);
+  const std::string id = InitiateMultipartUpload(c, "b", "k", "", "", "", {}, "/tmp/none", nullptr,
+                                                 duplicated, "", 0, nullptr, io);
   r = io.result_data;
   return id;
 }
@@ -448,8 +450,8 @@ TEST_F(ReplyDocuments, ServerGivenIdsAreEscapedInQueries) {
   Use(server);
   AWS_IO io;
   std::string duplicated;
-  const std::string id = client.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none",
-                                                        nullptr, duplicated, "", 0, nullptr, io);
+  const std::string id = InitiateMultipartUpload(client, "b", "k", "", "", "", {}, "/tmp/none",
+                                                 nullptr, duplicated, "", 0, nullptr, io);
   EXPECT_EQ(id, "a&b=c/../x%00y#z");
   char path[] = "/tmp/corvantis-part-XXXXXX";
   close(mkstemp(path));
@@ -457,8 +459,8 @@ TEST_F(ReplyDocuments, ServerGivenIdsAreEscapedInQueries) {
   part.UploadId = id;
   part.PartNumber = 1;
   part.PartCount = 1;
-  client.PutObject("b", "k", "", "", "", {}, path, false, part, nullptr, duplicated, "", nullptr,
-                   io);
+  PutObject(client, "b", "k", "", "", "", {}, path, false, part, nullptr, duplicated, "", nullptr,
+            io);
   unlink(path);
   std::vector<UPLOAD_PART> parts;
   client.ListParts("b", "k", id, parts, io);
