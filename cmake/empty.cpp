@@ -1,1 +1,3 @@
-// Placeholder so that a subsystem with no sources yet still forms a library.
+// No code: the source of a target whose code all comes from libraries (a
+// subsystem with no sources yet; the program, whose main() is in its entry's
+// library).

@@ -4,7 +4,7 @@
 #include "commands/common/flag_lists.hpp"
 #include "commands/common/multi_object_status.hpp"
 #include "commands/common/object_info.hpp"
-#include "commands/common/setting_sources.hpp"
+#include "commands/common/typed_headers.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "shell/handler_toolkit.hpp"

@@ -2,7 +2,7 @@
 
 #include "commands/common/flag_lists.hpp"
 #include "commands/common/multi_object_status.hpp"
-#include "commands/common/setting_sources.hpp"
+#include "commands/common/typed_headers.hpp"
 
 #include "commands/mkfol.hpp"
 

@@ -1,6 +1,5 @@
 #include "platform/program_exec.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,23 +18,17 @@ std::string SearchPath() {
   return (size > 0 && size <= sizeof fallback) ? fallback : "/bin:/usr/bin";
 }
 
-// The first file of that name on the search path that may be run; "" when
-// there is none, with `error` EACCES when one was found but may not be run,
-// else ENOENT. An empty folder of the path is the current one.
-std::string FindOnPath(const std::string& name, int& error) {
-  error = ENOENT;
+// The program's path in each folder of the search path, in order; an empty
+// folder is the current one.
+std::vector<std::string> PlacesOnPath(const std::string& name) {
+  std::vector<std::string> places;
   const std::string folders = SearchPath();
   size_t start = 0;
   for (;;) {
     const size_t end = std::min(folders.find(':', start), folders.size());
     const std::string folder = folders.substr(start, end - start);
-    const std::string candidate = folder.empty() ? name : folder + "/" + name;
-    struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0) {
-      if (S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0) return candidate;
-      error = EACCES;
-    }
-    if (end == folders.size()) return {};
+    places.push_back(folder.empty() ? name : folder + "/" + name);
+    if (end == folders.size()) return places;
     start = end + 1;
   }
 }
@@ -49,34 +42,58 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts, size_t first)
   return pointers;
 }
 
+// The errors after which execvp tries the next place on the path.
+bool SearchGoesOn(int error) {
+  switch (error) {
+    case EACCES:
+    case ENOENT:
+    case ESTALE:
+    case ENOTDIR:
+    case ENODEV:
+    case ETIMEDOUT:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 ExecPlan::ExecPlan(const std::string& program, const std::vector<std::string>& arguments) {
-  std::string path = program;
-  if (program.empty()) {
-    search_error_ = ENOENT;
-  } else if (program.find('/') == std::string::npos) {
-    path = FindOnPath(program, search_error_);
-    if (!path.empty()) search_error_ = 0;
-  }
-  // texts_: the path, the program's name as given (its argument 0), the arguments.
-  texts_.push_back(path);
+  // texts_: the program's name as given (its argument 0), then the arguments.
   texts_.push_back(program);
   texts_.insert(texts_.end(), arguments.begin(), arguments.end());
-  argv_ = Pointers(texts_, 1);
-  // A script without "#!": /bin/sh reads it, given its path, then the arguments.
-  script_argv_ = Pointers(texts_, 2);
-  script_argv_.insert(script_argv_.begin(), {const_cast<char*>("/bin/sh"), texts_[0].data()});
+  argv_ = Pointers(texts_, 0);
+  std::vector<std::string> places;
+  if (program.find('/') != std::string::npos) {
+    places.push_back(program);
+  } else if (!program.empty()) {
+    places = PlacesOnPath(program);
+  }
+  candidates_.reserve(places.size());
+  for (std::string& place : places) candidates_.push_back({std::move(place), {}});
+  // The lists point into candidates_' texts, which stay where they are now.
+  for (Candidate& candidate : candidates_) {
+    candidate.script_argv = Pointers(texts_, 1);
+    candidate.script_argv.insert(candidate.script_argv.begin(),
+                                 {const_cast<char*>("/bin/sh"), candidate.path.data()});
+  }
+}
+
+bool ExecPlan::ExecAt(const Candidate& candidate) const {
+  execv(candidate.path.c_str(), argv_.data());
+  if (errno == ENOEXEC) execv("/bin/sh", candidate.script_argv.data());
+  return !SearchGoesOn(errno);
 }
 
 void ExecPlan::Exec() const {
-  if (search_error_ != 0) {
-    errno = search_error_;
-    return;
+  bool denied = false;
+  errno = ENOENT;
+  for (const Candidate& candidate : candidates_) {
+    if (ExecAt(candidate)) return;
+    denied = denied || errno == EACCES;
   }
-  execv(texts_[0].c_str(), argv_.data());
-  if (errno != ENOEXEC) return;
-  execv("/bin/sh", script_argv_.data());
+  if (denied) errno = EACCES;
 }
 
 }  // namespace platform

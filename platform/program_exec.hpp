@@ -8,27 +8,41 @@ namespace platform {
 // the child of a fork may call only async-signal-safe functions until it
 // execs: another thread may have held a lock (the allocator's, the
 // environment's) at the fork, and the child would wait on it for ever. So the
-// search on PATH and the argument lists are made here, before the fork, and
-// Exec() only calls execv.
+// places on PATH to try and the argument lists are made here, before the
+// fork, and Exec() only calls execv.
 class ExecPlan {
  public:
-  // The program is looked up on PATH (as execvp does) when it has no '/'.
+  // The program is looked for on PATH (as execvp does) when it has no '/'.
   ExecPlan(const std::string& program, const std::vector<std::string>& arguments);
   // Its lists point into its own texts.
   ExecPlan(const ExecPlan&) = delete;
   ExecPlan& operator=(const ExecPlan&) = delete;
 
   // In the child: replaces the process by the program, or by /bin/sh reading
-  // it when it is a script without a "#!" line (as execvp does). Returns only
-  // when neither started, with errno set (ENOENT or EACCES when the search
-  // found no program to run). Async-signal-safe.
+  // it when it is a script without a "#!" line, trying the places on PATH in
+  // order as execvp does: a place where nothing can start (ENOENT, ENOTDIR,
+  // ESTALE, ENODEV, ETIMEDOUT: a script whose interpreter is missing too)
+  // gives way to the next, and so does one that may not be run (EACCES,
+  // which is the error when no later place starts); any other error ends
+  // the search. Returns only when nothing started, with errno set.
+  // Async-signal-safe.
   void Exec() const;
 
  private:
-  std::vector<std::string> texts_;  // the program's path, then the arguments
+  // One place to try: the program's path there, and the arguments for
+  // /bin/sh when it is a script without "#!" (/bin/sh, the path, the
+  // arguments).
+  struct Candidate {
+    std::string path;
+    std::vector<char*> script_argv;
+  };
+
+  // Tries one place; false when the search goes on (errno tells why).
+  bool ExecAt(const Candidate& candidate) const;
+
+  std::vector<std::string> texts_;  // the program's name as given, then the arguments
   std::vector<char*> argv_;
-  std::vector<char*> script_argv_;
-  int search_error_ = 0;
+  std::vector<Candidate> candidates_;
 };
 
 }  // namespace platform

@@ -26,7 +26,6 @@ class AWS;
 class AWS_IO;
 struct SendCall;
 struct MD5_INDEX;
-struct UPLOAD_PART_REQUEST;
 
 // Called before each retry with the failed attempt's result, the number of the
 // retry about to be made (1 for the first) and the client; non-zero stops.
@@ -319,18 +318,8 @@ class AWS : public AWSReplyReaders {
                                   S3ObjectCallback callback, void* callback_data,
                                   HttpHandle* holder = nullptr);
 
-  // Multipart uploads. Initiate, complete and list parts leave their outcome
-  // in the caller's transport object. The start is an upload request of
-  // PutObjectInternal and is defined by the upload engine beside it; the part
-  // size of the upload is the one the upload-time condition computes the
-  // file's multipart ETag with.
-  std::string InitiateMultipartUpload(const std::string& bucket, const std::string& key,
-                                      const std::string& canned_acl, const std::string& encryption,
-                                      const std::string& storage_class,
-                                      const MetadataList& metadata, const std::string& local_path,
-                                      MD5_INDEX* md5_index, std::string& duplicated_from,
-                                      const std::string& condition, uint64_t part_size,
-                                      bool* skipped, AWS_IO& request, HttpHandle* holder = nullptr);
+  // Multipart uploads. Complete and list parts leave their outcome in the
+  // caller's transport object.
   void CompleteMultipartUpload(const std::string& bucket, const std::string& key,
                                const std::string& upload_id, const std::vector<UPLOAD_PART>& parts,
                                AWS_IO& request, HttpHandle* holder = nullptr);
@@ -345,25 +334,6 @@ class AWS : public AWSReplyReaders {
                             AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
   void AbortMultipartUpload(const std::string& bucket, const AWS_S3_Upload& upload,
                             AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
-  // One upload of a put command's transfer slot (defined by the upload
-  // engine): opens the file (or sends an empty body), makes the request of
-  // PutObjectInternal and books the outcome in the client's statistics.
-  void PutObject(const std::string& bucket, const std::string& key, const std::string& canned_acl,
-                 const std::string& encryption, const std::string& storage_class,
-                 const MetadataList& metadata, const std::string& local_path, bool empty_body,
-                 UPLOAD_PART_REQUEST& part, MD5_INDEX* md5_index, std::string& duplicated_from,
-                 const std::string& condition, bool* skipped, AWS_IO& request,
-                 HttpHandle* holder = nullptr);
-  // One upload request on the caller's transport object (defined by the
-  // upload engine). The part size is the one the file is uploaded with (0:
-  // one request), for the upload-time condition.
-  void PutObjectInternal(const std::string& bucket, const std::string& key,
-                         const std::string& canned_acl, const std::string& encryption,
-                         const std::string& storage_class, const MetadataList& metadata,
-                         const std::string& local_path, bool initiate, UPLOAD_PART_REQUEST& part,
-                         MD5_INDEX* md5_index, std::string& duplicated_from, int64_t& bytes,
-                         const std::string& condition, uint64_t part_size, bool* skipped,
-                         AWS_IO& request, HttpHandle* holder = nullptr);
 
   // Restore of archived objects: one, or a listing on worker threads as
   // deletion does.

@@ -33,10 +33,16 @@ std::string MissingObjectHint(const AWS_RESULT_DATA& result) {
          "its folder lists the keys, ls at the top (the prompt /) the buckets";
 }
 
-// The bucket the reply names is the one missing: a copy's reply may name
-// either bucket of the copy.
+// The bucket the reply names is the one missing, except after a copy
+// between two buckets: the service names one of them whichever is missing,
+// so both are named.
 std::string NoBucketHint(const AWS_RESULT_DATA& result) {
   const std::string where = "ls at the top (the prompt /) lists the buckets";
+  const std::string& source = result.copy_source_bucket;
+  if (!source.empty() && source != result.bucket) {
+    return "The service found one of the copy's buckets missing, " + source + " (its source) or " +
+           result.bucket + " (its destination): " + where;
+  }
   if (result.s3_error_bucket.empty()) return "No bucket has this name: " + where;
   return "The service found no bucket named " + result.s3_error_bucket + ": " + where;
 }

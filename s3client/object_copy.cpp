@@ -106,6 +106,7 @@ AWS_S3_Object SendCopy(AWS& client, CopyRequest& copy, AWS_RESULT_DATA& result,
                        HttpHandle* holder) {
   client.Send(copy.target, "PUT", copy.io, holder);
   result = copy.io.result_data;
+  result.copy_source_bucket = copy.source_bucket;
   if (result.RequestFailure()) return AWS_S3_Object();
   const std::string& body = copy.io.Body();
   if (ReadFailureInSuccessReply(body, "The copy could not be completed: ", result)) {

@@ -219,13 +219,16 @@ std::string MarkerRefusal(const XmlTree& root, const std::string& root_name) {
 // Why a page that gives its keys encoded is refused, or "": the program
 // never asks for an encoding, so such a page is no answer to its request,
 // and a key read from it names another object ("a+b.txt" for "a b.txt" in
-// the URL encoding).
-std::string EncodingRefusal(const XmlTree& root) {
+// the URL encoding). A parts page lists parts, and gives one key: its
+// upload's.
+std::string EncodingRefusal(const XmlTree& root, const std::string& root_name) {
   for (const auto& [name, field] : root) {
     if (name != "EncodingType") continue;
     const std::string encoding = Trimmed(field.data());
     if (encoding.empty()) continue;
-    return "it lists its keys encoded as " + Quoted(encoding) +
+    const std::string what =
+        root_name == "ListPartsResult" ? "the parts of an upload whose key it gives" : "its keys";
+    return "it lists " + what + " encoded as " + Quoted(encoding) +
            " (EncodingType), which was not asked for.";
   }
   return std::string();
@@ -233,7 +236,7 @@ std::string EncodingRefusal(const XmlTree& root) {
 
 std::string CheckPage(const XmlTree& root, const std::string& root_name,
                       const ListingScope& asked) {
-  if (std::string why = EncodingRefusal(root); !why.empty()) return why;
+  if (std::string why = EncodingRefusal(root, root_name); !why.empty()) return why;
   for (const char* marker :
        {"NextMarker", "NextKeyMarker", "NextVersionIdMarker", "NextUploadIdMarker"}) {
     std::string why = NulRefusal(XmlText(root, marker), "a marker");

@@ -25,8 +25,8 @@ struct AWS_RESULT_DATA {
   std::string s3_error_code;
   std::string s3_error_message;
   std::string s3_error_resource;
-  // The BucketName of the error reply: the bucket the service found missing
-  // (a copy names two).
+  // The BucketName of the error reply: the bucket the service found missing,
+  // except for a copy (see copy_source_bucket).
   std::string s3_error_bucket;
   bool transport_error = false;
   int32_t transport_error_code = 0;
@@ -46,6 +46,10 @@ struct AWS_RESULT_DATA {
   // The bucket the request went to ("" for the list of buckets), for hints
   // that name a command on it.
   std::string bucket;
+  // The source bucket of a copy ("" for other requests). A copy's error
+  // reply names one bucket, not always the missing one: RGW names the
+  // destination when the source is missing.
+  std::string copy_source_bucket;
 
   void Reset() { *this = AWS_RESULT_DATA(); }
   // Forgets everything an earlier attempt stored and keeps only this error.

@@ -124,6 +124,12 @@ int ProgramMain(const std::vector<std::string>& arguments) {
   if (!options.start_script.empty()) {
     CommandQueue().push_front("exec \"" + options.start_script + "\"");
   }
+  if (!options.start_script_failure.empty()) {
+    // A script that was asked for and did not run fails the run, as one
+    // that cannot be opened does.
+    platform::ConsoleErrPrintf("%S\n", options.start_script_failure.c_str());
+    SetLastStatus(kStatusFailure);
+  }
 
   if (RunCommandLoop(aws, options.exit_when_done) == LoopEnd::kRuntimeError) return 1;
 

@@ -1,6 +1,6 @@
 #include "shell/program_options.hpp"
 
-#include "platform/program_path.hpp"
+#include "platform/system_error_codes.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/shell_state.hpp"
 
@@ -14,14 +14,21 @@ bool TakeOption(const std::string& name, std::string* value = nullptr) {
   return found;
 }
 
-// The program's own path with ".ini" for its extension; none when the
-// system cannot say where the program is.
-std::string OwnStartScript() {
-  const std::string program = platform::ExecutablePath();
-  return program.empty() ? std::string() : platform::ReplaceExtension(program, "ini");
-}
-
 }  // namespace
+
+std::string OwnStartScript(const platform::ExecutablePathRead& program, const std::string& ini,
+                           std::string& failure) {
+  failure.clear();
+  if (program.error == 0 && !program.path.empty()) {
+    return platform::ReplaceExtension(program.path, "ini");
+  }
+  failure =
+      "No start script ran: -od runs the script beside the program's own file, whose path "
+      "could not be read (/proc/self/exe: " +
+      platform::SystemErrorText(program.error) + ").";
+  if (!ini.empty()) failure += " -od replaces -ini:" + ini + ", which did not run either.";
+  return std::string();
+}
 
 ProgramOptions TakeProgramOptions() {
   ProgramOptions options;
@@ -30,7 +37,10 @@ ProgramOptions TakeProgramOptions() {
   // The script beside the program itself: argument 0 of a program started
   // through PATH is its bare name, which would name a file of whatever
   // folder the user stands in.
-  if (TakeOption("od")) options.start_script = OwnStartScript();
+  if (TakeOption("od")) {
+    options.start_script =
+        OwnStartScript(platform::ReadExecutablePath(), ini, options.start_script_failure);
+  }
   options.exit_when_done = TakeOption("exit");
   if (TakeOption("h")) {
     options.help_mode = true;

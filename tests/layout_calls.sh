@@ -5,8 +5,10 @@
 # do not show a call: a function declared in a lower header and defined above
 # links only while the optimiser happens to drop the call. Symbols that no
 # library of the project defines (the system's and third-party libraries')
-# are not looked at. The floors are in layout_floor_table.sh.
-#   layout_calls.sh LIBRARY...      each named libcorv_FOLDER.a
+# are not looked at, so every floor's library must be given, the program's
+# entry's too: a lower library's call into a library left out would pass
+# unseen. The floors are in layout_floor_table.sh.
+#   layout_calls.sh LIBRARY...      each named libcorv_FOLDER.a, one per floor
 set -euo pipefail
 source "$(dirname "$0")/layout_floor_table.sh"
 
@@ -14,6 +16,18 @@ if (($# == 0)); then
   echo "usage: $0 LIBRARY..." >&2
   exit 2
 fi
+
+declare -A given=()
+for library in "$@"; do
+  name=$(basename "$library" .a)
+  given[${name#libcorv_}]=1
+done
+for name in "${!floor[@]}"; do
+  if [ -z "${given[$name]:-}" ]; then
+    echo "no library is given for the floor '$name' (libcorv_$name.a)" >&2
+    exit 2
+  fi
+done
 
 symbols=$(mktemp)
 trap 'rm -f "$symbols"' EXIT

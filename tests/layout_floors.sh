@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Holds the floors of the source folders by their includes: a file includes
 # files of its own folder and of the floors below it, never one of a floor
-# above, nor one of the folder beside it on its floor (upload and selftest
-# share a floor). The floors are in layout_floor_table.sh; layout_calls.sh
-# holds the built libraries to them by their calls. The shell reaches the
-# commands through its command table alone, which the program's entry
-# (commands/program_entry.cpp) fills.
+# above, nor one of the folder beside it on its floor (upload and selftest,
+# program and manual share a floor). The floors are in layout_floor_table.sh;
+# layout_calls.sh holds the built libraries to them by their calls. The shell
+# reaches the commands through its command table alone, which the program's
+# entry (program/program_entry.cpp) fills.
 #   layout_floors.sh [SOURCE_ROOT]
 set -euo pipefail
 source "$(dirname "$0")/layout_floor_table.sh"

@@ -27,13 +27,20 @@ std::string Counted(uint32_t count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
+// What the upload was checked by: the service's time of its start when the
+// listing gave the time of the upload that started, else only that the
+// listing read before the start did not show it.
+std::string WhyItMayBeLost(bool timed) {
+  return timed ? "it began while the put's start was sent"
+               : "the uploads listed before the put's start did not show it (no time of the "
+                 "upload that started was listed to compare its time with)";
+}
+
 void WarnUploadLeft(AWS& client, const std::string& bucket, const AWS_S3_Upload& upload,
-                    uint32_t lost_starts) {
+                    uint32_t lost_starts, bool timed) {
   Warn(client, "WARNING - The unfinished upload " + upload.UploadId + " of " + bucket + "/" +
-                   upload.Key +
-                   " may be one a lost start attempt made or another client's: it began while "
-                   "the put's start was sent, and " +
-                   Counted(lost_starts, "attempt") +
+                   upload.Key + " may be one a lost start attempt made or another client's: " +
+                   WhyItMayBeLost(timed) + ", and " + Counted(lost_starts, "attempt") +
                    " of the start got no reply telling its outcome, so it was not aborted. If it "
                    "is not another client's, remove it with: rmupl " +
                    bucket + " -id:" + upload.UploadId);
@@ -50,21 +57,20 @@ void WarnUploadsNotListed(AWS& client, const std::string& bucket, const std::str
 
 // The uploads of the key that the lost attempts can have made, by what the
 // listing after the start shows: not the one that started (upload_id;
-// `started` is its entry when the listing shows it), not one the
-// listing the command read before showed, and, where the service names
-// initiators, begun by the initiator of the one that started (another one is
-// another account's or user's). When the listing gives the started upload's
-// time, also begun inside the window of the attempts by the service's own
-// clock, so that the client's clock plays no part: the started upload began
-// at most `elapsed` (first attempt sent to last reply read) after the first
-// attempt reached the service, one second more covers listings that give
-// whole seconds, and the lost attempts were all sent before it.
+// `started` is its entry when the listing shows it), not one the listing the
+// command read before showed, and, where the service names initiators, begun
+// by the initiator of the one that started (another one is another account's
+// or user's). When `timed` (the listing gives the started upload's time),
+// also begun inside the window of the attempts by the service's own clock, so
+// that the client's clock plays no part: the started upload began at most
+// `elapsed` (first attempt sent to last reply read) after the first attempt
+// reached the service, one second more covers listings that give whole
+// seconds, and the lost attempts were all sent before it.
 std::vector<AWS_S3_Upload> UploadsOfLostStarts(const AWS_S3_Uploads& uploads,
                                                const std::string& key, const std::string& upload_id,
-                                               const AWS_S3_Upload* started,
+                                               const AWS_S3_Upload* started, bool timed,
                                                std::chrono::steady_clock::duration elapsed,
                                                const std::set<std::string>& listed_before) {
-  const bool timed = started != nullptr && !started->Initiated.is_special();
   pt::ptime earliest;
   if (timed) {
     const auto elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
@@ -104,8 +110,9 @@ void CMultiPartUploadManager::NameUploadsOfLostStarts(
   const auto& by_id = uploads.get<ByUploadId>();
   const auto started = by_id.find(upload_id);
   const AWS_S3_Upload* listed = started != by_id.end() && started->Key == key ? &*started : nullptr;
+  const bool timed = listed != nullptr && !listed->Initiated.is_special();
   for (const AWS_S3_Upload& upload :
-       UploadsOfLostStarts(uploads, key, upload_id, listed, elapsed, listed_ids_)) {
-    WarnUploadLeft(client, bucket, upload, lost_starts);
+       UploadsOfLostStarts(uploads, key, upload_id, listed, timed, elapsed, listed_ids_)) {
+    WarnUploadLeft(client, bucket, upload, lost_starts, timed);
   }
 }

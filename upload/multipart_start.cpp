@@ -1,3 +1,5 @@
+#include "upload/multipart_start.hpp"
+
 #include <sstream>
 
 #include "s3client/aws_client.hpp"
@@ -5,19 +7,21 @@
 #include "s3client/reply_buffer.hpp"
 #include "s3client/transport_io.hpp"
 #include "s3client/upload_part_request.hpp"
+#include "upload/put_object_internal.hpp"
 
 // The start of a multipart upload is an upload request of its own: before the
 // POST is sent the upload-time condition may skip the file and the MD5 index
 // may replace the whole upload by a server-side copy, as for a single PUT.
 
-std::string AWS::InitiateMultipartUpload(
-    const std::string& bucket, const std::string& key, const std::string& canned_acl,
-    const std::string& encryption, const std::string& storage_class, const MetadataList& metadata,
-    const std::string& local_path, MD5_INDEX* md5_index, std::string& duplicated_from,
-    const std::string& condition, uint64_t part_size, bool* skipped, AWS_IO& request,
-    HttpHandle* holder) {
-  request.SetStatistics(GetStatisticsRecord());
-  request.SetDelayer(GetDelayer());
+std::string InitiateMultipartUpload(AWS& client, const std::string& bucket, const std::string& key,
+                                    const std::string& canned_acl, const std::string& encryption,
+                                    const std::string& storage_class, const MetadataList& metadata,
+                                    const std::string& local_path, MD5_INDEX* md5_index,
+                                    std::string& duplicated_from, const std::string& condition,
+                                    uint64_t part_size, bool* skipped, AWS_IO& request,
+                                    HttpHandle* holder) {
+  request.SetStatistics(client.GetStatisticsRecord());
+  request.SetDelayer(client.GetDelayer());
   std::istringstream empty_source;
   ReplyBuffer reply;
   request.SetUploadSource(&empty_source);
@@ -26,9 +30,9 @@ std::string AWS::InitiateMultipartUpload(
   UPLOAD_PART_REQUEST part;
   int64_t bytes = 0;
   bool was_skipped = false;
-  PutObjectInternal(bucket, key, canned_acl, encryption, storage_class, metadata, local_path, true,
-                    part, md5_index, duplicated_from, bytes, condition, part_size, &was_skipped,
-                    request, holder);
+  PutObjectInternal(client, bucket, key, canned_acl, encryption, storage_class, metadata,
+                    local_path, true, part, md5_index, duplicated_from, bytes, condition, part_size,
+                    &was_skipped, request, holder);
   if (skipped != nullptr) *skipped = was_skipped;
   std::string upload_id;
   if (!was_skipped && !request.RequestFailure() && duplicated_from.empty()) {

@@ -12,6 +12,7 @@
 #include "s3client/transport_io.hpp"
 #include "upload/file_handle_holder.hpp"
 #include "upload/multipart_parts.hpp"
+#include "upload/multipart_start.hpp"
 #include "upload/multipart_upload_manager.hpp"
 #include "upload/pseudo_upload_id.hpp"
 #include "upload/upload_file_open.hpp"
@@ -244,9 +245,9 @@ std::string CMultiPartUploadManager::InitNew(
     // A start sent again makes a second upload: it never goes on a kept
     // connection, which the HTTP library would silently send it again on.
     request.fresh_connection = true;
-    upload_id = client.InitiateMultipartUpload(bucket, key, canned_acl, encryption, storage_class,
-                                               metadata, local_path, md5_index, duplicated_from,
-                                               condition, part_size, &skipped, request, holder);
+    upload_id = InitiateMultipartUpload(client, bucket, key, canned_acl, encryption, storage_class,
+                                        metadata, local_path, md5_index, duplicated_from, condition,
+                                        part_size, &skipped, request, holder);
     request.fresh_connection = false;
     // The start is the last request sent with this transport object.
     if (!upload_id.empty() && request.unsettled_sends > 0) {

@@ -1,3 +1,5 @@
+#include "upload/put_object.hpp"
+
 #include <sstream>
 
 #include "foundation/file_sizes.hpp"
@@ -10,6 +12,7 @@
 #include "s3client/transport_io.hpp"
 #include "s3client/upload_part_request.hpp"
 #include "upload/file_handle_holder.hpp"
+#include "upload/put_object_internal.hpp"
 #include "upload/upload_file_open.hpp"
 
 namespace {
@@ -39,18 +42,17 @@ void BookFailure(AWS_Statistics& statistics, bool part_upload, const std::string
 
 }  // namespace
 
-void AWS::PutObject(const std::string& bucket, const std::string& key,
-                    const std::string& canned_acl, const std::string& encryption,
-                    const std::string& storage_class, const MetadataList& metadata,
-                    const std::string& local_path, bool empty_body, UPLOAD_PART_REQUEST& part,
-                    MD5_INDEX* md5_index, std::string& duplicated_from,
-                    const std::string& condition, bool* skipped, AWS_IO& request,
-                    HttpHandle* holder) {
+void PutObject(AWS& client, const std::string& bucket, const std::string& key,
+               const std::string& canned_acl, const std::string& encryption,
+               const std::string& storage_class, const MetadataList& metadata,
+               const std::string& local_path, bool empty_body, UPLOAD_PART_REQUEST& part,
+               MD5_INDEX* md5_index, std::string& duplicated_from, const std::string& condition,
+               bool* skipped, AWS_IO& request, HttpHandle* holder) {
   CFunctionTrace trace("AWS::PutObject(320)");
   const bool part_upload = !part.UploadId.empty();
-  AWS_Statistics& statistics = *GetStatisticsRecord();
+  AWS_Statistics& statistics = *client.GetStatisticsRecord();
   request.SetStatistics(&statistics);
-  request.SetDelayer(GetDelayer());
+  request.SetDelayer(client.GetDelayer());
   duplicated_from.clear();
   request.bytes_sent = 0;
   std::istringstream empty;
@@ -76,9 +78,9 @@ void AWS::PutObject(const std::string& bucket, const std::string& key,
   }
   bool was_skipped = false;
   int64_t bytes = 0;
-  PutObjectInternal(bucket, key, canned_acl, encryption, storage_class, metadata, local_path, false,
-                    part, md5_index, duplicated_from, bytes, condition, 0, &was_skipped, request,
-                    holder);
+  PutObjectInternal(client, bucket, key, canned_acl, encryption, storage_class, metadata,
+                    local_path, false, part, md5_index, duplicated_from, bytes, condition, 0,
+                    &was_skipped, request, holder);
   if (skipped != nullptr) *skipped = was_skipped;
   const uint64_t counted = static_cast<uint64_t>(std::max<int64_t>(0, bytes));
   if (request.RequestFailure()) {

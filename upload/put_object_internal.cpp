@@ -1,3 +1,5 @@
+#include "upload/put_object_internal.hpp"
+
 #include <istream>
 #include <iterator>
 
@@ -216,13 +218,13 @@ void MarkPartAlreadyUploaded(UPLOAD_PART_REQUEST& part, uint64_t length, AWS_IO&
 
 }  // namespace
 
-void AWS::PutObjectInternal(const std::string& bucket, const std::string& key,
-                            const std::string& canned_acl, const std::string& encryption,
-                            const std::string& storage_class, const MetadataList& metadata,
-                            const std::string& local_path, bool initiate, UPLOAD_PART_REQUEST& part,
-                            MD5_INDEX* md5_index, std::string& duplicated_from, int64_t& bytes,
-                            const std::string& condition, uint64_t part_size, bool* skipped,
-                            AWS_IO& request, HttpHandle* holder) {
+void PutObjectInternal(AWS& client, const std::string& bucket, const std::string& key,
+                       const std::string& canned_acl, const std::string& encryption,
+                       const std::string& storage_class, const MetadataList& metadata,
+                       const std::string& local_path, bool initiate, UPLOAD_PART_REQUEST& part,
+                       MD5_INDEX* md5_index, std::string& duplicated_from, int64_t& bytes,
+                       const std::string& condition, uint64_t part_size, bool* skipped,
+                       AWS_IO& request, HttpHandle* holder) {
   CFunctionTrace trace(kTag);
   duplicated_from.clear();
   bytes = 0;
@@ -230,10 +232,10 @@ void AWS::PutObjectInternal(const std::string& bucket, const std::string& key,
   const UploadRequestKind kind = KindOfUploadRequest(initiate, part);
   const bool part_upload = kind == UploadRequestKind::kPart;
   const bool sends_body = kind != UploadRequestKind::kStart;
-  const bool v4 = UseV4Signature();
+  const bool v4 = client.UseV4Signature();
   if (!condition.empty() && !part_upload &&
-      FileSkippedByCondition(*this, bucket, key, local_path, condition, part_size, skipped, request,
-                             holder, bytes)) {
+      FileSkippedByCondition(client, bucket, key, local_path, condition, part_size, skipped,
+                             request, holder, bytes)) {
     return;
   }
 
@@ -242,22 +244,22 @@ void AWS::PutObjectInternal(const std::string& bucket, const std::string& key,
   UploadRangeDigest digest;
   bool digest_made = false;
   if (md5_index != nullptr && !part_upload &&
-      WholeFileDigest(*this, local_path, body, v4 && sends_body, request, bytes, digest)) {
+      WholeFileDigest(client, local_path, body, v4 && sends_body, request, bytes, digest)) {
     digest_made = sends_body;
     UploadObjectSettings settings{canned_acl, encryption, storage_class, metadata,
                                   request.request_headers};
-    if (CopyIdenticalObject(*this, bucket, key, settings, digest.md5_hex, *md5_index,
+    if (CopyIdenticalObject(client, bucket, key, settings, digest.md5_hex, *md5_index,
                             duplicated_from, request.result_data, holder)) {
       return;
     }
   }
 
-  const ObjectTarget target = TargetOf(*this, bucket, key, UploadRequestQuery(kind, part));
+  const ObjectTarget target = TargetOf(client, bucket, key, UploadRequestQuery(kind, part));
   SetUploadRequestHeaders(request.request_headers, kind, canned_acl, encryption, storage_class,
                           metadata);
   if (!sends_body) {
     request.post_body.clear();
-    Send(target, UploadRequestMethod(kind), request, holder);
+    client.Send(target, UploadRequestMethod(kind), request, holder);
     return;
   }
 
@@ -284,7 +286,7 @@ void AWS::PutObjectInternal(const std::string& bucket, const std::string& key,
   Trace("Sending PUT command now...", "AWS::PutObjectInternal(294)");
   const int saved_handle = request.file_handle;
   request.file_handle = body.fd;
-  Send(target, UploadRequestMethod(kind), request, holder);
+  client.Send(target, UploadRequestMethod(kind), request, holder);
   request.file_handle = saved_handle;
   CheckResponseETag(request, part, digest.md5_hex);
 }

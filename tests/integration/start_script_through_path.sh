@@ -2,7 +2,9 @@
 # -od runs the script beside the program's own file, however the program was
 # started: through PATH from another folder (where a corvantis.ini of that
 # folder must not run), by a relative path, and through a symbolic link (the
-# script beside the file the link leads to).
+# script beside the file the link leads to). When the program's own path
+# cannot be read (it is longer than the system reads), no script runs, and
+# the program says so and fails.
 #   start_script_through_path.sh PATH_TO_CORVANTIS
 set -euo pipefail
 corvantis="$(realpath "$1")"
@@ -45,4 +47,29 @@ check_start() {
 check_start "through PATH" corvantis
 check_start "by a relative path" ../bin/corvantis
 check_start "through a link on PATH" cv
-echo "-od ran the script beside the program in every start"
+# A folder deeper than the longest path the system gives (4096 bytes): the
+# program runs there, but its own path cannot be read.
+segment="$(printf 'd%.0s' {1..200})"
+status=0
+(
+  mkdir "$work/deep"
+  cd "$work/deep"
+  for _ in $(seq 22); do
+    mkdir "$segment"
+    cd "$segment"
+  done
+  ln "$work/bin/corvantis" corvantis 2>/dev/null || cp "$work/bin/corvantis" corvantis
+  echo "mimetype beside-the-deep-program.txt" >corvantis.ini
+  echo "mimetype from-the-ini-option.txt" >start.txt
+  export CORVANTIS_HOME="$work/home" NO_COLOR=1
+  ./corvantis -od -ini:start.txt -exit "mimetype after-the-start.txt" </dev/null >"$work/out" 2>&1
+) || status=$?
+[ "$status" = 1 ] || fail "unreadable path: status $status: $(cat "$work/out")"
+grep -qxF "No start script ran: -od runs the script beside the program's own file, whose path could not be read (/proc/self/exe: File name too long). -od replaces -ini:start.txt, which did not run either." "$work/out" ||
+  fail "unreadable path: no line says why no script ran: $(cat "$work/out")"
+grep -qxF "/>mimetype after-the-start.txt" "$work/out" ||
+  fail "unreadable path: the argument line did not run: $(cat "$work/out")"
+if grep -q "beside-the-deep-program\|from-the-ini-option" "$work/out"; then
+  fail "unreadable path: a script ran: $(cat "$work/out")"
+fi
+echo "-od ran the script beside the program in every start, and said why none ran when its path could not be read"

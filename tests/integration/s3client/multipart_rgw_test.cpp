@@ -7,6 +7,7 @@
 
 #include "rgw_fixture.hpp"
 #include "s3client/transport_io.hpp"
+#include "upload/multipart_start.hpp"
 
 namespace {
 
@@ -41,8 +42,8 @@ TEST(RgwMultipart, UploadsOfEitherClientListedAndAborted) {
     AWS_IO request;
     std::string duplicated;
     const std::string id =
-        client->InitiateMultipartUpload(bucket, key, "", "", "", {"x-amz-meta-origin:corvantis"},
-                                        file, nullptr, duplicated, "", 0, nullptr, request);
+        InitiateMultipartUpload(*client, bucket, key, "", "", "", {"x-amz-meta-origin:corvantis"},
+                                file, nullptr, duplicated, "", 0, nullptr, request);
     EXPECT_FALSE(id.empty()) << request.result_data.GetErrorText();
   }
 

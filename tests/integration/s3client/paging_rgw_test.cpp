@@ -5,6 +5,7 @@
 
 #include "rgw_fixture.hpp"
 #include "s3client/transport_io.hpp"
+#include "upload/multipart_start.hpp"
 
 // Pages as the service cuts them, down to one entry a page, with and
 // without a delimiter: every page is read (its marker never comes before
@@ -41,8 +42,8 @@ class RgwPaging : public ::testing::Test {
     for (const char* key : kUploads) {
       AWS_IO request;
       std::string duplicated;
-      const std::string id = client->InitiateMultipartUpload(
-          bucket_, key, "", "", "", {}, file, nullptr, duplicated, "", 0, nullptr, request);
+      const std::string id = InitiateMultipartUpload(*client, bucket_, key, "", "", "", {}, file,
+                                                     nullptr, duplicated, "", 0, nullptr, request);
       EXPECT_FALSE(id.empty()) << request.result_data.GetErrorText();
     }
   }

@@ -17,9 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Programs started by name are found as execvp finds them, although the
-// search is made before the fork: the first file of the name on PATH that may
-// be run, a script without "#!" read by /bin/sh, and the reason in errno when
-// nothing can be started.
+// places are listed before the fork: each file of the name on PATH is tried
+// in order, and a place where nothing starts (no file, a script whose
+// interpreter is missing, one that may not be run) gives way to the next; a
+// script without "#!" is read by /bin/sh; any other error ends the search,
+// and the reason is in errno when nothing can be started (EACCES when some
+// place may not be run).
 class ProgramSearch : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,14 +51,30 @@ class ProgramSearch : public ::testing::Test {
 };
 
 TEST_F(ProgramSearch, FindsWhatExecvpWouldRun) {
+  const std::string works = "#!/bin/sh\nexit \"$1\"\n";
+  const std::string broken = "#!/nonexistent/interpreter\n";
   Write(first_ / "shadowed", "#!/bin/sh\nexit 1\n", 0600);  // may not be run: skipped
-  Write(second_ / "shadowed", "#!/bin/sh\nexit \"$1\"\n", 0700);
+  Write(second_ / "shadowed", works, 0700);
+  Write(first_ / "interpreter-missing", broken, 0700);  // nothing starts there: skipped
+  Write(second_ / "interpreter-missing", works, 0700);
   Write(second_ / "plain-script", "exit $(($1 + 1))\n", 0700);  // no "#!" line
   Write(first_ / "not-runnable", "#!/bin/sh\nexit 0\n", 0600);
+  Write(first_ / "denied-then-broken", works, 0600);
+  Write(second_ / "denied-then-broken", broken, 0700);
   fs::create_directories(second_ / "a-folder");
+  // A link that leads to itself is no missing file: the search ends there.
+  fs::create_symlink("looped", first_ / "looped");
+  Write(second_ / "looped", works, 0700);
   const std::pair<const char*, int> cases[] = {
-      {"shadowed", 5},       {"plain-script", 6},  {"not-runnable", -EACCES},
-      {"a-folder", -EACCES}, {"nowhere", -ENOENT}, {"", -ENOENT},
+      {"shadowed", 5},
+      {"interpreter-missing", 5},
+      {"plain-script", 6},
+      {"not-runnable", -EACCES},
+      {"denied-then-broken", -EACCES},
+      {"a-folder", -EACCES},
+      {"looped", -ELOOP},
+      {"nowhere", -ENOENT},
+      {"", -ENOENT},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(Run(name), expected) << name;
 }

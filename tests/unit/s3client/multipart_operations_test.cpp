@@ -3,6 +3,7 @@
 #include "loopback_client.hpp"
 #include "s3client/body_digest.hpp"
 #include "s3client/transport_io.hpp"
+#include "upload/multipart_start.hpp"
 
 namespace {
 
@@ -151,8 +152,8 @@ TEST_F(Multipart, RepliesAfterARetryAreReadAlone) {
     Use(server);
     AWS_IO io;
     std::string duplicated;
-    EXPECT_EQ(client.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none", nullptr,
-                                             duplicated, "", 0, nullptr, io),
+    EXPECT_EQ(InitiateMultipartUpload(client, "b", "k", "", "", "", {}, "/tmp/none", nullptr,
+                                      duplicated, "", 0, nullptr, io),
               "NEW");
     EXPECT_EQ(server.Requests().size(), 2u);
   }
@@ -200,9 +201,10 @@ TEST_F(Multipart, InitiationPostsTheObjectsSettings) {
   AWS_IO io;
   std::string duplicated = "stale";
   bool skipped = true;
-  const std::string id = client.InitiateMultipartUpload(
-      "b", "big file", "public-read", "AES256", "STANDARD", {"x-amz-meta-a: 1", "Content-Type:x/y"},
-      "/tmp/none", nullptr, duplicated, "", 0, &skipped, io);
+  const std::string id =
+      InitiateMultipartUpload(client, "b", "big file", "public-read", "AES256", "STANDARD",
+                              {"x-amz-meta-a: 1", "Content-Type:x/y"}, "/tmp/none", nullptr,
+                              duplicated, "", 0, &skipped, io);
   EXPECT_EQ(id, "NEW");
   EXPECT_TRUE(duplicated.empty());
   EXPECT_FALSE(skipped);
@@ -230,8 +232,8 @@ TEST_F(Multipart, InitiationWithoutAContentTypeSendsNone) {
     AWS_IO io;
     std::string duplicated;
     bool skipped = false;
-    EXPECT_EQ(client.InitiateMultipartUpload("b", "k.unknown", "", "", "", {}, "/tmp/none", nullptr,
-                                             duplicated, "", 0, &skipped, io),
+    EXPECT_EQ(InitiateMultipartUpload(client, "b", "k.unknown", "", "", "", {}, "/tmp/none",
+                                      nullptr, duplicated, "", 0, &skipped, io),
               "NEW");
     EXPECT_EQ(server.Requests().at(0).headers.count("content-type"), 0u);
   }
@@ -243,8 +245,8 @@ TEST_F(Multipart, InitiationWithAFalseConditionSendsNothing) {
   AWS_IO io;
   std::string duplicated;
   bool skipped = false;
-  const std::string id = client.InitiateMultipartUpload(
-      "b", "k", "", "", "", {}, "/tmp/none", nullptr, duplicated, "size > 1", 0, &skipped, io);
+  const std::string id = InitiateMultipartUpload(client, "b", "k", "", "", "", {}, "/tmp/none",
+                                                 nullptr, duplicated, "size > 1", 0, &skipped, io);
   EXPECT_TRUE(id.empty());
   EXPECT_TRUE(skipped);
   EXPECT_FALSE(io.RequestFailure());

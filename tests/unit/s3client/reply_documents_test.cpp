@@ -14,6 +14,8 @@
 #include "s3client/reply_limits.hpp"
 #include "s3client/transport_io.hpp"
 #include "s3client/upload_part_request.hpp"
+#include "upload/multipart_start.hpp"
+#include "upload/put_object.hpp"
 
 // A successful reply that a request builds on must be the document it asks
 // for, with keys and sizes the program can act on; anything else fails the
@@ -55,8 +57,8 @@ std::list<AWS_S3_Bucket> Buckets(AWS& c, AWS_RESULT_DATA& r) {
 std::string StartedUploadId(AWS& c, AWS_RESULT_DATA& r) {
   AWS_IO io;
   std::string duplicated;
-  const std::string id = c.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none", nullptr,
-                                                   duplicated, "", 0, nullptr, io);
+  const std::string id = InitiateMultipartUpload(c, "b", "k", "", "", "", {}, "/tmp/none", nullptr,
+                                                 duplicated, "", 0, nullptr, io);
   r = io.result_data;
   return id;
 }
@@ -245,24 +247,26 @@ TEST_F(ReplyDocuments, ListedEntriesNamedOnce) {
 }
 
 // A page of any listing kind that gives its keys encoded (which the program
-// never asks for) is refused; an empty EncodingType encodes nothing.
+// never asks for) is refused, in words for what the page lists; an empty
+// EncodingType encodes nothing.
 TEST_F(ReplyDocuments, PageOfEncodedKeysRefused) {
-  const std::string entries[] = {
-      "<Contents><Key>a+b.txt</Key></Contents>",
-      "<Version><Key>a+b.txt</Key><VersionId>v</VersionId></Version>",
-      "<Upload><Key>a+b.txt</Key><UploadId>u</UploadId></Upload>",
-      "<Part><PartNumber>1</PartNumber></Part>",
+  const std::string keys = "its keys";
+  const std::pair<std::string, std::string> entries[] = {
+      {"<Contents><Key>a+b.txt</Key></Contents>", keys},
+      {"<Version><Key>a+b.txt</Key><VersionId>v</VersionId></Version>", keys},
+      {"<Upload><Key>a+b.txt</Key><UploadId>u</UploadId></Upload>", keys},
+      {"<Key>a+b.txt</Key><Part><PartNumber>1</PartNumber></Part>",
+       "the parts of an upload whose key it gives"},
   };
-  const std::string refused =
-      "it lists its keys encoded as 'url' (EncodingType), which was not "
-      "asked for.";
   client.SetRetry(0, 0, nullptr);
   for (size_t reader = 0; reader < std::size(entries); ++reader) {
     const Reader& kind = kReaders[reader];
-    ExpectPage(kind.root, "<EncodingType>url</EncodingType>" + entries[reader], refused, kind.read);
-    ExpectPage(kind.root, entries[reader] + "<EncodingType> url\n</EncodingType>", refused,
-               kind.read);
-    ExpectPage(kind.root, "<EncodingType/>" + entries[reader], "", kind.read);
+    const auto& [page, what] = entries[reader];
+    const std::string refused =
+        "it lists " + what + " encoded as 'url' (EncodingType), which was not asked for.";
+    ExpectPage(kind.root, "<EncodingType>url</EncodingType>" + page, refused, kind.read);
+    ExpectPage(kind.root, page + "<EncodingType> url\n</EncodingType>", refused, kind.read);
+    ExpectPage(kind.root, "<EncodingType/>" + page, "", kind.read);
   }
 }
 
@@ -446,8 +450,8 @@ TEST_F(ReplyDocuments, ServerGivenIdsAreEscapedInQueries) {
   Use(server);
   AWS_IO io;
   std::string duplicated;
-  const std::string id = client.InitiateMultipartUpload("b", "k", "", "", "", {}, "/tmp/none",
-                                                        nullptr, duplicated, "", 0, nullptr, io);
+  const std::string id = InitiateMultipartUpload(client, "b", "k", "", "", "", {}, "/tmp/none",
+                                                 nullptr, duplicated, "", 0, nullptr, io);
   EXPECT_EQ(id, "a&b=c/../x%00y#z");
   char path[] = "/tmp/corvantis-part-XXXXXX";
   close(mkstemp(path));
@@ -455,8 +459,8 @@ TEST_F(ReplyDocuments, ServerGivenIdsAreEscapedInQueries) {
   part.UploadId = id;
   part.PartNumber = 1;
   part.PartCount = 1;
-  client.PutObject("b", "k", "", "", "", {}, path, false, part, nullptr, duplicated, "", nullptr,
-                   io);
+  PutObject(client, "b", "k", "", "", "", {}, path, false, part, nullptr, duplicated, "", nullptr,
+            io);
   unlink(path);
   std::vector<UPLOAD_PART> parts;
   client.ListParts("b", "k", id, parts, io);

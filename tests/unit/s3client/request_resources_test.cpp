@@ -8,6 +8,8 @@
 #include "s3client/transport_io.hpp"
 #include "s3client/upload_part_request.hpp"
 #include "unit/test_support/temp_folder.hpp"
+#include "upload/multipart_start.hpp"
+#include "upload/put_object.hpp"
 
 namespace {
 
@@ -176,7 +178,8 @@ std::vector<ObjectOperation> ObjectOperations(const std::string& file) {
     std::string duplicated;
     bool skipped = false;
     AWS_IO io;
-    c.PutObject("b", key, "", "", "", {}, file, false, part, nullptr, duplicated, "", &skipped, io);
+    PutObject(c, "b", key, "", "", "", {}, file, false, part, nullptr, duplicated, "", &skipped,
+              io);
     return io_error(io);
   };
   return {
@@ -245,8 +248,8 @@ std::vector<ObjectOperation> ObjectOperations(const std::string& file) {
          std::string duplicated;
          bool skipped = false;
          AWS_IO io;
-         c.InitiateMultipartUpload("b", key, "", "", "", {}, file, nullptr, duplicated, "", 0,
-                                   &skipped, io);
+         InitiateMultipartUpload(c, "b", key, "", "", "", {}, file, nullptr, duplicated, "", 0,
+                                 &skipped, io);
          return io_error(io);
        }},
       {"POST ?uploadId", false,

@@ -109,8 +109,7 @@ TEST(ResultData, HintsFollowTheServicePieces) {
       {404, "404 Not Found", "NoSuchBucket", "nosuch", "", false,
        "404 - NoSuchBucket -  - No bucket has this name: ls at the top (the prompt /) lists the "
        "buckets"},
-      // A copy goes to the destination's bucket, whichever bucket is missing:
-      // the hint names the one the reply names.
+      // A request of one bucket: the hint names the one the reply names.
       {404, "404 Not Found", "NoSuchBucket", "dest", "src", false,
        "404 - NoSuchBucket -  - The service found no bucket named src: ls at the top (the "
        "prompt /) lists the buckets"},
@@ -158,6 +157,43 @@ TEST(ResultData, HintsFollowTheServicePieces) {
   r.extra_info = "The error reply was not read: it is larger than 1 MiB.";
   EXPECT_EQ(r.GetErrorText(),
             "403 - 403 Forbidden - The error reply was not read: it is larger than 1 MiB.");
+}
+
+// A copy between two buckets goes to the destination's, and the service
+// names one bucket whichever is missing (RGW the destination when the source
+// is missing): both are named. A copy within one bucket names it.
+TEST(ResultData, ACopysMissingBucketIsNamedOnlyWhereKnown) {
+  const std::string where = ": ls at the top (the prompt /) lists the buckets";
+  const struct {
+    const char* source;
+    const char* destination;
+    const char* named_bucket;
+    std::string hint;
+  } cases[] = {
+      {"src", "dest", "dest",
+       "The service found one of the copy's buckets missing, src (its source) or dest (its "
+       "destination)" +
+           where},
+      {"src", "dest", "src",
+       "The service found one of the copy's buckets missing, src (its source) or dest (its "
+       "destination)" +
+           where},
+      {"src", "dest", "",
+       "The service found one of the copy's buckets missing, src (its source) or dest (its "
+       "destination)" +
+           where},
+      {"b", "b", "b", "The service found no bucket named b" + where},
+      {"b", "b", "", "No bucket has this name" + where},
+  };
+  for (const auto& c : cases) {
+    AWS_RESULT_DATA r = WithStatus(404);
+    r.s3_error_code = "NoSuchBucket";
+    r.s3_error_bucket = c.named_bucket;
+    r.bucket = c.destination;
+    r.copy_source_bucket = c.source;
+    EXPECT_EQ(r.GetErrorText(), "404 - NoSuchBucket -  - " + c.hint)
+        << c.source << " " << c.destination << " " << c.named_bucket;
+  }
 }
 
 // A reply refused for its credentials says what to do, after the message's

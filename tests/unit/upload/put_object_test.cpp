@@ -11,6 +11,7 @@
 #include "s3client/transport_io.hpp"
 #include "s3client/upload_part_request.hpp"
 #include "unit/s3client/loopback_client.hpp"
+#include "upload/put_object.hpp"
 
 // Uploads of single objects and parts against a scripted loopback server:
 // what is sent (range, digests, headers), the ETag check, retries of a
@@ -68,8 +69,8 @@ struct PutFixture : LoopbackClient {
 
   void Put(const std::string& path, UPLOAD_PART_REQUEST& part, AWS_IO& io,
            MD5_INDEX* index = nullptr, const std::string& condition = "") {
-    client.PutObject("b", "dir/k", "", "", "", {}, path, false, part, index, duplicated, condition,
-                     &skipped, io);
+    PutObject(client, "b", "dir/k", "", "", "", {}, path, false, part, index, duplicated, condition,
+              &skipped, io);
   }
 };
 
@@ -317,8 +318,8 @@ TEST_F(PutFixture, FolderMarkerSendsAnEmptyBody) {
   Use(server);
   UPLOAD_PART_REQUEST part;
   AWS_IO io;
-  client.PutObject("b", "dir/", "", "", "", {}, "dir/", true, part, nullptr, duplicated, "",
-                   &skipped, io);
+  PutObject(client, "b", "dir/", "", "", "", {}, "dir/", true, part, nullptr, duplicated, "",
+            &skipped, io);
   EXPECT_TRUE(io.RequestSuccess()) << io.result_data.GetErrorText();
   const loopback::Request request = server.Requests().at(0);
   EXPECT_EQ(request.target, "/b/dir%2f");

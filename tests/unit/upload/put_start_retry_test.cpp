@@ -55,6 +55,7 @@ class FakeUploads {
     int slowed_starts = 0;  // how many starts are answered 503 Slow Down, making no upload
     bool later_listings_fail = false;  // only the first listing of uploads is answered
     bool hides_latest_start = false;   // the listing lags: the last upload started is not in it
+    bool lists_times = true;           // the listing gives when each upload began
   };
 
   // late: uploads that turn up once the first start arrives (other clients),
@@ -119,8 +120,10 @@ class FakeUploads {
                                         ? "<Initiator><ID>" + upload.initiator +
                                               "</ID><DisplayName>d</DisplayName></Initiator>"
                                         : "";
+      const std::string initiated =
+          behaviour_.lists_times ? "<Initiated>" + upload.initiated + "</Initiated>" : "";
       body += "<Upload><Key>" + upload.key + "</Key><UploadId>" + upload.id + "</UploadId>" +
-              initiator + "<Initiated>" + upload.initiated + "</Initiated></Upload>";
+              initiator + initiated + "</Upload>";
     }
     return Ok(body + "</ListMultipartUploadsResult>");
   }
@@ -194,12 +197,17 @@ std::vector<std::string> Completed(const std::string& id) {
   return {"PUT " + kKey + "?partNumber=1&uploadId=" + id, "POST " + kKey + "?uploadId=" + id};
 }
 
-// The warning that names an upload a lost attempt may have made.
-std::string LeftWarning(const std::string& id, const std::string& lost) {
+// The warning that names an upload a lost attempt may have made: when the
+// listing gave the time of the upload that started, it says that the upload
+// began while the start was sent; else only what was checked.
+std::string LeftWarning(const std::string& id, const std::string& lost, bool timed = true) {
+  const std::string why = timed ? "it began while the put's start was sent"
+                                : "the uploads listed before the put's start did not show it (no "
+                                  "time of the upload that started was listed to compare its "
+                                  "time with)";
   return "WARNING - The unfinished upload " + id +
-         " of b/d/a.txt may be one a lost start attempt made or another client's: it began while "
-         "the put's start was sent, and " +
-         lost +
+         " of b/d/a.txt may be one a lost start attempt made or another client's: " + why +
+         ", and " + lost +
          " of the start got no reply telling its outcome, so it was not aborted. If it is not "
          "another client's, remove it with: rmupl b -id:" +
          id + "\n";
@@ -293,8 +301,9 @@ TEST(PutStartRetry, AnotherClientsUploadIsNeverAborted) {
 // initiator of the upload that started: each is named, none aborted. An
 // older upload of the key, another key's, and another initiator's stay
 // unnamed; a start refused for its time made nothing. A listing that does not
-// show the upload that started gives no window: every upload of the key it
-// did not show before is named, never the one that started.
+// show the upload that started, or gives no times, gives no window: every
+// upload of the key it did not show before is named, never the one that
+// started, and the warning says no time was compared.
 TEST(PutStartRetry, UploadsALostStartMayHaveMadeAreNamed) {
   const auto now = std::chrono::system_clock::now();
   const FakeUploads::Upload theirs = {"d/a.txt", "U0", "", "me"};
@@ -304,6 +313,8 @@ TEST(PutStartRetry, UploadsALostStartMayHaveMadeAreNamed) {
   skewed.skewed_starts = 1;
   FakeUploads::Behaviour lagging{1};
   lagging.hides_latest_start = true;
+  FakeUploads::Behaviour untimed{1};
+  untimed.lists_times = false;
   const Case cases[] = {
       {"the reply lost after U1 was made",
        lost,
@@ -344,7 +355,13 @@ TEST(PutStartRetry, UploadsALostStartMayHaveMadeAreNamed) {
        {{"d/a.txt", "older", IsoTime(now - std::chrono::hours(1))}},
        Then(kLostStartSent, Completed("U2")),
        {"U1", "older"},
-       {LeftWarning("U1", "1 attempt"), LeftWarning("older", "1 attempt")}},
+       {LeftWarning("U1", "1 attempt", false), LeftWarning("older", "1 attempt", false)}},
+      {"the listing gives no times: no window",
+       untimed,
+       {{"d/a.txt", "older", IsoTime(now - std::chrono::hours(1))}},
+       Then(kLostStartSent, Completed("U2")),
+       {"U1", "older"},
+       {LeftWarning("U1", "1 attempt", false), LeftWarning("older", "1 attempt", false)}},
       {"a start refused for its time, another client's upload in the window",
        skewed,
        {theirs},

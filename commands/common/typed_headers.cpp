@@ -1,4 +1,4 @@
-#include "commands/common/setting_sources.hpp"
+#include "commands/common/typed_headers.hpp"
 
 #include <boost/algorithm/string/predicate.hpp>
 

@@ -1,4 +1,4 @@
-#include "commands/common/setting_sources.hpp"
+#include "commands/common/typed_headers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ const char* const kWarning =
 
 }  // namespace
 
-TEST(SettingSources, FlagsGiveTheirHeadersInTheOrderTheRequestSetsThem) {
+TEST(TypedHeaders, FlagsGiveTheirHeadersInTheOrderTheRequestSetsThem) {
   const std::vector<FlagHeader> headers = FlagHeadersGiven(
       {"private", "text/csv", "AES256", "-ec", "GLACIER", "-storageclass:GLACIER"});
   ASSERT_EQ(headers.size(), 4u);
@@ -32,7 +32,7 @@ TEST(SettingSources, FlagsGiveTheirHeadersInTheOrderTheRequestSetsThem) {
 // The warning names each header given more than once with every way it was
 // given, in order, and the header as the case-insensitive merge sends it: the
 // letter case it was first given in, the value given last (trimmed).
-TEST(SettingSources, TheWarningNamesEveryReplacedValueAndWhatIsSent) {
+TEST(TypedHeaders, TheWarningNamesEveryReplacedValueAndWhatIsSent) {
   const std::vector<FlagHeader> acl = {{"x-amz-acl", "public-read", "-cacl:public-read"}};
   const struct {
     std::vector<FlagHeader> flags;

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "s3client/aws_client.hpp"
+
+struct UPLOAD_PART_REQUEST;
+
+// One upload of a put command's transfer slot: opens the file (or sends an
+// empty body), makes the request of PutObjectInternal and books the outcome
+// in the client's statistics.
+void PutObject(AWS& client, const std::string& bucket, const std::string& key,
+               const std::string& canned_acl, const std::string& encryption,
+               const std::string& storage_class, const MetadataList& metadata,
+               const std::string& local_path, bool empty_body, UPLOAD_PART_REQUEST& part,
+               MD5_INDEX* md5_index, std::string& duplicated_from, const std::string& condition,
+               bool* skipped, AWS_IO& request, HttpHandle* holder = nullptr);
