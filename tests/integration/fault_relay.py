@@ -38,7 +38,7 @@ import threading
 import time
 import urllib.parse
 
-HEAD_END = b"\r\n\r\n"
+from relay_io import ask_server, read_body, read_head
 
 # The error code S3 gives with each status the rule may answer.
 ERROR_CODES = {
@@ -48,17 +48,6 @@ ERROR_CODES = {
     500: ("InternalError", "Internal Server Error"),
     503: ("SlowDown", "Slow Down"),
 }
-
-
-def read_head(client):
-    data = b""
-    while HEAD_END not in data:
-        piece = client.recv(65536)
-        if not piece:
-            return None, b""
-        data += piece
-    head, rest = data.split(HEAD_END, 1)
-    return head.decode("latin-1"), rest
 
 
 def headers_of(lines):
@@ -79,33 +68,6 @@ def header_value(pairs, name):
 def decoded(target):
     path, mark, query = target.partition("?")
     return urllib.parse.unquote(path) + mark + query
-
-
-def read_body(client, length, rest):
-    body = bytearray(rest)
-    while len(body) < length:
-        piece = client.recv(1 << 20)
-        if not piece:
-            break
-        body += piece
-    return bytes(body)
-
-
-def ask_server(server, head_lines, body):
-    """Sends the request on a connection of its own that the server closes
-    after its reply, and returns the whole reply as the server sent it."""
-    kept = [line for line in head_lines
-            if line.split(":", 1)[0].strip().lower() not in ("connection", "expect")]
-    request = ("\r\n".join(kept + ["Connection: close"]) + "\r\n\r\n").encode("latin-1") + body
-    host, port = server.rsplit(":", 1)
-    with socket.create_connection((host, int(port))) as upstream:
-        upstream.sendall(request)
-        reply = bytearray()
-        while True:
-            piece = upstream.recv(1 << 20)
-            if not piece:
-                return bytes(reply)
-            reply += piece
 
 
 def error_reply(status):

@@ -23,18 +23,7 @@ import sys
 import threading
 import time
 
-HEAD_END = b"\r\n\r\n"
-
-
-def read_head(client):
-    data = b""
-    while HEAD_END not in data:
-        piece = client.recv(65536)
-        if not piece:
-            return None, b""
-        data += piece
-    head, rest = data.split(HEAD_END, 1)
-    return head.decode("latin-1"), rest
+from relay_io import ask_server, read_body, read_head
 
 
 def header_value(lines, name):
@@ -45,31 +34,6 @@ def header_value(lines, name):
     return ""
 
 
-def read_body(client, length, rest):
-    body = rest
-    while len(body) < length:
-        piece = client.recv(65536)
-        if not piece:
-            break
-        body += piece
-    return body
-
-
-def ask_server(server, head_lines, body):
-    """Sends the request on a connection of its own that the server closes
-    after its reply, and returns the whole reply as the server sent it."""
-    kept = [line for line in head_lines
-            if line.split(":", 1)[0].strip().lower() not in ("connection", "expect")]
-    request = ("\r\n".join(kept + ["Connection: close"]) + "\r\n\r\n").encode("latin-1") + body
-    host, port = server.rsplit(":", 1)
-    with socket.create_connection((host, int(port))) as upstream:
-        upstream.sendall(request)
-        reply = b""
-        while True:
-            piece = upstream.recv(65536)
-            if not piece:
-                return reply
-            reply += piece
 
 
 SLOW_DOWN_BODY = (b"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>SlowDown</Code>"
