@@ -12,7 +12,8 @@
 // an ACL around it. An upload another command started, which this one
 // continues, was made with an ACL this one does not know: it is read before
 // the copy and sent with it. Over an object with kept data such an upload
-// is not continued at all.
+// is not continued at all. ACL headers a HEAD reply carries are never sent
+// back.
 
 namespace {
 
@@ -58,6 +59,16 @@ loopback::Reply OldHead() {
                "Last-Modified: Tue, 02 Jan 2024 03:04:05 GMT\r\n");
 }
 
+// The object the completion made, as a HEAD shows it with ACL headers that a
+// service (or a proxy) added: data, never sent back.
+loopback::Reply HeadWithAclHeaders() {
+  return [](const loopback::Request&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\nETag: \"" + kObjectETag +
+           "\"\r\nx-amz-acl: public-read\r\nx-amz-grant-read: "
+           "uri=http://acs.amazonaws.com/groups/global/AllUsers\r\n\r\n";
+  };
+}
+
 // What the put sent, and the requests that set an ACL (x-amz-acl or grant
 // headers), each as "METHOD TARGET: header, header...".
 std::vector<std::string> AclCarriers(const std::vector<loopback::Request>& requests) {
@@ -89,7 +100,7 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
       {"-keep over an object that existed",
        "-keep -cacl:public-read -meta:x-amz-meta-shared:typed",
        {OldHead(), AclPolicyReply(), Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag(),
-        Completed(), Head(kBytes.size(), kObjectETag), Copied(kPartETag)},
+        Completed(), HeadWithAclHeaders(), Copied(kPartETag)},
        {"HEAD " + kKey, "GET " + kKey + "?acl", "GET /b/?uploads", "POST " + kKey + "?uploads",
         "PUT " + kKey + "?partNumber=1&uploadId=U", "POST " + kKey + "?uploadId=U", "HEAD " + kKey,
         "PUT " + kKey},
@@ -97,7 +108,7 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
       {"a typed ACL, no -keep",
        "-cacl:public-read",
        {Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag(), Completed(),
-        Head(kBytes.size(), kObjectETag), Copied(kPartETag)},
+        HeadWithAclHeaders(), Copied(kPartETag)},
        {"GET /b/?uploads", "POST " + kKey + "?uploads", "PUT " + kKey + "?partNumber=1&uploadId=U",
         "POST " + kKey + "?uploadId=U", "HEAD " + kKey, "PUT " + kKey},
        {"POST " + kKey + "?uploads: x-amz-acl: public-read",
