@@ -40,11 +40,6 @@ bool CarriesAsIs(const std::string& name) {
   });
 }
 
-std::string Trimmed(std::string text) {
-  boost::algorithm::trim(text);
-  return text;
-}
-
 // "id=...", "uri=..." or "emailAddress=...", or the refusal.
 bool GranteeName(const XmlTree& grant, std::string& name, std::string& refusal) {
   const XmlTree* grantee = XmlChild(grant, "Grantee");
@@ -52,7 +47,8 @@ bool GranteeName(const XmlTree& grant, std::string& name, std::string& refusal) 
       {"ID", "id="}, {"URI", "uri="}, {"EmailAddress", "emailAddress="}};
   int found = 0;
   for (const auto& [element, prefix] : kinds) {
-    const std::string value = grantee != nullptr ? Trimmed(XmlText(*grantee, element)) : "";
+    const std::string value =
+        grantee != nullptr ? boost::algorithm::trim_copy(XmlText(*grantee, element)) : "";
     if (value.empty()) continue;
     ++found;
     name = prefix + value;
@@ -89,7 +85,7 @@ AclGrants GrantsOfAcl(const std::string& acl_document) {
   bool any = false;
   for (const auto& [element, grant] : *list) {
     if (element != "Grant") continue;
-    const std::string permission = Trimmed(XmlText(grant, "Permission"));
+    const std::string permission = boost::algorithm::trim_copy(XmlText(grant, "Permission"));
     const GrantHeader* header = HeaderOfPermission(permission);
     if (header == nullptr) {
       result.refusal = "the permission '" + permission + "' is not one S3 defines";
@@ -104,6 +100,12 @@ AclGrants GrantsOfAcl(const std::string& acl_document) {
   return result;
 }
 
+std::string AclDocumentOnOneLine(std::string document) {
+  std::replace_if(
+      document.begin(), document.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return document;
+}
+
 bool IsAclHeaderName(const std::string& name) {
   return boost::algorithm::iequals(name, "x-amz-acl") ||
          boost::algorithm::istarts_with(name, "x-amz-grant-");
@@ -114,9 +116,8 @@ void RemoveAclHeaders(HeaderMap& headers) {
 }
 
 void RemoveAclEntries(MetadataList& entries) {
-  std::erase_if(entries, [](const std::string& entry) {
-    return IsAclHeaderName(Trimmed(entry.substr(0, entry.find(':'))));
-  });
+  std::erase_if(entries,
+                [](const std::string& entry) { return IsAclHeaderName(MetadataEntryName(entry)); });
 }
 
 void SetGrantHeaders(HeaderMap& headers, const AWS_S3_Grants& grants) {
@@ -139,7 +140,7 @@ HeaderMap AclHeadersOf(const std::string& canned_acl, const MetadataList& entrie
   if (!canned_acl.empty()) SetHeader(headers, "x-amz-acl", canned_acl, false);
   MetadataList acl_entries;
   for (const std::string& entry : entries) {
-    if (IsAclHeaderName(Trimmed(entry.substr(0, entry.find(':'))))) acl_entries.push_back(entry);
+    if (IsAclHeaderName(MetadataEntryName(entry))) acl_entries.push_back(entry);
   }
   MergeMetadataFromList(acl_entries, headers, true, false);
   return headers;

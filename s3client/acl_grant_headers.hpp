@@ -30,6 +30,10 @@ struct AclGrants {
 };
 AclGrants GrantsOfAcl(const std::string& acl_document);
 
+// The document on one line, as an error line shows an ACL that it may not
+// lose: line ends become blanks.
+std::string AclDocumentOnOneLine(std::string document);
+
 // True for the names of the headers that set an object's ACL: x-amz-acl and
 // x-amz-grant-* (in any letter case).
 bool IsAclHeaderName(const std::string& name);

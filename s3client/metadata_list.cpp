@@ -2,14 +2,21 @@
 
 #include <boost/algorithm/string/trim.hpp>
 
+std::string MetadataEntryName(const std::string& entry) {
+  return boost::algorithm::trim_copy(entry.substr(0, entry.find(':')));
+}
+
+std::string MetadataEntryValue(const std::string& entry) {
+  const std::size_t colon = entry.find(':');
+  return colon == std::string::npos ? std::string()
+                                    : boost::algorithm::trim_copy(entry.substr(colon + 1));
+}
+
 void MergeMetadataFromList(const MetadataList& list, HeaderMap& map, bool no_case,
                            bool delete_when_empty) {
   for (const std::string& item : list) {
-    const std::size_t colon = item.find(':');
-    std::string name = item.substr(0, colon);
-    std::string value = colon == std::string::npos ? std::string() : item.substr(colon + 1);
-    boost::algorithm::trim(name);
-    boost::algorithm::trim(value);
+    const std::string name = MetadataEntryName(item);
+    const std::string value = MetadataEntryValue(item);
     if (value.empty() && delete_when_empty)
       RemoveHeader(map, name, no_case);
     else

@@ -10,6 +10,13 @@
 // name with an empty value.
 using MetadataList = std::vector<std::string>;
 
+// The header name of an item: the text before its first ":", trimmed.
+std::string MetadataEntryName(const std::string& entry);
+
+// The value of an item: the text after its first ":", trimmed (empty
+// without a ":").
+std::string MetadataEntryValue(const std::string& entry);
+
 // Applies every item to the map in list order: names and values are trimmed
 // of white space; with delete_when_empty an empty value removes the name,
 // otherwise the name is set (found without regard to case when no_case is

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "foundation/time_texts.hpp"
 #include "foundation/url_encoding.hpp"
 #include "s3client/acl_grant_headers.hpp"
@@ -25,13 +23,11 @@ std::string AclNotPutText(const std::string& source, const std::string& target,
            " cannot be sent with the copy (" + refusal +
            "), and putting it on the copy afterwards failed. " + source + " keeps its ACL.";
   }
-  std::string one_line = document;
-  std::replace_if(
-      one_line.begin(), one_line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   return target +
          " was copied onto itself and holds its owner's grants only: its ACL cannot be "
          "sent with the copy (" +
-         refusal + "), and putting it back afterwards failed. The ACL it had: " + one_line;
+         refusal + "), and putting it back afterwards failed. The ACL it had: " +
+         AclDocumentOnOneLine(document);
 }
 
 struct CopyRequest {

@@ -1,7 +1,6 @@
 #include "upload/kept_metadata.hpp"
 
 #include <boost/algorithm/string/predicate.hpp>
-#include <boost/algorithm/string/trim.hpp>
 
 #include "s3client/acl_grant_headers.hpp"
 
@@ -10,15 +9,11 @@ namespace {
 constexpr const char* kUserMetadataPrefix = "x-amz-meta-";
 constexpr const char* kOwnMetadataPrefix = "x-amz-meta-corvants-";
 
-std::string EntryName(const std::string& entry) {
-  return boost::algorithm::trim_copy(entry.substr(0, entry.find(':')));
-}
-
 // The typed entries, less those a kept name replaces, then the kept ones.
 MetadataList MergeKeptMetadata(const MetadataList& typed, const HeaderMap& kept) {
   MetadataList merged;
   for (const std::string& entry : typed) {
-    if (FindHeaderNoCase(kept, EntryName(entry)) == kept.end()) merged.push_back(entry);
+    if (FindHeaderNoCase(kept, MetadataEntryName(entry)) == kept.end()) merged.push_back(entry);
   }
   AppendMetadataToList(kept, merged);
   return merged;

@@ -329,13 +329,11 @@ bool CUploadJobCompleter::PutBackKeptAcl(const UPLOAD_THREAD_PARMS& job) {
   context_.client.SetObjectACL(job.Bucket, job.Key, job.AclPutBack, nullptr, result, connection,
                                kAclAfterMakingGraceMs);
   if (!result.RequestFailure()) return true;
-  std::string acl = job.AclPutBack;
-  std::replace_if(
-      acl.begin(), acl.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   result.extra_info = object +
                       " holds the uploaded file with its owner's grants only, not the ACL "
                       "it had: that ACL cannot be sent with the upload (" +
-                      job.AclRefusal + "), and putting it back failed. The ACL it had: " + acl;
+                      job.AclRefusal + "), and putting it back failed. The ACL it had: " +
+                      AclDocumentOnOneLine(job.AclPutBack);
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error re-applying existing ACL:" + result.GetErrorText(), 0, 0);
   platform::ConsolePrintf("Error re-applying existing ACL to %S\n", DisplayText(object).c_str());

@@ -124,7 +124,6 @@ void CUploadJobPreparer::FillTemplate(const std::string& path, const std::string
   job.Connection = nullptr;
   job.NoTransfer = false;
   job.ConsoleLock = &context_.console_lock;
-  job.KeptObject.Clear();
   job.MD5Index = context_.md5_index;
   job.Condition = s.no_bucket_listing ? s.condition : std::string();
   job.Skipped = false;
@@ -295,17 +294,17 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareFile(const std::string& path
     }
     file_.upload =
         KeptUploadSettingsOf(s.canned_acl, s.metadata, file_.kept, s.keep_meta, s.keep_acl);
+    file_.acl_headers = AclHeadersOf(file_.upload.canned_acl, file_.upload.metadata);
     if (LocalEncryption()) {
       const Step step = Encrypt(path);
       if (step != Step::kReady) return step;
     }
   }
-  job.KeptObject = file_.kept;
   job.CannedACL = file_.upload.canned_acl;
   job.Metadata = file_.upload.metadata;
   job.AclPutBack = file_.upload.acl_put_back;
   job.AclRefusal = file_.upload.acl_refusal;
-  job.AclHeaders = AclHeadersOf(job.CannedACL, job.Metadata);
+  job.AclHeaders = file_.acl_headers;
   job.AclKnown = file_.acl_known;
   job.SourceStamp = file_.stamp;
   if (LocalEncryption()) {

@@ -31,8 +31,7 @@ struct UPLOAD_THREAD_PARMS {
   std::string Encryption;
   std::string StorageClass;
   MetadataList Metadata;
-  bool EmptyBody = false;    // a folder marker: no file, no bytes
-  AWS_S3_Object KeptObject;  // what -keep read of the object the upload replaces
+  bool EmptyBody = false;  // a folder marker: no file, no bytes
   // The ACL headers the object is made with (x-amz-acl, x-amz-grant-*): the
   // copies of a multipart object onto itself send them again. Unknown for a
   // continued upload, whose start another command sent: its ACL is then read.

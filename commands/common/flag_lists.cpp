@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <boost/algorithm/string/predicate.hpp>
-#include <boost/algorithm/string/trim.hpp>
 
 #include "commands/common/multi_object_status.hpp"
 #include "foundation/display_text.hpp"
@@ -16,16 +15,6 @@ std::vector<std::string> SplitFlagList(const std::string& value) {
   SplitString(value, pieces, "|", true);
   std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
   return pieces;
-}
-
-std::string MetadataEntryName(const std::string& entry) {
-  return boost::algorithm::trim_copy(entry.substr(0, entry.find(':')));
-}
-
-std::string MetadataEntryValue(const std::string& entry) {
-  const std::size_t colon = entry.find(':');
-  return colon == std::string::npos ? std::string()
-                                    : boost::algorithm::trim_copy(entry.substr(colon + 1));
 }
 
 namespace {

@@ -4,17 +4,11 @@
 #include <vector>
 
 #include "commands/common/stored_headers.hpp"
+#include "s3client/metadata_list.hpp"
 
 // The "|"-separated lists that -showmeta, -showacl and -meta take: pieces
 // trimmed, empty ones dropped.
 std::vector<std::string> SplitFlagList(const std::string& value);
-
-// The header name of a -meta entry: the text before its first ":", trimmed.
-std::string MetadataEntryName(const std::string& entry);
-
-// The value of a -meta entry: the text after its first ":", trimmed (empty
-// without a ":").
-std::string MetadataEntryValue(const std::string& entry);
 
 // The first -meta entry whose name (the text before its first ":", trimmed)
 // cannot be sent as a request header: empty, or with a character that a

@@ -147,13 +147,7 @@ upload_listed() {
 # that user, like s3api for the owner, and a grant that lets it write into
 # the bucket (the owner keeps full control).
 #   s3api_other METHOD PATH [curl arguments...]
-s3api_other() {
-  local method="$1" path="$2"
-  shift 2
-  curl -sS --fail-with-body -X "$method" --aws-sigv4 "aws:amz:us-east-1:s3" \
-    --user "${CORVANTIS_TEST_S3_KEY2:?}:${CORVANTIS_TEST_S3_SECRET2:?}" \
-    -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" "http://${CORVANTIS_TEST_S3_ENDPOINT}${path}" "$@"
-}
+s3api_other() { s3api_as "${CORVANTIS_TEST_S3_KEY2:?}" "${CORVANTIS_TEST_S3_SECRET2:?}" "$@"; }
 let_other_write() {
   s3api PUT "/$bucket?acl=" -H "Content-Length: 0" -H "x-amz-grant-full-control: id=corvantis-owner" \
     -H "x-amz-grant-write: id=corvantis-other" >/dev/null || fail "granting the other user"

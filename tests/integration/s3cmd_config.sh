@@ -15,13 +15,15 @@ CFG
 # Some environments point these at a bundle that plain-HTTP clients reject.
 unset REQUESTS_CA_BUNDLE AWS_CA_BUNDLE CURL_CA_BUNDLE SSL_CERT_FILE
 s3() { s3cmd -c "$work/s3cfg" "$@"; }
-s3api() {
-  local method="$1" path="$2"
-  shift 2
+# curl signing with the keys given: s3api_as KEY SECRET METHOD PATH [curl arguments...]
+s3api_as() {
+  local key="$1" secret="$2" method="$3" path="$4"
+  shift 4
   curl -sS --fail-with-body -X "$method" --aws-sigv4 "aws:amz:us-east-1:s3" \
-    --user "${CORVANTIS_TEST_S3_KEY}:${CORVANTIS_TEST_S3_SECRET}" \
+    --user "${key}:${secret}" \
     -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" "http://${CORVANTIS_TEST_S3_ENDPOINT}${path}" "$@"
 }
+s3api() { s3api_as "${CORVANTIS_TEST_S3_KEY}" "${CORVANTIS_TEST_S3_SECRET}" "$@"; }
 # awscli as the server's owner (Debian's when it is there), for what s3cmd
 # cannot read (listings of keys XML does not allow, which awscli asks for
 # URL-encoded).

@@ -53,6 +53,14 @@ struct ReplyDependentCommands : CommandOnLoopback {
     CommandOnLoopback::Check({c.what, c.command, c.args, c.replies, c.status, c.sent, c.printed},
                              c.retries);
   }
+  // setmeta of one object, its output in `out`; its status.
+  int SetmetaColor() {
+    testing::internal::CaptureStdout();
+    const int status =
+        Command_setmeta({"setmeta", "b/k", "-meta:x-amz-meta-color:blue"}, client, nullptr);
+    out = testing::internal::GetCapturedStdout();
+    return status;
+  }
 };
 
 const std::string kCutHeaders =
@@ -123,11 +131,7 @@ TEST_F(ReplyDependentCommands, SetmetaCopiesOnlyTheWholeReplysHeaders) {
     loopback::Server server({first, kHead, kPolicy, kCopied, Fixed("200 OK")});
     Use(server);
     client.SetRetry(1, 0, nullptr);
-    testing::internal::CaptureStdout();
-    const int status =
-        Command_setmeta({"setmeta", "b/k", "-meta:x-amz-meta-color:blue"}, client, nullptr);
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(SetmetaColor(), 0) << out;
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 5u) << out;
     const loopback::Request& copy = requests[3];
@@ -150,11 +154,7 @@ TEST_F(ReplyDependentCommands, SetmetaNeverSendsAclHeadersOfTheHead) {
                                          "com/groups/global/AllUsers\r\n");
   loopback::Server server({head, AclPolicyReply(), kCopied});
   Use(server);
-  testing::internal::CaptureStdout();
-  const int status =
-      Command_setmeta({"setmeta", "b/k", "-meta:x-amz-meta-color:blue"}, client, nullptr);
-  out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(SetmetaColor(), 0) << out;
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 3u) << out;
   EXPECT_EQ(test_support::SettingHeaderLines(requests[2]),
