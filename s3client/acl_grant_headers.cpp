@@ -11,6 +11,10 @@
 
 namespace {
 
+// S3's object requests define no x-amz-grant-write: an object ACL holding
+// WRITE can only be put whole.
+constexpr const char* kObjectHeaderlessPermission = "WRITE";
+
 struct GrantHeader {
   const char* permission;
   const char* header;
@@ -70,9 +74,27 @@ void AddGrantee(std::string& list, const std::string& name) {
   list += (list.empty() ? "" : ",") + name;
 }
 
-}  // namespace
+// True when every grant of the list (at least one; the same grant may be
+// listed twice) is FULL_CONTROL to the document's own Owner ID. The ID itself
+// is never written into a header, so any ID counts.
+bool IsOwnerOnly(const XmlTree& policy, const XmlTree& list) {
+  const std::string owner = boost::algorithm::trim_copy(XmlText(policy, "Owner.ID"));
+  bool any = false;
+  for (const auto& [element, grant] : list) {
+    if (element != "Grant") continue;
+    const XmlTree* grantee = XmlChild(grant, "Grantee");
+    if (grantee == nullptr ||
+        boost::algorithm::trim_copy(XmlText(grant, "Permission")) != "FULL_CONTROL" ||
+        boost::algorithm::trim_copy(XmlText(*grantee, "ID")) != owner ||
+        !XmlText(*grantee, "URI").empty() || !XmlText(*grantee, "EmailAddress").empty()) {
+      return false;
+    }
+    any = true;
+  }
+  return any && !owner.empty();
+}
 
-AclGrants GrantsOfAcl(const std::string& acl_document) {
+AclGrants ReadGrants(const std::string& acl_document) {
   AclGrants result;
   XmlTree tree;
   const XmlTree* policy =
@@ -82,10 +104,18 @@ AclGrants GrantsOfAcl(const std::string& acl_document) {
     result.refusal = "it is not an AccessControlPolicy document with an AccessControlList";
     return result;
   }
+  if (IsOwnerOnly(*policy, *list)) {
+    result.owner_only = true;
+    return result;
+  }
   bool any = false;
   for (const auto& [element, grant] : *list) {
     if (element != "Grant") continue;
     const std::string permission = boost::algorithm::trim_copy(XmlText(grant, "Permission"));
+    if (permission == kObjectHeaderlessPermission) {
+      result.refusal = "S3 defines no grant header for the permission WRITE on an object";
+      return result;
+    }
     const GrantHeader* header = HeaderOfPermission(permission);
     if (header == nullptr) {
       result.refusal = "the permission '" + permission + "' is not one S3 defines";
@@ -97,6 +127,15 @@ AclGrants GrantsOfAcl(const std::string& acl_document) {
     any = true;
   }
   if (!any) result.refusal = "it grants nothing";
+  return result;
+}
+
+}  // namespace
+
+AclGrants GrantsOfAcl(const std::string& acl_document) {
+  AclGrants result = ReadGrants(acl_document);
+  // What was read before a refusal is no ACL to send.
+  if (!result.Sendable()) result.grants = AWS_S3_Grants();
   return result;
 }
 

@@ -19,12 +19,18 @@ inline constexpr uint32_t kAclAfterMakingGraceMs = 3000;
 // The grants of an AccessControlPolicy document as grant-header values
 // ("id=ID", "uri=URI", "emailAddress=ADDRESS", comma-separated), or why the
 // document cannot be sent so (`refusal` not empty): a grantee named neither
-// by exactly one ID, URI or e-mail address, a permission S3 does not define,
-// a name a header value cannot carry unambiguously (a comma, a double quote,
-// white space or a character outside printable ASCII), or no grant at all.
+// by exactly one ID, URI or e-mail address, a permission S3 does not define
+// or defines no object grant header for (WRITE), a name a header value
+// cannot carry unambiguously (a comma, a double quote, white space or a
+// character outside printable ASCII), or no grant at all.
+//
+// The owner's FULL_CONTROL alone (`owner_only`, with no grants) is what a
+// request without any ACL header gives an object on every service, and the
+// only ACL a bucket whose ACLs are disabled accepts: it is sent as nothing.
 struct AclGrants {
   AWS_S3_Grants grants;
   std::string refusal;
+  bool owner_only = false;
 
   bool Sendable() const { return refusal.empty(); }
 };

@@ -95,11 +95,11 @@ AWS_S3_Object AWS::SetObjectMetadata(const std::string& bucket, const std::strin
     return AWS_S3_Object();
   }
   if (replace) current.headers.clear();
+  // Only a typed entry's empty value asks for a removal: an empty value the
+  // object holds is its metadata and stays.
+  HeaderMap merged = current.headers;
+  MergeMetadataFromList(metadata, merged, true, true);
   MetadataList list;
-  MetadataMapToList(current.headers, list);
-  list.insert(list.end(), metadata.begin(), metadata.end());
-  HeaderMap merged;
-  SetMetadataFromList(list, merged, true, true);
   MetadataMapToList(merged, list);
   // The ACL the caller knows the object holds goes with the copy as it is;
   // else, to keep it, it is read and sent with the copy.

@@ -9,9 +9,15 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 
+// The completion's reply named no ETag, so the object is read to check it;
+// that read failing leaves the upload completed all the same.
 constexpr const char* kUncheckedCompletion =
-    "The service completed the upload without naming the object's ETag, and the object could not "
-    "be checked";
+    "The upload was completed (the object holds the file, with the metadata and ACL its start "
+    "sent), but the HEAD request that checks the object after it failed";
+constexpr const char* kCompletedObjectGone =
+    "The upload was completed, but the HEAD request that checks the object after it found none "
+    "under the key";
+constexpr int32_t kStatusNotFound = 404;
 
 }  // namespace
 
@@ -102,26 +108,31 @@ uint32_t CMultiPartUploadManager::GetTotalPartsToDo(const std::string& upload_id
   return info == nullptr ? 0 : static_cast<uint32_t>(info->Parts.size());
 }
 
-void CMultiPartUploadManager::CompleteMultiPartUpload(AWS& client, const UPLOAD_PART_REQUEST& part,
-                                                      AWS_IO& request, HttpHandle* holder,
-                                                      std::optional<AWS_S3_Object>* checked) {
+CompletionMade CMultiPartUploadManager::CompleteMultiPartUpload(
+    AWS& client, const UPLOAD_PART_REQUEST& part, AWS_IO& request, HttpHandle* holder,
+    std::optional<AWS_S3_Object>* checked) {
   Guard guard(lock_);
   CFunctionTrace trace("CMultiPartUploadManager::CompleteMultiPartUpload(427)");
   const MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
-  if (info == nullptr) return;
+  if (info == nullptr) return CompletionMade::kNo;
   client.CompleteMultipartUpload(info->Bucket, info->Key, part.UploadId, info->Parts, request,
                                  holder);
-  if (request.RequestFailure()) return;
+  if (request.RequestFailure()) {
+    // A success reply that could not be read, or none at all, does not say
+    // whether the service completed the upload.
+    const bool unknown = request.unsettled_sends > 0 || request.result_data.IsHTTPSuccess();
+    return unknown ? CompletionMade::kMaybe : CompletionMade::kNo;
+  }
   const std::string expected = MultipartETagOfParts(info->Parts);
   if (request.response_etag.empty()) {
-    VerifyCompletedObject(client, *info, expected, request, holder, checked);
-    return;
+    return VerifyCompletedObject(client, *info, expected, request, holder, checked);
   }
   if (request.response_etag != expected) {
     request.result_data.Reset();
     request.result_data.transport_error = true;
     request.result_data.transport_error_text = "MD5 mismatch";
   }
+  return CompletionMade::kYes;
 }
 
 namespace {
@@ -132,23 +143,26 @@ std::string DescribeObject(const AWS_S3_Object& object) {
 
 }  // namespace
 
-void CMultiPartUploadManager::VerifyCompletedObject(AWS& client, const MULTIPART_UPLOAD_INFO& info,
-                                                    const std::string& expected_etag,
-                                                    AWS_IO& request, HttpHandle* holder,
-                                                    std::optional<AWS_S3_Object>* checked) {
+CompletionMade CMultiPartUploadManager::VerifyCompletedObject(
+    AWS& client, const MULTIPART_UPLOAD_INFO& info, const std::string& expected_etag,
+    AWS_IO& request, HttpHandle* holder, std::optional<AWS_S3_Object>* checked) {
   AWS_RESULT_DATA& result = request.result_data;
   const AWS_S3_Object object =
       client.HeadObject(info.Bucket, info.Key, "", nullptr, result, holder);
   if (result.RequestFailure()) {
-    result.extra_info = kUncheckedCompletion;
-    return;
+    // None under the key: another client took the object away after the
+    // completion made it.
+    const bool gone = result.status_code == kStatusNotFound && !result.IsTransportError() &&
+                      !result.HasInternalError();
+    result.extra_info = gone ? kCompletedObjectGone : kUncheckedCompletion;
+    return gone ? CompletionMade::kNo : CompletionMade::kYes;
   }
   const bool size_matches =
       info.FileSize >= 0 && object.Size == static_cast<uint64_t>(info.FileSize);
   if (size_matches && (expected_etag.empty() || object.ETag == expected_etag)) {
     request.response_etag = object.ETag;
     if (checked != nullptr) *checked = object;
-    return;
+    return CompletionMade::kYes;
   }
   result.SetInternalError(
       kInternalErrorInternal,
@@ -156,6 +170,9 @@ void CMultiPartUploadManager::VerifyCompletedObject(AWS& client, const MULTIPART
       "the key is not the one the parts make (" +
           DescribeObject(object) + " instead of ETag '" + expected_etag + "', " +
           std::to_string(info.FileSize) + " bytes).");
+  // Another object took the key after the completion: what this upload made
+  // is not what the key holds.
+  return CompletionMade::kNo;
 }
 
 void CMultiPartUploadManager::SetPartUploadError(const UPLOAD_PART_REQUEST& part, bool error) {

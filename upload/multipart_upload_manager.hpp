@@ -18,6 +18,11 @@ class AWS;
 class AWS_IO;
 struct MD5_INDEX;
 
+// Whether a completion request made the object of the upload's parts: a
+// completion whose reply never came may have, and one whose object could not
+// be checked afterwards did.
+enum class CompletionMade { kNo, kYes, kMaybe };
+
 // The multipart uploads of one put command: for each file it continues an
 // unfinished upload of the same key or starts a new one, cuts the file into
 // parts, hands the parts out one at a time (several slots may send parts of
@@ -57,9 +62,11 @@ class CMultiPartUploadManager {
   // error "MD5 mismatch". A reply whose ETag is empty (Ceph RGW) is checked
   // on the object itself: its size and ETag must be those of the parts. On
   // success the request's response ETag is the object's, and `checked`
-  // (when given) holds the object's HEAD when one was read.
-  void CompleteMultiPartUpload(AWS& client, const UPLOAD_PART_REQUEST& part, AWS_IO& request,
-                               HttpHandle* holder, std::optional<AWS_S3_Object>* checked = nullptr);
+  // (when given) holds the object's HEAD when one was read. Returns whether
+  // the completion made the object, which a failure does not always tell.
+  CompletionMade CompleteMultiPartUpload(AWS& client, const UPLOAD_PART_REQUEST& part,
+                                         AWS_IO& request, HttpHandle* holder,
+                                         std::optional<AWS_S3_Object>* checked = nullptr);
   void SetPartUploadError(const UPLOAD_PART_REQUEST& part, bool error);
   bool IsPartUploadError(const UPLOAD_PART_REQUEST& part) const;
   bool IsCopiedNotUploaded(const UPLOAD_PART_REQUEST& part) const;
@@ -77,9 +84,9 @@ class CMultiPartUploadManager {
   const MULTIPART_UPLOAD_INFO* Find(const std::string& upload_id) const;
   // The object a completion without an ETag made: a failure in the request
   // unless its size and ETag are those the upload's parts make.
-  void VerifyCompletedObject(AWS& client, const MULTIPART_UPLOAD_INFO& info,
-                             const std::string& expected_etag, AWS_IO& request, HttpHandle* holder,
-                             std::optional<AWS_S3_Object>* checked);
+  CompletionMade VerifyCompletedObject(AWS& client, const MULTIPART_UPLOAD_INFO& info,
+                                       const std::string& expected_etag, AWS_IO& request,
+                                       HttpHandle* holder, std::optional<AWS_S3_Object>* checked);
   // Reads the bucket's unfinished uploads once per command (again after a
   // failure); false with the error in the request.
   bool ReadInProgressListing(AWS& client, const std::string& bucket, AWS_IO& request,

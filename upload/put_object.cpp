@@ -23,8 +23,16 @@ void AddToIndex(MD5_INDEX& index, const std::string& etag, const std::string& ke
   UnlockMD5IndexForWrite(index);
 }
 
+// True when the service may have stored the object although the upload
+// failed: a request whose outcome it never told, or a reply of success (one
+// naming an ETag) after which the upload failed.
+bool MayHaveStored(const AWS_IO& request) {
+  return request.unsettled_sends > 0 || request.result_data.IsHTTPSuccess() ||
+         !request.response_etag.empty();
+}
+
 void BookFailure(AWS_Statistics& statistics, bool part_upload, const std::string& local_path,
-                 int64_t file_size, const AWS_IO& request) {
+                 int64_t file_size, AWS_IO& request, const std::string& stored_remark) {
   // The bytes of the last attempt never became an object or a part: the
   // transferred total counts what reached the server.
   UnaccountUploadBytes(&statistics, request.bytes_sent);
@@ -34,6 +42,10 @@ void BookFailure(AWS_Statistics& statistics, bool part_upload, const std::string
   if (part_upload) {
     statistics.AddPartsFailed(1);
   } else {
+    if (!stored_remark.empty() && MayHaveStored(request)) {
+      std::string& extra = request.result_data.extra_info;
+      extra += (extra.empty() ? "" : " ") + stored_remark;
+    }
     statistics.AddError(request.ReportedFileName(local_path), static_cast<uint64_t>(file_size),
                         request.result_data.GetErrorText(), 0, 0);
   }
@@ -47,7 +59,8 @@ void PutObject(AWS& client, const std::string& bucket, const std::string& key,
                const std::string& storage_class, const MetadataList& metadata,
                const std::string& local_path, bool empty_body, UPLOAD_PART_REQUEST& part,
                MD5_INDEX* md5_index, std::string& duplicated_from, const std::string& condition,
-               bool* skipped, AWS_IO& request, HttpHandle* holder) {
+               bool* skipped, AWS_IO& request, HttpHandle* holder,
+               const std::string& stored_remark) {
   CFunctionTrace trace("AWS::PutObject(320)");
   const bool part_upload = !part.UploadId.empty();
   AWS_Statistics& statistics = *client.GetStatisticsRecord();
@@ -70,7 +83,7 @@ void PutObject(AWS& client, const std::string& bucket, const std::string& key,
           "Could not open file: " + platform::SystemErrorText(error_number));
       // Its bytes are given up, not left to do.
       BookFailure(statistics, part_upload, local_path,
-                  static_cast<int64_t>(GetFileSizeOrZero(local_path)), request);
+                  static_cast<int64_t>(GetFileSizeOrZero(local_path)), request, "");
       return;
     }
     file_size = std::max<int64_t>(0, OpenFileSize(file.Get()));
@@ -85,7 +98,7 @@ void PutObject(AWS& client, const std::string& bucket, const std::string& key,
   const uint64_t counted = static_cast<uint64_t>(std::max<int64_t>(0, bytes));
   if (request.RequestFailure()) {
     LogMessage(TraceText("io.RequestFailure() is TRUE", "AWS::PutObject(385)"), kLogLevelTrace);
-    BookFailure(statistics, part_upload, local_path, file_size, request);
+    BookFailure(statistics, part_upload, local_path, file_size, request, stored_remark);
   } else {
     LogMessage(TraceText("io.RequestFailure() is FALSE", "AWS::PutObject(359)"), kLogLevelTrace);
     if (part_upload) {

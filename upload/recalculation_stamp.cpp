@@ -32,7 +32,7 @@ std::string UntrueStampNote(const std::string& bucket, const std::string& key,
 
 StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
                                       const std::string& key, const ObjectExpectation& stamped,
-                                      const SelfCopyAcl& acl, HttpHandle* connection) {
+                                      const HeaderMap* acl_headers, HttpHandle* connection) {
   StampRemoval removal;
   AWS_RESULT_DATA& result = removal.result;
   const AWS_S3_Object object = client.HeadObject(bucket, key, "", nullptr, result, connection);
@@ -41,15 +41,12 @@ StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
     return removal;
   }
   // The object was just read: the change is not preceded by a second HEAD.
-  // The copy carries the object's ACL itself; only one that grant headers
-  // cannot carry is put back after it, by the copy's own step.
+  // The copy carries the object's ACL itself.
   removal.copy =
-      client.SetObjectMetadata(bucket, key, {std::string(kMd5RecalcMetadata) + ":"}, false,
-                               acl.keep, result, connection, &stamped, &object, acl.headers);
+      client.SetObjectMetadata(bucket, key, {std::string(kMd5RecalcMetadata) + ":"}, false, false,
+                               result, connection, &stamped, &object, acl_headers);
   if (result.RequestFailure()) {
-    removal.failed_request = removal.copy.Key.empty()
-                                 ? "The copy onto itself that was to take it off"
-                                 : "Putting its ACL back after the copy onto itself";
+    removal.failed_request = "The copy onto itself that was to take it off";
   }
   return removal;
 }

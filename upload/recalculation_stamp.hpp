@@ -15,15 +15,6 @@ class AWS;
 // its ETag.
 inline constexpr const char* kMd5RecalcMetadata = "x-amz-meta-corvants-md5recalc";
 
-// The ACL a copy of an object onto itself sends, so that the object holds it
-// from the copy's first moment: the headers the object was made with when
-// they are known, else (keep) its ACL read before the copy; neither for a
-// service whose copies take no ACL.
-struct SelfCopyAcl {
-  bool keep = false;
-  const HeaderMap* headers = nullptr;
-};
-
 // Taking the stamp off again with a second copy of the object onto itself,
 // after reading the object (which must be the stamped one).
 struct StampRemoval {
@@ -33,10 +24,13 @@ struct StampRemoval {
   std::string failed_request;
 };
 
-// stamped: the object the stamping copy made (its size and ETag).
+// stamped: the object the stamping copy made (its size and ETag);
+// acl_headers: the ACL headers the copy sends, so that the object holds its
+// ACL from the copy's first moment (none for a service whose copies take no
+// ACL).
 StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
                                       const std::string& key, const ObjectExpectation& stamped,
-                                      const SelfCopyAcl& acl, HttpHandle* connection);
+                                      const HeaderMap* acl_headers, HttpHandle* connection);
 
 // The warnings that say what the object holds after a removal that did not
 // take the stamp off: the stamp still on it (read back from the object;

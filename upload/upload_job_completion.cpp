@@ -15,6 +15,7 @@
 #include "s3client/reply_limits.hpp"
 #include "s3client/trace_log.hpp"
 #include "shell/handler_toolkit.hpp"
+#include "upload/acl_put_back_text.hpp"
 #include "upload/recalculation_stamp.hpp"
 #include "upload/tuning_value_advice.hpp"
 #include "upload/upload_file_open.hpp"
@@ -34,6 +35,10 @@ bool CopyOutcomeUnknown(const AWS_RESULT_DATA& result) {
   const int32_t code = result.internal_error_code;
   return code == kInternalErrorUnreadableReply || code == kInternalErrorTimeout ||
          code == kInternalErrorCanceled;
+}
+
+void AppendRemark(AWS_RESULT_DATA& result, const std::string& remark) {
+  result.extra_info += (result.extra_info.empty() ? "" : " ") + remark;
 }
 
 std::string SizeSuffix(int64_t size) {
@@ -116,10 +121,31 @@ void CUploadJobCompleter::CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome&
   if (!copied && !skipped) outcome.success = CompleteUpload(job);
 }
 
-SelfCopyAcl CUploadJobCompleter::CopyAclOf(const UPLOAD_THREAD_PARMS& job) const {
-  if (context_.client.IsBackblazeEndPoint()) return SelfCopyAcl{};
-  if (!job.AclKnown) return SelfCopyAcl{true, nullptr};
-  return SelfCopyAcl{false, &job.AclHeaders};
+const HeaderMap* CUploadJobCompleter::CopyAclOf(const UPLOAD_THREAD_PARMS& job) const {
+  if (context_.client.IsBackblazeEndPoint()) return nullptr;
+  return &job.AclHeaders;
+}
+
+// A continued upload was started by another command with an ACL not known
+// here: it is read once, before the copies onto itself, which then carry it
+// (as grant headers, or as nothing for its owner's grants alone) or, for one
+// that grant headers cannot carry, leave it to be put back after them.
+bool CUploadJobCompleter::ReadStartedUploadAcl(UPLOAD_THREAD_PARMS& job, HttpHandle* connection,
+                                               AWS_RESULT_DATA& result) {
+  const AWS_S3_Object object =
+      context_.client.GetObjectACL(job.Bucket, job.Key, "", nullptr, result, connection);
+  if (result.RequestFailure()) return false;
+  const AclGrants grants = GrantsOfAcl(object.ACL.ACL);
+  job.AclHeaders.clear();
+  if (grants.Sendable()) {
+    SetGrantHeaders(job.AclHeaders, grants.grants);
+  } else {
+    job.AclPutBack = object.ACL.ACL;
+    job.AclRefusal = grants.refusal;
+    job.AclOfStart = true;
+  }
+  job.AclKnown = true;
+  return true;
 }
 
 // After a copy onto itself whose reply told nothing (none came, or one that
@@ -170,10 +196,14 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   // one found under the key. The object the completion was just checked on
   // is not read a second time. The copy carries the ACL the object holds.
   const ObjectExpectation uploaded{job.LocalSize, completed_etag};
-  const SelfCopyAcl acl = CopyAclOf(job);
+  if (!job.AclKnown && !client.IsBackblazeEndPoint() &&
+      !ReadStartedUploadAcl(job, connection, result)) {
+    ReportRecalculationError(job, result, AWS_S3_Object(), AWS_RESULT_DATA());
+    return false;
+  }
   AWS_S3_Object copy =
-      client.SetObjectMetadata(job.Bucket, job.Key, list, false, acl.keep, result, connection,
-                               &uploaded, checked ? &*checked : nullptr, acl.headers);
+      client.SetObjectMetadata(job.Bucket, job.Key, list, false, false, result, connection,
+                               &uploaded, checked ? &*checked : nullptr, CopyAclOf(job));
   AWS_RESULT_DATA read_back;
   if (result.RequestFailure() && copy.Key.empty() && CopyOutcomeUnknown(result)) {
     copy = StampedCopyReadBack(job, stamp, connection, read_back);
@@ -219,11 +249,7 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
          ", and no further object uploaded in parts is copied onto itself on this service in "
          "this run.");
   }
-  // The copy was made but the ACL it could not carry was not put back: the
-  // object holds less than it should, which is the file's error.
-  if (removal.copy.Key.empty() || !removal.result.RequestFailure()) return true;
-  ReportRecalculationError(job, removal.result, AWS_S3_Object(), AWS_RESULT_DATA());
-  return false;
+  return true;
 }
 
 void CUploadJobCompleter::ReportRecalculationError(const UPLOAD_THREAD_PARMS& job,
@@ -235,8 +261,15 @@ void CUploadJobCompleter::ReportRecalculationError(const UPLOAD_THREAD_PARMS& jo
   const bool made = !copy.Key.empty();
   const bool unknown = !made && CopyOutcomeUnknown(result) && read_back.RequestFailure();
   if ((made && (IsMultipartETag(copy.ETag) || copy.ETag != FileMD5(job.LocalPath))) || unknown) {
-    const std::string note = UntrueStampNote(job.Bucket, job.Key, made ? copy.ETag : "", made);
-    result.extra_info += (result.extra_info.empty() ? "" : " ") + note;
+    AppendRemark(result, UntrueStampNote(job.Bucket, job.Key, made ? copy.ETag : "", made));
+  }
+  // The completion made the object with no ACL: the one to put back after
+  // the copies never goes on.
+  if (!job.AclPutBack.empty()) {
+    AppendRemark(result, AclNotPutBackText(job,
+                                           "it was not put back, as the copy onto itself that "
+                                           "follows the upload failed",
+                                           true));
   }
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
@@ -257,7 +290,13 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   request.SetAbortFlagPtr(client.GetAbortFlag());
   request.SetCancelGraceMs(kCompletionCancelGraceMs);
   std::optional<AWS_S3_Object> checked;
-  context_.manager.CompleteMultiPartUpload(client, job.Part, request, connection, &checked);
+  const CompletionMade made =
+      context_.manager.CompleteMultiPartUpload(client, job.Part, request, connection, &checked);
+  if (request.RequestFailure() && made != CompletionMade::kNo && !job.AclPutBack.empty()) {
+    AppendRemark(request.result_data,
+                 AclNotPutBackText(job, "it was not put back, as the upload's completion failed",
+                                   made == CompletionMade::kYes));
+  }
   job.IO->result_data = request.result_data;
   LogMessage(TraceText("Checking result_data...", "Command_s3put(1132)"), kLogLevelTrace);
   bool success = false;
@@ -329,11 +368,7 @@ bool CUploadJobCompleter::PutBackKeptAcl(const UPLOAD_THREAD_PARMS& job) {
   context_.client.SetObjectACL(job.Bucket, job.Key, job.AclPutBack, nullptr, result, connection,
                                kAclAfterMakingGraceMs);
   if (!result.RequestFailure()) return true;
-  result.extra_info = object +
-                      " holds the uploaded file with its owner's grants only, not the ACL "
-                      "it had: that ACL cannot be sent with the upload (" +
-                      job.AclRefusal + "), and putting it back failed. The ACL it had: " +
-                      AclDocumentOnOneLine(job.AclPutBack);
+  result.extra_info = AclNotPutBackText(job, "putting it back failed", true);
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error re-applying existing ACL:" + result.GetErrorText(), 0, 0);
   platform::ConsolePrintf("Error re-applying existing ACL to %S\n", DisplayText(object).c_str());

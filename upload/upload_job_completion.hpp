@@ -33,8 +33,12 @@ class CUploadJobCompleter {
   bool RecalculateMD5(UPLOAD_THREAD_PARMS& job, const std::string& completed_etag,
                       const std::optional<AWS_S3_Object>& checked, HttpHandle* connection,
                       bool& recalculated, std::string& etag);
-  // The ACL the copies of the job's object onto itself send.
-  SelfCopyAcl CopyAclOf(const UPLOAD_THREAD_PARMS& job) const;
+  // The ACL headers the copies of the job's object onto itself send (none
+  // for a service whose copies take no ACL).
+  const HeaderMap* CopyAclOf(const UPLOAD_THREAD_PARMS& job) const;
+  // False, with the failure in the result, when it could not be read.
+  bool ReadStartedUploadAcl(UPLOAD_THREAD_PARMS& job, HttpHandle* connection,
+                            AWS_RESULT_DATA& result);
   AWS_S3_Object StampedCopyReadBack(const UPLOAD_THREAD_PARMS& job, const std::string& stamp,
                                     HttpHandle* connection, AWS_RESULT_DATA& read_back);
   // After a copy whose ETag is not the file's MD5: takes the stamp (of that

@@ -2,13 +2,20 @@
 
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
+#include "upload/acl_put_back_text.hpp"
 #include "upload/put_object.hpp"
 
 int PutObjectMulti(UPLOAD_THREAD_PARMS& job) {
   CFunctionTrace trace("PutObjectMulti(508)");
   if (job.NoTransfer) return 0;
+  // An upload whose ACL is to be put back after it: should it fail once the
+  // service may have stored it, the object may hold its owner's grants only.
+  const std::string stored_remark =
+      job.AclPutBack.empty()
+          ? std::string()
+          : AclNotPutBackText(job, "it was not put back, as the upload failed", false);
   PutObject(*job.Client, job.Bucket, job.Key, job.CannedACL, job.Encryption, job.StorageClass,
             job.Metadata, job.LocalPath, job.EmptyBody, job.Part, job.MD5Index, job.DuplicatedFrom,
-            job.Condition, &job.Skipped, *job.IO, job.Connection);
+            job.Condition, &job.Skipped, *job.IO, job.Connection, stored_remark);
   return job.IO->RequestFailure() ? 1 : 0;
 }

@@ -37,10 +37,13 @@ struct UPLOAD_THREAD_PARMS {
   // continued upload, whose start another command sent: its ACL is then read.
   HeaderMap AclHeaders;
   bool AclKnown = true;
-  // A kept ACL that grant headers cannot carry, put on the object after it is
-  // made, and why it could not go with the upload.
+  // An ACL that grant headers cannot carry, put on the object after it is
+  // made (and after its copies onto itself), and why it could not go with
+  // them: the kept one, or (AclOfStart) the one a continued upload was
+  // started with, read before its copies.
   std::string AclPutBack;
   std::string AclRefusal;
+  bool AclOfStart = false;
   std::unique_ptr<AWS_IO> IO;
   AWS* Client = nullptr;
   HttpHandle* Connection = nullptr;

@@ -25,6 +25,17 @@ loopback::Reply UnsendableAclReply() {
       "Grantee><Permission>READ</Permission></Grant></AccessControlList></AccessControlPolicy>");
 }
 
+loopback::Reply OwnerOnlyAclReply() {
+  return loopback::Fixed(
+      "200 OK",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AccessControlPolicy "
+      "xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"><Owner><ID>o</ID><DisplayName>O</"
+      "DisplayName></Owner><AccessControlList><Grant><Grantee "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:type=\"CanonicalUser\"><ID>o</ID><DisplayName>O</DisplayName></Grantee><Permission>"
+      "FULL_CONTROL</Permission></Grant></AccessControlList></AccessControlPolicy>");
+}
+
 loopback::Reply CopyResultReply() {
   return loopback::Fixed("200 OK",
                          "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z"

@@ -31,6 +31,8 @@ loopback::Reply ObjectHeadReply();
 loopback::Reply AclPolicyReply();
 // One that grant headers cannot carry (a grantee's ID holds a comma).
 loopback::Reply UnsendableAclReply();
+// The owner's FULL_CONTROL alone, as S3 writes it (namespaces, a type).
+loopback::Reply OwnerOnlyAclReply();
 loopback::Reply CopyResultReply();
 
 struct CommandOnLoopback : LoopbackClient {

@@ -84,6 +84,32 @@ TEST_F(ObjectMetadata, MatchingTable) {
   }
 }
 
+// An empty value the object holds is its metadata: the copy keeps it. Only
+// a typed entry's empty value removes a name.
+TEST_F(ObjectMetadata, AnEmptyValueTheObjectHoldsStays) {
+  const struct {
+    MetadataList wanted;
+    std::vector<std::string> sent;  // the copy's x-amz-meta-* headers
+  } cases[] = {
+      {{"x-amz-meta-b:5"}, {"x-amz-meta-a: 1", "x-amz-meta-b: 5", "x-amz-meta-e: "}},
+      {{"x-amz-meta-e:"}, {"x-amz-meta-a: 1"}},
+      {{"X-Amz-Meta-E:now"}, {"x-amz-meta-a: 1", "x-amz-meta-e: now"}},
+  };
+  for (const auto& c : cases) {
+    loopback::Server server({Head(kCurrent + "x-amz-meta-e:\r\n"), kCopied});
+    Use(server);
+    AWS_RESULT_DATA result;
+    client.SetObjectMetadata("bkt", "k", c.wanted, false, false, result);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u) << c.wanted.front();
+    std::vector<std::string> sent;
+    for (const auto& [name, value] : requests[1].headers) {
+      if (name.rfind("x-amz-meta-", 0) == 0) sent.push_back(name + ": " + value);
+    }
+    EXPECT_EQ(sent, c.sent) << c.wanted.front();
+  }
+}
+
 TEST_F(ObjectMetadata, FailedHeadSendsNoCopy) {
   loopback::Server server({Fixed("404 Not Found")});
   Use(server);

@@ -121,9 +121,9 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
               "<ListPartsResult><IsTruncated>false</IsTruncated><Part><PartNumber>1</PartNumber>"
               "<ETag>&quot;" +
                   kPartETag + "&quot;</ETag><Size>5</Size></Part></ListPartsResult>"),
-        Completed(), Head(kBytes.size(), kObjectETag), AclPolicyReply(), Copied(kPartETag)},
+        Completed(), AclPolicyReply(), Head(kBytes.size(), kObjectETag), Copied(kPartETag)},
        {"GET /b/?uploads", "HEAD " + kKey, "GET " + kKey + "?uploadId=U0",
-        "POST " + kKey + "?uploadId=U0", "HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey},
+        "POST " + kKey + "?uploadId=U0", "GET " + kKey + "?acl", "HEAD " + kKey, "PUT " + kKey},
        {"PUT " + kKey + ":" + grants}},
       // Over an object with kept data an earlier upload is not continued:
       // its parts are listed and it is aborted, and a new one starts.
@@ -227,5 +227,130 @@ TEST(PutKeptMultipart, AStampingCopyWithoutAReplyIsLookedForOnTheObject) {
     EXPECT_NE(run.output.find(row.printed), std::string::npos) << row.what << "\n" << run.output;
     const std::vector<std::string> sent = Sent(server);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "PUT " + kKey), 1) << row.what;
+  }
+}
+
+// An ACL that grant headers cannot carry is put on the object after the
+// upload and its copies onto itself, which go out with none: the object is
+// its owner's until then. Should the put-back never run because a request
+// before it failed once the object was (or may have been) made, the file's
+// error says that the object holds its owner's grants only, and the ACL it
+// should hold. A continued upload's ACL, which its start gave it, is read
+// before the copies and put back the same way.
+TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
+  const std::string kept =
+      "b/d/a.txt holds the uploaded file with its owner's grants only, not the ACL it had: that "
+      "ACL cannot be sent with the upload (the grantee 'r,s' cannot be written in a grant "
+      "header), and it was not put back, as ";
+  const std::string the_acl = ". The ACL it had: <AccessControlPolicy><Owner>";
+  const loopback::Reply failed = Fixed(
+      "500 Internal Server Error", "<Error><Code>InternalError</Code><Message>m</Message></Error>");
+  const loopback::Reply completed_without_etag =
+      Fixed("200 OK",
+            "<CompleteMultipartUploadResult><Key>d/a.txt</Key><ETag></ETag>"
+            "</CompleteMultipartUploadResult>");
+  const std::vector<loopback::Reply> keep_start = {
+      UnsendableAclReply(), Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag()};
+  const loopback::Reply listed_part =
+      Fixed("200 OK",
+            "<ListPartsResult><IsTruncated>false</IsTruncated><Part><PartNumber>1</PartNumber>"
+            "<ETag>&quot;" +
+                kPartETag + "&quot;</ETag><Size>5</Size></Part></ListPartsResult>");
+  const std::vector<loopback::Reply> continued = {Fixed("200 OK", Uploads(kEarlierUpload)),
+                                                  Fixed("404 Not Found"), listed_part, Completed(),
+                                                  UnsendableAclReply()};
+  const auto then = [](std::vector<loopback::Reply> first,
+                       const std::vector<loopback::Reply>& next) {
+    first.insert(first.end(), next.begin(), next.end());
+    return first;
+  };
+  const struct {
+    const char* what;
+    std::string flags;
+    std::vector<loopback::Reply> replies;
+    int status;
+    std::string printed;  // "" when no line may name the ACL
+    bool put_back;        // a PUT ?acl was sent
+  } rows[] = {
+      {"the stamping copy failed", "-keep:acl",
+       then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), failed}), 1,
+       kept + "the copy onto itself that follows the upload failed" + the_acl, false},
+      {"the completion's reply never came", "-keep:acl",
+       then(keep_start, {loopback::Cut(Completed(), 0)}), 1,
+       "If the upload was stored, " + kept + "the upload's completion failed" + the_acl, false},
+      {"the completed object could not be checked", "-keep:acl",
+       then(keep_start, {completed_without_etag, failed}), 1,
+       kept + "the upload's completion failed" + the_acl, false},
+      {"the completion refused", "-keep:acl",
+       then(keep_start, {Fixed("400 Bad Request",
+                               "<Error><Code>InvalidPart</Code><Message>m</Message></Error>")}),
+       1, "", false},
+      {"all went well", "-keep:acl",
+       then(keep_start,
+            {Completed(), Head(kBytes.size(), kObjectETag), Copied(kPartETag), Fixed("200 OK")}),
+       0, "Re-applying original ACL ...\n", true},
+      {"a continued upload", "",
+       then(continued, {Head(kBytes.size(), kObjectETag), Copied(kPartETag), Fixed("200 OK")}), 0,
+       "Re-applying original ACL ...\n", true},
+      {"a continued upload, the stamping copy failed", "",
+       then(continued, {Head(kBytes.size(), kObjectETag), failed}), 1,
+       "b/d/a.txt holds the uploaded file with its owner's grants only, not the ACL its upload "
+       "was started with: that ACL cannot be sent with the copy onto itself (the grantee 'r,s' "
+       "cannot be written in a grant header), and it was not put back, as the copy onto itself "
+       "that follows the upload failed. The ACL its upload was started with: "
+       "<AccessControlPolicy>",
+       false},
+  };
+  for (const auto& row : rows) {
+    test_support::TempHome home;
+    put_run::LocalFiles local({{"a.txt", kBytes}});
+    loopback::Server server(row.replies, Fixed("500 Script Ended"));
+    const test_support::ProgramRun run =
+        put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul " + row.flags);
+    EXPECT_EQ(run.exit_code, row.status) << row.what << "\n" << run.output;
+    if (row.printed.empty()) {
+      EXPECT_EQ(run.output.find("owner's grants only"), std::string::npos) << row.what << "\n"
+                                                                           << run.output;
+    } else {
+      EXPECT_NE(run.output.find(row.printed), std::string::npos) << row.what << "\n" << run.output;
+    }
+    const std::vector<std::string> sent = Sent(server);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "PUT " + kKey + "?acl"), row.put_back ? 1 : 0)
+        << row.what << "\n"
+        << run.output;
+    EXPECT_EQ(AclCarriers(server.Requests()), std::vector<std::string>{}) << row.what;
+  }
+}
+
+// A kept entry with an empty value is metadata like any other: the start
+// carries it, and so does the copy onto itself, which reads it back from
+// the object.
+TEST(PutKeptMultipart, AnEmptyKeptValueSurvivesTheCopiesOntoItself) {
+  const std::string empty = "x-amz-meta-empty:\r\n";
+  test_support::TempHome home;
+  put_run::LocalFiles local({{"a.txt", kBytes}});
+  const loopback::Reply completed_head = [empty](const loopback::Request&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\nETag: \"" + kObjectETag +
+           "\"\r\nx-amz-meta-other: kept\r\n" + empty + "\r\n";
+  };
+  loopback::Server server(
+      {Fixed("200 OK", "", "ETag: \"old\"\r\nx-amz-meta-other: kept\r\n" + empty),
+       Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag(), Completed(), completed_head,
+       Copied(kPartETag)},
+      Fixed("500 Script Ended"));
+  const test_support::ProgramRun run =
+      put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul -keep:meta");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  const std::vector<loopback::Request> requests = server.Requests();
+  ASSERT_EQ(Sent(requests), (std::vector<std::string>{
+                                "HEAD " + kKey, "GET /b/?uploads", "POST " + kKey + "?uploads",
+                                "PUT " + kKey + "?partNumber=1&uploadId=U",
+                                "POST " + kKey + "?uploadId=U", "HEAD " + kKey, "PUT " + kKey}))
+      << run.output;
+  const std::vector<std::string> kept = {"x-amz-meta-empty:", "x-amz-meta-other: kept"};
+  for (const std::size_t index : {std::size_t{2}, std::size_t{6}}) {
+    std::vector<std::string> lines = SettingHeaderLines(requests[index]);
+    std::erase(lines, "Content-Type: text/plain");
+    EXPECT_EQ(lines, kept) << Sent(requests)[index];
   }
 }

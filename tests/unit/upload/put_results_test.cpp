@@ -150,8 +150,15 @@ TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
        {"HEAD " + kKey},
        failed + "404 - 404 Not Found - No object has this key (keys are case-sensitive), or its "
                 "bucket does not exist: ls of its folder lists the keys, ls at the top (the "
-                "prompt /) the buckets - The service completed the upload without naming the "
-                "object's ETag, and the object could not be checked\n"},
+                "prompt /) the buckets - The upload was completed, but the HEAD request that "
+                "checks the object after it found none under the key\n"},
+      {"an empty ETag and the object unread",
+       {kCompletedWithoutETagText, Fixed("500 Internal Server Error")},
+       1,
+       {"HEAD " + kKey},
+       failed + "500 - 500 Internal Server Error - The upload was completed (the object holds the "
+                "file, with the metadata and ACL its start sent), but the HEAD request that "
+                "checks the object after it failed\n"},
       {"an empty ETag and the object the parts make",
        {kCompletedWithoutETagText, Head(kBytes.size(), kObjectETag)},
        0,

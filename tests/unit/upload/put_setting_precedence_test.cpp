@@ -265,3 +265,41 @@ TEST(PutSettingPrecedence, AKeptAclGrantHeadersCannotCarryIsPutBackAfterTheUploa
         << run.output;
   }
 }
+
+// The upload whose ACL is to be put back fails: when the service may have
+// stored it all the same (its reply never came), the error says that the
+// object may hold its owner's grants only, with the ACL it had; when the
+// service refused it, the object is the old one and nothing more is said.
+TEST(PutSettingPrecedence, AnUploadThatMayHaveBeenStoredNamesTheAclNotPutBack) {
+  put_run::LocalFiles local({{"f.txt", std::string("new")}});
+  const std::string note =
+      "If the upload was stored, b/k/f.txt holds the uploaded file with its owner's grants only, "
+      "not the ACL it had: that ACL cannot be sent with the upload (the grantee 'r,s' cannot be "
+      "written in a grant header), and it was not put back, as the upload failed. The ACL it "
+      "had: <AccessControlPolicy>";
+  const struct {
+    const char* what;
+    loopback::Reply upload;
+    bool named;
+  } rows[] = {
+      {"no reply", loopback::Cut(put_run::EchoETag(), 0), true},
+      {"refused", loopback::Fixed("403 Forbidden"), false},
+  };
+  for (const auto& row : rows) {
+    test_support::TempHome home;
+    loopback::Server server({UnsendableAclReply(), row.upload});
+    const std::string put = "put " + local.Path("f.txt") + " b/k/ -nobucketlisting -keep:acl";
+    const test_support::ProgramRun run = put_run::Put(home, server, put);
+    EXPECT_EQ(run.exit_code, 1) << row.what << "\n" << run.output;
+    EXPECT_EQ(put_run::Sent(server),
+              (std::vector<std::string>{"GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt"}))
+        << row.what;
+    // Printed under the file's line, and again in the list of errors.
+    const std::size_t first = run.output.find(note);
+    EXPECT_EQ(first != std::string::npos, row.named) << row.what << "\n" << run.output;
+    if (row.named) {
+      EXPECT_NE(run.output.find(note, run.output.find("Errors (1):")), std::string::npos)
+          << run.output;
+    }
+  }
+}

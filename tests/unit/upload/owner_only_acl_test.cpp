@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "unit/commands/command_on_loopback.hpp"
+#include "unit/test_support/setting_headers.hpp"
+#include "unit/upload/put_run_support.hpp"
+
+// An object whose ACL is its owner's FULL_CONTROL alone is rewritten with no
+// ACL header at all: that is what such a request gives it on every service,
+// and the only ACL a bucket whose ACLs are disabled takes (it refuses any
+// x-amz-acl but bucket-owner-full-control, every x-amz-grant-* header and
+// PUT ?acl). Every command that rewrites an object with the ACL it read
+// sends nothing of it, and puts nothing back.
+
+namespace {
+
+using loopback::Fixed;
+using put_run::Head;
+using put_run::Sent;
+
+const std::string kBytes = "hello";
+const std::string kKey = "/b/d%2fa%2etxt";
+const std::string kObjectETag = put_run::OnePartETag(kBytes);
+
+std::string Uploads(const std::string& entries) {
+  return "<ListMultipartUploadsResult><IsTruncated>false</IsTruncated>" + entries +
+         "</ListMultipartUploadsResult>";
+}
+
+loopback::Reply Initiated() {
+  return Fixed("200 OK",
+               "<InitiateMultipartUploadResult><UploadId>U</UploadId>"
+               "</InitiateMultipartUploadResult>");
+}
+
+loopback::Reply Completed() {
+  return Fixed("200 OK", "<CompleteMultipartUploadResult><Key>d/a.txt</Key><ETag>&quot;" +
+                             kObjectETag + "&quot;</ETag></CompleteMultipartUploadResult>");
+}
+
+loopback::Reply Copied() {
+  return Fixed("200 OK", "<CopyObjectResult><ETag>&quot;" + put_run::Md5Hex(kBytes) +
+                             "&quot;</ETag></CopyObjectResult>");
+}
+
+loopback::Reply OldHead() {
+  return Fixed("200 OK", "",
+               "ETag: \"old\"\r\nx-amz-meta-other: kept\r\n"
+               "Last-Modified: Tue, 02 Jan 2024 03:04:05 GMT\r\n");
+}
+
+// The requests that carry an ACL (x-amz-acl or a grant header) or put one.
+std::vector<std::string> AclCarriers(const std::vector<loopback::Request>& requests) {
+  std::vector<std::string> carriers;
+  for (const loopback::Request& request : requests) {
+    if (request.target.find("?acl") != std::string::npos && request.method == "PUT") {
+      carriers.push_back(request.method + " " + request.target);
+    }
+    for (const std::string& line : test_support::SettingHeaderLines(request)) {
+      if (line.rfind("x-amz-acl", 0) == 0 || line.rfind("x-amz-grant", 0) == 0) {
+        carriers.push_back(request.method + " " + request.target + ": " + line);
+      }
+    }
+  }
+  return carriers;
+}
+
+}  // namespace
+
+TEST(OwnerOnlyAcl, TheOwnersFullControlAloneIsSentAsNoAclHeader) {
+  const std::string earlier_upload =
+      "<Upload><Key>d/a.txt</Key><UploadId>U0</UploadId><Initiated>2026-03-01T00:00:00.000Z"
+      "</Initiated></Upload>";
+  const struct {
+    const char* what;
+    std::string command;  // LOCAL stands for the local file's path
+    std::vector<loopback::Reply> replies;
+    std::vector<std::string> sent;
+  } rows[] = {
+      {"setmeta",
+       "setmeta b/d/a.txt -meta:x-amz-meta-a:1",
+       {OldHead(), OwnerOnlyAclReply(), Copied()},
+       {"HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey}},
+      {"copy -keep:acl over a typed ACL",
+       "copy b/s.txt b/d/a.txt -keep:acl -cacl:public-read",
+       {OwnerOnlyAclReply(), CopyResultReply()},
+       {"GET /b/s%2etxt?acl", "PUT " + kKey}},
+      {"put -keep over a typed ACL",
+       "put LOCAL b/d/ -nobucketlisting -keep -cacl:public-read",
+       {OldHead(), OwnerOnlyAclReply(), put_run::EchoETag()},
+       {"HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey}},
+      {"put -keep -mul over a typed ACL",
+       "put LOCAL b/d/ -mul -keep -cacl:public-read",
+       {OldHead(), OwnerOnlyAclReply(), Fixed("200 OK", Uploads("")), Initiated(),
+        put_run::EchoETag(), Completed(), Head(kBytes.size(), kObjectETag), Copied()},
+       {"HEAD " + kKey, "GET " + kKey + "?acl", "GET /b/?uploads", "POST " + kKey + "?uploads",
+        "PUT " + kKey + "?partNumber=1&uploadId=U", "POST " + kKey + "?uploadId=U", "HEAD " + kKey,
+        "PUT " + kKey}},
+      {"put -mul continuing an upload another command started",
+       "put LOCAL b/d/ -mul",
+       {Fixed("200 OK", Uploads(earlier_upload)), Fixed("404 Not Found"),
+        Fixed("200 OK",
+              "<ListPartsResult><IsTruncated>false</IsTruncated><Part><PartNumber>1</PartNumber>"
+              "<ETag>&quot;" +
+                  put_run::Md5Hex(kBytes) + "&quot;</ETag><Size>5</Size></Part></ListPartsResult>"),
+        Completed(), OwnerOnlyAclReply(), Head(kBytes.size(), kObjectETag), Copied()},
+       {"GET /b/?uploads", "HEAD " + kKey, "GET " + kKey + "?uploadId=U0",
+        "POST " + kKey + "?uploadId=U0", "GET " + kKey + "?acl", "HEAD " + kKey, "PUT " + kKey}},
+  };
+  for (const auto& row : rows) {
+    test_support::TempHome home;
+    put_run::LocalFiles local({{"a.txt", kBytes}});
+    loopback::Server server(row.replies, Fixed("500 Script Ended"));
+    std::string command = row.command;
+    const std::size_t at = command.find("LOCAL");
+    if (at != std::string::npos) command.replace(at, 5, local.Path("a.txt"));
+    const test_support::ProgramRun run = put_run::Put(home, server, command);
+    EXPECT_EQ(run.exit_code, 0) << row.what << "\n" << run.output;
+    const std::vector<loopback::Request> requests = server.Requests();
+    EXPECT_EQ(Sent(requests), row.sent) << row.what << "\n" << run.output;
+    EXPECT_EQ(AclCarriers(requests), std::vector<std::string>{}) << row.what;
+    EXPECT_EQ(run.output.find("Re-applying"), std::string::npos) << row.what;
+  }
+}
