@@ -14,20 +14,33 @@ namespace {
 constexpr const char* kCopyResult = "CopyObjectResult";
 constexpr const char* kNoETagLead = "The service answered the copy without naming its ETag";
 
-// Why the copy could not carry the source's ACL and the ACL put on it after
-// failed: the copy is left with its owner's grants only, never with more.
+// Why the copy could not carry the source's ACL and that ACL is not on it:
+// the copy is left with its owner's grants only, never with more. put_failed:
+// putting it on the copy afterwards failed; else the copy itself failed,
+// after the service may have made it.
 std::string AclNotPutText(const std::string& source, const std::string& target,
-                          const std::string& refusal, const std::string& document) {
+                          const std::string& refusal, const std::string& document,
+                          bool put_failed) {
   if (source != target) {
-    return "The copy " + target + " holds its owner's grants only: the ACL of " + source +
-           " cannot be sent with the copy (" + refusal +
-           "), and putting it on the copy afterwards failed. " + source + " keeps its ACL.";
+    return (put_failed ? "The copy " : "If the copy was made, the copy ") + target +
+           " holds its owner's grants only: the ACL of " + source +
+           " cannot be sent with the copy (" + refusal + "), and " +
+           (put_failed ? "putting it on the copy afterwards failed. "
+                       : "it was not put on the copy, as the copy failed. ") +
+           source + " keeps its ACL.";
   }
-  return target +
-         " was copied onto itself and holds its owner's grants only: its ACL cannot be "
-         "sent with the copy (" +
-         refusal + "), and putting it back afterwards failed. The ACL it had: " +
-         AclDocumentOnOneLine(document);
+  return (put_failed ? target + " was copied onto itself and holds"
+                     : "If the copy was made, " + target + " holds") +
+         " its owner's grants only: its ACL cannot be sent with the copy (" + refusal + "), and " +
+         (put_failed ? "putting it back afterwards failed"
+                     : "it was not put back, as the copy failed") +
+         ". The ACL it had: " + AclDocumentOnOneLine(document);
+}
+
+// A failed copy whose outcome the service did not tell, or which it
+// answered with success before the copy was found wanting: it may be made.
+bool MayHaveCopied(const AWS_IO& io, const AWS_RESULT_DATA& result) {
+  return io.unsettled_sends > 0 || result.IsHTTPSuccess();
 }
 
 struct CopyRequest {
@@ -155,9 +168,10 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
     return AWS_S3_Object();
   }
   // The source's ACL replaces any typed one on the copy request itself, so
-  // the copy never holds the typed ACL, not even for a moment. Only an ACL
-  // that grant headers cannot carry is put on the copy after it is made; the
-  // copy then goes out with no ACL header, which leaves it its owner's.
+  // the copy never holds the typed ACL, not even for a moment; the owner's
+  // FULL_CONTROL alone goes as no ACL header. Only an ACL that grant headers
+  // cannot carry is put on the copy after it is made; the copy then goes out
+  // with no ACL header, which leaves it its owner's.
   AclGrants source_grants;
   std::string source_document;
   if (keep_acl) {
@@ -170,14 +184,21 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
     if (source_grants.Sendable()) SetGrantHeaders(copy.io.request_headers, source_grants.grants);
   }
   AWS_S3_Object copied = SendCopy(*this, copy, result, holder);
-  if (keep_acl && !source_grants.Sendable() && !result.RequestFailure()) {
-    SetObjectACL(target_bucket, target_key, source_document, nullptr, result, holder,
-                 kAclAfterMakingGraceMs);
-    if (result.RequestFailure()) {
-      result.extra_info =
-          AclNotPutText(source_bucket + "/" + source_key, target_bucket + "/" + target_key,
-                        source_grants.refusal, source_document);
+  if (!keep_acl || source_grants.Sendable()) return copied;
+  const std::string source = source_bucket + "/" + source_key;
+  const std::string target = target_bucket + "/" + target_key;
+  if (result.RequestFailure()) {
+    if (MayHaveCopied(copy.io, result)) {
+      const std::string note =
+          AclNotPutText(source, target, source_grants.refusal, source_document, false);
+      result.extra_info += (result.extra_info.empty() ? "" : " ") + note;
     }
+    return copied;
+  }
+  SetObjectACL(target_bucket, target_key, source_document, nullptr, result, holder,
+               kAclAfterMakingGraceMs);
+  if (result.RequestFailure()) {
+    result.extra_info = AclNotPutText(source, target, source_grants.refusal, source_document, true);
   }
   return copied;
 }

@@ -20,8 +20,9 @@ HeaderMap KeptMetadataHeaders(const HeaderMap& object_headers);
 // identical object), so that the object holds what is kept from its first
 // moment: with -keep:meta the typed entries with the kept metadata merged
 // over them (a kept name replaces a typed one in any letter case, empty
-// values included); with -keep:acl the kept ACL as grant headers in place of
-// the typed canned ACL and ACL entries. A kept ACL that grant headers cannot
+// values included); with -keep:acl the kept ACL in place of the typed canned
+// ACL and ACL entries: as grant headers, or as no ACL header at all when it
+// is its owner's FULL_CONTROL alone. A kept ACL that grant headers cannot
 // carry is put back after the upload instead (acl_put_back, with the reason
 // in acl_refusal): the upload then sends no ACL, which leaves the object its
 // owner's until then.

@@ -213,6 +213,17 @@ TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
          "(the grantee 'r,s' cannot be written in a grant header), and putting it on the copy "
          "afterwards failed. s/a keeps its ACL.\n"});
   EXPECT_EQ(SettingHeaderLines(requests[1]), std::vector<std::string>{});
+  // The copy's reply never came: it may be made, without the ACL.
+  Check({"-keep:acl, the copy's reply lost",
+         Command_copy,
+         Copy({"-keep:acl"}),
+         {UnsendableAclReply(), loopback::Cut(CopyResultReply(), 0)},
+         1,
+         {"GET /s/a?acl", "PUT /d/b"},
+         "com_err:52 - Empty reply from server - If the copy was made, the copy d/b holds its "
+         "owner's grants only: the ACL of s/a cannot be sent with the copy (the grantee 'r,s' "
+         "cannot be written in a grant header), and it was not put on the copy, as the copy "
+         "failed. s/a keeps its ACL.\n"});
 }
 
 // The source's metadata does not hold the ACL, the storage class or the
