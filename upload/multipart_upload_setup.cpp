@@ -81,6 +81,17 @@ bool ListUploadParts(AWS& client, const std::string& bucket, const AWS_S3_Upload
   return !parts_request.RequestFailure();
 }
 
+// Why an upload whose parts could not be listed is left: one gone (404
+// NoSuchUpload) was completed or aborted after the listing named it; any
+// other refusal (403) may be another account's.
+std::string WhyUntouched(const AWS_RESULT_DATA& result) {
+  const std::string reply = result.GetErrorText();
+  if (result.status_code == kStatusNotFound && result.s3_error_code == "NoSuchUpload") {
+    return "it is gone (" + reply + "): it was completed or aborted since the uploads were listed";
+  }
+  return "its parts could not be listed (" + reply + "), so it may be another account's";
+}
+
 void Warn(AWS& client, const std::string& text) {
   platform::ConsolePrintf("%S\n", DisplayText(text).c_str());
   client.AddWarning(text);
@@ -89,10 +100,8 @@ void Warn(AWS& client, const std::string& text) {
 void WarnUploadUntouched(AWS& client, const std::string& bucket, const AWS_S3_Upload& upload,
                          const AWS_RESULT_DATA& result) {
   Warn(client, "WARNING - The unfinished upload " + upload.UploadId + " of " + bucket + "/" +
-                   upload.Key +
-                   " is neither continued nor aborted: its parts could not be listed (" +
-                   result.GetErrorText() +
-                   "), so it may be another account's; this put uses an upload of its own.");
+                   upload.Key + " is neither continued nor aborted: " + WhyUntouched(result) +
+                   "; this put uses an upload of its own.");
 }
 
 void WarnAbortFailed(AWS& client, const std::string& bucket, const AWS_S3_Upload& upload,

@@ -133,13 +133,15 @@ TEST_F(ManagerFixture, UploadOlderThanTheObjectIsDiscardedAndTheListingReadOnce)
   EXPECT_EQ(server.Requests().size(), 6u);  // no second listing
 }
 
-// An upload whose parts the service refuses to list (another account's) is
-// neither continued nor aborted, whether it would be continued or dropped: a
-// warning names it, says why, and the put starts its own. One that may not be continued (-keep over
-// an existing object) is aborted like an old one; the line that says so comes only when it was
-// aborted, not when its parts or its abort were refused.
+// An upload whose parts the service refuses to list (another account's, or
+// one gone since the listing) is neither continued nor aborted, whether it
+// would be continued or dropped: a warning names it, says why, and the put
+// starts its own. One that may not be continued (-keep over an existing
+// object) is aborted like an old one; the line that says so comes only when
+// it was aborted, not when its parts or its abort were refused.
 TEST_F(ManagerFixture, UploadsThatCannotBeListedOrAbortedAreLeftAndNamed) {
   const std::string denied = "<Error><Code>AccessDenied</Code><Message></Message></Error>";
+  const std::string gone = "<Error><Code>NoSuchUpload</Code><Message></Message></Error>";
   const std::string object_time = "Last-Modified: Thu, 01 Feb 2024 00:00:00 GMT\r\n";
   const std::string upload =
       "WARNING - The unfinished upload theirs of b/k is neither continued "
@@ -167,6 +169,15 @@ TEST_F(ManagerFixture, UploadsThatCannotBeListedOrAbortedAreLeftAndNamed) {
        {Fixed("403 Forbidden", denied), Fixed("200 OK", kInitiated)},
        {"GET /b/k?uploadId=theirs", "POST /b/k?uploads"},
        denied_line,
+       false,
+       false},
+      {"newer than the object, gone",
+       "2024-03-01T00:00:00.000Z",
+       true,
+       {Fixed("404 Not Found", gone), Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       upload + "it is gone (404 - NoSuchUpload - ): it was completed or aborted since the uploads "
+                "were listed; this put uses an upload of its own.\n",
        false,
        false},
       {"older than the object, parts refused",
