@@ -47,7 +47,10 @@ void Help_setmeta() {
        "::            [-meta:META] [-e:+/-] [-rr:+/-] [-ia:+/-] [-sim] [-cond:\"FILTER\"]",
        "::            [-include:INCL] [-exclude:EXCL] [-rinclude:INCL] [-rexclude:EXCL]",
        "::            [-inclenc] [-exclenc] [-inclrr] [-exclrr] [-inclia] [-exclia]",
-       "::            [-inclgl] [-exclgl] [-inclle] [-exclle]"});
+       "::            [-inclgl] [-exclgl] [-inclle] [-exclle]",
+       "::", "::    Each object keeps its ACL: setmeta copies the object onto itself, and",
+       "::    the copy carries the ACL read with GET ?acl (one that is its owner's",
+       "::    FULL_CONTROL alone goes as no ACL header)."});
 }
 
 int SetMetaObjectCallback(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,

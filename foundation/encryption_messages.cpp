@@ -20,10 +20,27 @@ std::string MissingPresetAdvice(const std::string& program) {
   return "";
 }
 
+// A file that is there and yet "does not exist" for exec names an
+// interpreter that does not.
+std::string FoundFileReason(int error_number) {
+  const std::string text = platform::SystemErrorText(error_number);
+  if (error_number != ENOENT) return text;
+  return text +
+         " (the interpreter its first line names, or the loader a program needs, is "
+         "missing)";
+}
+
 // Why the program did not start. A name without a '/' is looked for on the
-// PATH, so "not found" means not there.
-std::string StartFailureReason(const std::string& program, int error_number) {
-  if (error_number == ENOENT && program.find('/') == std::string::npos) {
+// PATH, so "not found" means that no file of the name is there.
+std::string StartFailureReason(const std::string& program, int error_number,
+                               const std::string& found) {
+  const bool searched = program.find('/') == std::string::npos;
+  if (!found.empty()) {
+    const std::string where = searched ? program + " was found on the PATH as " + found + " but"
+                                       : found + " is there but";
+    return where + " could not be started: " + FoundFileReason(error_number) + ".";
+  }
+  if (error_number == ENOENT && searched) {
     return program + " was not found on the PATH." + MissingPresetAdvice(program);
   }
   return platform::SystemErrorText(error_number);
@@ -31,11 +48,12 @@ std::string StartFailureReason(const std::string& program, int error_number) {
 
 }  // namespace
 
-std::string EncryptionFailureText(int status, const std::string& program, int error_number) {
+std::string EncryptionFailureText(int status, const std::string& program, int error_number,
+                                  const std::string& found) {
   if (status == 0 || status == kEncryptionAborted) return {};
   if (status == kEncryptionNotStarted) {
     return "Error starting encryption tool '" + program +
-           "' : " + StartFailureReason(program, error_number);
+           "' : " + StartFailureReason(program, error_number, found);
   }
   return "Encryption tool returned error: " + std::to_string(status);
 }

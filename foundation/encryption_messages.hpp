@@ -20,8 +20,11 @@ inline constexpr const char* kEncryptionPasswordOnCommandLine =
 
 // The line for a RunEncryptionCommand result that is not success: a program
 // that could not be started is named with the system's text for error_number
-// (errno read right after the run), or, for a name not found on the PATH,
-// with what to do (for a preset: where to get it, or the other preset); any
-// other non-zero status is the program's own exit code. Empty for 0 and for
-// an aborted run, which is not the tool's failure.
-std::string EncryptionFailureText(int status, const std::string& program, int error_number);
+// (errno read right after the run) and, when a file of its name was found
+// but did not start (`found`, from the run), with that file; a name not
+// found on the PATH is said to be missing, with what to do (for a preset:
+// where to get it, or the other preset). Any other non-zero status is the
+// program's own exit code. Empty for 0 and for an aborted run, which is not
+// the tool's failure.
+std::string EncryptionFailureText(int status, const std::string& program, int error_number,
+                                  const std::string& found = {});

@@ -24,8 +24,10 @@ void RemoveEmptyReservation(const std::string& path) {
 }
 
 int Run(const std::string& program, const std::vector<std::string>& arguments,
-        const std::atomic<bool>* abort, const platform::ChildInput& input = {}) {
-  const int status = platform::RunAndWait(program, arguments, abort, kWaitStepMilliseconds, input);
+        const std::atomic<bool>* abort, std::string* found_not_started,
+        const platform::ChildInput& input = {}) {
+  const int status = platform::RunAndWait(program, arguments, abort, kWaitStepMilliseconds, input,
+                                          found_not_started);
   if (status == platform::kChildNotStarted) return kEncryptionNotStarted;
   if (status == platform::kChildAborted) return kEncryptionAborted;
   return status;
@@ -44,7 +46,7 @@ struct SecretText {
 
 int RunSevenZip(const std::string& program, const std::string& password,
                 const EncryptionSource& source, const std::string& output_path,
-                const std::atomic<bool>* abort) {
+                const std::atomic<bool>* abort, std::string* found_not_started) {
   // 7-Zip stores a link as a link: it is given the file the link leads to.
   const std::string file_path = platform::OpenFilePath(source.fd);
   if (file_path.empty()) {
@@ -58,11 +60,12 @@ int RunSevenZip(const std::string& program, const std::string& password,
   }
   const SecretText line{password + "\n"};
   const int status = Run(program, SevenZipAddArguments(output_path, file_path), abort,
-                         platform::ChildInput::Text(line.text));
+                         found_not_started, platform::ChildInput::Text(line.text));
   const std::string stored = LastName(file_path);
   const std::string wanted = LastName(source.path);
   if (status != 0 || stored == wanted) return status;
-  return Run(program, SevenZipRenameArguments(output_path, stored, wanted), abort);
+  return Run(program, SevenZipRenameArguments(output_path, stored, wanted), abort,
+             found_not_started);
 }
 
 // Creates the key file (0600, a new name) in the folder; empty on failure.
@@ -90,13 +93,14 @@ std::string WriteKeyFile(const std::string& folder, const std::string& bytes) {
 
 int RunAesCrypt(const std::string& program, const std::string& password,
                 const EncryptionSource& source, const std::string& output_path,
-                const std::string& work_folder, const std::atomic<bool>* abort) {
+                const std::string& work_folder, const std::atomic<bool>* abort,
+                std::string* found_not_started) {
   const SecretText bytes{AesCryptKeyFileBytes(password)};
   const std::string key_file = WriteKeyFile(work_folder, bytes.text);
   if (key_file.empty()) return kEncryptionNotStarted;
   int status = kEncryptionNotStarted;
   if (lseek(source.fd, 0, SEEK_SET) == 0) {
-    status = Run(program, AesCryptArguments(key_file, output_path), abort,
+    status = Run(program, AesCryptArguments(key_file, output_path), abort, found_not_started,
                  platform::ChildInput::File(source.fd));
   }
   const int error = errno;
@@ -109,17 +113,20 @@ int RunAesCrypt(const std::string& program, const std::string& password,
 
 int RunEncryptionCommand(const EncryptionSettings& settings, const std::string& password,
                          const EncryptionSource& source, const std::string& output_path,
-                         const std::string& work_folder, const std::atomic<bool>* abort) {
+                         const std::string& work_folder, const std::atomic<bool>* abort,
+                         std::string* found_not_started) {
+  if (found_not_started != nullptr) found_not_started->clear();
   RemoveEmptyReservation(output_path);
   switch (PasswordPassingOf(settings)) {
     case PasswordPassing::kStandardInput:
-      return RunSevenZip(settings.program, password, source, output_path, abort);
+      return RunSevenZip(settings.program, password, source, output_path, abort, found_not_started);
     case PasswordPassing::kKeyFile:
-      return RunAesCrypt(settings.program, password, source, output_path, work_folder, abort);
+      return RunAesCrypt(settings.program, password, source, output_path, work_folder, abort,
+                         found_not_started);
     case PasswordPassing::kCommandLine:
       break;
   }
   const std::vector<std::string> arguments =
       FillEncryptionTemplate(settings.parameters, password, source.path, output_path);
-  return Run(settings.program, arguments, abort);
+  return Run(settings.program, arguments, abort, found_not_started);
 }

@@ -27,7 +27,10 @@ struct EncryptionSource {
 // An empty file at the output path (the reservation made by
 // GetEncryptionTempFileName) is removed first, since some programs would add
 // to it rather than replace it. The program is waited for in steps of one
-// second, between which the abort flag (may be null) is looked at.
+// second, between which the abort flag (may be null) is looked at. When the
+// program did not start, found_not_started (may be null) is the file of its
+// name that was found but did not start, or empty (see RunAndWait).
 int RunEncryptionCommand(const EncryptionSettings& settings, const std::string& password,
                          const EncryptionSource& source, const std::string& output_path,
-                         const std::string& work_folder, const std::atomic<bool>* abort = nullptr);
+                         const std::string& work_folder, const std::atomic<bool>* abort = nullptr,
+                         std::string* found_not_started = nullptr);

@@ -35,9 +35,12 @@ inline constexpr int kChildAborted = -3;
 // program is stopped. The program is killed when the thread that started it
 // ends, so that it never outlives this program (also not a kill -9).
 // Returns its exit code (128 + the signal when a signal ended it),
-// kChildNotStarted with errno set, or kChildAborted.
+// kChildNotStarted with errno set, or kChildAborted. When it did not start
+// and found_not_started is given, that is the path of the file of the name
+// that was found but did not start (a script whose interpreter is missing, a
+// file that may not be run; errno tells why), or empty when none was found.
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                const std::atomic<bool>* abort, int step_milliseconds = 1000,
-               const ChildInput& input = {});
+               const ChildInput& input = {}, std::string* found_not_started = nullptr);
 
 }  // namespace platform

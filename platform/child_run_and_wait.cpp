@@ -20,6 +20,13 @@ namespace {
 // An exit code that cannot be read counts as a program that did not run.
 constexpr int kNoExitCode = kChildNotStarted;
 
+// What the child writes back when nothing started: exec's errno, and the
+// place of the file found that did not start (-1: none).
+struct ExecReport {
+  int error;
+  int place;
+};
+
 // In the child: only async-signal-safe calls (see program_exec.hpp).
 [[noreturn]] void ExecChild(const ExecPlan& plan, int status_fd, int input_fd, pid_t parent) {
   setsid();  // no controlling terminal: the program cannot stop to ask on it
@@ -46,9 +53,9 @@ constexpr int kNoExitCode = kChildNotStarted;
     dup2(null_fd, STDERR_FILENO);
     if (null_fd > STDERR_FILENO) close(null_fd);
   }
-  plan.Exec();
-  const int error = errno;
-  (void)!write(status_fd, &error, sizeof error);
+  const int place = plan.Exec();
+  const ExecReport report{errno, place};
+  (void)!write(status_fd, &report, sizeof report);
   _exit(127);
 }
 
@@ -127,7 +134,9 @@ int ExitCodeOf(int wait_status) {
 }  // namespace
 
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               const std::atomic<bool>* abort, int step_milliseconds, const ChildInput& input) {
+               const std::atomic<bool>* abort, int step_milliseconds, const ChildInput& input,
+               std::string* found_not_started) {
+  if (found_not_started != nullptr) found_not_started->clear();
   const ExecPlan plan(program, arguments);
 
   int input_fd = -1;
@@ -156,16 +165,19 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& argum
   if (child == 0) ExecChild(plan, status_pipe[1], input_fd, parent);
   close(status_pipe[1]);
   if (owned_input_fd >= 0) close(owned_input_fd);
-  int exec_error = 0;
+  ExecReport report{0, -1};
   ssize_t got;
   do {
-    got = read(status_pipe[0], &exec_error, sizeof exec_error);
+    got = read(status_pipe[0], &report, sizeof report);
   } while (got < 0 && errno == EINTR);
   close(status_pipe[0]);
-  if (got == static_cast<ssize_t>(sizeof exec_error)) {
+  if (got == static_cast<ssize_t>(sizeof report)) {
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    errno = exec_error;
+    if (found_not_started != nullptr && report.place >= 0) {
+      *found_not_started = plan.PlacePath(report.place);
+    }
+    errno = report.error;
     return kChildNotStarted;
   }
 

@@ -86,14 +86,33 @@ bool ExecPlan::ExecAt(const Candidate& candidate) const {
   return !SearchGoesOn(errno);
 }
 
-void ExecPlan::Exec() const {
+int ExecPlan::Exec() const {
   bool denied = false;
-  errno = ENOENT;
-  for (const Candidate& candidate : candidates_) {
-    if (ExecAt(candidate)) return;
-    denied = denied || errno == EACCES;
+  bool ended = false;
+  int found = -1;
+  int found_error = 0;
+  int error = ENOENT;
+  for (size_t place = 0; place < candidates_.size(); ++place) {
+    const bool ends = ExecAt(candidates_[place]);
+    error = errno;
+    // A file that is there but did not start (ENOENT then means that the
+    // interpreter it names is missing) is what to report, not "no such file".
+    if (found < 0 && access(candidates_[place].path.c_str(), F_OK) == 0) {
+      found = static_cast<int>(place);
+      found_error = error;
+    }
+    if (ends) {
+      ended = true;
+      break;
+    }
+    denied = denied || error == EACCES;
   }
-  if (denied) errno = EACCES;
+  if (found >= 0) {
+    errno = found_error;
+  } else {
+    errno = denied && !ended ? EACCES : error;
+  }
+  return found;
 }
 
 }  // namespace platform

@@ -22,11 +22,17 @@ class ExecPlan {
   // it when it is a script without a "#!" line, trying the places on PATH in
   // order as execvp does: a place where nothing can start (ENOENT, ENOTDIR,
   // ESTALE, ENODEV, ETIMEDOUT: a script whose interpreter is missing too)
-  // gives way to the next, and so does one that may not be run (EACCES,
-  // which is the error when no later place starts); any other error ends
-  // the search. Returns only when nothing started, with errno set.
+  // gives way to the next, and so does one that may not be run (EACCES);
+  // any other error ends the search. Returns only when nothing started: the
+  // number of the first place that holds a file of the name (a script whose
+  // interpreter is missing, a file that may not be run), with errno set to
+  // why that file did not start; or -1 when no place holds one, with errno
+  // set as execvp sets it (EACCES when some place may not be run).
   // Async-signal-safe.
-  void Exec() const;
+  int Exec() const;
+
+  // The path of a place that Exec returned.
+  const std::string& PlacePath(int place) const { return candidates_.at(place).path; }
 
  private:
   // One place to try: the program's path there, and the arguments for

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/system_error_codes.hpp"
+
 namespace platform {
 namespace {
 
@@ -51,6 +53,10 @@ ExecutablePathRead ReadExecutablePath() {
 
 std::string ExecutablePath() {
   return ReadExecutablePath().path;
+}
+
+std::string ExecutablePathError(const ExecutablePathRead& read) {
+  return std::string(kSelfLink) + ": " + SystemErrorText(read.error);
 }
 
 std::string ReplaceExtension(const std::string& path, const std::string& extension) {

@@ -17,6 +17,10 @@ ExecutablePathRead ReadExecutablePath();
 // The path of ReadExecutablePath; empty when it could not be read.
 std::string ExecutablePath();
 
+// Why ReadExecutablePath could not read the path, as a line says it:
+// "/proc/self/exe: File name too long".
+std::string ExecutablePathError(const ExecutablePathRead& read);
+
 // The link text of /proc/self/exe without the " (deleted)" that the kernel
 // adds once the program's file is removed or replaced while it runs (a
 // package upgrade): the path then names the file that took its place, or

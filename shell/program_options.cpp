@@ -1,6 +1,5 @@
 #include "shell/program_options.hpp"
 
-#include "platform/system_error_codes.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/shell_state.hpp"
 
@@ -24,8 +23,8 @@ std::string OwnStartScript(const platform::ExecutablePathRead& program, const st
   }
   failure =
       "No start script ran: -od runs the script beside the program's own file, whose path "
-      "could not be read (/proc/self/exe: " +
-      platform::SystemErrorText(program.error) + ").";
+      "could not be read (" +
+      platform::ExecutablePathError(program) + ").";
   if (!ini.empty()) failure += " -od replaces -ini:" + ini + ", which did not run either.";
   return std::string();
 }

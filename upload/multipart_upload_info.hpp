@@ -24,7 +24,8 @@ struct MULTIPART_UPLOAD_INFO {
 struct MULTIPART_INIT_FLAGS {
   bool Resumed = false;    // an unfinished upload of the file is continued
   bool Discarded = false;  // an unfinished upload was older than the object and was aborted
-  // An unfinished upload was not continued: it may not carry what -keep keeps.
+  // An unfinished upload was not continued, as it may not carry what -keep
+  // keeps, and was aborted.
   bool NotResumedForKeep = false;
 
   void Clear() { *this = MULTIPART_INIT_FLAGS(); }

@@ -95,16 +95,20 @@ class CMultiPartUploadManager {
   // others; false when a request failed. On success upload_id is the
   // resumed id or empty, and listed holds its parts. An upload holding parts
   // past the file's part count is not continued but aborted; one whose parts
-  // the service refuses to list is neither, and a warning names it.
+  // the service refuses to list is neither, and a warning names it. The
+  // flags tell of the upload that was not continued only when it was
+  // aborted.
   bool ResumeOrDiscard(AWS& client, const std::string& bucket, const std::string& key,
                        uint64_t part_count, bool resume_allowed, MULTIPART_INIT_FLAGS& flags,
                        std::string& upload_id, std::vector<UPLOAD_PART>& listed, AWS_IO& request,
                        HttpHandle* holder);
   // Aborts every listed upload of the key but upload_id and the untouched
-  // ones, after listing its parts: one whose listing is refused is left.
+  // ones, after listing its parts, and adds the id of each to `aborted`: one
+  // whose listing is refused is left, and one whose abort fails is named
+  // with the command that removes it.
   void DiscardOthers(AWS& client, const std::string& bucket, const std::string& key,
                      const std::string& upload_id, const std::set<std::string>& untouched,
-                     AWS_IO& request, HttpHandle* holder);
+                     std::set<std::string>& aborted, AWS_IO& request, HttpHandle* holder);
 
   // Names, each with the command that removes it, the uploads of the key
   // that lost attempts of its start may have made (see the definition for

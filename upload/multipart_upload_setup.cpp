@@ -81,14 +81,35 @@ bool ListUploadParts(AWS& client, const std::string& bucket, const AWS_S3_Upload
   return !parts_request.RequestFailure();
 }
 
-void WarnUploadUntouched(AWS& client, const std::string& bucket, const AWS_S3_Upload& upload,
-                         const AWS_RESULT_DATA& result) {
-  const std::string text =
-      "WARNING - The unfinished upload " + upload.UploadId + " of " + bucket + "/" + upload.Key +
-      " is neither continued nor aborted: its parts could not be listed (" + result.GetErrorText() +
-      "), so it may be another account's; this put uses an upload of its own.";
+// Why an upload whose parts could not be listed is left: one gone (404
+// NoSuchUpload) was completed or aborted after the listing named it; any
+// other refusal (403) may be another account's.
+std::string WhyUntouched(const AWS_RESULT_DATA& result) {
+  const std::string reply = result.GetErrorText();
+  if (result.status_code == kStatusNotFound && result.s3_error_code == "NoSuchUpload") {
+    return "it is gone (" + reply + "): it was completed or aborted since the uploads were listed";
+  }
+  return "its parts could not be listed (" + reply + "), so it may be another account's";
+}
+
+void Warn(AWS& client, const std::string& text) {
   platform::ConsolePrintf("%S\n", DisplayText(text).c_str());
   client.AddWarning(text);
+}
+
+void WarnUploadUntouched(AWS& client, const std::string& bucket, const AWS_S3_Upload& upload,
+                         const AWS_RESULT_DATA& result) {
+  Warn(client, "WARNING - The unfinished upload " + upload.UploadId + " of " + bucket + "/" +
+                   upload.Key + " is neither continued nor aborted: " + WhyUntouched(result) +
+                   "; this put uses an upload of its own.");
+}
+
+void WarnAbortFailed(AWS& client, const std::string& bucket, const AWS_S3_Upload& upload,
+                     const AWS_RESULT_DATA& result) {
+  Warn(client, "WARNING - The unfinished upload " + upload.UploadId + " of " + bucket + "/" +
+                   upload.Key + " is neither continued nor aborted: aborting it failed (" +
+                   result.GetErrorText() +
+                   "); lsupl shows the unfinished uploads, rmupl removes one.");
 }
 
 }  // namespace
@@ -113,6 +134,8 @@ bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bu
                                               HttpHandle* holder) {
   const AWS_S3_Upload* candidate = FindResumeCandidate(in_progress_, key);
   if (candidate == nullptr) return true;
+  // DiscardOthers drops the entries it aborts from the listing.
+  const std::string candidate_id = candidate->UploadId;
   AWS_RESULT_DATA& result = request.result_data;
   const AWS_S3_Object object = client.HeadObject(bucket, key, "", nullptr, result, holder);
   bool resumable = false;
@@ -126,10 +149,10 @@ bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bu
     return false;
   }
   result.Reset();
-  if (resumable && !resume_allowed) {
-    resumable = false;
-    flags.NotResumedForKeep = true;
-  }
+  // Over an object whose data -keep keeps, an earlier upload may not carry
+  // what is kept: it is aborted like an old one.
+  const bool kept_over = resumable && !resume_allowed;
+  if (kept_over) resumable = false;
   // An upload whose parts cannot be listed is never taken as this put's:
   // it is neither continued nor aborted.
   std::set<std::string> untouched;
@@ -157,19 +180,26 @@ bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bu
       result.extra_info = "Failed to retrieve list of already uploaded parts";
       return false;
     }
-  } else if (!flags.NotResumedForKeep) {
-    flags.Discarded = true;
   }
-  DiscardOthers(client, bucket, key, upload_id, untouched, request, holder);
+  std::set<std::string> aborted;
+  DiscardOthers(client, bucket, key, upload_id, untouched, aborted, request, holder);
+  // The line of an upload that was not continued says that it was aborted:
+  // one that was left (its parts or its abort refused) has its warning.
+  if (!resumable && aborted.count(candidate_id) != 0) {
+    (kept_over ? flags.NotResumedForKeep : flags.Discarded) = true;
+  }
   return true;
 }
 
 // Every other unfinished upload of the key is dropped on the server; what
 // they hold would never be completed. One whose parts cannot be listed may
-// be another account's and is left.
+// be another account's and is left. An upload is taken off the listing once
+// its abort was sent, whatever the reply: a failed one is named, and the
+// next file of the key does not try it again.
 void CMultiPartUploadManager::DiscardOthers(AWS& client, const std::string& bucket,
                                             const std::string& key, const std::string& upload_id,
-                                            const std::set<std::string>& untouched, AWS_IO& request,
+                                            const std::set<std::string>& untouched,
+                                            std::set<std::string>& aborted, AWS_IO& request,
                                             HttpHandle* holder) {
   for (auto it = in_progress_.begin(); it != in_progress_.end();) {
     if (it->Key != key || it->UploadId == upload_id || untouched.count(it->UploadId) != 0) {
@@ -187,6 +217,11 @@ void CMultiPartUploadManager::DiscardOthers(AWS& client, const std::string& buck
     }
     AWS_RESULT_DATA abort_result;
     client.AbortMultipartUpload(bucket, *it, abort_result, holder);
+    if (abort_result.RequestSuccess()) {
+      aborted.insert(it->UploadId);
+    } else {
+      WarnAbortFailed(client, bucket, *it, abort_result);
+    }
     it = in_progress_.erase(it);
   }
 }

@@ -193,8 +193,10 @@ CUploadJobPreparer::Step CUploadJobPreparer::Encrypt(const std::string& path) {
                             program.c_str());
   }
   std::string password = WideToUTF8(client.GetClientEncPwdClear());
-  const int status = RunEncryptionCommand(encryption, password, {path, file.Get()}, temp,
-                                          context_.temp_folder, client.GetAbortFlag());
+  std::string found_not_started;
+  const int status =
+      RunEncryptionCommand(encryption, password, {path, file.Get()}, temp, context_.temp_folder,
+                           client.GetAbortFlag(), &found_not_started);
   const int start_error = errno;
   std::fill(password.begin(), password.end(), '0');
   if (status == 0 && !EncryptedCopyWritten(temp)) {
@@ -206,7 +208,7 @@ CUploadJobPreparer::Step CUploadJobPreparer::Encrypt(const std::string& path) {
   if (status != 0) {
     ::unlink(temp.c_str());
     if (status == kEncryptionAborted) return Step::kNextFile;
-    const std::string text = EncryptionFailureText(status, program, start_error);
+    const std::string text = EncryptionFailureText(status, program, start_error, found_not_started);
     platform::ConsolePrintf("\n%S\n", text.c_str());
     if (status == kEncryptionNotStarted) {
       context_.client.AddError(path, GetFileSizeOrZero(path), text, 0, 0);

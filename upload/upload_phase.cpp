@@ -60,8 +60,8 @@ void AnnounceJob(UploadPhaseContext& context, const MULTIPART_INIT_FLAGS& flags,
   }
   if (flags.NotResumedForKeep) {
     platform::ConsolePrintf(
-        "Previous multipart upload not continued: it may not carry the metadata and ACL that "
-        "-keep keeps. :: %S\n",
+        "Previous multipart upload not continued and aborted: it may not carry the metadata "
+        "and ACL that -keep keeps. :: %S\n",
         DisplayText(job.Key).c_str());
     PrintSeparatorLine();
   }

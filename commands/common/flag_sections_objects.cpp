@@ -444,8 +444,9 @@ FlagSection SetmetaFlags() {
       {"setmeta"},
       "setmeta TARGET changes the metadata of one object or of what a pattern, -r or a filter "
       "selects: each object is copied onto itself with the new metadata and its own ACL (read "
-      "with GET ?acl and sent with the copy); nothing is sent for an object that already has "
-      "it. Every word that is not one of its flags is part of the name.",
+      "with GET ?acl and sent with the copy; an ACL that is its owner's FULL_CONTROL alone as "
+      "no ACL header); nothing is sent for an object that already has it. Every word that is "
+      "not one of its flags is part of the name.",
       true,
       "",
       {

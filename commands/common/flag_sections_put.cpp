@@ -85,24 +85,36 @@ FlagSection PutFlags() {
                  kEncryptedByMetadata + ") and carries the password hint.",
              "put private/ my-bucket/ -s -le"),
        Plain("keep",
-             "When a file replaces an object, the object's user metadata (x-amz-meta-*) and "
-             "ACL are read first and sent with the upload itself, in place of what -cacl and "
-             "-meta give, so that the object never holds the new bytes with another ACL or "
-             "without its metadata; a new key gets what they give. Only one of the three keep "
-             "forms counts: a second is an invalid option.",
+             "When a file replaces an object, the object's user metadata (x-amz-meta-*, read "
+             "with HEAD) and ACL (read with GET ?acl) are sent with the upload itself, so that "
+             "the object never holds the new bytes with another ACL or without its metadata: "
+             "the typed -meta entries with the object's own x-amz-meta-* merged over them (a "
+             "kept name replaces a typed one in any letter case, empty values included; a typed "
+             "name it lacked is sent as typed), and the kept ACL in place of -cacl and any "
+             "x-amz-acl or x-amz-grant-* entry in -meta. An ACL that is exactly one grant, "
+             "FULL_CONTROL to the object's own owner, is sent as no ACL header at all: that is "
+             "what a request without one gives, and a bucket whose ACLs are disabled refuses "
+             "anything else. Any other ACL goes as x-amz-grant-* headers, and one that grant "
+             "headers cannot carry is put back with PUT ?acl after the object is made. A new key "
+             "gets what -cacl and -meta give. Only one of the three keep forms counts: a second "
+             "is an invalid option.",
              "put report.pdf my-bucket/ -keep"),
        Plain("keep:acl",
              "When a file replaces an object, the object's ACL (read with GET ?acl) is sent with "
-             "the upload as grant headers in place of the one -cacl or -meta give; a new key "
-             "gets the one they give. Only an ACL that grant headers cannot carry is put back "
-             "after the upload, which then sends no ACL; a failure there is the file's error, "
-             "naming the ACL the object had.",
+             "the upload in place of -cacl and any x-amz-acl or x-amz-grant-* entry in -meta: "
+             "exactly one grant, FULL_CONTROL to the object's own owner, as no ACL header at "
+             "all (what a request without one gives; a bucket whose ACLs are disabled refuses "
+             "anything else), any other ACL as x-amz-grant-* headers. Only an ACL that grant "
+             "headers cannot carry is put back with PUT ?acl after the object is made (the "
+             "upload then sends no ACL); a failure there is the file's error, naming the ACL "
+             "the object had. A new key gets the ACL -cacl or -meta give.",
              "put report.pdf my-bucket/ -keep:acl"),
        Plain("keep:meta",
-             "When a file replaces an object, the object's user metadata (x-amz-meta-*) is sent "
-             "with the upload, merged over what -meta gives: a name the object held keeps its "
-             "value, a name in -meta it lacked gets the typed value, and a new key gets what "
-             "-meta gives. Content headers such as Content-Type are those of the upload.",
+             "When a file replaces an object, the object's user metadata (x-amz-meta-*, read "
+             "with HEAD) is sent with the upload, merged over the typed -meta entries: a kept "
+             "name replaces a typed one in any letter case, empty values included, and a typed "
+             "name it lacked is sent as typed; a new key gets what -meta gives. Content headers "
+             "such as Content-Type are those of the upload.",
              "put report.pdf my-bucket/ -keep:meta"),
        {{"storageclass"},
         "-storageclass:CLASS",

@@ -7,14 +7,32 @@
 #include "platform/program_path.hpp"
 #include "shell/shell_state.hpp"
 
-std::string ManualPath() {
-  const std::string program = platform::ExecutablePath();
+namespace {
+
+std::string ManualBeside(const std::string& program) {
   return program.empty() ? std::string() : platform::ReplaceExtension(program, "html");
 }
 
+}  // namespace
+
+std::string ManualPath() {
+  return ManualBeside(platform::ExecutablePath());
+}
+
 int OpenManual() {
-  const std::string manual = ManualPath();
-  if (manual.empty() || access(manual.c_str(), R_OK) != 0) {
+  return OpenManual(platform::ReadExecutablePath());
+}
+
+int OpenManual(const platform::ExecutablePathRead& program) {
+  if (program.error != 0 || program.path.empty()) {
+    platform::ConsolePrintf(
+        "The manual could not be found: it is looked for beside the program's own file, whose "
+        "path could not be read (%S).\n",
+        platform::ExecutablePathError(program).c_str());
+    return kStatusFailure;
+  }
+  const std::string manual = ManualBeside(program.path);
+  if (access(manual.c_str(), R_OK) != 0) {
     platform::ConsolePrintf("%S : not found. \n", manual.c_str());
     return kStatusFailure;
   }

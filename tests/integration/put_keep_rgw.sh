@@ -16,8 +16,8 @@
 # or by a leading part ending before a "/": "kill" runs all the kill cases,
 # "kill/multipart-copy1-made" one of them. The cases: reader, sent/single,
 # sent/multipart, sent/copy, kill/REQUEST-made, kill/REQUEST-unmade,
-# fail/REQUEST, foreign-upload and stamp-line/WHERE (top, folder,
-# other-bucket), where REQUEST is single-put,
+# fail/REQUEST, foreign-upload/FORM (plain, keep) and stamp-line/WHERE
+# (top, folder, other-bucket), where REQUEST is single-put,
 # multipart-start, multipart-part, multipart-complete, multipart-copy1 or
 # multipart-copy2.
 set -euo pipefail
@@ -350,9 +350,10 @@ request_held() {
 
 # kill -9 while the relay holds the request (after the server made it, or
 # before it reached it): the object is left as kept, and a put run again
-# directly ends well.
+# directly ends well. An upload the killed put left is not continued over the
+# kept object but aborted, and the put says so.
 case_kill() {
-  local request="$1" rule="$2" prefix key
+  local request="$1" rule="$2" prefix key left
   read_request "$request"
   prefix="kill-$request-$rule/"
   key="$prefix$row_file"
@@ -368,10 +369,32 @@ case_kill() {
   put_pid=""
   : >"$work/release"
   expect_kept "$key" old-or "$work/$row_file"
+  read_uploads || fail "listing the unfinished uploads: $seen"
+  left="$(awk -F '\t' -v key="$key" '$1 == key { print $2 }' <<<"$seen")"
   run "$direct" "put $work/$row_file $bucket/$prefix $typed $row_flags"
   expect_status 0
   expect_kept "$key" "$work/$row_file"
+  expect_left_upload_aborted "$key" "$left"
   abort_uploads
+}
+
+# The put's line for the unfinished upload of the key that it found (its id,
+# or empty for none): one begun after the object was written is not
+# continued but aborted for -keep; one begun before it (in the same second as
+# the object, by the times the server gives) is aborted as too old. Either
+# is gone after the put, and without one no such line comes.
+expect_left_upload_aborted() {
+  local key="$1" id="$2" said
+  said="$(grep -E '^Previous multipart upload ' "$work/out" || true)"
+  if [ -z "$id" ]; then
+    [ -z "$said" ] || fail "a line tells of an upload that was not there: $said"
+    return 0
+  fi
+  [ "$said" = "Previous multipart upload not continued and aborted: it may not carry the metadata and ACL that -keep keeps. :: $key" ] ||
+    [ "$said" = "Previous multipart upload too old. Discarded. :: $key" ] ||
+    fail "the upload $id the killed put left is not said to be aborted: $said"
+  read_uploads || fail "listing the unfinished uploads: $seen"
+  ! grep -qF "$id" <<<"$seen" || fail "the upload $id is said to be aborted but is there: $seen"
 }
 
 # The request fails with 500, retries off: the object is left as kept; when
@@ -399,24 +422,34 @@ case_fail() {
 
 # Another account's unfinished upload of the key, whose parts the owner may
 # not list: the put neither continues nor aborts it, says so, and uploads
-# the file with an upload of its own.
+# the file with an upload of its own. With -keep over an existing object
+# ("keep"), no line says that the upload was aborted.
 case_foreign_upload() {
-  local theirs
+  local theirs name="o/$1.bin" flags=""
+  if [ "$1" = keep ]; then
+    make_old "$name"
+    flags="$typed"
+  fi
   let_other_write
-  theirs="$(s3api_other POST "/$bucket/o/big.bin?uploads=" |
+  theirs="$(s3api_other POST "/$bucket/$name?uploads=" |
     sed -n 's#.*<UploadId>\([^<]*\)</UploadId>.*#\1#p')"
   [ -n "$theirs" ] || fail "the other user could not begin an upload"
   mkdir -p "$work/o"
-  printf 'one part of big.bin' >"$work/o/big.bin"
-  run "$direct" "put $work/o/big.bin $bucket/o/ -mul"
+  printf 'one part of %s' "$name" >"$work/$name"
+  run "$direct" "put $work/$name $bucket/o/ -mul $flags"
   expect_status 0
-  expect_same_object o/big.bin "$work/o/big.bin"
-  start="WARNING - The unfinished upload $theirs of $bucket/o/big.bin is neither continued nor aborted: its parts could not be listed (" \
+  if [ "$1" = keep ]; then
+    expect_kept "$name" "$work/$name"
+  else
+    expect_same_object "$name" "$work/$name"
+  fi
+  start="WARNING - The unfinished upload $theirs of $bucket/$name is neither continued nor aborted: its parts could not be listed (" \
     awk 'index($0, ENVIRON["start"]) == 1 { found = 1 } END { exit !found }' "$work/out" ||
     fail "the other user's upload $theirs is not named"
+  expect_no_line "Previous multipart upload"
   read_uploads || fail "listing the unfinished uploads: $seen"
-  grep -qxF "o/big.bin"$'\t'"$theirs" <<<"$seen" || fail "the other user's upload is gone: $seen"
-  s3api_other DELETE "/$bucket/o/big.bin?uploadId=$(query_value "$theirs")" >/dev/null ||
+  grep -qxF "$name"$'\t'"$theirs" <<<"$seen" || fail "the other user's upload is gone: $seen"
+  s3api_other DELETE "/$bucket/$name?uploadId=$(query_value "$theirs")" >/dev/null ||
     fail "the other user could not abort its upload"
 }
 
@@ -500,7 +533,9 @@ done
 for row in "${requests[@]}"; do
   run_case "fail/${row%% *}" case_fail "${row%% *}"
 done
-run_case foreign-upload case_foreign_upload
+for form in plain keep; do
+  run_case "foreign-upload/$form" case_foreign_upload "$form"
+done
 for where in top folder other-bucket; do
   run_case "stamp-line/$where" case_stamp_line "$where"
 done

@@ -4,7 +4,8 @@
 # folder must not run), by a relative path, and through a symbolic link (the
 # script beside the file the link leads to). When the program's own path
 # cannot be read (it is longer than the system reads), no script runs, and
-# the program says so and fails.
+# the program says so and fails; htmlhelp there says why it cannot find the
+# manual beside the program, and fails.
 #   start_script_through_path.sh PATH_TO_CORVANTIS
 set -euo pipefail
 corvantis="$(realpath "$1")"
@@ -72,4 +73,16 @@ grep -qxF "/>mimetype after-the-start.txt" "$work/out" ||
 if grep -q "beside-the-deep-program\|from-the-ini-option" "$work/out"; then
   fail "unreadable path: a script ran: $(cat "$work/out")"
 fi
-echo "-od ran the script beside the program in every start, and said why none ran when its path could not be read"
+status=0
+(
+  cd "$work/deep"
+  for _ in $(seq 22); do
+    cd "$segment"
+  done
+  export CORVANTIS_HOME="$work/home" NO_COLOR=1
+  ./corvantis -exit htmlhelp </dev/null >"$work/out" 2>&1
+) || status=$?
+[ "$status" = 1 ] || fail "htmlhelp with an unreadable path: status $status: $(cat "$work/out")"
+grep -qxF "The manual could not be found: it is looked for beside the program's own file, whose path could not be read (/proc/self/exe: File name too long)." "$work/out" ||
+  fail "htmlhelp with an unreadable path: no line says why: $(cat "$work/out")"
+echo "-od ran the script beside the program in every start, and -od and htmlhelp said why when its path could not be read"

@@ -14,6 +14,7 @@ struct MessageCase {
   const char* program;
   int error_number;
   const char* text;
+  const char* found = "";  // the file of the name found that did not start
 };
 
 TEST(EncryptionMessages, TextPerResult) {
@@ -32,13 +33,29 @@ TEST(EncryptionMessages, TextPerResult) {
        "Debian package p7zip-full, which scripts/setup.sh installs."},
       {kEncryptionNotStarted, "myenc", ENOENT,
        "Error starting encryption tool 'myenc' : myenc was not found on the PATH."},
+      // A file of the name is there, but did not start: it is named with why.
+      {kEncryptionNotStarted, "7z", ENOENT,
+       "Error starting encryption tool '7z' : 7z was found on the PATH as /opt/bin/7z but could "
+       "not be started: No such file or directory (the interpreter its first line names, or the "
+       "loader a program needs, is missing).",
+       "/opt/bin/7z"},
+      {kEncryptionNotStarted, "aescrypt", EACCES,
+       "Error starting encryption tool 'aescrypt' : aescrypt was found on the PATH as "
+       "/opt/bin/aescrypt but could not be started: Permission denied.",
+       "/opt/bin/aescrypt"},
+      {kEncryptionNotStarted, "/opt/enc", ENOENT,
+       "Error starting encryption tool '/opt/enc' : /opt/enc is there but could not be started: "
+       "No such file or directory (the interpreter its first line names, or the loader a program "
+       "needs, is missing).",
+       "/opt/enc"},
       {7, "7z", 0, "Encryption tool returned error: 7"},
       {-1, "7z", 0, "Encryption tool returned error: -1"},
       {0, "7z", 0, ""},
       {kEncryptionAborted, "7z", 0, ""},
   };
   for (const MessageCase& c : cases) {
-    EXPECT_EQ(EncryptionFailureText(c.status, c.program, c.error_number), c.text) << c.status;
+    EXPECT_EQ(EncryptionFailureText(c.status, c.program, c.error_number, c.found), c.text)
+        << c.status;
   }
 }
 

@@ -20,9 +20,11 @@ namespace fs = std::filesystem;
 // places are listed before the fork: each file of the name on PATH is tried
 // in order, and a place where nothing starts (no file, a script whose
 // interpreter is missing, one that may not be run) gives way to the next; a
-// script without "#!" is read by /bin/sh; any other error ends the search,
-// and the reason is in errno when nothing can be started (EACCES when some
-// place may not be run).
+// script without "#!" is read by /bin/sh; any other error ends the search.
+// When nothing can be started, the first file of the name that was found is
+// named, with why it did not start in errno (a missing interpreter gives
+// ENOENT); without one, errno is execvp's (EACCES when some place may not be
+// run).
 class ProgramSearch : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,18 +38,22 @@ class ProgramSearch : public ::testing::Test {
   }
 
   // The exit code of the named program run with one argument, or the errno
-  // of a start that failed (negated).
+  // of a start that failed (negated); found_ is then the file found that did
+  // not start, relative to the test's folder.
   int Run(const std::string& name) {
     const test_support::ScopedEnvironment path("PATH",
                                                (first_.string() + ":" + second_.string()).c_str());
     errno = 0;
-    const int status = platform::RunAndWait(name, {"5"}, nullptr, 50);
+    std::string found = "unset";
+    const int status = platform::RunAndWait(name, {"5"}, nullptr, 50, {}, &found);
+    found_ = fs::path(found).lexically_relative(folder_.Path()).string();
     return status == platform::kChildNotStarted ? -errno : status;
   }
 
   test_support::TempFolder folder_{"corv-exec"};
   fs::path first_ = fs::path(folder_.Path()) / "first";
   fs::path second_ = fs::path(folder_.Path()) / "second";
+  std::string found_;
 };
 
 TEST_F(ProgramSearch, FindsWhatExecvpWouldRun) {
@@ -61,28 +67,46 @@ TEST_F(ProgramSearch, FindsWhatExecvpWouldRun) {
   Write(first_ / "not-runnable", "#!/bin/sh\nexit 0\n", 0600);
   Write(first_ / "denied-then-broken", works, 0600);
   Write(second_ / "denied-then-broken", broken, 0700);
+  Write(second_ / "only-broken", broken, 0700);
+  Write(first_ / "broken-then-denied", broken, 0700);
+  Write(second_ / "broken-then-denied", works, 0600);
   fs::create_directories(second_ / "a-folder");
   // A link that leads to itself is no missing file: the search ends there.
   fs::create_symlink("looped", first_ / "looped");
   Write(second_ / "looped", works, 0700);
-  const std::pair<const char*, int> cases[] = {
-      {"shadowed", 5},
-      {"interpreter-missing", 5},
-      {"plain-script", 6},
-      {"not-runnable", -EACCES},
-      {"denied-then-broken", -EACCES},
-      {"a-folder", -EACCES},
-      {"looped", -ELOOP},
-      {"nowhere", -ENOENT},
-      {"", -ENOENT},
+  const struct {
+    const char* name;
+    int expected;
+    std::string found;  // when nothing started: the file named
+  } cases[] = {
+      {"shadowed", 5, ""},
+      {"interpreter-missing", 5, ""},
+      {"plain-script", 6, ""},
+      {"not-runnable", -EACCES, "first/not-runnable"},
+      {"denied-then-broken", -EACCES, "first/denied-then-broken"},
+      {"only-broken", -ENOENT, "second/only-broken"},
+      {"broken-then-denied", -ENOENT, "first/broken-then-denied"},
+      {"a-folder", -EACCES, "second/a-folder"},
+      {"looped", -ELOOP, ""},
+      {"nowhere", -ENOENT, ""},
+      {"", -ENOENT, ""},
   };
-  for (const auto& [name, expected] : cases) EXPECT_EQ(Run(name), expected) << name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.name), c.expected) << c.name;
+    if (c.expected < 0) {
+      EXPECT_EQ(found_, c.found) << c.name;
+    }
+  }
 }
 
 TEST_F(ProgramSearch, ANameWithASlashIsNotSearched) {
   Write(second_ / "only-here", "#!/bin/sh\nexit 3\n", 0700);
   EXPECT_EQ(Run((second_ / "only-here").string()), 3);
   EXPECT_EQ(Run("second/only-here"), -ENOENT);  // relative to the current folder
+  EXPECT_EQ(found_, "");
+  Write(second_ / "broken", "#!/nonexistent/interpreter\n", 0700);
+  EXPECT_EQ(Run((second_ / "broken").string()), -ENOENT);
+  EXPECT_EQ(found_, "second/broken");
 }
 
 }  // namespace

@@ -133,43 +133,87 @@ TEST_F(ManagerFixture, UploadOlderThanTheObjectIsDiscardedAndTheListingReadOnce)
   EXPECT_EQ(server.Requests().size(), 6u);  // no second listing
 }
 
-// An upload whose parts the service refuses to list (another account's) is
-// neither continued nor aborted, whether it would be continued or dropped:
-// a warning names it and the put starts its own. One that may not be
-// continued (-keep over an existing object) is aborted like an old one.
-TEST_F(ManagerFixture, UploadsWhosePartsCannotBeListedAreLeftAndNamed) {
+// An upload whose parts the service refuses to list (another account's, or
+// one gone since the listing) is neither continued nor aborted, whether it
+// would be continued or dropped: a warning names it, says why, and the put
+// starts its own. One that may not be continued (-keep over an existing
+// object) is aborted like an old one; the line that says so comes only when
+// it was aborted, not when its parts or its abort were refused.
+TEST_F(ManagerFixture, UploadsThatCannotBeListedOrAbortedAreLeftAndNamed) {
   const std::string denied = "<Error><Code>AccessDenied</Code><Message></Message></Error>";
+  const std::string gone = "<Error><Code>NoSuchUpload</Code><Message></Message></Error>";
   const std::string object_time = "Last-Modified: Thu, 01 Feb 2024 00:00:00 GMT\r\n";
+  const std::string upload =
+      "WARNING - The unfinished upload theirs of b/k is neither continued "
+      "nor aborted: ";
+  const std::string denied_reply =
+      "403 - AccessDenied -  - The account of the loaded credentials may not do this: the owner "
+      "of the bucket or object can allow it, or set / load other credentials using commands "
+      "'saveauth' or 'loadauth'";
+  const std::string denied_line = upload + "its parts could not be listed (" + denied_reply +
+                                  "), so it may be another account's; this put uses an upload of "
+                                  "its own.\n";
   const struct {
     const char* what;
     std::string initiated;  // of the listed upload
     bool resume_allowed;
     std::vector<loopback::Reply> replies;  // after the listing and the HEAD
     std::vector<std::string> sent;         // after the listing and the HEAD
-    bool warned;
+    std::string printed;
     bool not_resumed_for_keep;
+    bool discarded;
   } cases[] = {
       {"newer than the object, parts refused",
        "2024-03-01T00:00:00.000Z",
        true,
        {Fixed("403 Forbidden", denied), Fixed("200 OK", kInitiated)},
        {"GET /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       denied_line,
+       false,
+       false},
+      {"newer than the object, gone",
+       "2024-03-01T00:00:00.000Z",
        true,
+       {Fixed("404 Not Found", gone), Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       upload + "it is gone (404 - NoSuchUpload - ): it was completed or aborted since the uploads "
+                "were listed; this put uses an upload of its own.\n",
+       false,
        false},
       {"older than the object, parts refused",
        "2024-01-01T00:00:00.000Z",
        true,
        {Fixed("403 Forbidden", denied), Fixed("200 OK", kInitiated)},
        {"GET /b/k?uploadId=theirs", "POST /b/k?uploads"},
-       true,
+       denied_line,
+       false,
        false},
       {"not to be continued, parts listed",
        "2024-03-01T00:00:00.000Z",
        false,
        {Fixed("200 OK", PartsReply(1, 1)), Fixed("204 No Content"), Fixed("200 OK", kInitiated)},
        {"GET /b/k?uploadId=theirs", "DELETE /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       "",
+       true,
+       false},
+      {"not to be continued, parts refused",
+       "2024-03-01T00:00:00.000Z",
        false,
-       true},
+       {Fixed("403 Forbidden", denied), Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       denied_line,
+       false,
+       false},
+      {"not to be continued, abort refused",
+       "2024-03-01T00:00:00.000Z",
+       false,
+       {Fixed("200 OK", PartsReply(1, 1)), Fixed("403 Forbidden", denied),
+        Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "DELETE /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       upload + "aborting it failed (" + denied_reply +
+           "); lsupl shows the unfinished uploads, rmupl removes one.\n",
+       false,
+       false},
   };
   for (const auto& c : cases) {
     SizedFile file(1);
@@ -190,16 +234,14 @@ TEST_F(ManagerFixture, UploadsWhosePartsCannotBeListedAreLeftAndNamed) {
     EXPECT_EQ(id, "NEW") << c.what << "\n" << out;
     EXPECT_FALSE(flags.Resumed) << c.what;
     EXPECT_EQ(flags.NotResumedForKeep, c.not_resumed_for_keep) << c.what;
+    EXPECT_EQ(flags.Discarded, c.discarded) << c.what;
     std::vector<std::string> sent;
     for (const auto& request : server.Requests())
       sent.push_back(request.method + " " + request.target);
     ASSERT_GE(sent.size(), 2u) << c.what;
     EXPECT_EQ(std::vector<std::string>(sent.begin() + 2, sent.end()), c.sent) << c.what;
-    const std::string warning =
-        "WARNING - The unfinished upload theirs of b/k is neither continued nor aborted: its "
-        "parts could not be listed (403 - AccessDenied - ";
-    EXPECT_EQ(out.find(warning) != std::string::npos, c.warned) << c.what << "\n" << out;
-    EXPECT_EQ(client.GetStatistics().warnings.size(), c.warned ? 1u : 0u) << c.what;
+    EXPECT_EQ(out, c.printed) << c.what;
+    EXPECT_EQ(client.GetStatistics().warnings.size(), c.printed.empty() ? 0u : 1u) << c.what;
   }
 }
 

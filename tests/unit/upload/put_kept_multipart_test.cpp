@@ -12,8 +12,8 @@
 // an ACL around it. An upload another command started, which this one
 // continues, was made with an ACL this one does not know: it is read before
 // the copy and sent with it. Over an object with kept data such an upload
-// is not continued at all. ACL headers a HEAD reply carries are never sent
-// back.
+// is not continued at all but aborted, and the put says so. ACL headers a
+// HEAD reply carries are never sent back.
 
 namespace {
 
@@ -96,6 +96,7 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
     std::vector<loopback::Reply> replies;
     std::vector<std::string> sent;
     std::vector<std::string> carriers;
+    bool not_continued = false;  // an upload of the key was aborted for -keep
   } rows[] = {
       {"-keep over an object that existed",
        "-keep -cacl:public-read -meta:x-amz-meta-shared:typed",
@@ -137,8 +138,12 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
         "DELETE " + kKey + "?uploadId=U0", "POST " + kKey + "?uploads",
         "PUT " + kKey + "?partNumber=1&uploadId=U", "POST " + kKey + "?uploadId=U", "HEAD " + kKey,
         "PUT " + kKey},
-       {"POST " + kKey + "?uploads:" + grants, "PUT " + kKey + ":" + grants}},
+       {"POST " + kKey + "?uploads:" + grants, "PUT " + kKey + ":" + grants},
+       true},
   };
+  const std::string not_continued =
+      "Previous multipart upload not continued and aborted: it may not carry the metadata and "
+      "ACL that -keep keeps. :: d/a.txt\n";
   for (const auto& row : rows) {
     test_support::TempHome home;
     put_run::LocalFiles local({{"a.txt", kBytes}});
@@ -149,6 +154,11 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
     const std::vector<loopback::Request> requests = server.Requests();
     EXPECT_EQ(Sent(requests), row.sent) << row.what << "\n" << run.output;
     EXPECT_EQ(AclCarriers(requests), row.carriers) << row.what;
+    EXPECT_EQ(run.output.find(row.not_continued ? not_continued : "Previous multipart upload") !=
+                  std::string::npos,
+              row.not_continued)
+        << row.what << "\n"
+        << run.output;
   }
 }
 
