@@ -10,18 +10,23 @@
 # and after each of those requests fails; copy -keep:acl sends the source's
 # grants with the copy. A put that finds another account's unfinished upload
 # of its key, whose parts it may not list, leaves it and starts its own.
+# Through a relay that answers as a bucket whose ACLs are disabled, the
+# commands that keep a private object's ACL (setmeta, put -keep single,
+# multipart and continued, copy -keep:acl) send no ACL such a bucket
+# refuses, and the object stays private.
 #   put_keep_rgw.sh PATH_TO_CORVANTIS [CASE...]
 # Every case runs (each in a subshell of its own, on objects of its own) and
 # the failed ones are named at the end. CASE names the cases to run, whole
 # or by a leading part ending before a "/": "kill" runs all the kill cases,
 # "kill/multipart-copy1-made" one of them. The cases: reader, sent/single,
 # sent/multipart, sent/copy, kill/REQUEST-made, kill/REQUEST-unmade,
-# fail/REQUEST, foreign-upload and stamp-line/WHERE (top, folder,
-# other-bucket), where REQUEST is single-put, multipart-start,
-# multipart-part, multipart-complete, multipart-copy1 or multipart-copy2.
+# fail/REQUEST, foreign-upload, stamp-line/WHERE (top, folder,
+# other-bucket) and acl-disabled/COMMAND (relay, setmeta, single, multipart,
+# copy, resume), where REQUEST is single-put, multipart-start, multipart-part,
+# multipart-complete, multipart-copy1 or multipart-copy2.
 #
-# Time: each group (reader, sent, kill, fail, foreign-upload, stamp-line)
-# is a CTest test of its own with its own time-out (see
+# Time: each group (reader, sent, kill, fail, foreign-upload, stamp-line,
+# acl-disabled) is a CTest test of its own with its own time-out (see
 # tests/CMakeLists.txt, where a new group gets its line), so no test carries
 # the whole script. On a loaded machine a case costs by the processes it
 # starts and the requests it sends one after another, not by its bytes: the
@@ -253,9 +258,13 @@ stop_case_helpers() {
 }
 
 # Starts a relay to the server with the rule arguments given (none: it only
-# logs) and points the program at it, retries off: a failed request is
-# failed. Its log is $work/relay.log.
+# logs), in place of the case's last one, and points the program at it,
+# retries off: a failed request is failed. Its log is $work/relay.log.
 use_relay() {
+  if [ -n "$relay_pid" ]; then
+    kill -9 "$relay_pid" 2>/dev/null || true
+    wait "$relay_pid" 2>/dev/null || true
+  fi
   rm -f "$work/port" "$work/relay.log" "$work/held" "$work/release"
   "$python" "$relay_script" --server "$CORVANTIS_TEST_S3_ENDPOINT" --port-file "$work/port" \
     --log "$work/relay.log" --held "$work/held" --release "$work/release" "$@" &
@@ -594,6 +603,126 @@ case_stamp_line() {
   abort_uploads
 }
 
+# --- A bucket whose ACLs are disabled -----------------------------------
+
+# Through a relay that answers as a bucket whose ACLs are disabled (S3's
+# default for new buckets) every request that sets an ACL is refused: an
+# ACL header other than "x-amz-acl: bucket-owner-full-control" or a PUT of
+# an ACL. A private object's ACL, its owner's full control alone, is what a
+# request without ACL headers gives: a command that keeps it sends none, and
+# the object stays private.
+
+# The relay refused no request.
+expect_none_refused() {
+  local refused
+  refused="$(awk -F '\t' '$1 == "refused" { sub(/^[^\t]*\t/, ""); print }' "$work/relay.log")"
+  [ -z "$refused" ] || fail "requests were refused as a bucket without ACLs refuses them: $refused"
+}
+
+# The object is private: no anonymous GET, and its ACL is its owner's full
+# control alone.
+expect_private() {
+  [ "$(anonymous_status "$1")" != 200 ] || fail "$1 is readable anonymously"
+  [ "$(acl_grants "$1")" = "$owner_id FULL_CONTROL" ] ||
+    fail "the ACL of $1 is not its owner's full control alone: $(acl_grants "$1")"
+}
+
+# Runs the command lines given through a new relay that answers as a bucket
+# without ACLs: none refused, status 0.
+run_without_acls() {
+  use_relay --acl-disabled
+  run "$through_relay" "$@"
+  expect_none_refused
+  expect_status 0
+}
+
+# The relay answers as such a bucket: what sets an ACL gets S3's refusal
+# and never reaches the server; the rest passes. Each row: the status,
+# METHOD, the query ("-": none) and a header ("-": none).
+case_acl_disabled_relay() {
+  local row status method query header reply
+  local refusal="<Error><Code>AccessControlListNotSupported</Code>"
+  refusal+="<Message>The bucket does not allow ACLs</Message></Error>"
+  local -a headers
+  use_relay --acl-disabled
+  for row in "200 PUT - x-amz-acl:bucket-owner-full-control" "200 GET ?acl= -" \
+    "400 PUT - x-amz-acl:private" "400 PUT - x-amz-grant-read:id=$other_id" "400 PUT ?acl= -"; do
+    read -r status method query header <<<"$row"
+    [ "$query" != - ] || query=""
+    headers=()
+    [ "$header" = - ] || headers=(-H "$header")
+    reply="$(printf 'relay' | s3curl -X "$method" "${headers[@]}" --data-binary @- \
+      -w ' %{http_code}' "http://127.0.0.1:$(cat "$work/port")/$bucket/ad/relay.txt$query")" ||
+      true
+    [ "${reply##* }" = "$status" ] || fail "$row: $reply"
+    [ "$status" = 200 ] || [[ "$reply" == *"$refusal 400" ]] || fail "$row: $reply"
+  done
+  [ "$(awk -F '\t' '$1 == "refused"' "$work/relay.log" | wc -l)" = 3 ] ||
+    fail "not 3 requests logged as refused: $(cat "$work/relay.log")"
+  expect_private ad/relay.txt
+}
+
+case_acl_disabled_setmeta() {
+  make_old ad/meta.txt
+  run_without_acls "setmeta $bucket/ad/meta.txt -meta:x-amz-meta-a:1"
+  expect_kept ad/meta.txt=old
+  [ "$(head_value ad/meta.txt x-amz-meta-a)" = 1 ] || fail "setmeta did not set x-amz-meta-a"
+  expect_private ad/meta.txt
+}
+
+case_acl_disabled_single() {
+  make_old ad/one.txt
+  run_without_acls "put $work/one.txt $bucket/ad/ -keep"
+  expect_kept "ad/one.txt=$work/one.txt"
+  expect_private ad/one.txt
+}
+
+case_acl_disabled_multipart() {
+  make_old ad/two.bin
+  run_without_acls "put $work/two.bin $bucket/ad/ -keep -mul:5"
+  [ "$(logged "$(request_of ad/two.bin PUT '\?partNumber=')" | wc -l)" = 2 ] ||
+    fail "the file was not sent in 2 parts"
+  expect_kept "ad/two.bin=$work/two.bin"
+  expect_private ad/two.bin
+}
+
+# The copy keeps the source's ACL only (its metadata is replaced).
+case_acl_disabled_copy() {
+  make_old ad/s.txt
+  run_without_acls "copy $bucket/ad/s.txt $bucket/ad/d.txt -keep:acl"
+  printf 'old ad/s.txt' >"$work/s-old"
+  expect_same_object ad/d.txt "$work/s-old"
+  expect_private ad/d.txt
+}
+
+# An upload of a new key that a put began and kill -9 ended after its first
+# part (the relay held the second before the server saw it): the same put
+# again continues it, and its copy onto itself after the completion keeps
+# the ACL the upload gave the object, its owner's alone, by saying nothing.
+case_acl_disabled_resume() {
+  local key=ad-resume/two.bin
+  local line="put $work/two.bin $bucket/ad-resume/ -keep -mul:5 -meta:x-amz-meta-a:1"
+  read_request multipart-part
+  rule_arguments unmade "$key"
+  use_relay --acl-disabled "${rule_args[@]}"
+  "$corvantis" -exit "$through_relay" "$line" >"$work/out" 2>&1 </dev/null &
+  put_pid=$!
+  wait_until "the second part was never held" request_held
+  kill -9 "$put_pid"
+  wait "$put_pid" 2>/dev/null || true
+  put_pid=""
+  : >"$work/release"
+  expect_none_refused
+  wait_until "no unfinished upload of $key after kill -9" uploads_are "$key"
+  run_without_acls "$line"
+  expect_line "RESUMING    : $key"
+  expect_line "Already uploaded: $work/two.bin (Part 1 of 2)"
+  expect_same_object "$key" "$work/two.bin"
+  [ "$(head_value "$key" x-amz-meta-a)" = 1 ] || fail "$key lost x-amz-meta-a"
+  expect_private "$key"
+  wait_until "unfinished uploads left after the continued put" uploads_are
+}
+
 # --- Running the cases ---------------------------------------------------
 
 # True when the case is asked for: no case was named, or it is named whole
@@ -646,6 +775,9 @@ done
 run_case foreign-upload case_foreign_upload
 for where in top folder other-bucket; do
   run_case "stamp-line/$where" case_stamp_line "$where"
+done
+for command in relay setmeta single multipart copy resume; do
+  run_case "acl-disabled/$command" "case_acl_disabled_$command"
 done
 
 [ "$ran" -gt 0 ] || fail "no case is named ${selected[*]}"
