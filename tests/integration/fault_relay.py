@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A relay between the program and the test S3 server that writes down every
-request and can break one of them.
+request, can break one of them and can answer as a bucket whose ACLs are
+disabled.
 
 Each request the program sends goes to the server on a connection of its
 own, which the server closes after its reply, and the reply goes back whole;
@@ -22,10 +23,20 @@ TARGET", as logged, the regular expression matches (re.search) and, with
   fail:STATUS the request never reaches the server; the program gets at once
               an S3 error reply with that status and an XML Error body.
 
+With --acl-disabled the relay answers as a bucket whose ACLs are disabled
+(S3's "bucket owner enforced", the AWS default), whatever the rule: a
+request carrying an x-amz-acl header with a value other than
+bucket-owner-full-control, or any x-amz-grant-* header, and every PUT of an
+ACL (the "acl" sub-resource in its query) never reaches the server and gets
+at once "400 AccessControlListNotSupported" as such a bucket answers it; it
+is logged with the rule field "refused" and counts for no rule. A GET of an
+ACL passes, and the server answers it (for a private object: its owner's
+full control, as such a bucket does).
+
 Usage:
   fault_relay.py --server HOST:PORT --port-file FILE --log FILE
                  [--rule RULE --match REGEX [--nth N] [--header NAME]
-                  [--held FILE --release FILE]]
+                  [--held FILE --release FILE]] [--acl-disabled]
 The relay's port is written to the port file once it listens; it serves until
 it is killed.
 """
@@ -40,7 +51,8 @@ import urllib.parse
 
 from relay_io import ask_server, read_body, read_head
 
-# The error code S3 gives with each status the rule may answer.
+# The error code S3 gives with each status the rule may answer, and the
+# reason phrase.
 ERROR_CODES = {
     400: ("BadRequest", "Bad Request"),
     403: ("AccessDenied", "Forbidden"),
@@ -48,6 +60,8 @@ ERROR_CODES = {
     500: ("InternalError", "Internal Server Error"),
     503: ("SlowDown", "Slow Down"),
 }
+# What a bucket whose ACLs are disabled answers a request that sets an ACL.
+ACL_REFUSAL = (400, "AccessControlListNotSupported", "The bucket does not allow ACLs")
 
 
 def headers_of(lines):
@@ -70,10 +84,26 @@ def decoded(target):
     return urllib.parse.unquote(path) + mark + query
 
 
-def error_reply(status):
-    code, reason = ERROR_CODES.get(status, ("InternalError", "Error"))
+def sets_acl(method, target, pairs):
+    """True when a bucket whose ACLs are disabled refuses the request: it
+    names an ACL other than the bucket owner's full control, grants, or puts
+    an ACL document."""
+    for name, value in pairs:
+        name = name.lower()
+        if name == "x-amz-acl" and value != "bucket-owner-full-control":
+            return True
+        if name.startswith("x-amz-grant-"):
+            return True
+    query = target.partition("?")[2]
+    names = [field.partition("=")[0] for field in query.split("&")]
+    return method == "PUT" and "acl" in names
+
+
+def error_reply(status, code=None, message="The relay failed this request."):
+    default_code, reason = ERROR_CODES.get(status, ("InternalError", "Error"))
+    code = code or default_code
     body = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>" + code +
-            "</Code><Message>The relay failed this request.</Message></Error>").encode()
+            "</Code><Message>" + message + "</Message></Error>").encode()
     return (("HTTP/1.1 %d %s\r\nContent-Type: application/xml\r\nContent-Length: %d\r\n"
              "Connection: close\r\n\r\n") % (status, reason, len(body))).encode() + body
 
@@ -122,13 +152,18 @@ class Relay:
             lines = head.split("\r\n")
             method, target = (lines[0].split(" ") + ["", ""])[:2]
             pairs = headers_of(lines)
-            rule = self.rule_for(method, target, pairs)
+            if self.settings.acl_disabled and sets_acl(method, target, pairs):
+                rule = "refused"
+            else:
+                rule = self.rule_for(method, target, pairs)
             self.log(method, target, pairs, rule)
             if header_value(pairs, "expect").lower() == "100-continue":
                 client.sendall(b"HTTP/1.1 100 Continue\r\n\r\n")
             body = read_body(client, int(header_value(pairs, "content-length") or 0), rest)
             if rule is None:
                 client.sendall(ask_server(self.settings.server, lines, body))
+            elif rule == "refused":
+                client.sendall(error_reply(*ACL_REFUSAL))
             elif rule.startswith("fail:"):
                 client.sendall(error_reply(int(rule[len("fail:"):])))
             else:
@@ -148,6 +183,7 @@ def settings_from(argv):
     parser.add_argument("--header")
     parser.add_argument("--held")
     parser.add_argument("--release")
+    parser.add_argument("--acl-disabled", action="store_true")
     settings = parser.parse_args(argv)
     if settings.rule is None:
         return settings

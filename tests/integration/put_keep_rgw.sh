@@ -10,22 +10,40 @@
 # and after each of those requests fails; copy -keep:acl sends the source's
 # grants with the copy. A put that finds another account's unfinished upload
 # of its key, whose parts it may not list, leaves it and starts its own.
+# Through a relay that answers as a bucket whose ACLs are disabled, the
+# commands that keep a private object's ACL (setmeta, put -keep single,
+# multipart and continued, copy -keep:acl) send no ACL such a bucket
+# refuses, and the object stays private.
 #   put_keep_rgw.sh PATH_TO_CORVANTIS [CASE...]
 # Every case runs (each in a subshell of its own, on objects of its own) and
 # the failed ones are named at the end. CASE names the cases to run, whole
 # or by a leading part ending before a "/": "kill" runs all the kill cases,
 # "kill/multipart-copy1-made" one of them. The cases: reader, sent/single,
 # sent/multipart, sent/copy, kill/REQUEST-made, kill/REQUEST-unmade,
-# fail/REQUEST, foreign-upload/FORM (plain, keep) and stamp-line/WHERE
-# (top, folder, other-bucket), where REQUEST is single-put,
-# multipart-start, multipart-part, multipart-complete, multipart-copy1 or
-# multipart-copy2.
+# fail/REQUEST, foreign-upload/FORM (plain, keep), stamp-line/WHERE (top,
+# folder, other-bucket) and acl-disabled/COMMAND (relay, setmeta, single,
+# multipart, copy, resume), where REQUEST is single-put, multipart-start,
+# multipart-part, multipart-complete, multipart-copy1 or multipart-copy2.
+#
+# Time: each group (reader, sent, kill, fail, foreign-upload, stamp-line,
+# acl-disabled) is a CTest test of its own with its own time-out (see
+# tests/CMakeLists.txt, where a new group gets its line), so no test carries
+# the whole script. On a loaded machine a case costs by the processes it
+# starts and the requests it sends one after another, not by its bytes: the
+# checks make and read many objects with one curl for each kind of request
+# (make_old, expect_kept), the relays start the Python interpreter itself
+# (not a launcher script), and the anonymous reader sends one request at a
+# time, at most 200 a second, whatever the put's length. Every wait is for
+# a condition, bounded by wait_until's deadline.
 set -euo pipefail
 source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-keep
 : "${CORVANTIS_TEST_S3_KEY2:?}" "${CORVANTIS_TEST_S3_SECRET2:?}"
 shift
 selected=("$@")
 relay_script="$(dirname "$0")/fault_relay.py"
+# python3 may be a launcher (pyenv's shims run a dozen processes each time):
+# the relays start the interpreter it finds.
+python="$(python3 -c 'import sys; print(sys.executable)')"
 
 # The test server's user ids of the owner (whose keys the program has) and of
 # its second user (s3api_other).
@@ -33,24 +51,48 @@ owner_id="corvantis-owner"
 other_id="corvantis-other"
 all_users=http://acs.amazonaws.com/groups/global/AllUsers
 
-# Three parts of the smallest part size (5 MiB), and two for the cases that
-# break a multipart put at each of its requests.
-head -c 11000000 /dev/urandom >"$work/big.bin"
+# Two parts of the smallest part size (5 MiB) for the cases that break a
+# multipart put at each of its requests (sent/multipart makes three).
 head -c $((5242880 + 65536)) /dev/urandom >"$work/two.bin"
 printf 'new bytes of one.txt' >"$work/one.txt"
 # The settings every keep put types: a canned ACL and a metadata entry that
 # an existing object's own must win over.
 typed="-keep -cacl:public-read -meta:x-amz-meta-shared:typed"
 
-# An object the owner makes as an existing one: private, with user metadata
-# to keep, its bytes "old KEY". The curl arguments given go with the request
-# (grant headers).
+# The object's URL on the server.
+object_url() {
+  printf 'http://%s/%s/%s' "$CORVANTIS_TEST_S3_ENDPOINT" "$bucket" "$(key_path "$1")"
+}
+
+# On a reused connection the test server's reply comes some 40 ms late (it
+# waits for TCP's delayed acknowledgement of its last one): the checks that
+# send many requests in one curl close each connection after its reply.
+one_each=(-H "Connection: close")
+
+# The status lines curl printed (one a request) are all 200.
+all_200() {
+  local code
+  [ -n "$1" ] || return 1
+  while IFS= read -r code; do [ "$code" = 200 ] || return 1; done <<<"$1"
+}
+
+# Objects the owner makes as existing ones: private, with user metadata to
+# keep, the bytes of each "old KEY". Curl arguments after "--" go with each
+# request (grant headers). One curl makes them all.
+#   make_old KEY... [-- CURL_ARGUMENT...]
 make_old() {
-  local key="$1"
-  shift
-  printf 'old %s' "$key" | s3api PUT "/$bucket/$(key_path "$key")" --data-binary @- \
-    -H "x-amz-meta-shared: old" -H "x-amz-meta-other: kept" "$@" >/dev/null ||
-    fail "making $key"
+  local i=0 codes
+  local -a uploads=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    printf 'old %s' "$1" >"$work/old-$i"
+    uploads+=(-T "$work/old-$i" "$(object_url "$1")")
+    i=$((i + 1))
+    shift
+  done
+  [ $# -eq 0 ] || shift
+  codes="$(s3curl "${one_each[@]}" -w '%{http_code}\n' -o /dev/null \
+    -H "x-amz-meta-shared: old" -H "x-amz-meta-other: kept" "$@" "${uploads[@]}")" || true
+  all_200 "$codes" || fail "making the old objects: $codes"
 }
 # Grants for an object that the other user may read too: a kept ACL is
 # more than its owner's grant.
@@ -58,43 +100,135 @@ shared_grants=(-H "x-amz-grant-full-control: id=$owner_id" -H "x-amz-grant-read:
 
 # The HTTP status of an anonymous GET of the key.
 anonymous_status() {
-  curl -s -o /dev/null -w '%{http_code}' \
-    "http://${CORVANTIS_TEST_S3_ENDPOINT}/$bucket/$(key_path "$1")" || true
+  curl -s -o /dev/null -w '%{http_code}' "$(object_url "$1")" || true
 }
 
-# The grants of the object's ACL, one "GRANTEE PERMISSION" line each (the
-# grantee by user id or group URI), sorted.
-acl_grants() {
-  object_acl "$1" | sed 's#<Grant>#\n#g' |
-    sed -n 's#.*<\(ID\|URI\)>\([^<]*\)</\(ID\|URI\)>.*<Permission>\([^<]*\)</Permission>.*#\2 \4#p' |
-    LC_ALL=C sort
+# The grants of ACL documents (the files given, or the standard input), one
+# "GRANTEE PERMISSION" line each (the grantee by user id or group URI),
+# sorted; from files, each line starts with its file's name and a tab.
+grants_in() {
+  awk -v named=$(($# > 0)) 'BEGIN { RS = "<Grant>" }
+    FNR > 1 && match($0, /<(ID|URI)>[^<]*<\/(ID|URI)>/) {
+      grantee = substr($0, RSTART, RLENGTH)
+      if (!match($0, /<Permission>[^<]*<\/Permission>/)) next
+      permission = substr($0, RSTART, RLENGTH)
+      gsub(/<[^>]*>/, "", grantee)
+      gsub(/<[^>]*>/, "", permission)
+      print (named ? FILENAME "\t" : "") grantee " " permission
+    }' "$@" | LC_ALL=C sort
 }
 
-# The object is as an existing one must be whatever happened: not readable
-# by anyone but its owner, and carrying its own metadata. Its bytes are those
-# of the file given, its old ones ("old"), or either ("old-or FILE").
+# The grants of the object's ACL, as grants_in prints them.
+acl_grants() { object_acl "$1" | grants_in; }
+
+# The objects are as existing ones must be whatever happened: not readable
+# by anyone but their owner, and carrying their own metadata. Each KEY=BYTES
+# says what it holds: the bytes of the file BYTES, its old ones ("old"), or
+# either ("old-or:FILE"). One curl reads all the objects for each kind of
+# request, and one md5sum hashes what they hold, so that many cost about
+# what one does. (The kept_* steps read the lists it makes.)
+#   expect_kept KEY=BYTES...
 expect_kept() {
-  local key="$1" grants
-  [ "$(anonymous_status "$key")" != 200 ] || fail "$key is readable anonymously"
-  grants="$(acl_grants "$key")"
-  ! grep -qF "$all_users" <<<"$grants" || fail "$key grants to all users: $grants"
-  grep -qxF "$owner_id FULL_CONTROL" <<<"$grants" ||
-    fail "$key does not grant its owner full control: $grants"
-  s3api HEAD "/$bucket/$(key_path "$key")" -I 2>/dev/null | tr -d '\r' >"$work/head" ||
-    fail "no HEAD of $key"
-  grep -qix "x-amz-meta-other: kept" "$work/head" || fail "$key lost x-amz-meta-other: $(cat "$work/head")"
-  grep -qix "x-amz-meta-shared: old" "$work/head" || fail "$key lost x-amz-meta-shared: $(cat "$work/head")"
-  printf 'old %s' "$key" >"$work/old"
-  case "$2" in
-    old) expect_same_object "$key" "$work/old" ;;
-    old-or)
-      s3api GET "/$bucket/$(key_path "$key")" -o "$work/download" 2>/dev/null ||
-        fail "cannot download $key"
-      cmp -s "$work/download" "$work/old" || cmp -s "$work/download" "$3" ||
-        fail "$key holds neither its old bytes nor those of $3"
-      ;;
-    *) expect_same_object "$key" "$2" ;;
-  esac
+  local pair want i=0
+  local -a keys=() wants=() urls=()
+  rm -rf "$work/kept"
+  mkdir "$work/kept"
+  for pair in "$@"; do
+    keys+=("${pair%%=*}")
+    urls+=("$(object_url "${pair%%=*}")")
+    printf 'old %s' "${keys[i]}" >"$work/kept/$i.old"
+    want="${pair#*=}"
+    case "$want" in
+      old) want="$work/kept/$i.old" ;;
+      old-or:*) want="$work/kept/$i.old|${want#old-or:}" ;;
+    esac
+    wants+=("$want")
+    i=$((i + 1))
+  done
+  kept_unreadable
+  kept_acls
+  kept_metadata
+  kept_bytes
+}
+
+# The curl arguments that read each object of the list (into
+# $work/kept/N.SUFFIX, or nowhere), the query given added.
+#   kept_requests SUFFIX [QUERY]
+kept_requests() {
+  local i
+  requests=()
+  for i in "${!urls[@]}"; do
+    if [ "$1" = - ]; then requests+=(-o /dev/null); else requests+=(-o "$work/kept/$i.$1"); fi
+    requests+=("${urls[i]}${2:-}")
+  done
+}
+
+kept_unreadable() {
+  local i
+  local -a requests codes
+  kept_requests -
+  mapfile -t codes < <(curl -s "${one_each[@]}" -w '%{http_code}\n' "${requests[@]}" || true)
+  for i in "${!keys[@]}"; do
+    [ "${codes[i]:-}" != 200 ] || fail "${keys[i]} is readable anonymously"
+  done
+}
+
+kept_acls() {
+  local i file grantee codes
+  local -a requests
+  local -A owner_full=() grants=()
+  kept_requests acl '?acl='
+  codes="$(s3curl "${one_each[@]}" -w '%{http_code}\n' "${requests[@]}")" || true
+  all_200 "$codes" || fail "reading the ACLs of ${keys[*]}: $codes"
+  while IFS=$'\t' read -r file grantee; do
+    i="${file##*/}" i="${i%.acl}"
+    grants[$i]+="$grantee; "
+    [ "$grantee" != "$owner_id FULL_CONTROL" ] || owner_full[$i]=1
+    [[ "$grantee" != "$all_users "* ]] || fail "${keys[i]} grants to all users: ${grants[$i]}"
+  done < <(grants_in "$work/kept"/*.acl)
+  for i in "${!keys[@]}"; do
+    [ -n "${owner_full[$i]:-}" ] ||
+      fail "${keys[i]} does not grant its owner full control: ${grants[$i]:-}"
+  done
+}
+
+# Downloads the objects, checking the metadata their replies carry.
+kept_metadata() {
+  local i line
+  local -a requests replies
+  kept_requests object
+  mapfile -t replies < <(s3curl "${one_each[@]}" \
+    -w '%{http_code}\t%header{x-amz-meta-other}\t%header{x-amz-meta-shared}\n' "${requests[@]}" ||
+    true)
+  for i in "${!keys[@]}"; do
+    line="${replies[i]:-}"
+    [ "${line%%$'\t'*}" = 200 ] || fail "cannot download ${keys[i]}: $line"
+    [[ "$line" == *$'\t'kept$'\t'* ]] || fail "${keys[i]} lost x-amz-meta-other: $line"
+    [ "${line##*$'\t'}" = old ] || fail "${keys[i]} lost x-amz-meta-shared: $line"
+  done
+}
+
+# The downloaded objects hold the bytes they may.
+kept_bytes() {
+  local i want file md5 same
+  local -a files=() choices
+  local -A hash=()
+  for want in "${wants[@]}"; do
+    IFS='|' read -r -a choices <<<"$want"
+    files+=("${choices[@]}")
+  done
+  while read -r md5 file; do
+    hash[$file]="$md5"
+  done < <(md5sum "$work/kept"/*.object "${files[@]}")
+  for i in "${!keys[@]}"; do
+    IFS='|' read -r -a choices <<<"${wants[i]}"
+    same=""
+    for file in "${choices[@]}"; do
+      [ "${hash[$work/kept/$i.object]}" != "${hash[$file]}" ] || same=yes
+    done
+    [ -n "$same" ] || [ ${#choices[@]} -gt 1 ] || fail "${keys[i]} differs from ${choices[0]}"
+    [ -n "$same" ] || fail "${keys[i]} holds neither its old bytes nor those of ${choices[1]}"
+  done
 }
 
 # Aborts every unfinished upload of the bucket (as the owner), so that the
@@ -124,11 +258,15 @@ stop_case_helpers() {
 }
 
 # Starts a relay to the server with the rule arguments given (none: it only
-# logs) and points the program at it, retries off: a failed request is
-# failed. Its log is $work/relay.log.
+# logs), in place of the case's last one, and points the program at it,
+# retries off: a failed request is failed. Its log is $work/relay.log.
 use_relay() {
+  if [ -n "$relay_pid" ]; then
+    kill -9 "$relay_pid" 2>/dev/null || true
+    wait "$relay_pid" 2>/dev/null || true
+  fi
   rm -f "$work/port" "$work/relay.log" "$work/held" "$work/release"
-  python3 "$relay_script" --server "$CORVANTIS_TEST_S3_ENDPOINT" --port-file "$work/port" \
+  "$python" "$relay_script" --server "$CORVANTIS_TEST_S3_ENDPOINT" --port-file "$work/port" \
     --log "$work/relay.log" --held "$work/held" --release "$work/release" "$@" &
   relay_pid=$!
   wait_until "the relay never listened" test -s "$work/port"
@@ -224,25 +362,32 @@ request_of() {
 # 40 existing private objects and 5 new keys in one put on 4 slots, while
 # an anonymous reader reads the existing keys over and over.
 case_reader() {
-  local key i
-  local -a urls=()
-  mkdir -p "$work/w"
+  local key i line
+  local -a old=() urls=() kept=() fresh=() fields=()
+  mkdir -p "$work/w" "$work/fresh"
   for i in $(seq -w 0 39); do
     key="w/f$i.txt"
-    make_old "$key"
+    old+=("$key")
     printf 'new bytes of f%s' "$i" >"$work/w/f$i.txt"
-    urls+=(-o /dev/null "http://${CORVANTIS_TEST_S3_ENDPOINT}/$bucket/$key")
+    urls+=(-o /dev/null "$(object_url "$key")")
+    kept+=("$key=$work/w/f$i.txt")
   done
-  for i in 0 1 2 3 4; do printf 'fresh %s' "$i" >"$work/w/g$i.txt"; done
-  # Each round reads every existing key once on one connection, and records
-  # every 200.
+  make_old "${old[@]}"
+  for i in 0 1 2 3 4; do
+    printf 'fresh %s' "$i" >"$work/w/g$i.txt"
+    fresh+=(-o "$work/fresh/g$i.txt" "$(object_url "w/g$i.txt")")
+  done
+  # Each round reads every existing key once, one request at a time and at
+  # most 200 a second, and records every 200: however long the put takes,
+  # the reader loads the server as one modest client, and it reads each key
+  # about every 0.2 s.
   rm -f "$work/reader-stop" "$work/reader-rounds"
   : >"$work/reader-hits"
   (
     rounds=0
     while [ ! -e "$work/reader-stop" ]; do
-      curl -s -w '%{http_code} %{url_effective}\n' "${urls[@]}" | grep '^200 ' \
-        >>"$work/reader-hits" || true
+      curl -s "${one_each[@]}" --rate 200/s -w '%{http_code} %{url_effective}\n' "${urls[@]}" |
+        grep '^200 ' >>"$work/reader-hits" || true
       rounds=$((rounds + 1))
       echo "$rounds" >"$work/reader-rounds"
     done
@@ -256,21 +401,25 @@ case_reader() {
   expect_status 0
   [ ! -s "$work/reader-hits" ] ||
     fail "existing objects were readable anonymously during the put: $(sort -u "$work/reader-hits" | head -n 5)"
-  for i in $(seq -w 0 39); do
-    expect_kept "w/f$i.txt" "$work/w/f$i.txt"
-  done
+  expect_kept "${kept[@]}"
+  # The new keys are public-read and carry the typed metadata, as typed:
+  # anyone reads them.
+  mapfile -t fields < <(curl -s "${one_each[@]}" -w '%{http_code}\t%header{x-amz-meta-shared}\n' \
+    "${fresh[@]}" || true)
   for i in 0 1 2 3 4; do
-    key="w/g$i.txt"
-    expect_same_object "$key" "$work/w/g$i.txt"
-    [ "$(anonymous_status "$key")" = 200 ] || fail "the new key $key is not public-read as typed"
-    [ "$(head_value "$key" x-amz-meta-shared)" = typed ] || fail "the new key $key lacks the typed metadata"
+    key="w/g$i.txt" line="${fields[i]:-}"
+    [ "${line%%$'\t'*}" = 200 ] || fail "the new key $key is not public-read as typed: $line"
+    [ "${line#*$'\t'}" = typed ] || fail "the new key $key lacks the typed metadata: $line"
+    cmp -s "$work/fresh/g$i.txt" "$work/w/g$i.txt" || fail "$key differs from $work/w/g$i.txt"
   done
 }
 
 # What a single put, a multipart put and copy -keep:acl send, over objects
-# the other user may read too.
+# the other user may read too: such an ACL is more than its owner's full
+# control, so it goes as grant headers, and the other user's READ outlasts
+# the typed -cacl:public-read.
 case_sent_single() {
-  make_old s/one.txt "${shared_grants[@]}"
+  make_old s/one.txt -- "${shared_grants[@]}"
   use_relay
   run "$through_relay" "put $work/one.txt $bucket/s/ $typed"
   expect_status 0
@@ -278,12 +427,13 @@ case_sent_single() {
   [ -z "$(logged '^PUT ' | carrying x-amz-copy-source)" ] ||
     fail "a copy followed the upload: $(logged '^PUT ' | carrying x-amz-copy-source)"
   expect_no_acl_put
-  expect_kept s/one.txt "$work/one.txt"
+  expect_kept "s/one.txt=$work/one.txt"
   expect_shared_grants s/one.txt
 }
 
 case_sent_multipart() {
-  make_old m/big.bin "${shared_grants[@]}"
+  head -c 11000000 /dev/urandom >"$work/big.bin"
+  make_old m/big.bin -- "${shared_grants[@]}"
   use_relay
   run "$through_relay" "put $work/big.bin $bucket/m/ $typed -mul"
   expect_status 0
@@ -293,7 +443,7 @@ case_sent_multipart() {
   expect_sent_kept "copy onto itself" all \
     "$(logged "$(request_of m/big.bin PUT '$')" | carrying x-amz-copy-source)"
   expect_no_acl_put
-  expect_kept m/big.bin "$work/big.bin"
+  expect_kept "m/big.bin=$work/big.bin"
   expect_shared_grants m/big.bin
 }
 
@@ -368,12 +518,12 @@ case_kill() {
   wait "$put_pid" 2>/dev/null || true
   put_pid=""
   : >"$work/release"
-  expect_kept "$key" old-or "$work/$row_file"
+  expect_kept "$key=old-or:$work/$row_file"
   read_uploads || fail "listing the unfinished uploads: $seen"
   left="$(awk -F '\t' -v key="$key" '$1 == key { print $2 }' <<<"$seen")"
   run "$direct" "put $work/$row_file $bucket/$prefix $typed $row_flags"
   expect_status 0
-  expect_kept "$key" "$work/$row_file"
+  expect_kept "$key=$work/$row_file"
   expect_left_upload_aborted "$key" "$left"
   abort_uploads
 }
@@ -411,11 +561,11 @@ case_fail() {
   run "$through_relay" "put $work/$row_file $bucket/$prefix $typed $row_flags"
   expect_rule_applied
   if [[ "$request" == *-copy* ]]; then
-    expect_kept "$key" old-or "$work/$row_file"
+    expect_kept "$key=old-or:$work/$row_file"
   else
     expect_status 1
     expect_line "InternalError"
-    expect_kept "$key" old
+    expect_kept "$key=old"
   fi
   abort_uploads
 }
@@ -439,7 +589,7 @@ case_foreign_upload() {
   run "$direct" "put $work/$name $bucket/o/ -mul $flags"
   expect_status 0
   if [ "$1" = keep ]; then
-    expect_kept "$name" "$work/$name"
+    expect_kept "$name=$work/$name"
   else
     expect_same_object "$name" "$work/$name"
   fi
@@ -482,8 +632,128 @@ case_stamp_line() {
   expect_status 0
   [ -z "$(head_value "$key" x-amz-meta-corvants-md5recalc)" ] ||
     fail "'$line' typed at $prompt did not take the stamp off $key"
-  expect_kept "$key" "$work/two.bin"
+  expect_kept "$key=$work/two.bin"
   abort_uploads
+}
+
+# --- A bucket whose ACLs are disabled -----------------------------------
+
+# Through a relay that answers as a bucket whose ACLs are disabled (S3's
+# default for new buckets) every request that sets an ACL is refused: an
+# ACL header other than "x-amz-acl: bucket-owner-full-control" or a PUT of
+# an ACL. A private object's ACL, its owner's full control alone, is what a
+# request without ACL headers gives: a command that keeps it sends none, and
+# the object stays private.
+
+# The relay refused no request.
+expect_none_refused() {
+  local refused
+  refused="$(awk -F '\t' '$1 == "refused" { sub(/^[^\t]*\t/, ""); print }' "$work/relay.log")"
+  [ -z "$refused" ] || fail "requests were refused as a bucket without ACLs refuses them: $refused"
+}
+
+# The object is private: no anonymous GET, and its ACL is its owner's full
+# control alone.
+expect_private() {
+  [ "$(anonymous_status "$1")" != 200 ] || fail "$1 is readable anonymously"
+  [ "$(acl_grants "$1")" = "$owner_id FULL_CONTROL" ] ||
+    fail "the ACL of $1 is not its owner's full control alone: $(acl_grants "$1")"
+}
+
+# Runs the command lines given through a new relay that answers as a bucket
+# without ACLs: none refused, status 0.
+run_without_acls() {
+  use_relay --acl-disabled
+  run "$through_relay" "$@"
+  expect_none_refused
+  expect_status 0
+}
+
+# The relay answers as such a bucket: what sets an ACL gets S3's refusal
+# and never reaches the server; the rest passes. Each row: the status,
+# METHOD, the query ("-": none) and a header ("-": none).
+case_acl_disabled_relay() {
+  local row status method query header reply
+  local refusal="<Error><Code>AccessControlListNotSupported</Code>"
+  refusal+="<Message>The bucket does not allow ACLs</Message></Error>"
+  local -a headers
+  use_relay --acl-disabled
+  for row in "200 PUT - x-amz-acl:bucket-owner-full-control" "200 GET ?acl= -" \
+    "400 PUT - x-amz-acl:private" "400 PUT - x-amz-grant-read:id=$other_id" "400 PUT ?acl= -"; do
+    read -r status method query header <<<"$row"
+    [ "$query" != - ] || query=""
+    headers=()
+    [ "$header" = - ] || headers=(-H "$header")
+    reply="$(printf 'relay' | s3curl -X "$method" "${headers[@]}" --data-binary @- \
+      -w ' %{http_code}' "http://127.0.0.1:$(cat "$work/port")/$bucket/ad/relay.txt$query")" ||
+      true
+    [ "${reply##* }" = "$status" ] || fail "$row: $reply"
+    [ "$status" = 200 ] || [[ "$reply" == *"$refusal 400" ]] || fail "$row: $reply"
+  done
+  [ "$(awk -F '\t' '$1 == "refused"' "$work/relay.log" | wc -l)" = 3 ] ||
+    fail "not 3 requests logged as refused: $(cat "$work/relay.log")"
+  expect_private ad/relay.txt
+}
+
+case_acl_disabled_setmeta() {
+  make_old ad/meta.txt
+  run_without_acls "setmeta $bucket/ad/meta.txt -meta:x-amz-meta-a:1"
+  expect_kept ad/meta.txt=old
+  [ "$(head_value ad/meta.txt x-amz-meta-a)" = 1 ] || fail "setmeta did not set x-amz-meta-a"
+  expect_private ad/meta.txt
+}
+
+case_acl_disabled_single() {
+  make_old ad/one.txt
+  run_without_acls "put $work/one.txt $bucket/ad/ -keep"
+  expect_kept "ad/one.txt=$work/one.txt"
+  expect_private ad/one.txt
+}
+
+case_acl_disabled_multipart() {
+  make_old ad/two.bin
+  run_without_acls "put $work/two.bin $bucket/ad/ -keep -mul:5"
+  [ "$(logged "$(request_of ad/two.bin PUT '\?partNumber=')" | wc -l)" = 2 ] ||
+    fail "the file was not sent in 2 parts"
+  expect_kept "ad/two.bin=$work/two.bin"
+  expect_private ad/two.bin
+}
+
+# The copy keeps the source's ACL only (its metadata is replaced).
+case_acl_disabled_copy() {
+  make_old ad/s.txt
+  run_without_acls "copy $bucket/ad/s.txt $bucket/ad/d.txt -keep:acl"
+  printf 'old ad/s.txt' >"$work/s-old"
+  expect_same_object ad/d.txt "$work/s-old"
+  expect_private ad/d.txt
+}
+
+# An upload of a new key that a put began and kill -9 ended after its first
+# part (the relay held the second before the server saw it): the same put
+# again continues it, and its copy onto itself after the completion keeps
+# the ACL the upload gave the object, its owner's alone, by saying nothing.
+case_acl_disabled_resume() {
+  local key=ad-resume/two.bin
+  local line="put $work/two.bin $bucket/ad-resume/ -keep -mul:5 -meta:x-amz-meta-a:1"
+  read_request multipart-part
+  rule_arguments unmade "$key"
+  use_relay --acl-disabled "${rule_args[@]}"
+  "$corvantis" -exit "$through_relay" "$line" >"$work/out" 2>&1 </dev/null &
+  put_pid=$!
+  wait_until "the second part was never held" request_held
+  kill -9 "$put_pid"
+  wait "$put_pid" 2>/dev/null || true
+  put_pid=""
+  : >"$work/release"
+  expect_none_refused
+  wait_until "no unfinished upload of $key after kill -9" uploads_are "$key"
+  run_without_acls "$line"
+  expect_line "RESUMING    : $key"
+  expect_line "Already uploaded: $work/two.bin (Part 1 of 2)"
+  expect_same_object "$key" "$work/two.bin"
+  [ "$(head_value "$key" x-amz-meta-a)" = 1 ] || fail "$key lost x-amz-meta-a"
+  expect_private "$key"
+  wait_until "unfinished uploads left after the continued put" uploads_are
 }
 
 # --- Running the cases ---------------------------------------------------
@@ -504,7 +774,7 @@ ran=0
 # Runs the case (a function and its arguments) in a subshell of its own: a
 # failed check ends that case only, and its relay and put with it.
 run_case() {
-  local name="$1" result
+  local name="$1" result started="${EPOCHREALTIME//[!0-9]/}" tenths
   shift
   chosen "$name" || return 0
   step "$name"
@@ -517,6 +787,8 @@ run_case() {
   )
   result=$?
   set -e
+  tenths=$(((${EPOCHREALTIME//[!0-9]/} - started) / 100000))
+  echo "  $name took $((tenths / 10)).$((tenths % 10)) s"
   [ "$result" = 0 ] || failed+=("$name")
 }
 
@@ -538,6 +810,9 @@ for form in plain keep; do
 done
 for where in top folder other-bucket; do
   run_case "stamp-line/$where" case_stamp_line "$where"
+done
+for command in relay setmeta single multipart copy resume; do
+  run_case "acl-disabled/$command" "case_acl_disabled_$command"
 done
 
 [ "$ran" -gt 0 ] || fail "no case is named ${selected[*]}"

@@ -1,7 +1,9 @@
 # Sourced by the S3 test scripts: writes an s3cmd configuration for the test
 # server's owner into "$work/s3cfg" and defines s3() to run s3cmd with it,
-# and s3api() for requests s3cmd cannot make (curl signing for the owner):
+# and s3api() and s3curl() for requests s3cmd cannot make (curl signing for
+# the owner):
 #   s3api METHOD PATH [curl arguments...]
+#   s3curl [curl arguments with whole URLs...]
 # Needs $work and the CORVANTIS_TEST_S3_* variables.
 : "${CORVANTIS_TEST_S3_ENDPOINT:?}" "${CORVANTIS_TEST_S3_KEY:?}" "${CORVANTIS_TEST_S3_SECRET:?}"
 cat >"$work/s3cfg" <<CFG
@@ -15,14 +17,24 @@ CFG
 # Some environments point these at a bundle that plain-HTTP clients reject.
 unset REQUESTS_CA_BUNDLE AWS_CA_BUNDLE CURL_CA_BUNDLE SSL_CERT_FILE
 s3() { s3cmd -c "$work/s3cfg" "$@"; }
-# curl signing with the keys given: s3api_as KEY SECRET METHOD PATH [curl arguments...]
+# curl signing with the keys given, each request of the URLs its arguments
+# name: s3curl_as KEY SECRET [curl arguments...]
+s3curl_as() {
+  local key="$1" secret="$2"
+  shift 2
+  curl -sS --aws-sigv4 "aws:amz:us-east-1:s3" --user "${key}:${secret}" \
+    -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" "$@"
+}
+# One request: s3api_as KEY SECRET METHOD PATH [curl arguments...]
 s3api_as() {
   local key="$1" secret="$2" method="$3" path="$4"
   shift 4
-  curl -sS --fail-with-body -X "$method" --aws-sigv4 "aws:amz:us-east-1:s3" \
-    --user "${key}:${secret}" \
-    -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" "http://${CORVANTIS_TEST_S3_ENDPOINT}${path}" "$@"
+  s3curl_as "$key" "$secret" --fail-with-body -X "$method" \
+    "http://${CORVANTIS_TEST_S3_ENDPOINT}${path}" "$@"
 }
+# The same as the owner: several objects' requests in one process (s3curl,
+# the URLs given whole), or one request (s3api).
+s3curl() { s3curl_as "${CORVANTIS_TEST_S3_KEY}" "${CORVANTIS_TEST_S3_SECRET}" "$@"; }
 s3api() { s3api_as "${CORVANTIS_TEST_S3_KEY}" "${CORVANTIS_TEST_S3_SECRET}" "$@"; }
 # awscli as the server's owner (Debian's when it is there), for what s3cmd
 # cannot read (listings of keys XML does not allow, which awscli asks for
