@@ -20,13 +20,15 @@
 # or by a leading part ending before a "/": "kill" runs all the kill cases,
 # "kill/multipart-copy1-made" one of them. The cases: reader, sent/single,
 # sent/multipart, sent/copy, kill/REQUEST-made, kill/REQUEST-unmade,
-# fail/REQUEST, foreign-upload/FORM (plain, keep), stamp-line/WHERE (top,
-# folder, other-bucket) and acl-disabled/COMMAND (relay, setmeta, single,
-# multipart, copy, resume), where REQUEST is single-put, multipart-start,
-# multipart-part, multipart-complete, multipart-copy1 or multipart-copy2.
+# fail/REQUEST, putback/CASE (single, multipart, copy-failed, reply-lost),
+# foreign-upload/FORM (plain, keep), stamp-line/WHERE (top, folder,
+# other-bucket) and acl-disabled/COMMAND (relay, setmeta, single, multipart,
+# copy, resume), where REQUEST is single-put, multipart-start,
+# multipart-part, multipart-complete, multipart-copy1 or multipart-copy2;
+# sent also has sent/empty-value.
 #
-# Time: each group (reader, sent, kill, fail, foreign-upload, stamp-line,
-# acl-disabled) is a CTest test of its own with its own time-out (see
+# Time: each group (reader, sent, kill, fail, putback, foreign-upload,
+# stamp-line, acl-disabled) is a CTest test of its own with its own time-out (see
 # tests/CMakeLists.txt, where a new group gets its line), so no test carries
 # the whole script. On a loaded machine a case costs by the processes it
 # starts and the requests it sends one after another, not by its bytes: the
@@ -756,6 +758,101 @@ case_acl_disabled_resume() {
   wait_until "unfinished uploads left after the continued put" uploads_are
 }
 
+# An object's ACL that grants the other user WRITE: S3's object requests
+# define no grant header for it, so the put sends the upload (and its copies
+# onto itself) with no ACL header and puts the whole document back after.
+make_writable_by_other() {
+  local acl="<AccessControlPolicy><Owner><ID>$owner_id</ID></Owner><AccessControlList>"
+  acl+="<Grant><Grantee xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+  acl+="xsi:type=\"CanonicalUser\"><ID>$owner_id</ID></Grantee>"
+  acl+="<Permission>FULL_CONTROL</Permission></Grant>"
+  acl+="<Grant><Grantee xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+  acl+="xsi:type=\"CanonicalUser\"><ID>$other_id</ID></Grantee>"
+  acl+="<Permission>WRITE</Permission></Grant></AccessControlList></AccessControlPolicy>"
+  make_old "$1"
+  printf '%s' "$acl" | s3api PUT "/$bucket/$(key_path "$1")?acl=" --data-binary @- >/dev/null ||
+    fail "granting WRITE on $1"
+  expect_writable_by_other "$1"
+}
+expect_writable_by_other() {
+  [ "$(acl_grants "$1")" = "$(printf '%s\n' "$other_id WRITE" "$owner_id FULL_CONTROL")" ] ||
+    fail "the ACL of $1 is not its owner's and the other user's WRITE: $(acl_grants "$1")"
+}
+putback_note="holds the uploaded file with its owner's grants only, not the ACL it had: that ACL \
+cannot be sent with the upload (S3 defines no grant header for the permission WRITE on an object)"
+
+# A single and a multipart put (its copies onto itself made) put the ACL
+# back after the object is made, which never holds the typed ACL.
+case_putback_whole() {
+  local key="pb-$1/$2"
+  make_writable_by_other "$key"
+  use_relay
+  run "$through_relay" "put $work/$2 $bucket/pb-$1/ $typed $3"
+  expect_status 0
+  expect_line "Re-applying original ACL ..."
+  [ -z "$(logged "^(PUT|POST) " | carrying x-amz-acl)$(logged "^(PUT|POST) " | carrying x-amz-grant-read)" ] ||
+    fail "an ACL header was sent: $(cat "$work/relay.log")"
+  [ "$(logged "$(request_of "$key" PUT '\?acl')" | wc -l)" = 1 ] || fail "the ACL was not put back once"
+  expect_kept "$key=$work/$2"
+  expect_writable_by_other "$key"
+}
+
+# The put-back never runs: the copy onto itself after a completion failed,
+# or the single upload's reply never came. The file's error names the ACL
+# the object should hold, and the object holds its owner's grants only.
+case_putback_copy_failed() {
+  local key=pb-copy/two.bin
+  make_writable_by_other "$key"
+  read_request multipart-copy1
+  rule_arguments fail:500 "$key"
+  use_relay "${rule_args[@]}"
+  run "$through_relay" "put $work/two.bin $bucket/pb-copy/ $typed -mul"
+  expect_rule_applied
+  expect_status 1
+  expect_line "$bucket/$key $putback_note, and it was not put back, as the copy onto itself that follows the upload failed. The ACL it had: "
+  expect_line "<ID>$other_id</ID><DisplayName>Corvantis Test Other</DisplayName></Grantee><Permission>WRITE</Permission>"
+  expect_private "$key"
+}
+case_putback_reply_lost() {
+  local key=pb-lost/one.txt
+  make_writable_by_other "$key"
+  read_request single-put
+  rule_arguments made "$key"
+  use_relay "${rule_args[@]}"
+  # The reply is withheld for no time: the connection closes without one.
+  : >"$work/release"
+  run "$through_relay" "put $work/one.txt $bucket/pb-lost/ $typed"
+  expect_rule_applied
+  expect_status 1
+  expect_line "If the upload was stored, $bucket/$key $putback_note, and it was not put back, as the upload failed. The ACL it had: "
+  expect_line "<ID>$other_id</ID><DisplayName>Corvantis Test Other</DisplayName></Grantee><Permission>WRITE</Permission>"
+  expect_same_object "$key" "$work/one.txt"
+  expect_private "$key"
+}
+
+# A kept metadata entry with an empty value is on the object after a
+# multipart put as after a single one (the copies onto itself keep it).
+case_sent_empty_value() {
+  local key
+  local -a lines=("$direct")
+  # Made by the program: it sends an empty value as the header signed.
+  mkdir -p "$work/old-e"
+  for key in e/one.txt e/two.bin; do
+    printf 'old %s' "$key" >"$work/old-$key"
+    lines+=("put $work/old-$key $bucket/$key \"-meta:x-amz-meta-shared:old|x-amz-meta-other:kept|x-amz-meta-empty:\"")
+  done
+  run "${lines[@]}"
+  expect_status 0
+  run "$direct" "put $work/one.txt $bucket/e/ $typed" "put $work/two.bin $bucket/e/ $typed -mul"
+  expect_status 0
+  for key in e/one.txt e/two.bin; do
+    s3api HEAD "/$bucket/$(key_path "$key")" -I 2>/dev/null | tr -d '\r' >"$work/head" ||
+      fail "no HEAD of $key"
+    grep -qiE "^x-amz-meta-empty: ?$" "$work/head" || fail "$key lost x-amz-meta-empty: $(cat "$work/head")"
+  done
+  expect_kept "e/one.txt=$work/one.txt" "e/two.bin=$work/two.bin"
+}
+
 # --- Running the cases ---------------------------------------------------
 
 # True when the case is asked for: no case was named, or it is named whole
@@ -796,6 +893,7 @@ run_case reader case_reader
 run_case sent/single case_sent_single
 run_case sent/multipart case_sent_multipart
 run_case sent/copy case_sent_copy
+run_case sent/empty-value case_sent_empty_value
 for row in "${requests[@]}"; do
   request="${row%% *}"
   for rule in made unmade; do
@@ -808,6 +906,10 @@ done
 for form in plain keep; do
   run_case "foreign-upload/$form" case_foreign_upload "$form"
 done
+run_case putback/single case_putback_whole single one.txt ""
+run_case putback/multipart case_putback_whole multipart two.bin -mul
+run_case putback/copy-failed case_putback_copy_failed
+run_case putback/reply-lost case_putback_reply_lost
 for where in top folder other-bucket; do
   run_case "stamp-line/$where" case_stamp_line "$where"
 done
