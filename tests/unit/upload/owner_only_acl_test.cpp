@@ -2,6 +2,7 @@
 
 #include "unit/commands/command_on_loopback.hpp"
 #include "unit/test_support/setting_headers.hpp"
+#include "unit/upload/multipart_replies.hpp"
 #include "unit/upload/put_run_support.hpp"
 
 // An object whose ACL is its owner's FULL_CONTROL alone is rewritten with no
@@ -17,29 +18,17 @@ using loopback::Fixed;
 using put_run::Head;
 using put_run::Sent;
 
-const std::string kBytes = "hello";
-const std::string kKey = "/b/d%2fa%2etxt";
-const std::string kObjectETag = put_run::OnePartETag(kBytes);
-
-std::string Uploads(const std::string& entries) {
-  return "<ListMultipartUploadsResult><IsTruncated>false</IsTruncated>" + entries +
-         "</ListMultipartUploadsResult>";
-}
-
-loopback::Reply Initiated() {
-  return Fixed("200 OK",
-               "<InitiateMultipartUploadResult><UploadId>U</UploadId>"
-               "</InitiateMultipartUploadResult>");
-}
-
-loopback::Reply Completed() {
-  return Fixed("200 OK", "<CompleteMultipartUploadResult><Key>d/a.txt</Key><ETag>&quot;" +
-                             kObjectETag + "&quot;</ETag></CompleteMultipartUploadResult>");
-}
+using multipart_replies::Completed;
+using multipart_replies::Initiated;
+using multipart_replies::kBytes;
+using multipart_replies::kEarlierUpload;
+using multipart_replies::kKey;
+using multipart_replies::kObjectETag;
+using multipart_replies::kPartETag;
+using multipart_replies::Uploads;
 
 loopback::Reply Copied() {
-  return Fixed("200 OK", "<CopyObjectResult><ETag>&quot;" + put_run::Md5Hex(kBytes) +
-                             "&quot;</ETag></CopyObjectResult>");
+  return multipart_replies::Copied(kPartETag);
 }
 
 loopback::Reply OldHead() {
@@ -67,9 +56,6 @@ std::vector<std::string> AclCarriers(const std::vector<loopback::Request>& reque
 }  // namespace
 
 TEST(OwnerOnlyAcl, TheOwnersFullControlAloneIsSentAsNoAclHeader) {
-  const std::string earlier_upload =
-      "<Upload><Key>d/a.txt</Key><UploadId>U0</UploadId><Initiated>2026-03-01T00:00:00.000Z"
-      "</Initiated></Upload>";
   const struct {
     const char* what;
     std::string command;  // LOCAL stands for the local file's path
@@ -97,12 +83,9 @@ TEST(OwnerOnlyAcl, TheOwnersFullControlAloneIsSentAsNoAclHeader) {
         "PUT " + kKey}},
       {"put -mul continuing an upload another command started",
        "put LOCAL b/d/ -mul",
-       {Fixed("200 OK", Uploads(earlier_upload)), Fixed("404 Not Found"),
-        Fixed("200 OK",
-              "<ListPartsResult><IsTruncated>false</IsTruncated><Part><PartNumber>1</PartNumber>"
-              "<ETag>&quot;" +
-                  put_run::Md5Hex(kBytes) + "&quot;</ETag><Size>5</Size></Part></ListPartsResult>"),
-        Completed(), OwnerOnlyAclReply(), Head(kBytes.size(), kObjectETag), Copied()},
+       {Fixed("200 OK", Uploads(kEarlierUpload)), Fixed("404 Not Found"),
+        multipart_replies::EarlierUploadsPart(), Completed(), OwnerOnlyAclReply(),
+        Head(kBytes.size(), kObjectETag), Copied()},
        {"GET /b/?uploads", "HEAD " + kKey, "GET " + kKey + "?uploadId=U0",
         "POST " + kKey + "?uploadId=U0", "GET " + kKey + "?acl", "HEAD " + kKey, "PUT " + kKey}},
   };

@@ -4,6 +4,7 @@
 
 #include "unit/commands/command_on_loopback.hpp"
 #include "unit/test_support/setting_headers.hpp"
+#include "unit/upload/multipart_replies.hpp"
 #include "unit/upload/put_run_support.hpp"
 
 // A file sent in parts over an object that existed: what is kept goes with
@@ -22,35 +23,15 @@ using put_run::Head;
 using put_run::Sent;
 using test_support::SettingHeaderLines;
 
-const std::string kBytes = "hello";
-const std::string kKey = "/b/d%2fa%2etxt";
-const std::string kObjectETag = put_run::OnePartETag(kBytes);
-const std::string kPartETag = put_run::Md5Hex(kBytes);
-
-std::string Uploads(const std::string& entries) {
-  return "<ListMultipartUploadsResult><IsTruncated>false</IsTruncated>" + entries +
-         "</ListMultipartUploadsResult>";
-}
-
-const std::string kEarlierUpload =
-    "<Upload><Key>d/a.txt</Key><UploadId>U0</UploadId><Initiated>2026-03-01T00:00:00.000Z"
-    "</Initiated></Upload>";
-
-loopback::Reply Initiated() {
-  return Fixed("200 OK",
-               "<InitiateMultipartUploadResult><UploadId>U</UploadId>"
-               "</InitiateMultipartUploadResult>");
-}
-
-loopback::Reply Completed() {
-  return Fixed("200 OK", "<CompleteMultipartUploadResult><Key>d/a.txt</Key><ETag>&quot;" +
-                             kObjectETag + "&quot;</ETag></CompleteMultipartUploadResult>");
-}
-
-loopback::Reply Copied(const std::string& etag) {
-  return Fixed("200 OK",
-               "<CopyObjectResult><ETag>&quot;" + etag + "&quot;</ETag></CopyObjectResult>");
-}
+using multipart_replies::Completed;
+using multipart_replies::Copied;
+using multipart_replies::Initiated;
+using multipart_replies::kBytes;
+using multipart_replies::kEarlierUpload;
+using multipart_replies::kKey;
+using multipart_replies::kObjectETag;
+using multipart_replies::kPartETag;
+using multipart_replies::Uploads;
 
 // The object before the put: its user metadata, written a while ago.
 loopback::Reply OldHead() {
@@ -118,11 +99,8 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
       {"an upload another command started",
        "-cacl:public-read",
        {Fixed("200 OK", Uploads(kEarlierUpload)), Fixed("404 Not Found"),
-        Fixed("200 OK",
-              "<ListPartsResult><IsTruncated>false</IsTruncated><Part><PartNumber>1</PartNumber>"
-              "<ETag>&quot;" +
-                  kPartETag + "&quot;</ETag><Size>5</Size></Part></ListPartsResult>"),
-        Completed(), AclPolicyReply(), Head(kBytes.size(), kObjectETag), Copied(kPartETag)},
+        multipart_replies::EarlierUploadsPart(), Completed(), AclPolicyReply(),
+        Head(kBytes.size(), kObjectETag), Copied(kPartETag)},
        {"GET /b/?uploads", "HEAD " + kKey, "GET " + kKey + "?uploadId=U0",
         "POST " + kKey + "?uploadId=U0", "GET " + kKey + "?acl", "HEAD " + kKey, "PUT " + kKey},
        {"PUT " + kKey + ":" + grants}},
@@ -261,14 +239,9 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
             "</CompleteMultipartUploadResult>");
   const std::vector<loopback::Reply> keep_start = {
       UnsendableAclReply(), Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag()};
-  const loopback::Reply listed_part =
-      Fixed("200 OK",
-            "<ListPartsResult><IsTruncated>false</IsTruncated><Part><PartNumber>1</PartNumber>"
-            "<ETag>&quot;" +
-                kPartETag + "&quot;</ETag><Size>5</Size></Part></ListPartsResult>");
-  const std::vector<loopback::Reply> continued = {Fixed("200 OK", Uploads(kEarlierUpload)),
-                                                  Fixed("404 Not Found"), listed_part, Completed(),
-                                                  UnsendableAclReply()};
+  const std::vector<loopback::Reply> continued = {
+      Fixed("200 OK", Uploads(kEarlierUpload)), Fixed("404 Not Found"),
+      multipart_replies::EarlierUploadsPart(), Completed(), UnsendableAclReply()};
   const auto then = [](std::vector<loopback::Reply> first,
                        const std::vector<loopback::Reply>& next) {
     first.insert(first.end(), next.begin(), next.end());
