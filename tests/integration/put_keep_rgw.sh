@@ -3,8 +3,10 @@
 # exposes them: what is kept (the object's own ACL and x-amz-meta-* entries)
 # goes with the requests that make the new object (the single PUT, the
 # multipart start and the copies onto itself after a completion) as grant
-# headers and merged metadata, so no typed canned ACL reaches an existing
-# object and no ACL or metadata put-back follows. Checked while an
+# headers (none for the owner's full control alone) and merged metadata, so
+# no typed canned ACL reaches an existing object and no ACL or metadata
+# put-back follows; only an ACL grant headers cannot carry (WRITE) is put
+# back, and named in the file's error when it could not be. Checked while an
 # anonymous reader runs, on the requests themselves (through a relay that
 # logs them), after kill -9 at each request of a single and a multipart put,
 # and after each of those requests fails; copy -keep:acl sends the source's
