@@ -37,12 +37,6 @@ std::string AclNotPutText(const std::string& source, const std::string& target,
          ". The ACL it had: " + AclDocumentOnOneLine(document);
 }
 
-// A failed copy whose outcome the service did not tell, or which it
-// answered with success before the copy was found wanting: it may be made.
-bool MayHaveCopied(const AWS_IO& io, const AWS_RESULT_DATA& result) {
-  return io.unsettled_sends > 0 || result.IsHTTPSuccess();
-}
-
 struct CopyRequest {
   std::string source_bucket;
   std::string source_key;
@@ -188,10 +182,11 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
   const std::string source = source_bucket + "/" + source_key;
   const std::string target = target_bucket + "/" + target_key;
   if (result.RequestFailure()) {
-    if (MayHaveCopied(copy.io, result)) {
-      const std::string note =
-          AclNotPutText(source, target, source_grants.refusal, source_document, false);
-      result.extra_info += (result.extra_info.empty() ? "" : " ") + note;
+    // The copy's outcome was never told, or a success reply came that did
+    // not show the copy made.
+    if (copy.io.unsettled_sends > 0 || result.IsHTTPSuccess()) {
+      result.AppendExtraInfo(
+          AclNotPutText(source, target, source_grants.refusal, source_document, false));
     }
     return copied;
   }

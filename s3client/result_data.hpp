@@ -63,6 +63,11 @@ struct AWS_RESULT_DATA {
   bool RequestFailure() const { return IsTransportError() || IsHTTPError() || HasInternalError(); }
   bool RequestSuccess() const { return !RequestFailure() && !IsNoResponse(); }
 
+  // Adds a remark to the extra information, after a blank.
+  void AppendExtraInfo(const std::string& remark) {
+    extra_info += (extra_info.empty() ? "" : " ") + remark;
+  }
+
   // One line describing the failure (or the status of a success): the
   // status code and the status line as it came ("404 - 404 Not Found"), or
   // the code, message and resource of the error reply ("404 - NoSuchKey - "

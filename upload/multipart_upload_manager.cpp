@@ -120,8 +120,7 @@ CompletionMade CMultiPartUploadManager::CompleteMultiPartUpload(
   if (request.RequestFailure()) {
     // A success reply that could not be read, or none at all, does not say
     // whether the service completed the upload.
-    const bool unknown = request.unsettled_sends > 0 || request.result_data.IsHTTPSuccess();
-    return unknown ? CompletionMade::kMaybe : CompletionMade::kNo;
+    return request.MayHaveBeenCarriedOut() ? CompletionMade::kMaybe : CompletionMade::kNo;
   }
   const std::string expected = MultipartETagOfParts(info->Parts);
   if (request.response_etag.empty()) {

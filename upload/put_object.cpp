@@ -23,14 +23,6 @@ void AddToIndex(MD5_INDEX& index, const std::string& etag, const std::string& ke
   UnlockMD5IndexForWrite(index);
 }
 
-// True when the service may have stored the object although the upload
-// failed: a request whose outcome it never told, or a reply of success (one
-// naming an ETag) after which the upload failed.
-bool MayHaveStored(const AWS_IO& request) {
-  return request.unsettled_sends > 0 || request.result_data.IsHTTPSuccess() ||
-         !request.response_etag.empty();
-}
-
 void BookFailure(AWS_Statistics& statistics, bool part_upload, const std::string& local_path,
                  int64_t file_size, AWS_IO& request, const std::string& stored_remark) {
   // The bytes of the last attempt never became an object or a part: the
@@ -42,9 +34,11 @@ void BookFailure(AWS_Statistics& statistics, bool part_upload, const std::string
   if (part_upload) {
     statistics.AddPartsFailed(1);
   } else {
-    if (!stored_remark.empty() && MayHaveStored(request)) {
-      std::string& extra = request.result_data.extra_info;
-      extra += (extra.empty() ? "" : " ") + stored_remark;
+    // An ETag in the reply names an object stored, also when the check of
+    // that ETag failed the upload after.
+    if (!stored_remark.empty() &&
+        (request.MayHaveBeenCarriedOut() || !request.response_etag.empty())) {
+      request.result_data.AppendExtraInfo(stored_remark);
     }
     statistics.AddError(request.ReportedFileName(local_path), static_cast<uint64_t>(file_size),
                         request.result_data.GetErrorText(), 0, 0);

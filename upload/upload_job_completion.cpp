@@ -37,10 +37,6 @@ bool CopyOutcomeUnknown(const AWS_RESULT_DATA& result) {
          code == kInternalErrorCanceled;
 }
 
-void AppendRemark(AWS_RESULT_DATA& result, const std::string& remark) {
-  result.extra_info += (result.extra_info.empty() ? "" : " ") + remark;
-}
-
 std::string SizeSuffix(int64_t size) {
   return size >= 0 ? " (" + FormatSize(size) + ")" : std::string();
 }
@@ -261,15 +257,15 @@ void CUploadJobCompleter::ReportRecalculationError(const UPLOAD_THREAD_PARMS& jo
   const bool made = !copy.Key.empty();
   const bool unknown = !made && CopyOutcomeUnknown(result) && read_back.RequestFailure();
   if ((made && (IsMultipartETag(copy.ETag) || copy.ETag != FileMD5(job.LocalPath))) || unknown) {
-    AppendRemark(result, UntrueStampNote(job.Bucket, job.Key, made ? copy.ETag : "", made));
+    result.AppendExtraInfo(UntrueStampNote(job.Bucket, job.Key, made ? copy.ETag : "", made));
   }
   // The completion made the object with no ACL: the one to put back after
   // the copies never goes on.
   if (!job.AclPutBack.empty()) {
-    AppendRemark(result, AclNotPutBackText(job,
-                                           "it was not put back, as the copy onto itself that "
-                                           "follows the upload failed",
-                                           true));
+    result.AppendExtraInfo(AclNotPutBackText(job,
+                                             "it was not put back, as the copy onto itself that "
+                                             "follows the upload failed",
+                                             true));
   }
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
@@ -293,9 +289,9 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   const CompletionMade made =
       context_.manager.CompleteMultiPartUpload(client, job.Part, request, connection, &checked);
   if (request.RequestFailure() && made != CompletionMade::kNo && !job.AclPutBack.empty()) {
-    AppendRemark(request.result_data,
-                 AclNotPutBackText(job, "it was not put back, as the upload's completion failed",
-                                   made == CompletionMade::kYes));
+    request.result_data.AppendExtraInfo(
+        AclNotPutBackText(job, "it was not put back, as the upload's completion failed",
+                          made == CompletionMade::kYes));
   }
   job.IO->result_data = request.result_data;
   LogMessage(TraceText("Checking result_data...", "Command_s3put(1132)"), kLogLevelTrace);

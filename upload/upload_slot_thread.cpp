@@ -8,10 +8,11 @@
 int PutObjectMulti(UPLOAD_THREAD_PARMS& job) {
   CFunctionTrace trace("PutObjectMulti(508)");
   if (job.NoTransfer) return 0;
-  // An upload whose ACL is to be put back after it: should it fail once the
-  // service may have stored it, the object may hold its owner's grants only.
+  // A whole-object upload whose ACL is to be put back after it: should it
+  // fail once the service may have stored it, the object may hold its
+  // owner's grants only. (A part makes no object.)
   const std::string stored_remark =
-      job.AclPutBack.empty()
+      job.AclPutBack.empty() || !job.Part.UploadId.empty()
           ? std::string()
           : AclNotPutBackText(job, "it was not put back, as the upload failed", false);
   PutObject(*job.Client, job.Bucket, job.Key, job.CannedACL, job.Encryption, job.StorageClass,
