@@ -104,10 +104,7 @@ AclGrants ReadGrants(const std::string& acl_document) {
     result.refusal = "it is not an AccessControlPolicy document with an AccessControlList";
     return result;
   }
-  if (IsOwnerOnly(*policy, *list)) {
-    result.owner_only = true;
-    return result;
-  }
+  if (IsOwnerOnly(*policy, *list)) return result;
   bool any = false;
   for (const auto& [element, grant] : *list) {
     if (element != "Grant") continue;

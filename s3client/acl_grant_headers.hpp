@@ -24,13 +24,14 @@ inline constexpr uint32_t kAclAfterMakingGraceMs = 3000;
 // cannot carry unambiguously (a comma, a double quote, white space or a
 // character outside printable ASCII), or no grant at all.
 //
-// The owner's FULL_CONTROL alone (`owner_only`, with no grants) is what a
-// request without any ACL header gives an object on every service, and the
-// only ACL a bucket whose ACLs are disabled accepts: it is sent as nothing.
+// The owner's FULL_CONTROL alone (every grant is FULL_CONTROL to the
+// document's own Owner ID) is what a request without any ACL header gives an
+// object on every service, and the only ACL a bucket whose ACLs are disabled
+// accepts: it is sent as nothing, so it gives no grants and no refusal. Any
+// other sendable ACL gives at least one grant.
 struct AclGrants {
   AWS_S3_Grants grants;
   std::string refusal;
-  bool owner_only = false;
 
   bool Sendable() const { return refusal.empty(); }
 };

@@ -25,10 +25,9 @@ void RefuseOtherConfiguration(const std::string& body, size_t index, AWS_RESULT_
   if (pass.root.empty() || BreaksWellFormedness(pass.fault)) return;
   const char* root = S3_BUCKET_SUBRESOURCE_ROOTS[index];
   if (pass.fault == ReplyFault::kNone && root != nullptr && pass.root == root) return;
-  result.SetInternalError(kInternalErrorUnreadableReply,
-                          std::string("The service did not return the ") +
-                              S3_BUCKET_SUBRESOURCES[index] + " configuration: it sent " +
-                              DescribeReply(body) + ".");
+  result.SetUnreadableReply(std::string("The service did not return the ") +
+                            S3_BUCKET_SUBRESOURCES[index] + " configuration: it sent " +
+                            DescribeReply(body) + ".");
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ std::string UploadsQuery(const std::string& prefix, const std::string& delimiter
 // 200 may carry an Error document (the service failed after answering), and
 // a proxy may answer with an empty or another body although nothing was
 // completed. The result names the object's ETag; Ceph RGW sends the element
-// empty, which the caller then checks on the object itself.
+// empty, which the caller then checks on the object itself, as it does when
+// the element is missing.
 void ReadCompletionReply(const ReplyBuffer& reply, AWS_IO& request) {
   AWS_RESULT_DATA& result = request.result_data;
   if (ReadFailureInSuccessReply(reply.Text(), "The upload could not be completed: ", result)) {
@@ -46,14 +47,9 @@ void ReadCompletionReply(const ReplyBuffer& reply, AWS_IO& request) {
   const char* root = "CompleteMultipartUploadResult";
   XmlTree document;
   if (!ReadReplyDocument(reply, root, document, result)) return;
+  // A result without the element names no ETag, as an empty one does.
   const XmlTree* etag = XmlChild(*XmlRoot(document, root), "ETag");
-  if (etag == nullptr) {
-    result.SetInternalError(kInternalErrorUnreadableReply,
-                            std::string("The reply could not be read: the service sent a ") + root +
-                                " document without an ETag.");
-    return;
-  }
-  request.response_etag = WithoutQuotes(etag->data());
+  request.response_etag = etag == nullptr ? std::string() : WithoutQuotes(etag->data());
 }
 
 }  // namespace

@@ -10,9 +10,8 @@ std::string ReadUploadId(const ReplyBuffer& reply, AWS_RESULT_DATA& result) {
   if (!ReadReplyDocument(reply, root, document, result)) return std::string();
   const std::string upload_id = AWS::ParseInitiateMultipartUploadXML(reply.Text());
   if (upload_id.empty()) {
-    result.SetInternalError(kInternalErrorUnreadableReply,
-                            std::string("The reply could not be read: the service sent an ") +
-                                root + " document without an UploadId.");
+    result.SetUnreadableReply(std::string("The reply could not be read: the service sent an ") +
+                              root + " document without an UploadId.");
   }
   return upload_id;
 }

@@ -84,15 +84,16 @@ std::string DescribeCopy(const AWS_S3_Object& object) {
 AWS_S3_Object CheckCopyWithoutETag(AWS& client, const AWS_S3_Object& described,
                                    AWS_RESULT_DATA& result, HttpHandle* holder) {
   if (described.LastModified.is_special()) {
-    result.SetInternalError(kInternalErrorUnreadableReply,
-                            std::string(kNoETagLead) +
-                                " or its time: it cannot be told from a copy that was not made.");
+    result.SetUnreadableReply(std::string(kNoETagLead) +
+                              " or its time: it cannot be told from a copy that was not made.");
     return AWS_S3_Object();
   }
   AWS_S3_Object object =
       client.HeadObject(described.Bucket, described.Key, "", nullptr, result, holder);
   if (result.RequestFailure()) {
-    result.extra_info = std::string(kNoETagLead) + ", and the copy could not be checked";
+    result.extra_info = std::string(kNoETagLead) + ", and the copy could not be checked.";
+    // The copy itself was answered with success: it may have been made.
+    result.success_reply = true;
     return AWS_S3_Object();
   }
   if (object.LastModified == described.LastModified) return object;
@@ -117,15 +118,10 @@ AWS_S3_Object SendCopy(AWS& client, CopyRequest& copy, AWS_RESULT_DATA& result,
   }
   // A 200 alone does not show that the copy was made: a proxy or a service
   // that did not take the copy header answers it with an empty or another
-  // body. The copy's result names its ETag.
+  // body. The copy's result names its ETag; one that names none (an empty
+  // or a missing element) is checked on the object.
   XmlTree document;
   if (!ReadReplyDocument(copy.io.Reply(), kCopyResult, document, result)) return AWS_S3_Object();
-  if (XmlChild(*XmlRoot(document, kCopyResult), "ETag") == nullptr) {
-    result.SetInternalError(kInternalErrorUnreadableReply,
-                            std::string("The reply could not be read: the service sent a ") +
-                                kCopyResult + " document without an ETag.");
-    return AWS_S3_Object();
-  }
   AWS_S3_Object object;
   AWS::ParseCopyObjectResultXML(object, body);
   object.Key = copy.target_key;
@@ -184,7 +180,7 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
   if (result.RequestFailure()) {
     // The copy's outcome was never told, or a success reply came that did
     // not show the copy made.
-    if (copy.io.unsettled_sends > 0 || result.IsHTTPSuccess()) {
+    if (result.MayHaveBeenCarriedOut()) {
       result.AppendExtraInfo(
           AclNotPutText(source, target, source_grants.refusal, source_document, false));
     }

@@ -25,7 +25,6 @@ std::streamsize BoundedStringBuf::xsputn(const char* data, std::streamsize n) {
 bool SetUnreadableReplyError(AWS_RESULT_DATA& result, ReplyFault fault, const std::string& detail) {
   const std::string refused = ReplyFaultText(fault, detail);
   if (refused.empty()) return false;
-  result.SetInternalError(kInternalErrorUnreadableReply,
-                          "The reply could not be read: " + refused + ".");
+  result.SetUnreadableReply("The reply could not be read: " + refused + ".");
   return true;
 }

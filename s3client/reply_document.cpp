@@ -20,9 +20,8 @@ std::string DescribeTree(const XmlTree& tree) {
 }
 
 void SetNotTheDocument(AWS_RESULT_DATA& result, const std::string& root, const std::string& what) {
-  result.SetInternalError(kInternalErrorUnreadableReply,
-                          "The reply could not be read: the service sent " + what + " instead of " +
-                              WithArticle(root) + " document.");
+  result.SetUnreadableReply("The reply could not be read: the service sent " + what +
+                            " instead of " + WithArticle(root) + " document.");
 }
 
 }  // namespace
@@ -67,8 +66,7 @@ bool ReadReplyDocument(const std::string& text, const std::string& root, XmlTree
     return false;
   }
   if (!read.field_fault.empty()) {
-    result.SetInternalError(kInternalErrorUnreadableReply,
-                            "The reply could not be read: " + read.field_fault);
+    result.SetUnreadableReply("The reply could not be read: " + read.field_fault);
     tree.clear();
     return false;
   }

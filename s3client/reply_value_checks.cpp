@@ -262,8 +262,7 @@ std::string CheckPage(const XmlTree& root, const std::string& root_name,
 
 void SetImpossibleSizeError(AWS_RESULT_DATA& result, const std::string& what,
                             const std::string& size_text) {
-  result.SetInternalError(kInternalErrorUnreadableReply,
-                          kRefused + ImpossibleSize(what, size_text));
+  result.SetUnreadableReply(kRefused + ImpossibleSize(what, size_text));
 }
 
 bool CheckListingPage(const XmlTree& page, const ListingScope& asked, AWS_RESULT_DATA& result) {
@@ -272,7 +271,7 @@ bool CheckListingPage(const XmlTree& page, const ListingScope& asked, AWS_RESULT
   if (root == nullptr) return true;
   const std::string why = CheckPage(*root, root_name, asked);
   if (why.empty()) return true;
-  result.SetInternalError(kInternalErrorUnreadableReply, kRefused + why);
+  result.SetUnreadableReply(kRefused + why);
   return false;
 }
 

@@ -143,6 +143,10 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
     request.send_elapsed = std::chrono::steady_clock::now() - started;
     retry = PrepareRetry(call, request);
   }
+  // Kept with the result, which outlives the request: whether the service
+  // may have done the work.
+  request.result_data.outcome_untold = request.unsettled_sends > 0;
+  request.result_data.success_reply = request.result_data.IsHTTPSuccess();
 }
 
 void AWS::Send(const ObjectTarget& target, const std::string& method, AWS_IO& request,

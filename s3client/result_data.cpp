@@ -1,6 +1,7 @@
 #include "s3client/result_data.hpp"
 
 #include "s3client/error_hints.hpp"
+#include "s3client/reply_limits.hpp"
 
 namespace {
 
@@ -23,6 +24,20 @@ std::string ReplyText(const AWS_RESULT_DATA& result) {
 void AWS_RESULT_DATA::SetInternalError(int32_t code, const std::string& text) {
   Reset();
   internal_error_code = code;
+  internal_error_text = text;
+}
+
+void AWS_RESULT_DATA::ForgetReply() {
+  const bool untold = outcome_untold;
+  const bool success = success_reply;
+  Reset();
+  outcome_untold = untold;
+  success_reply = success;
+}
+
+void AWS_RESULT_DATA::SetUnreadableReply(const std::string& text) {
+  ForgetReply();
+  internal_error_code = kInternalErrorUnreadableReply;
   internal_error_text = text;
 }
 

@@ -50,10 +50,28 @@ struct AWS_RESULT_DATA {
   // reply names one bucket, not always the missing one: RGW names the
   // destination when the source is missing.
   std::string copy_source_bucket;
+  // What the service may have done, set when the request has been sent: an
+  // attempt went out whose outcome the service never told (no whole reply,
+  // or a failure on its side, 5xx), or a reply of success (2xx) came. Both
+  // outlive a success reply refused afterwards (ForgetReply).
+  bool outcome_untold = false;
+  bool success_reply = false;
 
   void Reset() { *this = AWS_RESULT_DATA(); }
   // Forgets everything an earlier attempt stored and keeps only this error.
   void SetInternalError(int32_t code, const std::string& text);
+  // Forgets the reply, as Reset does, but not what the service may have
+  // done: for a reply that came and is found wanting (unreadable, or not
+  // naming what it must).
+  void ForgetReply();
+  // ForgetReply, then internal error kInternalErrorUnreadableReply (1465)
+  // with this text.
+  void SetUnreadableReply(const std::string& text);
+  // A failed request that the service may have carried out all the same:
+  // an attempt's outcome was never told, or a reply of success came after
+  // which the request was found wanting. A request refused with a reply
+  // that says it was not served was not.
+  bool MayHaveBeenCarriedOut() const { return outcome_untold || success_reply || IsHTTPSuccess(); }
 
   bool IsHTTPSuccess() const { return status_code >= 200 && status_code <= 299; }
   bool IsNoResponse() const { return status_code == 0 && !transport_error; }

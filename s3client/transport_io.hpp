@@ -137,10 +137,11 @@ class AWS_IO {
   // not served (any 4xx, 501 Not Implemented, 503 Slow Down or Service
   // Unavailable) did not.
   uint32_t unsettled_sends = 0;
-  // A failed request that the service may have carried out all the same:
-  // an attempt's outcome was never told, or its result still holds a reply
-  // of success after which the request was found wanting.
-  bool MayHaveBeenCarriedOut() const { return unsettled_sends > 0 || result_data.IsHTTPSuccess(); }
+  // A failed request that the service may have carried out all the same
+  // (see AWS_RESULT_DATA::MayHaveBeenCarriedOut).
+  bool MayHaveBeenCarriedOut() const {
+    return unsettled_sends > 0 || result_data.MayHaveBeenCarriedOut();
+  }
   std::chrono::steady_clock::duration send_elapsed{};
   // Every attempt goes out on a new connection, never on a kept one: the
   // library sends a request again by itself only after a kept connection

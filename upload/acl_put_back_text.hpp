@@ -1,14 +1,13 @@
 #pragma once
 #include <string>
 
-#include "upload/upload_thread_parms.hpp"
+#include "upload/job_acl.hpp"
 
 // What a file's error says of its object when the ACL that was to be put on
-// it after it was made (one that grant headers cannot carry) is not on it:
-// that the object holds its owner's grants only, why that ACL is not on it,
-// and the ACL itself, so that nothing the user had is lost.
-//   stopped: what kept it off ("putting it back failed");
-//   certain: the object was made; else it may have been ("If the upload was
-//            stored, ...").
-std::string AclNotPutBackText(const UPLOAD_THREAD_PARMS& job, const std::string& stopped,
-                              bool certain);
+// it after it was made (one that grant headers cannot carry) is not known to
+// be on it: what the object holds as far as that is known (acl.held), why the
+// ACL is not on it (`stopped`, as "putting it back failed"), and the ACL
+// itself, so that nothing the user had is lost. Empty when there is nothing
+// to say: no ACL to put back, none made yet, or the ACL is on the object.
+std::string AclNotPutBackText(const std::string& bucket, const std::string& key, const JobAcl& acl,
+                              const std::string& stopped);

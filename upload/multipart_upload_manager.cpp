@@ -12,11 +12,10 @@ namespace {
 // The completion's reply named no ETag, so the object is read to check it;
 // that read failing leaves the upload completed all the same.
 constexpr const char* kUncheckedCompletion =
-    "The upload was completed (the object holds the file, with the metadata and ACL its start "
-    "sent), but the HEAD request that checks the object after it failed";
+    "The upload was completed, but the HEAD request that checks the object after it failed.";
 constexpr const char* kCompletedObjectGone =
     "The upload was completed, but the HEAD request that checks the object after it found none "
-    "under the key";
+    "under the key.";
 constexpr int32_t kStatusNotFound = 404;
 
 }  // namespace
@@ -127,7 +126,7 @@ CompletionMade CMultiPartUploadManager::CompleteMultiPartUpload(
     return VerifyCompletedObject(client, *info, expected, request, holder, checked);
   }
   if (request.response_etag != expected) {
-    request.result_data.Reset();
+    request.result_data.ForgetReply();
     request.result_data.transport_error = true;
     request.result_data.transport_error_text = "MD5 mismatch";
   }
@@ -154,7 +153,9 @@ CompletionMade CMultiPartUploadManager::VerifyCompletedObject(
     const bool gone = result.status_code == kStatusNotFound && !result.IsTransportError() &&
                       !result.HasInternalError();
     result.extra_info = gone ? kCompletedObjectGone : kUncheckedCompletion;
-    return gone ? CompletionMade::kNo : CompletionMade::kYes;
+    // The key was not mistyped: the advice for a HEAD's 404 does not fit.
+    result.object_head = false;
+    return gone ? CompletionMade::kNo : CompletionMade::kUnchecked;
   }
   const bool size_matches =
       info.FileSize >= 0 && object.Size == static_cast<uint64_t>(info.FileSize);

@@ -19,9 +19,9 @@ class AWS_IO;
 struct MD5_INDEX;
 
 // Whether a completion request made the object of the upload's parts: a
-// completion whose reply never came may have, and one whose object could not
-// be checked afterwards did.
-enum class CompletionMade { kNo, kYes, kMaybe };
+// completion whose reply never came may have; one whose reply named no ETag
+// and whose object could not be checked afterwards did (kUnchecked).
+enum class CompletionMade { kNo, kYes, kMaybe, kUnchecked };
 
 // The multipart uploads of one put command: for each file it continues an
 // unfinished upload of the same key or starts a new one, cuts the file into

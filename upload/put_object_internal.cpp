@@ -202,7 +202,7 @@ void CheckResponseETag(AWS_IO& request, UPLOAD_PART_REQUEST& part, const std::st
   if (request.RequestFailure()) return;
   part.ETag = request.response_etag;
   if (request.response_etag == md5_hex) return;
-  request.result_data.Reset();
+  request.result_data.ForgetReply();
   request.result_data.transport_error = true;
   request.result_data.transport_error_text = "MD5 mismatch";
 }

@@ -27,16 +27,6 @@ namespace {
 constexpr int kColorBrightCyan = 11;
 constexpr uint32_t kCompletionCancelGraceMs = 3000;
 
-// A copy request whose outcome its result does not tell: it went out and
-// no reply, or none that could be read, came back.
-bool CopyOutcomeUnknown(const AWS_RESULT_DATA& result) {
-  if (result.IsTransportError()) return true;
-  if (!result.HasInternalError()) return result.IsNoResponse();
-  const int32_t code = result.internal_error_code;
-  return code == kInternalErrorUnreadableReply || code == kInternalErrorTimeout ||
-         code == kInternalErrorCanceled;
-}
-
 std::string SizeSuffix(int64_t size) {
   return size >= 0 ? " (" + FormatSize(size) + ")" : std::string();
 }
@@ -119,7 +109,7 @@ void CUploadJobCompleter::CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome&
 
 const HeaderMap* CUploadJobCompleter::CopyAclOf(const UPLOAD_THREAD_PARMS& job) const {
   if (context_.client.IsBackblazeEndPoint()) return nullptr;
-  return &job.AclHeaders;
+  return &job.Acl.headers;
 }
 
 // A continued upload was started by another command with an ACL not known
@@ -132,33 +122,55 @@ bool CUploadJobCompleter::ReadStartedUploadAcl(UPLOAD_THREAD_PARMS& job, HttpHan
       context_.client.GetObjectACL(job.Bucket, job.Key, "", nullptr, result, connection);
   if (result.RequestFailure()) return false;
   const AclGrants grants = GrantsOfAcl(object.ACL.ACL);
-  job.AclHeaders.clear();
+  JobAcl& acl = job.Acl;
+  acl.origin = JobAcl::Origin::kStartedUpload;
+  acl.headers.clear();
+  acl.held = JobAcl::Held::kStartAcl;
   if (grants.Sendable()) {
-    SetGrantHeaders(job.AclHeaders, grants.grants);
+    SetGrantHeaders(acl.headers, grants.grants);
   } else {
-    job.AclPutBack = object.ACL.ACL;
-    job.AclRefusal = grants.refusal;
-    job.AclOfStart = true;
+    acl.put_back = object.ACL.ACL;
+    acl.refusal = grants.refusal;
   }
-  job.AclKnown = true;
   return true;
 }
 
 // After a copy onto itself whose reply told nothing (none came, or one that
 // could not be read): the object says whether the copy was made, by the
-// stamp it carries. The record of a made copy, else an empty one.
-AWS_S3_Object CUploadJobCompleter::StampedCopyReadBack(const UPLOAD_THREAD_PARMS& job,
-                                                       const std::string& stamp,
-                                                       HttpHandle* connection,
-                                                       AWS_RESULT_DATA& read_back) {
+// stamp it carries, and whether it is still the uploaded one.
+CUploadJobCompleter::CopyReadBack CUploadJobCompleter::StampedCopyReadBack(
+    const UPLOAD_THREAD_PARMS& job, const std::string& stamp, const ObjectExpectation& uploaded,
+    HttpHandle* connection) {
+  CopyReadBack read;
   AWS_S3_Object now =
-      context_.client.HeadObject(job.Bucket, job.Key, "", nullptr, read_back, connection);
-  if (read_back.RequestFailure()) return AWS_S3_Object();
+      context_.client.HeadObject(job.Bucket, job.Key, "", nullptr, read.result, connection);
+  if (read.result.RequestFailure()) return read;
   const auto found = FindHeaderNoCase(now.headers, kMd5RecalcMetadata);
-  if (found == now.headers.end() || found->second != stamp) return AWS_S3_Object();
-  now.Key = job.Key;
-  now.Bucket = job.Bucket;
-  return now;
+  if (found != now.headers.end() && found->second == stamp) {
+    read.made = CopyMade::kYes;
+    now.Key = job.Key;
+    now.Bucket = job.Bucket;
+    read.copy = now;
+    return read;
+  }
+  AWS_RESULT_DATA ignored;
+  read.made = IsExpectedObject(now, uploaded, ignored) ? CopyMade::kNo : CopyMade::kOtherObject;
+  return read;
+}
+
+// What a failed copy onto itself leaves the object holding of the ACL to
+// put back. An object made without that ACL holds its owner's grants only
+// whatever came of the copy; a continued upload's object holds the ACL it
+// was started with until a copy is made.
+void CUploadJobCompleter::NoteCopyOutcome(JobAcl& acl, CopyMade made) {
+  if (made == CopyMade::kOtherObject) {
+    acl.held = JobAcl::Held::kOtherObject;
+    return;
+  }
+  if (acl.origin != JobAcl::Origin::kStartedUpload) return;
+  if (made == CopyMade::kYes) acl.held = JobAcl::Held::kOwnerOnly;
+  if (made == CopyMade::kMaybe) acl.held = JobAcl::Held::kOwnerOnlyIfMade;
+  if (made == CopyMade::kNo) acl.held = JobAcl::Held::kStartAcl;
 }
 
 bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
@@ -188,27 +200,31 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   const MetadataList list{std::string(kMd5RecalcMetadata) + ":" + stamp};
   if (client.IsBackblazeEndPoint()) LogMessage("Backblaze endpoint detected...", kLogLevelProgress);
   AWS_RESULT_DATA& result = job.IO->result_data;
-  // The stamp goes only onto the object the upload made, never onto another
-  // one found under the key. The object the completion was just checked on
-  // is not read a second time. The copy carries the ACL the object holds.
+  // The copy carries the ACL the object holds.
   const ObjectExpectation uploaded{job.LocalSize, completed_etag};
-  if (!job.AclKnown && !client.IsBackblazeEndPoint() &&
+  if (job.Acl.origin == JobAcl::Origin::kStartedUnread && !client.IsBackblazeEndPoint() &&
       !ReadStartedUploadAcl(job, connection, result)) {
-    ReportRecalculationError(job, result, AWS_S3_Object(), AWS_RESULT_DATA());
+    ReportRecalculationError(job, result, CopyMade::kNo, AWS_S3_Object());
     return false;
   }
-  AWS_S3_Object copy =
-      client.SetObjectMetadata(job.Bucket, job.Key, list, false, false, result, connection,
-                               &uploaded, checked ? &*checked : nullptr, CopyAclOf(job));
-  AWS_RESULT_DATA read_back;
-  if (result.RequestFailure() && copy.Key.empty() && CopyOutcomeUnknown(result)) {
-    copy = StampedCopyReadBack(job, stamp, connection, read_back);
-    if (!copy.Key.empty()) result.Reset();
-  }
+  AWS_S3_Object current;
+  if (!ReadUploadedObject(job, uploaded, checked, connection, current)) return false;
+  AWS_S3_Object copy = client.SetObjectMetadata(job.Bucket, job.Key, list, false, false, result,
+                                                connection, nullptr, &current, CopyAclOf(job));
   if (result.RequestFailure()) {
-    ReportRecalculationError(job, result, copy, read_back);
-    return false;
+    CopyMade made = CopyMade::kNo;
+    if (result.MayHaveBeenCarriedOut()) {
+      CopyReadBack read = StampedCopyReadBack(job, stamp, uploaded, connection);
+      made = read.made;
+      copy = read.copy;
+      if (made == CopyMade::kYes) result.Reset();
+    }
+    if (result.RequestFailure()) {
+      ReportRecalculationError(job, result, made, copy);
+      return false;
+    }
   }
+  NoteCopyOutcome(job.Acl, CopyMade::kYes);
   // The stamp says that the ETag is the MD5 of the object's bytes: only the
   // file can tell (an ETag of parts never is; an encrypted object's need not be).
   if (!IsMultipartETag(copy.ETag) && copy.ETag == FileMD5(job.LocalPath)) {
@@ -248,29 +264,62 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
   return true;
 }
 
-void CUploadJobCompleter::ReportRecalculationError(const UPLOAD_THREAD_PARMS& job,
-                                                   AWS_RESULT_DATA result,
-                                                   const AWS_S3_Object& copy,
-                                                   const AWS_RESULT_DATA& read_back) {
+// The object the stamping copy rewrites: the one the completion was just
+// checked on (not read a second time), else read now. The stamp goes only
+// onto the object the upload made, never onto another one found under the
+// key. False after the file's error.
+bool CUploadJobCompleter::ReadUploadedObject(UPLOAD_THREAD_PARMS& job,
+                                             const ObjectExpectation& uploaded,
+                                             const std::optional<AWS_S3_Object>& checked,
+                                             HttpHandle* connection, AWS_S3_Object& current) {
+  AWS_RESULT_DATA& result = job.IO->result_data;
+  if (checked) {
+    current = *checked;
+    result.Reset();
+  } else {
+    current = context_.client.HeadObject(job.Bucket, job.Key, "", nullptr, result, connection);
+    if (result.RequestFailure()) {
+      ReportRecalculationError(job, result, CopyMade::kNo, AWS_S3_Object());
+      return false;
+    }
+  }
+  if (IsExpectedObject(current, uploaded, result)) return true;
+  ReportRecalculationError(job, result, CopyMade::kOtherObject, AWS_S3_Object());
+  return false;
+}
+
+void CUploadJobCompleter::ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS_RESULT_DATA result,
+                                                   CopyMade made, const AWS_S3_Object& copy) {
   // A copy that was made, or may have been, can have left a stamp that says
   // more than is true: the error says so, with the line that takes it off.
-  const bool made = !copy.Key.empty();
-  const bool unknown = !made && CopyOutcomeUnknown(result) && read_back.RequestFailure();
-  if ((made && (IsMultipartETag(copy.ETag) || copy.ETag != FileMD5(job.LocalPath))) || unknown) {
-    result.AppendExtraInfo(UntrueStampNote(job.Bucket, job.Key, made ? copy.ETag : "", made));
+  if ((made == CopyMade::kYes &&
+       (IsMultipartETag(copy.ETag) || copy.ETag != FileMD5(job.LocalPath))) ||
+      made == CopyMade::kMaybe) {
+    result.AppendExtraInfo(UntrueStampNote(
+        job.Bucket, job.Key, made == CopyMade::kYes ? copy.ETag : "", made == CopyMade::kYes));
   }
-  // The completion made the object with no ACL: the one to put back after
-  // the copies never goes on.
-  if (!job.AclPutBack.empty()) {
-    result.AppendExtraInfo(AclNotPutBackText(job,
-                                             "it was not put back, as the copy onto itself that "
-                                             "follows the upload failed",
-                                             true));
-  }
+  // The ACL to put back after the copies never goes on: the error says what
+  // the object holds instead.
+  NoteCopyOutcome(job.Acl, made);
+  const std::string acl_text = AclNotPutBackText(
+      job.Bucket, job.Key, job.Acl,
+      "it was not put back, as the copy onto itself that follows the upload failed");
+  if (!acl_text.empty()) result.AppendExtraInfo(acl_text);
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
   platform::ConsolePrintf("Error recalculating MD5 for file : %S\n", DisplayText(job.Key).c_str());
   PrintS3Error(result, job.Key, true);
+}
+
+// What a completion leaves the object holding of an ACL to put back: the
+// upload was started without it.
+void CUploadJobCompleter::NoteCompletion(JobAcl& acl, CompletionMade made) {
+  if (made == CompletionMade::kNo) {
+    acl.held = JobAcl::Held::kNothingMade;
+  } else {
+    acl.held =
+        made == CompletionMade::kMaybe ? JobAcl::Held::kOwnerOnlyIfMade : JobAcl::Held::kOwnerOnly;
+  }
 }
 
 bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
@@ -288,10 +337,14 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   std::optional<AWS_S3_Object> checked;
   const CompletionMade made =
       context_.manager.CompleteMultiPartUpload(client, job.Part, request, connection, &checked);
-  if (request.RequestFailure() && made != CompletionMade::kNo && !job.AclPutBack.empty()) {
-    request.result_data.AppendExtraInfo(
-        AclNotPutBackText(job, "it was not put back, as the upload's completion failed",
-                          made == CompletionMade::kYes));
+  NoteCompletion(job.Acl, made);
+  if (request.RequestFailure()) {
+    const std::string acl_text =
+        AclNotPutBackText(job.Bucket, job.Key, job.Acl,
+                          made == CompletionMade::kUnchecked
+                              ? "it was not put back, as the object could not be checked"
+                              : "it was not put back, as the upload's completion failed");
+    if (!acl_text.empty()) request.result_data.AppendExtraInfo(acl_text);
   }
   job.IO->result_data = request.result_data;
   LogMessage(TraceText("Checking result_data...", "Command_s3put(1132)"), kLogLevelTrace);
@@ -302,7 +355,7 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
                     static_cast<uint64_t>(std::max<int64_t>(0, job.LocalSize)), text, 0, 0);
     platform::ConsolePrintf("Error finalizing upload for file : %S\n",
                             DisplayText(job.Key).c_str());
-    PrintS3Error(request.result_data, job.Key, true);
+    PrintS3Error(request.result_data, job.Bucket + "/" + job.Key, true);
   } else {
     bool recalculated = false;
     std::string etag;
@@ -350,21 +403,27 @@ void CUploadJobCompleter::RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job) {
   }
 }
 
-// Only a kept ACL that grant headers could not carry is put back: the
-// upload went out without an ACL, which left the object its owner's. What is
-// kept otherwise went with the upload itself. False when the object is left
-// without its kept ACL: the file's error, with the ACL it should hold.
-bool CUploadJobCompleter::PutBackKeptAcl(const UPLOAD_THREAD_PARMS& job) {
-  if (job.AclPutBack.empty() || job.Skipped) return true;
+// Only an ACL that grant headers could not carry is put back: the object
+// was made without it (the upload, or the copy onto itself of a continued
+// upload), which left it its owner's. What is kept otherwise went with the
+// requests that made it. False when the object is left without that ACL:
+// the file's error, with the ACL it should hold.
+bool CUploadJobCompleter::PutBackKeptAcl(UPLOAD_THREAD_PARMS& job) {
+  JobAcl& acl = job.Acl;
+  if (!acl.PutBackPending() || job.Skipped) return true;
+  acl.held = JobAcl::Held::kOwnerOnly;
   const std::string object = job.Bucket + "/" + job.Key;
   HttpHandle own;
   HttpHandle* connection = context_.CommandConnection(own);
   if (context_.per_file_output) platform::ConsolePrintf("Re-applying original ACL ...\n");
   AWS_RESULT_DATA result;
-  context_.client.SetObjectACL(job.Bucket, job.Key, job.AclPutBack, nullptr, result, connection,
+  context_.client.SetObjectACL(job.Bucket, job.Key, acl.put_back, nullptr, result, connection,
                                kAclAfterMakingGraceMs);
-  if (!result.RequestFailure()) return true;
-  result.extra_info = AclNotPutBackText(job, "putting it back failed", true);
+  if (!result.RequestFailure()) {
+    acl.held = JobAcl::Held::kPutBack;
+    return true;
+  }
+  result.extra_info = AclNotPutBackText(job.Bucket, job.Key, acl, "putting it back failed");
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error re-applying existing ACL:" + result.GetErrorText(), 0, 0);
   platform::ConsolePrintf("Error re-applying existing ACL to %S\n", DisplayText(object).c_str());

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "s3client/s3_object.hpp"
+#include "upload/multipart_upload_manager.hpp"
 #include "upload/recalculation_stamp.hpp"
 #include "upload/upload_phase.hpp"
 #include "upload/upload_thread_parms.hpp"
@@ -23,11 +24,22 @@ class CUploadJobCompleter {
     bool file_done = false;
     bool success = false;
   };
+  // Whether a copy of the object onto itself was made; kOtherObject: the
+  // key holds another object than the upload made.
+  enum class CopyMade { kYes, kNo, kMaybe, kOtherObject };
+  // What the object showed after a copy whose reply told nothing: the
+  // copy's record when it was made, and the read's failure.
+  struct CopyReadBack {
+    CopyMade made = CopyMade::kMaybe;
+    AWS_S3_Object copy;
+    AWS_RESULT_DATA result;
+  };
 
   void CompletePartFailure(UPLOAD_THREAD_PARMS& job);
   void CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
   void PrintFileFinished(const UPLOAD_THREAD_PARMS& job, bool skipped, bool copied);
   bool CompleteUpload(UPLOAD_THREAD_PARMS& job);
+  static void NoteCompletion(JobAcl& acl, CompletionMade made);
   // completed_etag: the ETag the completion gave the object; checked: the
   // object's HEAD when the completion was checked on it.
   bool RecalculateMD5(UPLOAD_THREAD_PARMS& job, const std::string& completed_etag,
@@ -39,21 +51,24 @@ class CUploadJobCompleter {
   // False, with the failure in the result, when it could not be read.
   bool ReadStartedUploadAcl(UPLOAD_THREAD_PARMS& job, HttpHandle* connection,
                             AWS_RESULT_DATA& result);
-  AWS_S3_Object StampedCopyReadBack(const UPLOAD_THREAD_PARMS& job, const std::string& stamp,
-                                    HttpHandle* connection, AWS_RESULT_DATA& read_back);
+  bool ReadUploadedObject(UPLOAD_THREAD_PARMS& job, const ObjectExpectation& uploaded,
+                          const std::optional<AWS_S3_Object>& checked, HttpHandle* connection,
+                          AWS_S3_Object& current);
+  CopyReadBack StampedCopyReadBack(const UPLOAD_THREAD_PARMS& job, const std::string& stamp,
+                                   const ObjectExpectation& uploaded, HttpHandle* connection);
+  static void NoteCopyOutcome(JobAcl& acl, CopyMade made);
   // After a copy whose ETag is not the file's MD5: takes the stamp (of that
   // value) off again and says why, once per service for one that keeps ETags
   // of parts; when it may still be on, says so and how to take it off. False
   // when the object is left holding less than it should (the file's error).
   bool TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::string& copied_etag,
                     const std::string& stamp, HttpHandle* connection);
-  // copy: the stamping copy's record when it was made; read_back: the HEAD
-  // that looked for it after a reply that told nothing.
-  void ReportRecalculationError(const UPLOAD_THREAD_PARMS& job, AWS_RESULT_DATA result,
-                                const AWS_S3_Object& copy, const AWS_RESULT_DATA& read_back);
+  // made: what came of the stamping copy; copy: its record when it was made.
+  void ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS_RESULT_DATA result, CopyMade made,
+                                const AWS_S3_Object& copy);
   void CompleteSingle(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
   void RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job);
-  bool PutBackKeptAcl(const UPLOAD_THREAD_PARMS& job);
+  bool PutBackKeptAcl(UPLOAD_THREAD_PARMS& job);
   void Warn(const std::string& text);
   void MoveFile(const UPLOAD_THREAD_PARMS& job);
   bool Multipart() const;

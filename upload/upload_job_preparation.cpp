@@ -53,6 +53,17 @@ bool EncryptedCopyWritten(const std::string& temp_path) {
          ::rename(with_suffix.c_str(), temp_path.c_str()) == 0;
 }
 
+// The ACL a file's object is made with: kept is true when it is the ACL of
+// the object the upload replaces.
+JobAcl AclOfFile(const KeptUploadSettings& upload, bool kept) {
+  JobAcl acl;
+  acl.origin = kept ? JobAcl::Origin::kKept : JobAcl::Origin::kCommand;
+  acl.headers = AclHeadersOf(upload.canned_acl, upload.metadata);
+  acl.put_back = upload.acl_put_back;
+  acl.refusal = upload.acl_refusal;
+  return acl;
+}
+
 }  // namespace
 
 // An unfinished upload of the key was started by another command, which may
@@ -268,7 +279,7 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareMultipart(UPLOAD_THREAD_PARM
     context_.client.AddPartsToDo(manager.GetTotalPartsToDo(upload_id));
     // Another command started a continued upload: what ACL it gave it is
     // not known here.
-    if (init_flags_.Resumed) file_.acl_known = job.AclKnown = false;
+    if (init_flags_.Resumed) file_.acl.origin = job.Acl.origin = JobAcl::Origin::kStartedUnread;
   }
   job.Part.UploadId = upload_id;
   if (manager.IsCopiedNotUploaded(job.Part) || manager.IsSkippedBecauseOfCondition(job.Part)) {
@@ -296,7 +307,7 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareFile(const std::string& path
     }
     file_.upload =
         KeptUploadSettingsOf(s.canned_acl, s.metadata, file_.kept, s.keep_meta, s.keep_acl);
-    file_.acl_headers = AclHeadersOf(file_.upload.canned_acl, file_.upload.metadata);
+    file_.acl = AclOfFile(file_.upload, s.keep_acl && !file_.kept.Key.empty());
     if (LocalEncryption()) {
       const Step step = Encrypt(path);
       if (step != Step::kReady) return step;
@@ -304,10 +315,7 @@ CUploadJobPreparer::Step CUploadJobPreparer::PrepareFile(const std::string& path
   }
   job.CannedACL = file_.upload.canned_acl;
   job.Metadata = file_.upload.metadata;
-  job.AclPutBack = file_.upload.acl_put_back;
-  job.AclRefusal = file_.upload.acl_refusal;
-  job.AclHeaders = file_.acl_headers;
-  job.AclKnown = file_.acl_known;
+  job.Acl = file_.acl;
   job.SourceStamp = file_.stamp;
   if (LocalEncryption()) {
     job.PlainPath = path;

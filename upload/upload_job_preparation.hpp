@@ -36,8 +36,7 @@ class CUploadJobPreparer {
   struct FileState {
     AWS_S3_Object kept;
     KeptUploadSettings upload;  // the ACL and metadata the file's object is made with
-    HeaderMap acl_headers;      // the ACL headers among them
-    bool acl_known = true;      // false for a continued upload
+    JobAcl acl;                 // that ACL, and the one put back after
     HeaderMap encryption_headers;
     std::string encrypted_copy;
     LocalFileStamp stamp;

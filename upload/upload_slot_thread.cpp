@@ -11,10 +11,13 @@ int PutObjectMulti(UPLOAD_THREAD_PARMS& job) {
   // A whole-object upload whose ACL is to be put back after it: should it
   // fail once the service may have stored it, the object may hold its
   // owner's grants only. (A part makes no object.)
-  const std::string stored_remark =
-      job.AclPutBack.empty() || !job.Part.UploadId.empty()
-          ? std::string()
-          : AclNotPutBackText(job, "it was not put back, as the upload failed", false);
+  std::string stored_remark;
+  if (job.Acl.PutBackPending() && job.Part.UploadId.empty()) {
+    JobAcl if_stored = job.Acl;
+    if_stored.held = JobAcl::Held::kOwnerOnlyIfMade;
+    stored_remark = AclNotPutBackText(job.Bucket, job.Key, if_stored,
+                                      "it was not put back, as the upload failed");
+  }
   PutObject(*job.Client, job.Bucket, job.Key, job.CannedACL, job.Encryption, job.StorageClass,
             job.Metadata, job.LocalPath, job.EmptyBody, job.Part, job.MD5Index, job.DuplicatedFrom,
             job.Condition, &job.Skipped, *job.IO, job.Connection, stored_remark);

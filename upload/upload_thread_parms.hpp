@@ -9,6 +9,7 @@
 #include "s3client/s3_object.hpp"
 #include "s3client/transport_io.hpp"
 #include "s3client/upload_part_request.hpp"
+#include "upload/job_acl.hpp"
 #include "upload/local_file_stamp.hpp"
 
 class AWS;
@@ -32,18 +33,7 @@ struct UPLOAD_THREAD_PARMS {
   std::string StorageClass;
   MetadataList Metadata;
   bool EmptyBody = false;  // a folder marker: no file, no bytes
-  // The ACL headers the object is made with (x-amz-acl, x-amz-grant-*): the
-  // copies of a multipart object onto itself send them again. Unknown for a
-  // continued upload, whose start another command sent: its ACL is then read.
-  HeaderMap AclHeaders;
-  bool AclKnown = true;
-  // An ACL that grant headers cannot carry, put on the object after it is
-  // made (and after its copies onto itself), and why it could not go with
-  // them: the kept one, or (AclOfStart) the one a continued upload was
-  // started with, read before its copies.
-  std::string AclPutBack;
-  std::string AclRefusal;
-  bool AclOfStart = false;
+  JobAcl Acl;
   std::unique_ptr<AWS_IO> IO;
   AWS* Client = nullptr;
   HttpHandle* Connection = nullptr;

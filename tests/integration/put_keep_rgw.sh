@@ -22,7 +22,8 @@
 # or by a leading part ending before a "/": "kill" runs all the kill cases,
 # "kill/multipart-copy1-made" one of them. The cases: reader, sent/single,
 # sent/multipart, sent/copy, kill/REQUEST-made, kill/REQUEST-unmade,
-# fail/REQUEST, putback/CASE (single, multipart, copy-failed, reply-lost),
+# fail/REQUEST, putback/CASE (single, multipart, copy-failed, reply-lost,
+# started-refused),
 # foreign-upload/FORM (plain, keep), stamp-line/WHERE (top, folder,
 # other-bucket) and acl-disabled/COMMAND (relay, setmeta, single, multipart,
 # copy, resume), where REQUEST is single-put, multipart-start,
@@ -832,6 +833,34 @@ case_putback_reply_lost() {
   expect_private "$key"
 }
 
+# An upload another command started with public-read-write, its first part
+# sent, is continued by a put without -keep: the ACL its start gave it
+# (WRITE for all users) cannot go with the copies onto itself, so it is read
+# before them and put back after. The copy refused, no copy was made: the
+# object keeps that ACL, and the error says so, claiming no owner-only ACL.
+case_putback_started_refused() {
+  local key=pb-started/two.bin id
+  id="$(s3api POST "/$bucket/$(key_path "$key")?uploads=" -H "x-amz-acl: public-read-write" |
+    sed -n 's:.*<UploadId>\([^<]*\)</UploadId>.*:\1:p')" || true
+  [ -n "$id" ] || fail "starting the upload of $key"
+  head -c 5242880 "$work/two.bin" >"$work/first-part"
+  s3api PUT "/$bucket/$(key_path "$key")?partNumber=1&uploadId=$(query_value "$id")" \
+    -T "$work/first-part" >/dev/null || fail "sending the first part of $key"
+  read_request multipart-copy1
+  rule_arguments fail:403 "$key"
+  use_relay "${rule_args[@]}"
+  run "$through_relay" "put $work/two.bin $bucket/pb-started/ -mul:5"
+  expect_rule_applied
+  expect_status 1
+  expect_line "RESUMING    : $key"
+  expect_line "$bucket/$key keeps the ACL its upload was started with: the copy onto itself was not made."
+  expect_no_line "owner's grants only"
+  expect_same_object "$key" "$work/two.bin"
+  [ "$(anonymous_status "$key")" = 200 ] || fail "$key is no longer readable by all users"
+  [ "$(acl_grants "$key")" = "$(printf '%s\n' "$owner_id FULL_CONTROL" "$all_users READ" "$all_users WRITE")" ] ||
+    fail "the ACL of $key is not the one its upload was started with: $(acl_grants "$key")"
+}
+
 # A kept metadata entry with an empty value is on the object after a
 # multipart put as after a single one (the copies onto itself keep it).
 case_sent_empty_value() {
@@ -912,6 +941,7 @@ run_case putback/single case_putback_whole single one.txt ""
 run_case putback/multipart case_putback_whole multipart two.bin -mul
 run_case putback/copy-failed case_putback_copy_failed
 run_case putback/reply-lost case_putback_reply_lost
+run_case putback/started-refused case_putback_started_refused
 for where in top folder other-bucket; do
   run_case "stamp-line/$where" case_stamp_line "$where"
 done

@@ -121,35 +121,87 @@ TEST_F(ReplyResultsCommands, CopyResultWithoutETag) {
       Fixed("200 OK", "<CopyObjectResult><ETag></ETag></CopyObjectResult>");
   const loopback::Reply older =
       Fixed("200 OK", "", "ETag: \"o\"\r\nLast-Modified: Mon, 01 Jan 2024 00:00:00 GMT\r\n");
-  const std::string no_etag = kNotACopy + "a CopyObjectResult document without an ETag.\n";
+  // A result that names no ETag (the element empty or missing) is checked
+  // on the object; one that names no time either cannot be.
+  const std::string no_time =
+      "file_err:1465 - The service answered the copy without naming its ETag or its time: it "
+      "cannot be told from a copy that was not made.";
+  const std::string unchecked =
+      "500 - 500 Script Ended - The service answered the copy without naming its ETag, and the "
+      "copy could not be checked.";
+  // Such a success reply may mean a copy made: an ACL that was to go on it
+  // afterwards is named.
+  const std::string acl_not_put =
+      " If the copy was made, the copy d/b holds its owner's grants only: the ACL of s/a cannot "
+      "be sent with the copy (the grantee 'r,s' cannot be written in a grant header), and it was "
+      "not put on the copy, as the copy failed. s/a keeps its ACL.\n";
+  const std::string acl_not_put_back =
+      " - If the copy was made, b/k holds its owner's grants only: its ACL cannot be sent with "
+      "the copy (the grantee 'r,s' cannot be written in a grant header), and it was not put "
+      "back, as the copy failed. The ACL it had: <AccessControlPolicy>";
   const std::string not_the_copy =
       "file_err:1359 - The service answered the copy without naming its ETag, and the object "
       "under the key is not the copy (ETag 'o', 0 bytes, last modified 2024-01-01 00:00:00 "
       "instead of last modified 2026-01-02 03:04:05).\n";
   const Case cases[] = {
-      {"copy, an empty result", Command_copy, copy, {bare}, 1, {"PUT /d/b"}, "s/a: " + no_etag},
-      {"copy, a result without an ETag",
+      {"copy, an empty result", Command_copy, copy, {bare}, 1, {"PUT /d/b"}, "s/a: " + no_time},
+      {"copy, a result without an ETag, unchecked",
        Command_copy,
        copy,
        {without_etag},
        1,
-       {"PUT /d/b"},
-       "s/a: " + no_etag},
-      // No ACL goes onto a copy that was not made.
-      {"copy -keep:acl, a result without an ETag",
+       {"PUT /d/b", "HEAD /d/b"},
+       "s/a: " + unchecked + "\n"},
+      {"copy, a result without an ETag and the copy",
+       Command_copy,
+       copy,
+       {without_etag, kHead},
+       0,
+       {"PUT /d/b", "HEAD /d/b"},
+       "Done. Copied s/a to d/b\n"},
+      // No ACL goes onto a copy that is not known made.
+      {"copy -keep:acl, a result without an ETag, unchecked",
        Command_copy,
        {"copy", "s/a", "d/b", "-keep:acl"},
        {kPolicy, without_etag},
        1,
+       {"GET /s/a?acl", "PUT /d/b", "HEAD /d/b"},
+       "s/a: " + unchecked + "\n"},
+      {"copy -keep:acl of an ACL put on afterwards, an empty result",
+       Command_copy,
+       {"copy", "s/a", "d/b", "-keep:acl"},
+       {UnsendableAclReply(), bare},
+       1,
        {"GET /s/a?acl", "PUT /d/b"},
-       "s/a: " + no_etag},
+       "s/a: " + no_time + " -" + acl_not_put},
+      {"copy -keep:acl of an ACL put on afterwards, a result without an ETag, unchecked",
+       Command_copy,
+       {"copy", "s/a", "d/b", "-keep:acl"},
+       {UnsendableAclReply(), without_etag},
+       1,
+       {"GET /s/a?acl", "PUT /d/b", "HEAD /d/b"},
+       "s/a: " + unchecked + acl_not_put},
+      {"copy -keep:acl of an ACL put on afterwards, a result without an ETag and the copy",
+       Command_copy,
+       {"copy", "s/a", "d/b", "-keep:acl"},
+       {UnsendableAclReply(), without_etag, kHead, Fixed("200 OK")},
+       0,
+       {"GET /s/a?acl", "PUT /d/b", "HEAD /d/b", "PUT /d/b?acl"},
+       "Done. Copied s/a to d/b\n"},
       {"setmeta, an empty result",
        Command_setmeta,
        setmeta,
        {kHead, kPolicy, bare},
        1,
        {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
-       "b/k: " + no_etag},
+       "b/k: " + no_time + "\n"},
+      {"setmeta of an ACL put back afterwards, an empty result",
+       Command_setmeta,
+       setmeta,
+       {kHead, UnsendableAclReply(), bare},
+       1,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
+       "b/k: " + no_time + acl_not_put_back},
       {"copy, an empty ETag and another object",
        Command_copy,
        copy,

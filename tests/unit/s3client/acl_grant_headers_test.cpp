@@ -37,6 +37,14 @@ std::string Headers(const AWS_S3_Grants& grants) {
   return text;
 }
 
+// How a request that makes the object carries the ACL.
+enum class Carried { kNothing, kHeaders, kPutBack };
+
+Carried CarriedAs(const AclGrants& grants) {
+  if (!grants.Sendable()) return Carried::kPutBack;
+  return GrantEntries(grants.grants).empty() ? Carried::kNothing : Carried::kHeaders;
+}
+
 }  // namespace
 
 TEST(AclGrantHeaders, AnAclBecomesNothingGrantHeadersOrTheReasonToPutItWhole) {
@@ -44,58 +52,59 @@ TEST(AclGrantHeaders, AnAclBecomesNothingGrantHeadersOrTheReasonToPutItWhole) {
   const struct {
     const char* what;
     std::string document;
-    bool owner_only;
+    Carried carried;
     std::string headers;  // "name:value" lines
     std::string refusal;
   } rows[] = {
-      {"the owner's FULL_CONTROL alone", Policy("o", owner_full), true, "", ""},
-      {"the same, listed twice", Policy("o", owner_full + owner_full), true, "", ""},
+      {"the owner's FULL_CONTROL alone", Policy("o", owner_full), Carried::kNothing, "", ""},
+      {"the same, listed twice", Policy("o", owner_full + owner_full), Carried::kNothing, "", ""},
       {"the same, the owner's ID with a blank", Policy("o p", Grant(Id("o p"), "FULL_CONTROL")),
-       true, "", ""},
-      {"FULL_CONTROL to another account alone", Policy("o", Grant(Id("x"), "FULL_CONTROL")), false,
-       "x-amz-grant-full-control:id=x\n", ""},
-      {"no Owner to compare with", Policy("", owner_full), false, "x-amz-grant-full-control:id=o\n",
-       ""},
+       Carried::kNothing, "", ""},
+      {"FULL_CONTROL to another account alone", Policy("o", Grant(Id("x"), "FULL_CONTROL")),
+       Carried::kHeaders, "x-amz-grant-full-control:id=x\n", ""},
+      {"no Owner to compare with", Policy("", owner_full), Carried::kHeaders,
+       "x-amz-grant-full-control:id=o\n", ""},
       {"the owner's READ beside its FULL_CONTROL", Policy("o", owner_full + Grant(Id("o"), "READ")),
-       false, "x-amz-grant-full-control:id=o\nx-amz-grant-read:id=o\n", ""},
-      {"a group", Policy("o", owner_full + Grant("<URI>" + kAllUsers + "</URI>", "READ")), false,
-       "x-amz-grant-full-control:id=o\nx-amz-grant-read:uri=" + kAllUsers + "\n", ""},
+       Carried::kHeaders, "x-amz-grant-full-control:id=o\nx-amz-grant-read:id=o\n", ""},
+      {"a group", Policy("o", owner_full + Grant("<URI>" + kAllUsers + "</URI>", "READ")),
+       Carried::kHeaders, "x-amz-grant-full-control:id=o\nx-amz-grant-read:uri=" + kAllUsers + "\n",
+       ""},
       {"an e-mail address",
        Policy("o", owner_full + Grant("<EmailAddress>a@b.example</EmailAddress>", "READ_ACP")),
-       false, "x-amz-grant-full-control:id=o\nx-amz-grant-read-acp:emailAddress=a@b.example\n", ""},
+       Carried::kHeaders,
+       "x-amz-grant-full-control:id=o\nx-amz-grant-read-acp:emailAddress=a@b.example\n", ""},
       {"duplicates and several grantees of one permission",
        Policy("o", owner_full + Grant(Id("r"), "READ") + Grant(Id("s"), "READ") +
                        Grant(Id("r"), "READ") + Grant(Id("r"), "WRITE_ACP")),
-       false,
+       Carried::kHeaders,
        "x-amz-grant-full-control:id=o\nx-amz-grant-read:id=r,id=s\nx-amz-grant-write-acp:id=r\n",
        ""},
-      {"a blank in a name", Policy("o", owner_full + Grant(Id("r s"), "READ")), false, "",
-       "the grantee 'r s' cannot be written in a grant header"},
-      {"a quote in a name", Policy("o", owner_full + Grant(Id("r\"s"), "READ")), false, "",
-       "the grantee 'r\"s' cannot be written in a grant header"},
-      {"a comma in a name", Policy("o", owner_full + Grant(Id("r,s"), "READ")), false, "",
-       "the grantee 'r,s' cannot be written in a grant header"},
-      {"a name outside ASCII", Policy("o", owner_full + Grant(Id("r\xC3\xA9"), "READ")), false, "",
-       "the grantee 'r\xC3\xA9' cannot be written in a grant header"},
+      {"a blank in a name", Policy("o", owner_full + Grant(Id("r s"), "READ")), Carried::kPutBack,
+       "", "the grantee 'r s' cannot be written in a grant header"},
+      {"a quote in a name", Policy("o", owner_full + Grant(Id("r\"s"), "READ")), Carried::kPutBack,
+       "", "the grantee 'r\"s' cannot be written in a grant header"},
+      {"a comma in a name", Policy("o", owner_full + Grant(Id("r,s"), "READ")), Carried::kPutBack,
+       "", "the grantee 'r,s' cannot be written in a grant header"},
+      {"a name outside ASCII", Policy("o", owner_full + Grant(Id("r\xC3\xA9"), "READ")),
+       Carried::kPutBack, "", "the grantee 'r\xC3\xA9' cannot be written in a grant header"},
       {"a grantee named twice",
-       Policy("o", owner_full + Grant(Id("r") + "<URI>" + kAllUsers + "</URI>", "READ")), false, "",
-       "a grantee is not named by exactly one ID, URI or e-mail address"},
-      {"WRITE", Policy("o", owner_full + Grant(Id("r"), "WRITE")), false, "",
+       Policy("o", owner_full + Grant(Id("r") + "<URI>" + kAllUsers + "</URI>", "READ")),
+       Carried::kPutBack, "", "a grantee is not named by exactly one ID, URI or e-mail address"},
+      {"WRITE", Policy("o", owner_full + Grant(Id("r"), "WRITE")), Carried::kPutBack, "",
        "S3 defines no grant header for the permission WRITE on an object"},
-      {"a permission S3 does not define", Policy("o", owner_full + Grant(Id("r"), "OWN")), false,
-       "", "the permission 'OWN' is not one S3 defines"},
-      {"no grant", Policy("o", ""), false, "", "it grants nothing"},
+      {"a permission S3 does not define", Policy("o", owner_full + Grant(Id("r"), "OWN")),
+       Carried::kPutBack, "", "the permission 'OWN' is not one S3 defines"},
+      {"no grant", Policy("o", ""), Carried::kPutBack, "", "it grants nothing"},
       {"no AccessControlList",
-       "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>", false, "",
-       "it is not an AccessControlPolicy document with an AccessControlList"},
-      {"not XML", "FULL_CONTROL", false, "",
+       "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>", Carried::kPutBack,
+       "", "it is not an AccessControlPolicy document with an AccessControlList"},
+      {"not XML", "FULL_CONTROL", Carried::kPutBack, "",
        "it is not an AccessControlPolicy document with an AccessControlList"},
   };
   for (const auto& row : rows) {
     const AclGrants grants = GrantsOfAcl(row.document);
-    EXPECT_EQ(grants.owner_only, row.owner_only) << row.what;
+    EXPECT_EQ(CarriedAs(grants), row.carried) << row.what;
     EXPECT_EQ(grants.refusal, row.refusal) << row.what;
     EXPECT_EQ(Headers(grants.grants), row.headers) << row.what;
-    EXPECT_EQ(grants.Sendable(), row.refusal.empty()) << row.what;
   }
 }

@@ -37,8 +37,9 @@ loopback::Reply OldHead() {
                "Last-Modified: Tue, 02 Jan 2024 03:04:05 GMT\r\n");
 }
 
-// The requests that carry an ACL (x-amz-acl or a grant header) or put one.
-std::vector<std::string> AclCarriers(const std::vector<loopback::Request>& requests) {
+// Each ACL header a request carried (x-amz-acl, a grant header) as
+// "METHOD TARGET: header", and each PUT ?acl as "METHOD TARGET".
+std::vector<std::string> AclHeadersAndAclPuts(const std::vector<loopback::Request>& requests) {
   std::vector<std::string> carriers;
   for (const loopback::Request& request : requests) {
     if (request.target.find("?acl") != std::string::npos && request.method == "PUT") {
@@ -100,7 +101,7 @@ TEST(OwnerOnlyAcl, TheOwnersFullControlAloneIsSentAsNoAclHeader) {
     EXPECT_EQ(run.exit_code, 0) << row.what << "\n" << run.output;
     const std::vector<loopback::Request> requests = server.Requests();
     EXPECT_EQ(Sent(requests), row.sent) << row.what << "\n" << run.output;
-    EXPECT_EQ(AclCarriers(requests), std::vector<std::string>{}) << row.what;
+    EXPECT_EQ(AclHeadersAndAclPuts(requests), std::vector<std::string>{}) << row.what;
     EXPECT_EQ(run.output.find("Re-applying"), std::string::npos) << row.what;
   }
 }

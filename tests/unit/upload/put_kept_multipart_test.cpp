@@ -50,9 +50,9 @@ loopback::Reply HeadWithAclHeaders() {
   };
 }
 
-// What the put sent, and the requests that set an ACL (x-amz-acl or grant
-// headers), each as "METHOD TARGET: header, header...".
-std::vector<std::string> AclCarriers(const std::vector<loopback::Request>& requests) {
+// The requests that carried ACL headers (x-amz-acl, grant headers), each
+// once as "METHOD TARGET: header header...".
+std::vector<std::string> RequestsWithAclHeaders(const std::vector<loopback::Request>& requests) {
   std::vector<std::string> carriers;
   for (const loopback::Request& request : requests) {
     std::string line = request.method + " " + request.target + ":";
@@ -131,7 +131,7 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
     EXPECT_EQ(run.exit_code, 0) << row.what << "\n" << run.output;
     const std::vector<loopback::Request> requests = server.Requests();
     EXPECT_EQ(Sent(requests), row.sent) << row.what << "\n" << run.output;
-    EXPECT_EQ(AclCarriers(requests), row.carriers) << row.what;
+    EXPECT_EQ(RequestsWithAclHeaders(requests), row.carriers) << row.what;
     EXPECT_EQ(run.output.find(row.not_continued ? not_continued : "Previous multipart upload") !=
                   std::string::npos,
               row.not_continued)
@@ -222,9 +222,10 @@ TEST(PutKeptMultipart, AStampingCopyWithoutAReplyIsLookedForOnTheObject) {
 // upload and its copies onto itself, which go out with none: the object is
 // its owner's until then. Should the put-back never run because a request
 // before it failed once the object was (or may have been) made, the file's
-// error says that the object holds its owner's grants only, and the ACL it
+// error says what the object holds as far as that is known, and the ACL it
 // should hold. A continued upload's ACL, which its start gave it, is read
-// before the copies and put back the same way.
+// before the copies and put back the same way; until a copy is made, the
+// object keeps it.
 TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
   const std::string kept =
       "b/d/a.txt holds the uploaded file with its owner's grants only, not the ACL it had: that "
@@ -263,7 +264,17 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
        "If the upload was stored, " + kept + "the upload's completion failed" + the_acl, false},
       {"the completed object could not be checked", "-keep:acl",
        then(keep_start, {completed_without_etag, failed}), 1,
-       kept + "the upload's completion failed" + the_acl, false},
+       "b/d/a.txt: 500 - 500 Internal Server Error - The upload was completed, but the HEAD "
+       "request that checks the object after it failed. " +
+           kept + "the object could not be checked" + the_acl,
+       false},
+      // A result that names no ETag is checked on the object, as an empty one is.
+      {"the completion's result without an ETag", "-keep:acl",
+       then(keep_start, {Fixed("200 OK",
+                               "<CompleteMultipartUploadResult><Key>d/a.txt</Key>"
+                               "</CompleteMultipartUploadResult>"),
+                         Head(kBytes.size(), kObjectETag), Copied(kPartETag), Fixed("200 OK")}),
+       0, "Re-applying original ACL ...\n", true},
       {"the completion refused", "-keep:acl",
        then(keep_start, {Fixed("400 Bad Request",
                                "<Error><Code>InvalidPart</Code><Message>m</Message></Error>")}),
@@ -275,12 +286,31 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
       {"a continued upload", "",
        then(continued, {Head(kBytes.size(), kObjectETag), Copied(kPartETag), Fixed("200 OK")}), 0,
        "Re-applying original ACL ...\n", true},
-      {"a continued upload, the stamping copy failed", "",
+      // A continued upload's object holds the ACL its upload was started
+      // with until a copy onto itself is made.
+      {"a continued upload, the stamping copy's outcome unknown", "",
        then(continued, {Head(kBytes.size(), kObjectETag), failed}), 1,
-       "b/d/a.txt holds the uploaded file with its owner's grants only, not the ACL its upload "
-       "was started with: that ACL cannot be sent with the copy onto itself (the grantee 'r,s' "
-       "cannot be written in a grant header), and it was not put back, as the copy onto itself "
-       "that follows the upload failed. The ACL its upload was started with: "
+       "If the copy onto itself was made, b/d/a.txt holds the uploaded file with its owner's "
+       "grants only, not the ACL its upload was started with: that ACL cannot be sent with the "
+       "copy onto itself (the grantee 'r,s' cannot be written in a grant header), and it was not "
+       "put back, as the copy onto itself that follows the upload failed; if it was not, "
+       "b/d/a.txt keeps that ACL. The ACL its upload was started with: <AccessControlPolicy>",
+       false},
+      {"a continued upload, the stamping copy refused", "",
+       then(continued, {Head(kBytes.size(), kObjectETag),
+                        Fixed("403 Forbidden",
+                              "<Error><Code>AccessDenied</Code><Message>m</Message></Error>")}),
+       1, "b/d/a.txt keeps the ACL its upload was started with: the copy onto itself was not made.",
+       false},
+      {"a continued upload, the stamping copy not found made", "",
+       then(continued,
+            {Head(kBytes.size(), kObjectETag), failed, Head(kBytes.size(), kObjectETag)}),
+       1, "b/d/a.txt keeps the ACL its upload was started with: the copy onto itself was not made.",
+       false},
+      {"a continued upload, another object under the key", "",
+       then(continued, {Head(kBytes.size(), kObjectETag), failed, Head(7, "0123")}), 1,
+       "b/d/a.txt holds another object now, not the uploaded file: the ACL its upload was "
+       "started with was not put on it. The ACL its upload was started with: "
        "<AccessControlPolicy>",
        false},
   };
@@ -291,17 +321,19 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
     const test_support::ProgramRun run =
         put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul " + row.flags);
     EXPECT_EQ(run.exit_code, row.status) << row.what << "\n" << run.output;
-    if (row.printed.empty()) {
+    // No line claims what the row's does not.
+    if (row.printed.find("owner's grants only") == std::string::npos) {
       EXPECT_EQ(run.output.find("owner's grants only"), std::string::npos) << row.what << "\n"
                                                                            << run.output;
-    } else {
+    }
+    if (!row.printed.empty()) {
       EXPECT_NE(run.output.find(row.printed), std::string::npos) << row.what << "\n" << run.output;
     }
     const std::vector<std::string> sent = Sent(server);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "PUT " + kKey + "?acl"), row.put_back ? 1 : 0)
         << row.what << "\n"
         << run.output;
-    EXPECT_EQ(AclCarriers(server.Requests()), std::vector<std::string>{}) << row.what;
+    EXPECT_EQ(RequestsWithAclHeaders(server.Requests()), std::vector<std::string>{}) << row.what;
   }
 }
 

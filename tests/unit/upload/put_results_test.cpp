@@ -101,7 +101,7 @@ void CheckMultipartPut(const Case& c, const std::string& flags) {
 }  // namespace
 
 TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
-  const std::string failed = "Error finalizing upload for file : d/a.txt\nd/a.txt: ";
+  const std::string failed = "Error finalizing upload for file : d/a.txt\nb/d/a.txt: ";
   const std::string unreadable =
       failed + "file_err:1465 - The reply could not be read: the service sent ";
   const Case cases[] = {
@@ -121,13 +121,15 @@ TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
        1,
        {},
        unreadable + "text that is not XML instead of a CompleteMultipartUploadResult document.\n"},
+      // A result that names no ETag is checked on the object, as an empty one is.
       {"a result without an ETag",
        {Fixed("200 OK",
               "<CompleteMultipartUploadResult><Key>d/a.txt</Key>"
-              "</CompleteMultipartUploadResult>")},
-       1,
-       {},
-       unreadable + "a CompleteMultipartUploadResult document without an ETag.\n"},
+              "</CompleteMultipartUploadResult>"),
+        Head(kBytes.size(), kObjectETag)},
+       0,
+       {"HEAD " + kKey},
+       "Finalizing upload\n"},
       {"an Error document",
        {Fixed("200 OK", "<Error><Code>InternalError</Code><Message>m</Message></Error>")},
        1,
@@ -148,17 +150,14 @@ TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
        {kCompletedWithoutETagText, Fixed("404 Not Found")},
        1,
        {"HEAD " + kKey},
-       failed + "404 - 404 Not Found - No object has this key (keys are case-sensitive), or its "
-                "bucket does not exist: ls of its folder lists the keys, ls at the top (the "
-                "prompt /) the buckets - The upload was completed, but the HEAD request that "
-                "checks the object after it found none under the key\n"},
+       failed + "404 - 404 Not Found - The upload was completed, but the HEAD request that "
+                "checks the object after it found none under the key.\n"},
       {"an empty ETag and the object unread",
        {kCompletedWithoutETagText, Fixed("500 Internal Server Error")},
        1,
        {"HEAD " + kKey},
-       failed + "500 - 500 Internal Server Error - The upload was completed (the object holds the "
-                "file, with the metadata and ACL its start sent), but the HEAD request that "
-                "checks the object after it failed\n"},
+       failed + "500 - 500 Internal Server Error - The upload was completed, but the HEAD "
+                "request that checks the object after it failed.\n"},
       {"an empty ETag and the object the parts make",
        {kCompletedWithoutETagText, Head(kBytes.size(), kObjectETag)},
        0,
@@ -301,42 +300,53 @@ TEST(PutResults, ServiceKeepingTheETagOfPartsIsCopiedOnceARun) {
 // A copy of an identical object that does not come back as a copy result
 // is no copy: the file is uploaded itself.
 TEST(PutResults, DuplicateCopyIsDoneOnlyWithItsResult) {
+  // A result that names no ETag is checked on the object: here another one.
+  const loopback::Reply older =
+      Fixed("200 OK", "", "ETag: \"o\"\r\nLast-Modified: Mon, 01 Jan 2024 00:00:00 GMT\r\n");
   const struct {
     const char* what;
     loopback::Reply copy_reply;
     bool copied;
+    bool checked;  // a HEAD looked for the copy
   } cases[] = {
-      {"empty reply", Fixed("200 OK"), false},
-      {"a listing", Fixed("200 OK", "<ListBucketResult><Name>b</Name></ListBucketResult>"), false},
+      {"empty reply", Fixed("200 OK"), false, false},
+      {"a listing", Fixed("200 OK", "<ListBucketResult><Name>b</Name></ListBucketResult>"), false,
+       false},
       {"an Error document",
-       Fixed("200 OK", "<Error><Code>InternalError</Code><Message>m</Message></Error>"), false},
+       Fixed("200 OK", "<Error><Code>InternalError</Code><Message>m</Message></Error>"), false,
+       false},
       {"a result without an ETag",
        Fixed("200 OK",
              "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z</LastModified>"
              "</CopyObjectResult>"),
-       false},
+       false, true},
       {"the copy's result",
        Fixed("200 OK",
              "<CopyObjectResult><ETag>&quot;" + kPartETag + "&quot;</ETag></CopyObjectResult>"),
-       true},
+       true, false},
   };
   for (const auto& c : cases) {
     test_support::TempHome home;
     put_run::LocalFiles local({{"a.txt", kBytes}, {"b.txt", kBytes}});
-    loopback::Server server({put_run::EchoETag(), c.copy_reply, put_run::EchoETag()},
-                            Fixed("500 Script Ended"));
+    std::vector<loopback::Reply> replies = {put_run::EchoETag(), c.copy_reply};
+    if (c.checked) replies.push_back(older);
+    replies.push_back(put_run::EchoETag());
+    loopback::Server server(replies, Fixed("500 Script Ended"));
     const test_support::ProgramRun run =
         put_run::Put(home, server, "put " + local.folder.Path() + "/ b/d/ -t:1");
     EXPECT_EQ(run.exit_code, 0) << c.what << "\n" << run.output;
     const auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), c.copied ? 2u : 3u) << c.what << "\n" << run.output;
+    ASSERT_EQ(requests.size(), replies.size() - (c.copied ? 1 : 0)) << c.what << "\n" << run.output;
     EXPECT_EQ(requests[0].target, "/b/d%2fa%2etxt");
     EXPECT_EQ(requests[1].target, "/b/d%2fb%2etxt");
     EXPECT_EQ(requests[1].headers.at("x-amz-copy-source"), "/b/d%2fa%2etxt");
+    if (c.checked) {
+      EXPECT_EQ(requests[2].method, "HEAD");
+    }
     if (!c.copied) {
-      EXPECT_EQ(requests[2].target, "/b/d%2fb%2etxt");
-      EXPECT_EQ(requests[2].headers.count("x-amz-copy-source"), 0u);
-      EXPECT_EQ(requests[2].body, kBytes);
+      EXPECT_EQ(requests.back().target, "/b/d%2fb%2etxt");
+      EXPECT_EQ(requests.back().headers.count("x-amz-copy-source"), 0u);
+      EXPECT_EQ(requests.back().body, kBytes);
     }
     const bool noted = run.output.find("instead a copy was made of the identical file 'd/a.txt'") !=
                        std::string::npos;

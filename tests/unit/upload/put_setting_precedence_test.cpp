@@ -267,7 +267,8 @@ TEST(PutSettingPrecedence, AKeptAclGrantHeadersCannotCarryIsPutBackAfterTheUploa
 }
 
 // The upload whose ACL is to be put back fails: when the service may have
-// stored it all the same (its reply never came), the error says that the
+// stored it all the same (its reply never came, or one of success that
+// could not be used), the error says that the
 // object may hold its owner's grants only, with the ACL it had; when the
 // service refused it, the object is the old one and nothing more is said.
 TEST(PutSettingPrecedence, AnUploadThatMayHaveBeenStoredNamesTheAclNotPutBack) {
@@ -283,6 +284,8 @@ TEST(PutSettingPrecedence, AnUploadThatMayHaveBeenStoredNamesTheAclNotPutBack) {
     bool named;
   } rows[] = {
       {"no reply", loopback::Cut(put_run::EchoETag(), 0), true},
+      // A success reply found wanting may have stored it.
+      {"a success reply without an ETag", loopback::Fixed("200 OK"), true},
       {"refused", loopback::Fixed("403 Forbidden"), false},
   };
   for (const auto& row : rows) {
