@@ -15,3 +15,13 @@ std::string AclNotPutBackText(const UPLOAD_THREAD_PARMS& job, const std::string&
          ": that ACL cannot be sent with " + sent_with + " (" + job.AclRefusal + "), and " +
          stopped + ". The ACL " + had + ": " + AclDocumentOnOneLine(job.AclPutBack);
 }
+
+std::string AclPutBackUnknownText(const UPLOAD_THREAD_PARMS& job) {
+  const std::string had = job.AclOfStart ? "its upload was started with" : "it had";
+  const std::string sent_with = job.AclOfStart ? "the copy onto itself" : "the upload";
+  return job.Bucket + "/" + job.Key + " holds the uploaded file; the ACL " + had +
+         " cannot be sent with " + sent_with + " (" + job.AclRefusal +
+         "), and whether putting it back was carried out is not known (no reply told how it "
+         "ended, and the ACL could not be read back). The ACL " +
+         had + ": " + AclDocumentOnOneLine(job.AclPutBack);
+}

@@ -12,3 +12,8 @@
 //            stored, ...").
 std::string AclNotPutBackText(const UPLOAD_THREAD_PARMS& job, const std::string& stopped,
                               bool certain);
+
+// The same when putting it back may have been carried out and the ACL could
+// not be read back: the object holds the uploaded file, and whether it holds
+// that ACL is not known; the ACL follows.
+std::string AclPutBackUnknownText(const UPLOAD_THREAD_PARMS& job);

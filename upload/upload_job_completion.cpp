@@ -10,6 +10,7 @@
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/acl_grant_headers.hpp"
+#include "s3client/acl_put_back.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/md5_index.hpp"
 #include "s3client/reply_limits.hpp"
@@ -360,11 +361,13 @@ bool CUploadJobCompleter::PutBackKeptAcl(const UPLOAD_THREAD_PARMS& job) {
   HttpHandle own;
   HttpHandle* connection = context_.CommandConnection(own);
   if (context_.per_file_output) platform::ConsolePrintf("Re-applying original ACL ...\n");
-  AWS_RESULT_DATA result;
-  context_.client.SetObjectACL(job.Bucket, job.Key, job.AclPutBack, nullptr, result, connection,
-                               kAclAfterMakingGraceMs);
-  if (!result.RequestFailure()) return true;
-  result.extra_info = AclNotPutBackText(job, "putting it back failed", true);
+  const AclPutBack put_back =
+      PutBackAcl(context_.client, job.Bucket, job.Key, job.AclPutBack, connection);
+  if (put_back.state == AclPutBackState::kOn) return true;
+  AWS_RESULT_DATA result = put_back.failure;
+  result.extra_info = put_back.state == AclPutBackState::kUnknown
+                          ? AclPutBackUnknownText(job)
+                          : AclNotPutBackText(job, "putting it back failed", true);
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error re-applying existing ACL:" + result.GetErrorText(), 0, 0);
   platform::ConsolePrintf("Error re-applying existing ACL to %S\n", DisplayText(object).c_str());
