@@ -12,8 +12,9 @@
 // with another one until then (or for good, should that request fail).
 
 // An ACL that grant headers cannot carry goes onto an object just made by
-// one short request after it: after Esc that request may still run this
-// long, rather than leave the object with its owner's grants only.
+// a few short requests after it (see acl_put_back.hpp): after Esc each may
+// still run this long, rather than leave the object with its owner's grants
+// only.
 inline constexpr uint32_t kAclAfterMakingGraceMs = 3000;
 
 // The grants of an AccessControlPolicy document as grant-header values

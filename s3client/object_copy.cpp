@@ -1,6 +1,7 @@
 #include "foundation/time_texts.hpp"
 #include "foundation/url_encoding.hpp"
 #include "s3client/acl_grant_headers.hpp"
+#include "s3client/acl_put_back.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
 #include "s3client/object_requests.hpp"
@@ -34,6 +35,23 @@ std::string AclNotPutText(const std::string& source, const std::string& target,
          " its owner's grants only: its ACL cannot be sent with the copy (" + refusal + "), and " +
          (put_failed ? "putting it back afterwards failed"
                      : "it was not put back, as the copy failed") +
+         ". The ACL it had: " + AclDocumentOnOneLine(document);
+}
+
+// The same when the put's reply never told its outcome and the ACL could not
+// be read back: what the copy holds is not known.
+std::string AclPutUnknownText(const std::string& source, const std::string& target,
+                              const std::string& refusal, const std::string& document) {
+  const std::string unknown =
+      " is not known (no reply told how it ended, and the ACL could not be read back)";
+  if (source != target) {
+    return "The copy " + target + " was made: the ACL of " + source +
+           " cannot be sent with the copy (" + refusal +
+           "), and whether putting it on the copy afterwards was carried out" + unknown + ". " +
+           source + " keeps its ACL.";
+  }
+  return target + " was copied onto itself: its ACL cannot be sent with the copy (" + refusal +
+         "), and whether putting it back afterwards was carried out" + unknown +
          ". The ACL it had: " + AclDocumentOnOneLine(document);
 }
 
@@ -186,10 +204,12 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
     }
     return copied;
   }
-  SetObjectACL(target_bucket, target_key, source_document, nullptr, result, holder,
-               kAclAfterMakingGraceMs);
-  if (result.RequestFailure()) {
-    result.extra_info = AclNotPutText(source, target, source_grants.refusal, source_document, true);
-  }
+  const AclPutBack put_back = PutBackAcl(*this, target_bucket, target_key, source_document, holder);
+  if (put_back.state == AclPutBackState::kOn) return copied;
+  result = put_back.failure;
+  result.extra_info =
+      put_back.state == AclPutBackState::kUnknown
+          ? AclPutUnknownText(source, target, source_grants.refusal, source_document)
+          : AclNotPutText(source, target, source_grants.refusal, source_document, true);
   return copied;
 }

@@ -45,9 +45,8 @@ std::string AclNotPutBackText(const std::string& bucket, const std::string& key,
       return object + " holds another object now, not the uploaded file: the ACL " + words.had +
              " was not put on it" + the_acl;
     case Held::kPutBackUnknown:
-      return object + " holds the uploaded file with its owner's grants only, or with the ACL " +
-             words.had + ": that ACL cannot be sent with " + words.sent_with + " (" + acl.refusal +
-             "), and " + stopped + the_acl;
+      return object + " holds the uploaded file; the ACL " + words.had + " cannot be sent with " +
+             words.sent_with + " (" + acl.refusal + "), and " + stopped + the_acl;
     case Held::kOwnerOnly:
     case Held::kOwnerOnlyIfMade:
       break;

@@ -10,6 +10,7 @@
 #include "platform/console_color.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/acl_grant_headers.hpp"
+#include "s3client/acl_put_back.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/md5_index.hpp"
 #include "s3client/reply_limits.hpp"
@@ -416,14 +417,20 @@ bool CUploadJobCompleter::PutBackKeptAcl(UPLOAD_THREAD_PARMS& job) {
   HttpHandle own;
   HttpHandle* connection = context_.CommandConnection(own);
   if (context_.per_file_output) platform::ConsolePrintf("Re-applying original ACL ...\n");
-  AWS_RESULT_DATA result;
-  context_.client.SetObjectACL(job.Bucket, job.Key, acl.put_back, nullptr, result, connection,
-                               kAclAfterMakingGraceMs);
-  if (!result.RequestFailure()) {
+  const AclPutBack put_back =
+      PutBackAcl(context_.client, job.Bucket, job.Key, acl.put_back, connection);
+  if (put_back.state == AclPutBackState::kOn) {
     acl.held = JobAcl::Held::kPutBack;
     return true;
   }
-  result.extra_info = AclNotPutBackText(job.Bucket, job.Key, acl, "putting it back failed");
+  AWS_RESULT_DATA result = put_back.failure;
+  const bool unknown = put_back.state == AclPutBackState::kUnknown;
+  if (unknown) acl.held = JobAcl::Held::kPutBackUnknown;
+  result.extra_info = AclNotPutBackText(
+      job.Bucket, job.Key, acl,
+      unknown ? "whether putting it back was carried out is not known (no reply told how it "
+                "ended, and the ACL could not be read back)"
+              : "putting it back failed");
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error re-applying existing ACL:" + result.GetErrorText(), 0, 0);
   platform::ConsolePrintf("Error re-applying existing ACL to %S\n", DisplayText(object).c_str());

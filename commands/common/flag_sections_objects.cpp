@@ -355,10 +355,14 @@ FlagSection CopyFlags() {
               {{"keep:acl"},
                "-keep:acl",
                "",
-               "Keeps the source's ACL: it is read from the source and sent with the copy as "
-               "grant headers. -cacl, or an ACL header in -meta, is then not sent; a WARNING line "
-               "after the settings names it. An ACL grant headers cannot carry is put on the copy "
-               "once it is made. -keep does the same.",
+               "Keeps the source's ACL, read from the source with GET ?acl. -cacl, or an ACL "
+               "header in -meta, is then not sent; a WARNING line after the settings names it. "
+               "An ACL that is its owner's FULL_CONTROL alone is sent as nothing: the copy is the "
+               "copying account's, and its owner then holds FULL_CONTROL alone. Any other ACL "
+               "goes with the copy as grant headers, and one that grant headers cannot carry (a "
+               "WRITE grant) is put on the copy with PUT ?acl once it is made, with every grant "
+               "it had, under the copy's owner (read with GET ?acl) in place of the source's; a "
+               "failure there is the copy's error, naming what it holds. -keep does the same.",
                "copy my-bucket/a.txt backup/a.txt -keep:acl"},
               {{"keep:meta"},
                "-keep:meta",
@@ -370,7 +374,7 @@ FlagSection CopyFlags() {
                "-cacl:ACL",
                "a canned ACL: private, public-read, public-read-write, authenticated-read, "
                "bucket-owner-read, bucket-owner-full-control",
-               "Gives the copy that ACL. With -keep or -keep:acl the copy is made with it, then "
+               "Gives the copy that ACL. With -keep or -keep:acl it is not sent, and the copy "
                "gets its source's ACL (a WARNING line says so). x-amz-grant-* in -meta beside it "
                "is refused before anything is copied, as the service refuses it. An x-amz-acl "
                "entry in -meta replaces it (a WARNING line names both).",
@@ -412,8 +416,8 @@ FlagSection CopyFlags() {
                "service would not keep, x-amz-acl or -cacl beside x-amz-grant-* (the service "
                "refuses it), x-amz-meta-* and content headers with -keep or -keep:meta (the "
                "source's metadata stays), and x-amz-tagging (tags always come from the source). "
-               "With -keep or -keep:acl the ACL headers are sent, and the source's ACL is put "
-               "over them once the copy is made (a WARNING line says so).",
+               "With -keep or -keep:acl the ACL headers are not sent, and the copy gets its "
+               "source's ACL (a WARNING line says so).",
                "copy my-bucket/a.txt b/a.txt -meta:x-amz-meta-owner:ann|Cache-Control:no-cache"},
           }};
 }
@@ -444,9 +448,13 @@ FlagSection SetmetaFlags() {
       {"setmeta"},
       "setmeta TARGET changes the metadata of one object or of what a pattern, -r or a filter "
       "selects: each object is copied onto itself with the new metadata and its own ACL (read "
-      "with GET ?acl and sent with the copy; an ACL that is its owner's FULL_CONTROL alone as "
-      "no ACL header); nothing is sent for an object that already has it. Every word that is "
-      "not one of its flags is part of the name.",
+      "with GET ?acl and sent with the copy as grant headers; an ACL that is its owner's "
+      "FULL_CONTROL alone as no ACL header, which makes an object of another account the "
+      "writer's, with its FULL_CONTROL alone; one that grant headers cannot carry, a WRITE "
+      "grant, put back with PUT ?acl after the copy, with every grant it had, under the "
+      "object's present owner, read with GET ?acl: a failure there is the object's error, "
+      "naming the ACL it had); nothing is sent for an object that already has it. Every word "
+      "that is not one of its flags is part of the name.",
       true,
       "",
       {

@@ -91,23 +91,30 @@ FlagSection PutFlags() {
              "the typed -meta entries with the object's own x-amz-meta-* merged over them (a "
              "kept name replaces a typed one in any letter case, empty values included; a typed "
              "name it lacked is sent as typed), and the kept ACL in place of -cacl and any "
-             "x-amz-acl or x-amz-grant-* entry in -meta. An ACL that is exactly one grant, "
-             "FULL_CONTROL to the object's own owner, is sent as no ACL header at all: that is "
-             "what a request without one gives, and a bucket whose ACLs are disabled refuses "
-             "anything else. Any other ACL goes as x-amz-grant-* headers, and one that grant "
-             "headers cannot carry is put back with PUT ?acl after the object is made. A new key "
-             "gets what -cacl and -meta give. Only one of the three keep forms counts: a second "
-             "is an invalid option.",
+             "x-amz-acl or x-amz-grant-* entry in -meta. An ACL whose grants are all "
+             "FULL_CONTROL to the object's own owner (listed once or more) is sent as no ACL "
+             "header at all: that is what a request without one gives (an object of another "
+             "account becomes the writer's, with its FULL_CONTROL alone), and a bucket whose "
+             "ACLs are disabled refuses every other ACL header (it takes "
+             "bucket-owner-full-control). Any other ACL goes as x-amz-grant-* headers, and one "
+             "that grant headers cannot carry (a WRITE grant) is put back with PUT ?acl after "
+             "the object is made, with every grant it had, under the object's present owner "
+             "(read with GET ?acl); a failure there is the file's error, naming the ACL the "
+             "object had. A new key gets what -cacl and -meta give. Only one of the three keep "
+             "forms counts: a second is an invalid option.",
              "put report.pdf my-bucket/ -keep"),
        Plain("keep:acl",
              "When a file replaces an object, the object's ACL (read with GET ?acl) is sent with "
              "the upload in place of -cacl and any x-amz-acl or x-amz-grant-* entry in -meta: "
-             "exactly one grant, FULL_CONTROL to the object's own owner, as no ACL header at "
-             "all (what a request without one gives; a bucket whose ACLs are disabled refuses "
-             "anything else), any other ACL as x-amz-grant-* headers. Only an ACL that grant "
-             "headers cannot carry is put back with PUT ?acl after the object is made (the "
-             "upload then sends no ACL); a failure there is the file's error, naming the ACL "
-             "the object had. A new key gets the ACL -cacl or -meta give.",
+             "grants of FULL_CONTROL to the object's own owner only (listed once or more) as no "
+             "ACL header at all (what a request without one gives, which makes an object of "
+             "another account the writer's, with its FULL_CONTROL alone; a bucket whose ACLs "
+             "are disabled refuses every ACL header but "
+             "bucket-owner-full-control), any other ACL as x-amz-grant-* headers. Only an ACL "
+             "that grant headers cannot carry (a WRITE grant) is put back with PUT ?acl after "
+             "the object is made (the upload then sends no ACL), with every grant it had, under "
+             "the object's present owner (read with GET ?acl); a failure there is the file's "
+             "error, naming the ACL the object had. A new key gets the ACL -cacl or -meta give.",
              "put report.pdf my-bucket/ -keep:acl"),
        Plain("keep:meta",
              "When a file replaces an object, the object's user metadata (x-amz-meta-*, read "

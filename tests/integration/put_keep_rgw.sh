@@ -15,7 +15,10 @@
 # Through a relay that answers as a bucket whose ACLs are disabled, the
 # commands that keep a private object's ACL (setmeta, put -keep single,
 # multipart and continued, copy -keep:acl) send no ACL such a bucket
-# refuses, and the object stays private.
+# refuses, and the object stays private. Over another account's object that
+# grants WRITE, whose rewrite makes it the owner's, put -keep (single and
+# multipart), setmeta and copy -keep:acl put its ACL back under the owner,
+# every grant kept, the other account's FULL_CONTROL included.
 #   put_keep_rgw.sh PATH_TO_CORVANTIS [CASE...]
 # Every case runs (each in a subshell of its own, on objects of its own) and
 # the failed ones are named at the end. CASE names the cases to run, whole
@@ -25,13 +28,14 @@
 # fail/REQUEST, putback/CASE (single, multipart, copy-failed, reply-lost,
 # started-refused),
 # foreign-upload/FORM (plain, keep), stamp-line/WHERE (top, folder,
-# other-bucket) and acl-disabled/COMMAND (relay, setmeta, single, multipart,
-# copy, resume), where REQUEST is single-put, multipart-start,
+# other-bucket), acl-disabled/COMMAND (relay, setmeta, single, multipart,
+# copy, resume) and others-object/COMMAND (single, multipart, setmeta,
+# copy), where REQUEST is single-put, multipart-start,
 # multipart-part, multipart-complete, multipart-copy1 or multipart-copy2;
 # sent also has sent/empty-value.
 #
 # Time: each group (reader, sent, kill, fail, putback, foreign-upload,
-# stamp-line, acl-disabled) is a CTest test of its own with its own time-out (see
+# stamp-line, acl-disabled, others-object) is a CTest test of its own with its own time-out (see
 # tests/CMakeLists.txt, where a new group gets its line), so no test carries
 # the whole script. On a loaded machine a case costs by the processes it
 # starts and the requests it sends one after another, not by its bytes: the
@@ -861,6 +865,54 @@ case_putback_started_refused() {
     fail "the ACL of $key is not the one its upload was started with: $(acl_grants "$key")"
 }
 
+# --- Another account's object -------------------------------------------
+
+# An object of the other user in the owner's bucket (which lets both users
+# write): the other user lets the owner read it and read its ACL, and grants
+# itself WRITE, which grant headers cannot carry. The owner's rewrite makes
+# the object the owner's, so the kept ACL, which names the other user as
+# owner, goes back under the owner.
+#   make_others KEY
+make_others() {
+  local acl grant
+  grant="<Grant><Grantee xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+  grant+="xsi:type=\"CanonicalUser\"><ID>%s</ID></Grantee><Permission>%s</Permission></Grant>"
+  acl="<AccessControlPolicy><Owner><ID>$other_id</ID></Owner><AccessControlList>"
+  # shellcheck disable=SC2059
+  acl+="$(printf "$grant$grant$grant$grant" "$other_id" FULL_CONTROL "$owner_id" READ \
+    "$owner_id" READ_ACP "$other_id" WRITE)</AccessControlList></AccessControlPolicy>"
+  let_other_write
+  printf 'old %s' "$1" | s3api_other PUT "/$bucket/$(key_path "$1")" --data-binary @- \
+    -H "x-amz-meta-other: kept" >/dev/null || fail "the other user could not make $1"
+  printf '%s' "$acl" | s3api_other PUT "/$bucket/$(key_path "$1")?acl=" --data-binary @- \
+    >/dev/null || fail "the other user could not set the ACL of $1"
+  expect_others_grants "$1" "$other_id"
+}
+# The object's owner is the one given, and it holds every grant make_others
+# gave it.
+expect_others_grants() {
+  local acl
+  acl="$(object_acl "$1")"
+  [[ "$acl" == *"<Owner><ID>$2</ID>"* ]] || fail "$1 is not owned by $2: $acl"
+  [ "$(grants_in <<<"$acl")" = "$(printf '%s\n' "$other_id FULL_CONTROL" "$other_id WRITE" \
+    "$owner_id READ" "$owner_id READ_ACP")" ] || fail "$1 lost grants: $(grants_in <<<"$acl")"
+}
+
+# A single and a multipart put -keep, setmeta and copy -keep:acl over such an
+# object: its ACL is put back (read, then put under the owner's ID, once).
+case_others_object() {
+  local key="ow-$1/$2" line="$3" target="${4:-ow-$1/$2}" acl_requests
+  make_others "$key"
+  use_relay
+  run "$through_relay" "$line"
+  expect_status 0
+  acl_requests="$(logged "$(request_of "$target" '(GET|PUT)' '\?acl')" | cut -f1 | sed 's/ .*?/ ?/')"
+  [ "$(tail -n 2 <<<"$acl_requests")" = "$(printf '%s\n' 'GET ?acl' 'PUT ?acl')" ] &&
+    [ "$(grep -c '^PUT' <<<"$acl_requests")" = 1 ] ||
+    fail "the ACL was not read and put back once: $(logged '^' | cut -f1)"
+  expect_others_grants "$target" "$owner_id"
+}
+
 # A kept metadata entry with an empty value is on the object after a
 # multipart put as after a single one (the copies onto itself keep it).
 case_sent_empty_value() {
@@ -942,6 +994,14 @@ run_case putback/multipart case_putback_whole multipart two.bin -mul
 run_case putback/copy-failed case_putback_copy_failed
 run_case putback/reply-lost case_putback_reply_lost
 run_case putback/started-refused case_putback_started_refused
+run_case others-object/single case_others_object single one.txt \
+  "put $work/one.txt $bucket/ow-single/ -keep"
+run_case others-object/multipart case_others_object multipart two.bin \
+  "put $work/two.bin $bucket/ow-multipart/ -keep -mul"
+run_case others-object/setmeta case_others_object setmeta meta.txt \
+  "setmeta $bucket/ow-setmeta/meta.txt -meta:x-amz-meta-a:1"
+run_case others-object/copy case_others_object copy src.txt \
+  "copy $bucket/ow-copy/src.txt $bucket/ow-copy/dst.txt -keep:acl" ow-copy/dst.txt
 for where in top folder other-bucket; do
   run_case "stamp-line/$where" case_stamp_line "$where"
 done

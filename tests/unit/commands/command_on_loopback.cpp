@@ -2,6 +2,7 @@
 
 #include "conditions/listing_condition_adapter.hpp"
 #include "shell/shell_state.hpp"
+#include "unit/s3client/acl_put_back_replies.hpp"
 
 loopback::Reply ObjectHeadReply() {
   return loopback::Fixed("200 OK", "",
@@ -18,11 +19,7 @@ loopback::Reply AclPolicyReply() {
 }
 
 loopback::Reply UnsendableAclReply() {
-  return loopback::Fixed(
-      "200 OK",
-      "<AccessControlPolicy><Owner><ID>o</ID></Owner><AccessControlList><Grant><Grantee><ID>o</"
-      "ID></Grantee><Permission>FULL_CONTROL</Permission></Grant><Grant><Grantee><ID>r,s</ID></"
-      "Grantee><Permission>READ</Permission></Grant></AccessControlList></AccessControlPolicy>");
+  return loopback::Fixed("200 OK", acl_put_back::kKept);
 }
 
 loopback::Reply OwnerOnlyAclReply() {

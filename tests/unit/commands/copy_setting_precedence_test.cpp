@@ -2,6 +2,7 @@
 
 #include "commands/copy.hpp"
 #include "unit/commands/command_on_loopback.hpp"
+#include "unit/s3client/acl_put_back_replies.hpp"
 #include "unit/test_support/setting_headers.hpp"
 
 // Which of the flags and -meta entries that give one header of the copy
@@ -188,31 +189,75 @@ TEST_F(CopySettingPrecedence, TheSourcesAclGoesWithTheCopyInPlaceOfATypedOne) {
 
 // A source's ACL that grant headers cannot carry is put on the copy after it
 // is made; the copy request then carries no ACL at all, which leaves it its
-// owner's until then. When that put fails, the copy holds less than it
-// should: the command fails, and the line names the copy.
+// owner's until then. The copy is the copying account's: the ACL goes on
+// under that owner, read from the copy, with every grant the source's had.
+// When that put fails, the copy holds less than it should: the command
+// fails, and the line names the copy; when its reply was lost, the ACL read
+// back tells whether it is on, and when that read fails too, the line says
+// that it is not known.
 TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
-  const std::vector<std::string> sent = {"GET /s/a?acl", "PUT /d/b", "PUT /d/b?acl"};
-  Check({"-keep:acl -cacl:public-read, an ACL put after",
-         Command_copy,
-         Copy({"-keep:acl", "-cacl:public-read"}),
-         {UnsendableAclReply(), CopyResultReply(), Fixed("200 OK")},
-         0,
-         sent,
-         "Done. Copied s/a to d/b\n"});
-  EXPECT_EQ(SettingHeaderLines(requests[1]), std::vector<std::string>{});
-  EXPECT_NE(requests[2].body.find("<ID>r,s</ID>"), std::string::npos);
-  Check({"-keep:acl -cacl:public-read, the ACL put refused",
-         Command_copy,
-         Copy({"-keep:acl", "-cacl:public-read"}),
-         {UnsendableAclReply(), CopyResultReply(), Fixed("403 Forbidden")},
-         1,
-         sent,
-         "d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the "
-         "correct Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth' - "
-         "The copy d/b holds its owner's grants only: the ACL of s/a cannot be sent with the copy "
-         "(the grantee 'r,s' cannot be written in a grant header), and putting it on the copy "
-         "afterwards failed. s/a keeps its ACL.\n"});
-  EXPECT_EQ(SettingHeaderLines(requests[1]), std::vector<std::string>{});
+  const std::vector<std::string> sent = {"GET /s/a?acl", "PUT /d/b", "GET /d/b?acl",
+                                         "PUT /d/b?acl"};
+  const std::vector<std::string> read_back = {"GET /s/a?acl", "PUT /d/b", "GET /d/b?acl",
+                                              "PUT /d/b?acl", "GET /d/b?acl"};
+  const std::vector<loopback::Reply> copied = {UnsendableAclReply(), CopyResultReply(),
+                                               acl_put_back::WriterOnly()};
+  const auto then = [&copied](std::initializer_list<loopback::Reply> next) {
+    std::vector<loopback::Reply> replies = copied;
+    replies.insert(replies.end(), next);
+    return replies;
+  };
+  const std::string refusal = "(the grantee 'r,s' cannot be written in a grant header), and ";
+  const std::string not_on =
+      "The copy d/b holds its owner's grants only: the ACL of s/a cannot "
+      "be sent with the copy " +
+      refusal +
+      "putting it on the copy afterwards failed. s/a keeps its "
+      "ACL.\n";
+  const std::string lost = "d/b: com_err:52 - Empty reply from server - ";
+  const LoopbackCommandCase cases[] = {
+      {"-keep:acl -cacl:public-read, an ACL put after", Command_copy,
+       Copy({"-keep:acl", "-cacl:public-read"}), then({Fixed("200 OK")}), 0, sent,
+       "Done. Copied s/a to d/b\n"},
+      {"-keep:acl -cacl:public-read, the ACL put refused", Command_copy,
+       Copy({"-keep:acl", "-cacl:public-read"}), then({Fixed("403 Forbidden")}), 1, sent,
+       "d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the "
+       "correct Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth' - " +
+           not_on},
+      {"-keep:acl, the copy's owner not read: nothing put",
+       Command_copy,
+       Copy({"-keep:acl"}),
+       {UnsendableAclReply(), CopyResultReply(), Fixed("403 Forbidden")},
+       1,
+       {"GET /s/a?acl", "PUT /d/b", "GET /d/b?acl"},
+       "d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the "
+       "correct Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth' - " +
+           not_on},
+      {"-keep:acl, the ACL put's reply lost, the ACL read back on the copy", Command_copy,
+       Copy({"-keep:acl"}), then({loopback::Cut(Fixed("200 OK"), 0), acl_put_back::KeptOnObject()}),
+       0, read_back, "Done. Copied s/a to d/b\n"},
+      {"-keep:acl, the ACL put's reply lost, the copy read back without it", Command_copy,
+       Copy({"-keep:acl"}), then({loopback::Cut(Fixed("200 OK"), 0), acl_put_back::WriterOnly()}),
+       1, read_back, lost + not_on},
+      {"-keep:acl, the ACL put's reply lost, nor read back", Command_copy, Copy({"-keep:acl"}),
+       then({loopback::Cut(Fixed("200 OK"), 0), Fixed("500 Internal Server Error")}), 1, read_back,
+       lost + "The copy d/b was made: the ACL of s/a cannot be sent with the copy " + refusal +
+           "whether putting it on the copy afterwards was carried out is not known (no reply "
+           "told how it ended, and the ACL could not be read back). s/a keeps its ACL.\n"},
+  };
+  for (const LoopbackCommandCase& c : cases) {
+    Check(c);
+    ASSERT_GE(requests.size(), 2u) << c.what;
+    EXPECT_EQ(SettingHeaderLines(requests[1]), std::vector<std::string>{}) << c.what;
+    if (requests.size() > 3) {
+      EXPECT_EQ(requests[3].body, acl_put_back::kKeptUnderWriter) << c.what;
+    }
+    // Only a line that knows says what the copy holds.
+    EXPECT_EQ(out.find("grants only") != std::string::npos,
+              c.printed.find("grants only") != std::string::npos)
+        << c.what << "\n"
+        << out;
+  }
   // The copy's reply never came: it may be made, without the ACL.
   Check({"-keep:acl, the copy's reply lost",
          Command_copy,

@@ -128,19 +128,22 @@ TEST_F(ReplyDependentCommands, HeadReplies) {
 // headers are copied back onto the object.
 TEST_F(ReplyDependentCommands, SetmetaCopiesOnlyTheWholeReplysHeaders) {
   for (const loopback::Reply& first : {kSlowDownWithMeta, CutAfter(kHead, "x-amz-met")}) {
-    loopback::Server server({first, kHead, kPolicy, kCopied, Fixed("200 OK")});
+    // The ACL, which has no list, is put back after the copy, its owner read
+    // first.
+    loopback::Server server({first, kHead, kPolicy, kCopied, kPolicy, Fixed("200 OK")});
     Use(server);
     client.SetRetry(1, 0, nullptr);
     EXPECT_EQ(SetmetaColor(), 0) << out;
     const auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), 5u) << out;
+    ASSERT_EQ(requests.size(), 6u) << out;
     const loopback::Request& copy = requests[3];
     EXPECT_EQ(copy.headers.at("x-amz-copy-source"), "/b/k");
     EXPECT_EQ(copy.headers.count("x-amz-meta-from503"), 0u);
     EXPECT_EQ(copy.headers.at("x-amz-meta-a"), "1");
     EXPECT_EQ(copy.headers.at("x-amz-meta-color"), "blue");
     EXPECT_EQ(copy.headers.at("content-type"), "text/plain");
-    EXPECT_EQ(requests[4].target, "/b/k?acl");
+    EXPECT_EQ(requests[4].method + " " + requests[4].target, "GET /b/k?acl");
+    EXPECT_EQ(requests[5].method + " " + requests[5].target, "PUT /b/k?acl");
   }
 }
 

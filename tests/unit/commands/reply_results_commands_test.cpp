@@ -7,6 +7,7 @@
 #include "commands/setacl.hpp"
 #include "commands/setmeta.hpp"
 #include "unit/commands/command_on_loopback.hpp"
+#include "unit/s3client/acl_put_back_replies.hpp"
 
 // What a command counts as done: a copy only when its result comes back, a
 // listing only when its pages move on. A reply that is not that changes
@@ -184,9 +185,9 @@ TEST_F(ReplyResultsCommands, CopyResultWithoutETag) {
       {"copy -keep:acl of an ACL put on afterwards, a result without an ETag and the copy",
        Command_copy,
        {"copy", "s/a", "d/b", "-keep:acl"},
-       {UnsendableAclReply(), without_etag, kHead, Fixed("200 OK")},
+       {UnsendableAclReply(), without_etag, kHead, acl_put_back::WriterOnly(), Fixed("200 OK")},
        0,
-       {"GET /s/a?acl", "PUT /d/b", "HEAD /d/b", "PUT /d/b?acl"},
+       {"GET /s/a?acl", "PUT /d/b", "HEAD /d/b", "GET /d/b?acl", "PUT /d/b?acl"},
        "Done. Copied s/a to d/b\n"},
       {"setmeta, an empty result",
        Command_setmeta,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "loopback_client.hpp"
+#include "unit/s3client/acl_put_back_replies.hpp"
 
 namespace {
 
@@ -117,21 +118,26 @@ TEST_F(ObjectHeadCopy, CopyFailedAfterAnswer200IsAFailureAndGetsNoAcl) {
 TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
   const std::string policy = "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>";
   {
-    loopback::Server server(
-        {Fixed("200 OK", policy), Fixed("200 OK", kCopyResult), Fixed("200 OK")});
+    // The copy is the copying account's: the ACL goes on under that owner.
+    loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
+                             acl_put_back::WriterOnly(), Fixed("200 OK")});
     Use(server);
     AWS_RESULT_DATA result;
     client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
-    ASSERT_EQ(server.Requests().size(), 3u);
+    ASSERT_EQ(server.Requests().size(), 4u);
     EXPECT_EQ(server.Requests()[0].target, "/s/a?acl");
     EXPECT_EQ(server.Requests()[1].target, "/d/b");
-    EXPECT_EQ(server.Requests()[2].target, "/d/b?acl");
-    EXPECT_EQ(server.Requests()[2].body, policy);
+    EXPECT_EQ(server.Requests()[2].method + " " + server.Requests()[2].target, "GET /d/b?acl");
+    EXPECT_EQ(server.Requests()[3].method + " " + server.Requests()[3].target, "PUT /d/b?acl");
+    EXPECT_EQ(server.Requests()[3].body,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AccessControlPolicy "
+              "xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"><Owner><ID>w</ID><DisplayName>"
+              "W</DisplayName></Owner></AccessControlPolicy>");
     EXPECT_TRUE(result.RequestSuccess());
   }
   {
-    loopback::Server server(
-        {Fixed("200 OK", policy), Fixed("200 OK", kCopyResult), Fixed("403 Forbidden")});
+    loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
+                             acl_put_back::WriterOnly(), Fixed("403 Forbidden")});
     Use(server);
     AWS_RESULT_DATA result;
     const AWS_S3_Object copy =
@@ -167,18 +173,20 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
     EXPECT_FALSE(has("x-amz-acl: public-read"));
   }
   {
-    // Esc pressed once the copy is made: its ACL request still ends well.
+    // Esc pressed once the copy is made, while its owner is read: that read
+    // and the ACL request after it still end well.
     loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
                              [&](const loopback::Request& request) {
                                client.SetAbortFlag(true);
-                               return Fixed("200 OK")(request);
-                             }});
+                               return acl_put_back::WriterOnly()(request);
+                             },
+                             Fixed("200 OK")});
     Use(server);
     AWS_RESULT_DATA result;
     client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
     client.SetAbortFlag(false);
-    ASSERT_EQ(server.Requests().size(), 3u);
-    EXPECT_EQ(server.Requests()[2].target, "/d/b?acl");
+    ASSERT_EQ(server.Requests().size(), 4u);
+    EXPECT_EQ(server.Requests()[3].method + " " + server.Requests()[3].target, "PUT /d/b?acl");
     EXPECT_TRUE(result.RequestSuccess());
   }
   {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "loopback_client.hpp"
+#include "unit/s3client/acl_put_back_replies.hpp"
 
 namespace {
 
@@ -123,14 +124,87 @@ TEST_F(ObjectMetadata, FailedHeadSendsNoCopy) {
 
 TEST_F(ObjectMetadata, KeepAclReadsAndRewritesTheList) {
   const std::string policy = "<AccessControlPolicy/>";
-  loopback::Server server({Head(kCurrent), Fixed("200 OK", policy), kCopied, Fixed("200 OK")});
+  loopback::Server server({Head(kCurrent), Fixed("200 OK", policy), kCopied,
+                           acl_put_back::WriterOnly(), Fixed("200 OK")});
   Use(server);
   AWS_RESULT_DATA result;
   client.SetObjectMetadata("bkt", "k", {"x-amz-meta-a:2"}, false, true, result);
   const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 4u);
+  ASSERT_EQ(requests.size(), 5u);
   EXPECT_EQ(requests[1].target, "/bkt/k?acl");
-  EXPECT_EQ(requests[3].method, "PUT");
-  EXPECT_EQ(requests[3].target, "/bkt/k?acl");
-  EXPECT_EQ(requests[3].body, policy);
+  EXPECT_EQ(requests[3].method + " " + requests[3].target, "GET /bkt/k?acl");
+  EXPECT_EQ(requests[4].method, "PUT");
+  EXPECT_EQ(requests[4].target, "/bkt/k?acl");
+  EXPECT_EQ(requests[4].body,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AccessControlPolicy "
+            "xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"><Owner><ID>w</ID><DisplayName>W"
+            "</DisplayName></Owner></AccessControlPolicy>");
+}
+
+// The object copied onto itself is the writer's: its ACL goes back under
+// that owner with every grant it had. A put-back whose reply was lost is
+// settled by the ACL read back; when that read fails too, the error says
+// that it is not known whether the ACL is on, and names the ACL.
+TEST_F(ObjectMetadata, AKeptAclGoesBackUnderThePresentOwner) {
+  const std::string refusal =
+      "its ACL cannot be sent with the copy (the grantee 'r,s' cannot be written in a grant "
+      "header), and ";
+  const std::string had = ". The ACL it had: " + acl_put_back::kKept;
+  const loopback::Reply lost = loopback::Cut(Fixed("200 OK"), 0);
+  const struct {
+    const char* what;
+    std::vector<loopback::Reply> after;  // the replies after the copy's
+    std::size_t sent;
+    std::string extra_info;  // "" for a success
+  } rows[] = {
+      {"put back", {acl_put_back::WriterOnly(), Fixed("200 OK")}, 5, ""},
+      {"refused",
+       {acl_put_back::WriterOnly(), Fixed("403 Forbidden")},
+       5,
+       "bkt/k was copied onto itself and holds its owner's grants only: " + refusal +
+           "putting it back afterwards failed" + had},
+      {"the object's ACL names no owner: nothing put",
+       {Fixed("200 OK", "<AccessControlPolicy><AccessControlList/></AccessControlPolicy>")},
+       4,
+       "bkt/k was copied onto itself and holds its owner's grants only: " + refusal +
+           "putting it back afterwards failed" + had},
+      {"reply lost, read back on",
+       {acl_put_back::WriterOnly(), lost, acl_put_back::KeptOnObject()},
+       6,
+       ""},
+      {"reply lost, read back without it",
+       {acl_put_back::WriterOnly(), lost, acl_put_back::WriterOnly()},
+       6,
+       "bkt/k was copied onto itself and holds its owner's grants only: " + refusal +
+           "putting it back afterwards failed" + had},
+      {"reply lost, not read back",
+       {acl_put_back::WriterOnly(), lost, Fixed("500 Internal Server Error")},
+       6,
+       "bkt/k was copied onto itself: " + refusal +
+           "whether putting it back afterwards was carried out is not known (no reply told how "
+           "it ended, and the ACL could not be read back)" +
+           had},
+  };
+  for (const auto& row : rows) {
+    std::vector<loopback::Reply> replies = {Head(kCurrent), Fixed("200 OK", acl_put_back::kKept),
+                                            kCopied};
+    replies.insert(replies.end(), row.after.begin(), row.after.end());
+    loopback::Server server(replies, Fixed("500 Script Ended"));
+    Use(server);
+    AWS_RESULT_DATA result;
+    const AWS_S3_Object copy =
+        client.SetObjectMetadata("bkt", "k", {"x-amz-meta-a:2"}, false, true, result);
+    const auto requests = server.Requests();
+    EXPECT_EQ(requests.size(), row.sent) << row.what;
+    if (requests.size() > 3) {
+      EXPECT_EQ(requests[3].method + " " + requests[3].target, "GET /bkt/k?acl") << row.what;
+    }
+    if (requests.size() > 4) {
+      EXPECT_EQ(requests[4].method + " " + requests[4].target, "PUT /bkt/k?acl") << row.what;
+      EXPECT_EQ(requests[4].body, acl_put_back::kKeptUnderWriter) << row.what;
+    }
+    EXPECT_EQ(result.RequestFailure(), !row.extra_info.empty()) << row.what;
+    EXPECT_EQ(result.extra_info, row.extra_info) << row.what;
+    EXPECT_EQ(copy.Key, "k") << row.what;  // made: a failure is the ACL's only
+  }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "unit/commands/command_on_loopback.hpp"
+#include "unit/s3client/acl_put_back_replies.hpp"
 #include "unit/test_support/setting_headers.hpp"
 #include "unit/upload/multipart_replies.hpp"
 #include "unit/upload/put_run_support.hpp"
@@ -273,19 +274,21 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
        then(keep_start, {Fixed("200 OK",
                                "<CompleteMultipartUploadResult><Key>d/a.txt</Key>"
                                "</CompleteMultipartUploadResult>"),
-                         Head(kBytes.size(), kObjectETag), Copied(kPartETag), Fixed("200 OK")}),
+                         Head(kBytes.size(), kObjectETag), Copied(kPartETag), acl_put_back::WriterOnly(),
+             Fixed("200 OK")}),
        0, "Re-applying original ACL ...\n", true},
       {"the completion refused", "-keep:acl",
        then(keep_start, {Fixed("400 Bad Request",
                                "<Error><Code>InvalidPart</Code><Message>m</Message></Error>")}),
        1, "", false},
       {"all went well", "-keep:acl",
-       then(keep_start,
-            {Completed(), Head(kBytes.size(), kObjectETag), Copied(kPartETag), Fixed("200 OK")}),
+       then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), Copied(kPartETag),
+                         acl_put_back::WriterOnly(), Fixed("200 OK")}),
        0, "Re-applying original ACL ...\n", true},
       {"a continued upload", "",
-       then(continued, {Head(kBytes.size(), kObjectETag), Copied(kPartETag), Fixed("200 OK")}), 0,
-       "Re-applying original ACL ...\n", true},
+       then(continued, {Head(kBytes.size(), kObjectETag), Copied(kPartETag),
+                        acl_put_back::WriterOnly(), Fixed("200 OK")}),
+       0, "Re-applying original ACL ...\n", true},
       // A continued upload's object holds the ACL its upload was started
       // with until a copy onto itself is made.
       {"a continued upload, the stamping copy's outcome unknown", "",
@@ -333,6 +336,13 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "PUT " + kKey + "?acl"), row.put_back ? 1 : 0)
         << row.what << "\n"
         << run.output;
+    // Put back under the object's present owner, read just before.
+    if (row.put_back) {
+      const std::vector<loopback::Request> requests = server.Requests();
+      ASSERT_GE(sent.size(), 2u) << row.what;
+      EXPECT_EQ(sent[sent.size() - 2], "GET " + kKey + "?acl") << row.what;
+      EXPECT_EQ(requests.back().body, acl_put_back::kKeptUnderWriter) << row.what;
+    }
     EXPECT_EQ(RequestsWithAclHeaders(server.Requests()), std::vector<std::string>{}) << row.what;
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "unit/commands/command_on_loopback.hpp"
+#include "unit/s3client/acl_put_back_replies.hpp"
 #include "unit/test_support/setting_headers.hpp"
 #include "unit/upload/put_run_support.hpp"
 
@@ -233,35 +234,97 @@ TEST(PutSettingPrecedence, KeptSettingsGoWithTheUploadOverAnObjectThatExistedOnl
 
 // A kept ACL that grant headers cannot carry is put back after the upload,
 // which goes out with no ACL at all: the object is its owner's until then,
-// never the typed ACL's. When the put-back fails, the file is in error: the
-// line names the object, what it holds, and the ACL it had.
+// never the typed ACL's. The object is the writer's: the ACL goes back under
+// that owner, read from the object, with every grant it had. When the
+// put-back fails, the file is in error: the line names the object, what it
+// holds, and the ACL it had; when its reply was lost, the ACL read back
+// tells whether it is on, and when that read fails too, the line says that
+// it is not known.
 TEST(PutSettingPrecedence, AKeptAclGrantHeadersCannotCarryIsPutBackAfterTheUpload) {
   put_run::LocalFiles local({{"f.txt", std::string("new")}});
   const std::vector<std::string> sent = {"GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt",
-                                         "PUT /b/k%2ff%2etxt?acl"};
-  for (const bool refused : {false, true}) {
+                                         "GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt?acl"};
+  std::vector<std::string> read_back = sent;
+  read_back.push_back("GET /b/k%2ff%2etxt?acl");
+  const std::string error = "Error re-applying existing ACL to b/k/f.txt\nb/k/f.txt: ";
+  const std::string forbidden =
+      "403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the correct "
+      "Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth' - ";
+  const std::string lost = "com_err:52 - Empty reply from server - ";
+  const std::string refusal =
+      " cannot be sent with the upload (the grantee 'r,s' cannot be written in a grant header), "
+      "and ";
+  const std::string not_on =
+      "b/k/f.txt holds the uploaded file with its owner's grants only, "
+      "not the ACL it had: that ACL" +
+      refusal + "putting it back failed. The ACL it had: " + acl_put_back::kKept + "\n";
+  const struct {
+    const char* what;
+    std::vector<loopback::Reply> after;  // the replies after the upload's
+    std::vector<std::string> sent;
+    std::string error;  // "" for a success
+  } rows[] = {
+      {"put back", {acl_put_back::WriterOnly(), loopback::Fixed("200 OK")}, sent, ""},
+      {"refused",
+       {acl_put_back::WriterOnly(), loopback::Fixed("403 Forbidden")},
+       sent,
+       error + forbidden + not_on},
+      {"the object's owner not read: nothing put",
+       {loopback::Fixed("403 Forbidden")},
+       {sent.begin(), sent.begin() + 3},
+       error + forbidden + not_on},
+      {"reply lost, read back on",
+       {acl_put_back::WriterOnly(), loopback::Cut(loopback::Fixed("200 OK"), 0),
+        acl_put_back::KeptOnObject()},
+       read_back,
+       ""},
+      {"reply lost, read back without it",
+       {acl_put_back::WriterOnly(), loopback::Cut(loopback::Fixed("200 OK"), 0),
+        acl_put_back::WriterOnly()},
+       read_back,
+       error + lost + not_on},
+      {"reply lost, not read back",
+       {acl_put_back::WriterOnly(), loopback::Cut(loopback::Fixed("200 OK"), 0),
+        loopback::Fixed("500 Internal Server Error")},
+       read_back,
+       error + lost + "b/k/f.txt holds the uploaded file; the ACL it had" + refusal +
+           "whether putting it back was carried out is not known (no reply told how it ended, "
+           "and the ACL could not be read back). The ACL it had: " +
+           acl_put_back::kKept + "\n"},
+  };
+  for (const auto& row : rows) {
     test_support::TempHome home;
-    loopback::Server server({UnsendableAclReply(), put_run::EchoETag(),
-                             loopback::Fixed(refused ? "403 Forbidden" : "200 OK")});
+    std::vector<loopback::Reply> replies = {UnsendableAclReply(), put_run::EchoETag()};
+    replies.insert(replies.end(), row.after.begin(), row.after.end());
+    loopback::Server server(replies, loopback::Fixed("500 Script Ended"));
     const std::string put =
         "put " + local.Path("f.txt") + " b/k/ -nobucketlisting -keep:acl -cacl:public-read";
     const test_support::ProgramRun run = put_run::Put(home, server, put);
-    EXPECT_EQ(run.exit_code, refused ? 1 : 0) << run.output;
+    const bool failed = !row.error.empty();
+    EXPECT_EQ(run.exit_code, failed ? 1 : 0) << row.what << "\n" << run.output;
     const std::vector<loopback::Request> requests = server.Requests();
-    ASSERT_EQ(put_run::Sent(requests), sent) << run.output;
-    EXPECT_EQ(SettingHeaderLines(requests[1]),
-              std::vector<std::string>{"Content-Type: text/plain"});
-    EXPECT_NE(requests[2].body.find("<ID>r,s</ID>"), std::string::npos);
+    EXPECT_EQ(put_run::Sent(requests), row.sent) << row.what << "\n" << run.output;
+    if (requests.size() > 1) {
+      EXPECT_EQ(SettingHeaderLines(requests[1]),
+                std::vector<std::string>{"Content-Type: text/plain"});
+    }
+    if (requests.size() > 3) {
+      EXPECT_EQ(requests[3].body, acl_put_back::kKeptUnderWriter) << row.what;
+    }
     EXPECT_NE(run.output.find("Re-applying original ACL ...\n"), std::string::npos) << run.output;
-    const std::string error =
-        "Error re-applying existing ACL to b/k/f.txt\nb/k/f.txt: 403 - 403 Forbidden - Access "
-        "denied or the credentials are wrong: set / load the correct Access Key ID and Secret "
-        "Access Key using commands 'saveauth' or 'loadauth' - b/k/f.txt holds the uploaded file "
-        "with its owner's grants only, not the ACL it had: that ACL cannot be sent with the "
-        "upload (the grantee 'r,s' cannot be written in a grant header), and putting it back "
-        "failed. The ACL it had: <AccessControlPolicy>";
-    EXPECT_EQ(run.output.find(error) != std::string::npos, refused) << run.output;
-    EXPECT_EQ(run.output.find("Errors (1):\n" + local.Path("f.txt")) != std::string::npos, refused)
+    // Only a line that knows says what the object holds.
+    EXPECT_EQ(run.output.find("grants only") != std::string::npos,
+              row.error.find("grants only") != std::string::npos)
+        << row.what << "\n"
+        << run.output;
+    if (failed) {
+      EXPECT_NE(run.output.find(row.error), std::string::npos) << row.what << "\n" << run.output;
+    } else {
+      EXPECT_EQ(run.output.find("Error re-applying"), std::string::npos) << row.what << "\n"
+                                                                         << run.output;
+    }
+    EXPECT_EQ(run.output.find("Errors (1):\n" + local.Path("f.txt")) != std::string::npos, failed)
+        << row.what << "\n"
         << run.output;
   }
 }
