@@ -8,9 +8,19 @@
 // than once). The two presets are run in a form of their own that keeps the
 // password out of every argument list (see EncryptionArguments).
 
-// Results of RunEncryptionCommand that are not the program's own exit code.
-inline constexpr int kEncryptionNotStarted = -2;  // errno tells why
-inline constexpr int kEncryptionAborted = -3;     // stopped by the abort flag
+// Statuses of an EncryptionOutcome that are not the program's own exit code.
+inline constexpr int kEncryptionNotStarted = -2;
+inline constexpr int kEncryptionAborted = -3;  // stopped by the abort flag
+
+// What came of running the encryption program: its exit code, or why it did
+// not run.
+struct EncryptionOutcome {
+  int status = 0;        // exit code, kEncryptionNotStarted or kEncryptionAborted
+  int error_number = 0;  // why it did not start (an errno value), else 0
+  // When it did not start: the file of its name that was found but did not
+  // start, or empty (see platform::ChildRun).
+  std::string found_not_started;
+};
 
 struct EncryptionPreset {
   const char* name;

@@ -48,12 +48,11 @@ std::string StartFailureReason(const std::string& program, int error_number,
 
 }  // namespace
 
-std::string EncryptionFailureText(int status, const std::string& program, int error_number,
-                                  const std::string& found) {
-  if (status == 0 || status == kEncryptionAborted) return {};
-  if (status == kEncryptionNotStarted) {
+std::string EncryptionFailureText(const EncryptionOutcome& outcome, const std::string& program) {
+  if (outcome.status == 0 || outcome.status == kEncryptionAborted) return {};
+  if (outcome.status == kEncryptionNotStarted) {
     return "Error starting encryption tool '" + program +
-           "' : " + StartFailureReason(program, error_number, found);
+           "' : " + StartFailureReason(program, outcome.error_number, outcome.found_not_started);
   }
-  return "Encryption tool returned error: " + std::to_string(status);
+  return "Encryption tool returned error: " + std::to_string(outcome.status);
 }

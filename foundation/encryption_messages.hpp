@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "foundation/encryption_command.hpp"
+
 // The texts that the upload engine reports when a file cannot be encrypted
 // before it leaves the machine.
 
@@ -18,13 +20,11 @@ inline constexpr const char* kEncryptionPasswordOnCommandLine =
     "WARNING: The client encryption program gets the password on its command line, where other "
     "users of this computer can read it while the program runs.";
 
-// The line for a RunEncryptionCommand result that is not success: a program
-// that could not be started is named with the system's text for error_number
-// (errno read right after the run) and, when a file of its name was found
-// but did not start (`found`, from the run), with that file; a name not
-// found on the PATH is said to be missing, with what to do (for a preset:
-// where to get it, or the other preset). Any other non-zero status is the
-// program's own exit code. Empty for 0 and for an aborted run, which is not
-// the tool's failure.
-std::string EncryptionFailureText(int status, const std::string& program, int error_number,
-                                  const std::string& found = {});
+// The line for a run of the encryption program that did not succeed: a
+// program that could not be started is named with the system's text for why
+// and, when a file of its name was found but did not start, with that file;
+// a name not found on the PATH is said to be missing, with what to do (for a
+// preset: where to get it, or the other preset). Any other non-zero status is
+// the program's own exit code. Empty for success and for an aborted run,
+// which is not the tool's failure.
+std::string EncryptionFailureText(const EncryptionOutcome& outcome, const std::string& program);

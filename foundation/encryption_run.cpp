@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "foundation/encryption_temp_files.hpp"
 #include "platform/child_process.hpp"
@@ -23,14 +24,19 @@ void RemoveEmptyReservation(const std::string& path) {
   }
 }
 
-int Run(const std::string& program, const std::vector<std::string>& arguments,
-        const std::atomic<bool>* abort, std::string* found_not_started,
-        const platform::ChildInput& input = {}) {
-  const int status = platform::RunAndWait(program, arguments, abort, kWaitStepMilliseconds, input,
-                                          found_not_started);
-  if (status == platform::kChildNotStarted) return kEncryptionNotStarted;
-  if (status == platform::kChildAborted) return kEncryptionAborted;
-  return status;
+// A run that did not start, for the reason given.
+EncryptionOutcome NotStarted(int error_number) {
+  return {kEncryptionNotStarted, error_number, {}};
+}
+
+EncryptionOutcome Run(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::atomic<bool>* abort, const platform::ChildInput& input = {}) {
+  platform::ChildRun run =
+      platform::RunAndWait(program, arguments, abort, kWaitStepMilliseconds, input);
+  int status = run.status;
+  if (status == platform::kChildNotStarted) status = kEncryptionNotStarted;
+  if (status == platform::kChildAborted) status = kEncryptionAborted;
+  return {status, run.error_number, std::move(run.found_not_started)};
 }
 
 std::string LastName(const std::string& path) {
@@ -44,28 +50,21 @@ struct SecretText {
   ~SecretText() { std::fill(text.begin(), text.end(), '\0'); }
 };
 
-int RunSevenZip(const std::string& program, const std::string& password,
-                const EncryptionSource& source, const std::string& output_path,
-                const std::atomic<bool>* abort, std::string* found_not_started) {
+EncryptionOutcome RunSevenZip(const std::string& program, const std::string& password,
+                              const EncryptionSource& source, const std::string& output_path,
+                              const std::atomic<bool>* abort) {
   // 7-Zip stores a link as a link: it is given the file the link leads to.
   const std::string file_path = platform::OpenFilePath(source.fd);
-  if (file_path.empty()) {
-    errno = ENOENT;
-    return kEncryptionNotStarted;
-  }
+  if (file_path.empty()) return NotStarted(ENOENT);
   // The password is one line of 7-Zip's input: a line end in it would cut it.
-  if (password.find_first_of("\r\n") != std::string::npos) {
-    errno = EINVAL;
-    return kEncryptionNotStarted;
-  }
+  if (password.find_first_of("\r\n") != std::string::npos) return NotStarted(EINVAL);
   const SecretText line{password + "\n"};
-  const int status = Run(program, SevenZipAddArguments(output_path, file_path), abort,
-                         found_not_started, platform::ChildInput::Text(line.text));
+  EncryptionOutcome added = Run(program, SevenZipAddArguments(output_path, file_path), abort,
+                                platform::ChildInput::Text(line.text));
   const std::string stored = LastName(file_path);
   const std::string wanted = LastName(source.path);
-  if (status != 0 || stored == wanted) return status;
-  return Run(program, SevenZipRenameArguments(output_path, stored, wanted), abort,
-             found_not_started);
+  if (added.status != 0 || stored == wanted) return added;
+  return Run(program, SevenZipRenameArguments(output_path, stored, wanted), abort);
 }
 
 // Creates the key file (0600, a new name) in the folder; empty on failure.
@@ -91,42 +90,37 @@ std::string WriteKeyFile(const std::string& folder, const std::string& bytes) {
   return {};
 }
 
-int RunAesCrypt(const std::string& program, const std::string& password,
-                const EncryptionSource& source, const std::string& output_path,
-                const std::string& work_folder, const std::atomic<bool>* abort,
-                std::string* found_not_started) {
+EncryptionOutcome RunAesCrypt(const std::string& program, const std::string& password,
+                              const EncryptionSource& source, const std::string& output_path,
+                              const std::string& work_folder, const std::atomic<bool>* abort) {
   const SecretText bytes{AesCryptKeyFileBytes(password)};
   const std::string key_file = WriteKeyFile(work_folder, bytes.text);
-  if (key_file.empty()) return kEncryptionNotStarted;
-  int status = kEncryptionNotStarted;
-  if (lseek(source.fd, 0, SEEK_SET) == 0) {
-    status = Run(program, AesCryptArguments(key_file, output_path), abort, found_not_started,
-                 platform::ChildInput::File(source.fd));
-  }
-  const int error = errno;
+  if (key_file.empty()) return NotStarted(errno);
+  EncryptionOutcome outcome = lseek(source.fd, 0, SEEK_SET) == 0
+                                  ? Run(program, AesCryptArguments(key_file, output_path), abort,
+                                        platform::ChildInput::File(source.fd))
+                                  : NotStarted(errno);
   unlink(key_file.c_str());
-  errno = error;
-  return status;
+  return outcome;
 }
 
 }  // namespace
 
-int RunEncryptionCommand(const EncryptionSettings& settings, const std::string& password,
-                         const EncryptionSource& source, const std::string& output_path,
-                         const std::string& work_folder, const std::atomic<bool>* abort,
-                         std::string* found_not_started) {
-  if (found_not_started != nullptr) found_not_started->clear();
+EncryptionOutcome RunEncryptionCommand(const EncryptionSettings& settings,
+                                       const std::string& password, const EncryptionSource& source,
+                                       const std::string& output_path,
+                                       const std::string& work_folder,
+                                       const std::atomic<bool>* abort) {
   RemoveEmptyReservation(output_path);
   switch (PasswordPassingOf(settings)) {
     case PasswordPassing::kStandardInput:
-      return RunSevenZip(settings.program, password, source, output_path, abort, found_not_started);
+      return RunSevenZip(settings.program, password, source, output_path, abort);
     case PasswordPassing::kKeyFile:
-      return RunAesCrypt(settings.program, password, source, output_path, work_folder, abort,
-                         found_not_started);
+      return RunAesCrypt(settings.program, password, source, output_path, work_folder, abort);
     case PasswordPassing::kCommandLine:
       break;
   }
   const std::vector<std::string> arguments =
       FillEncryptionTemplate(settings.parameters, password, source.path, output_path);
-  return Run(settings.program, arguments, abort, found_not_started);
+  return Run(settings.program, arguments, abort);
 }

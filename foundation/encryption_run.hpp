@@ -11,10 +11,11 @@ struct EncryptionSource {
   int fd = -1;
 };
 
-// Runs the encryption program once over the file's bytes and returns its
-// exit code (0 means the output file holds the encrypted copy),
-// kEncryptionNotStarted (errno tells why) or kEncryptionAborted. No shell is
-// involved, and the program dies with this program.
+// Runs the encryption program once over the file's bytes and returns what
+// came of it: its exit code (0 means the output file holds the encrypted
+// copy); kEncryptionNotStarted with why, and the file of its name that was
+// found but did not start; or kEncryptionAborted. No shell is involved, and
+// the program dies with this program.
 // - 7-Zip preset: the file is added under the path of the open file itself
 //   (links resolved), every character literal, and the password is one line
 //   on the program's input. When that path ends in another name than the
@@ -27,10 +28,9 @@ struct EncryptionSource {
 // An empty file at the output path (the reservation made by
 // GetEncryptionTempFileName) is removed first, since some programs would add
 // to it rather than replace it. The program is waited for in steps of one
-// second, between which the abort flag (may be null) is looked at. When the
-// program did not start, found_not_started (may be null) is the file of its
-// name that was found but did not start, or empty (see RunAndWait).
-int RunEncryptionCommand(const EncryptionSettings& settings, const std::string& password,
-                         const EncryptionSource& source, const std::string& output_path,
-                         const std::string& work_folder, const std::atomic<bool>* abort = nullptr,
-                         std::string* found_not_started = nullptr);
+// second, between which the abort flag (may be null) is looked at.
+EncryptionOutcome RunEncryptionCommand(const EncryptionSettings& settings,
+                                       const std::string& password, const EncryptionSource& source,
+                                       const std::string& output_path,
+                                       const std::string& work_folder,
+                                       const std::atomic<bool>* abort = nullptr);

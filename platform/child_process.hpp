@@ -24,9 +24,19 @@ struct ChildInput {
 // starts, so it must fit in the pipe).
 inline constexpr size_t kMaxChildInputText = 4096;
 
-// RunAndWait's results that are not exit codes.
-inline constexpr int kChildNotStarted = -2;  // errno tells why
+// Statuses of a ChildRun that are not exit codes.
+inline constexpr int kChildNotStarted = -2;
 inline constexpr int kChildAborted = -3;
+
+// What came of running a program: its exit code, or why it did not run.
+struct ChildRun {
+  int status = 0;        // exit code (128 + the signal), kChildNotStarted or kChildAborted
+  int error_number = 0;  // why it did not start (an errno value), else 0
+  // When it did not start: the file of its name that was found but did not
+  // start (a script whose interpreter is missing, a file that may not be
+  // run), or empty when none was found.
+  std::string found_not_started;
+};
 
 // Runs the program (looked up on PATH when it has no '/') with the arguments
 // in a session of its own, with no terminal, its input as `input` says and
@@ -34,13 +44,11 @@ inline constexpr int kChildAborted = -3;
 // Between steps the abort flag (may be null) is checked; when it is set the
 // program is stopped. The program is killed when the thread that started it
 // ends, so that it never outlives this program (also not a kill -9).
-// Returns its exit code (128 + the signal when a signal ended it),
-// kChildNotStarted with errno set, or kChildAborted. When it did not start
-// and found_not_started is given, that is the path of the file of the name
-// that was found but did not start (a script whose interpreter is missing, a
-// file that may not be run; errno tells why), or empty when none was found.
-int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               const std::atomic<bool>* abort, int step_milliseconds = 1000,
-               const ChildInput& input = {}, std::string* found_not_started = nullptr);
+// Returns its exit code (128 + the signal when a signal ended it); or
+// kChildNotStarted with why, and the file of its name that was found but
+// did not start; or kChildAborted.
+ChildRun RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::atomic<bool>* abort, int step_milliseconds = 1000,
+                    const ChildInput& input = {});
 
 }  // namespace platform

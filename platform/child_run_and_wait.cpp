@@ -124,6 +124,11 @@ void StopChild(pid_t child, int pidfd, int step_milliseconds) {
   }
 }
 
+// A run that did not start, for the reason given.
+ChildRun NotStarted(int error_number) {
+  return {kChildNotStarted, error_number, {}};
+}
+
 int ExitCodeOf(int wait_status) {
   if (wait_status == -1) return kNoExitCode;
   if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
@@ -133,34 +138,31 @@ int ExitCodeOf(int wait_status) {
 
 }  // namespace
 
-int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               const std::atomic<bool>* abort, int step_milliseconds, const ChildInput& input,
-               std::string* found_not_started) {
-  if (found_not_started != nullptr) found_not_started->clear();
+ChildRun RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::atomic<bool>* abort, int step_milliseconds,
+                    const ChildInput& input) {
   const ExecPlan plan(program, arguments);
 
   int input_fd = -1;
   int owned_input_fd = -1;
-  if (!PrepareInput(input, input_fd, owned_input_fd)) return kChildNotStarted;
+  if (!PrepareInput(input, input_fd, owned_input_fd)) return NotStarted(errno);
   // A pipe closed on exec carries exec's errno back when it fails.
   int status_pipe[2];
   if (pipe2(status_pipe, O_CLOEXEC) != 0) {
-    const int error = errno;
+    const ChildRun failed = NotStarted(errno);
     if (owned_input_fd >= 0) close(owned_input_fd);
-    errno = error;
-    return kChildNotStarted;
+    return failed;
   }
   const pid_t parent = getpid();
   // A child's copy of unwritten output would be lost, or written twice.
   FlushConsole();
   const pid_t child = fork();
   if (child < 0) {
-    const int error = errno;
+    const ChildRun failed = NotStarted(errno);
     close(status_pipe[0]);
     close(status_pipe[1]);
     if (owned_input_fd >= 0) close(owned_input_fd);
-    errno = error;
-    return kChildNotStarted;
+    return failed;
   }
   if (child == 0) ExecChild(plan, status_pipe[1], input_fd, parent);
   close(status_pipe[1]);
@@ -174,29 +176,28 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& argum
   if (got == static_cast<ssize_t>(sizeof report)) {
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    if (found_not_started != nullptr && report.place >= 0) {
-      *found_not_started = plan.PlacePath(report.place);
-    }
-    errno = report.error;
-    return kChildNotStarted;
+    ChildRun failed = NotStarted(report.error);
+    if (report.place >= 0) failed.found_not_started = plan.PlacePath(report.place);
+    return failed;
   }
 
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   int wait_status = 0;
-  int result = 0;
+  ChildRun run;
   for (;;) {
     if (WaitStep(child, pidfd, step_milliseconds, &wait_status)) {
-      result = ExitCodeOf(wait_status);
+      run.status = ExitCodeOf(wait_status);
+      if (run.status == kNoExitCode) run.error_number = errno;
       break;
     }
     if (abort != nullptr && abort->load()) {
       StopChild(child, pidfd, step_milliseconds);
-      result = kChildAborted;
+      run.status = kChildAborted;
       break;
     }
   }
   if (pidfd >= 0) close(pidfd);
-  return result;
+  return run;
 }
 
 }  // namespace platform

@@ -204,24 +204,21 @@ CUploadJobPreparer::Step CUploadJobPreparer::Encrypt(const std::string& path) {
                             program.c_str());
   }
   std::string password = WideToUTF8(client.GetClientEncPwdClear());
-  std::string found_not_started;
-  const int status =
-      RunEncryptionCommand(encryption, password, {path, file.Get()}, temp, context_.temp_folder,
-                           client.GetAbortFlag(), &found_not_started);
-  const int start_error = errno;
+  const EncryptionOutcome outcome = RunEncryptionCommand(
+      encryption, password, {path, file.Get()}, temp, context_.temp_folder, client.GetAbortFlag());
   std::fill(password.begin(), password.end(), '0');
-  if (status == 0 && !EncryptedCopyWritten(temp)) {
+  if (outcome.status == 0 && !EncryptedCopyWritten(temp)) {
     ::unlink(temp.c_str());
     const std::string text = "Encryption tool wrote no output file '" + temp + "'";
     platform::ConsolePrintf("\n%S\n", text.c_str());
     return RecordFileError(path, text, Step::kNextFile);
   }
-  if (status != 0) {
+  if (outcome.status != 0) {
     ::unlink(temp.c_str());
-    if (status == kEncryptionAborted) return Step::kNextFile;
-    const std::string text = EncryptionFailureText(status, program, start_error, found_not_started);
+    if (outcome.status == kEncryptionAborted) return Step::kNextFile;
+    const std::string text = EncryptionFailureText(outcome, program);
     platform::ConsolePrintf("\n%S\n", text.c_str());
-    if (status == kEncryptionNotStarted) {
+    if (outcome.status == kEncryptionNotStarted) {
       context_.client.AddError(path, GetFileSizeOrZero(path), text, 0, 0);
       return Step::kStopFilling;
     }

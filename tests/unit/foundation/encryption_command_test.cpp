@@ -296,14 +296,15 @@ TEST_F(EncryptionRun, SevenZipPresetStoresTheNamedFileLiterally) {
     const OpenSource source(files / name);
     const std::string output = GetEncryptionTempFileName(GetTempFolder(), name);
     ASSERT_FALSE(output.empty());
-    ASSERT_EQ(RunEncryptionCommand(Preset("7zip"), "s3cr3t pw", source.Get(), output, ""), 0)
+    ASSERT_EQ(RunEncryptionCommand(Preset("7zip"), "s3cr3t pw", source.Get(), output, "").status, 0)
         << name;
     EXPECT_EQ(ReadFile(output).find(bytes.substr(0, 64)), std::string::npos) << name;
 
     const fs::path restored = root_ / "restored";
     fs::remove_all(restored);
     ASSERT_EQ(platform::RunAndWait(
-                  "7z", {"x", "-y", "-ps3cr3t pw", "-o" + restored.string(), output}, nullptr),
+                  "7z", {"x", "-y", "-ps3cr3t pw", "-o" + restored.string(), output}, nullptr)
+                  .status,
               0)
         << name;
     std::vector<std::string> found;
@@ -314,7 +315,8 @@ TEST_F(EncryptionRun, SevenZipPresetStoresTheNamedFileLiterally) {
     EXPECT_EQ(found, std::vector<std::string>{name});
     EXPECT_EQ(ReadFile(restored / name), bytes) << name;
     EXPECT_NE(platform::RunAndWait("7z", {"x", "-y", "-pwrong", "-o" + restored.string(), output},
-                                   nullptr),
+                                   nullptr)
+                  .status,
               0);
   }
   EXPECT_FALSE(fs::exists(files / "pwned"));
@@ -353,7 +355,8 @@ TEST_F(EncryptionRun, PresetsGetThePasswordOutsideTheirArguments) {
 
   OpenSource seven(input);
   ASSERT_EQ(RunEncryptionCommand(Preset("7zip", program), password, seven.Get(), output,
-                                 work.string() + "/"),
+                                 work.string() + "/")
+                .status,
             0);
   EXPECT_EQ(ReadFile(root_ / "report.args"),
             "a\n-y\n-spd\n-p\n--\n" + output + "\n" + input.string() + "\n");
@@ -363,7 +366,8 @@ TEST_F(EncryptionRun, PresetsGetThePasswordOutsideTheirArguments) {
   std::string digest(4, '\0');
   ASSERT_EQ(read(aes.Get().fd, digest.data(), digest.size()), 4);  // read from the start anyway
   ASSERT_EQ(RunEncryptionCommand(Preset("aescrypt", program), password, aes.Get(), output,
-                                 work.string() + "/"),
+                                 work.string() + "/")
+                .status,
             0);
   const std::string args = ReadFile(root_ / "report.args");
   EXPECT_EQ(args.find(password), std::string::npos) << args;
@@ -381,7 +385,8 @@ TEST_F(EncryptionRun, FileNamesReachTheProgramAsOneArgumentEach) {
   const std::string input = (root_ / "files" / "a \"b\" $(touch pwned) `id` ;x").string();
   const std::string output = (root_ / "files" / "out <input>.enc").string();
   EXPECT_EQ(RunEncryptionCommand(Custom(program, "-e -p <password> -o <output> <input>"),
-                                 "p w$(id)", {input, -1}, output, ""),
+                                 "p w$(id)", {input, -1}, output, "")
+                .status,
             0);
   EXPECT_EQ(ReadFile(root_ / "args.txt"), "-e\n-p\np w$(id)\n-o\n" + output + "\n" + input + "\n");
   EXPECT_FALSE(fs::exists("pwned"));
@@ -389,15 +394,16 @@ TEST_F(EncryptionRun, FileNamesReachTheProgramAsOneArgumentEach) {
 }
 
 TEST_F(EncryptionRun, ExitCodesAndFailuresToStart) {
-  EXPECT_EQ(RunEncryptionCommand(Custom(StandIn(7), "<input> <output>"), "", {"i", -1}, "o", ""),
-            7);
-  errno = 0;
-  EXPECT_EQ(RunEncryptionCommand(Custom((root_ / "no-such-program").string(), "<input>"), "",
-                                 {"i", -1}, "o", ""),
-            kEncryptionNotStarted);
-  EXPECT_EQ(errno, ENOENT);
   EXPECT_EQ(
-      RunEncryptionCommand(Custom("no-such-program-on-path", "<input>"), "", {"i", -1}, "o", ""),
+      RunEncryptionCommand(Custom(StandIn(7), "<input> <output>"), "", {"i", -1}, "o", "").status,
+      7);
+  const EncryptionOutcome absent = RunEncryptionCommand(
+      Custom((root_ / "no-such-program").string(), "<input>"), "", {"i", -1}, "o", "");
+  EXPECT_EQ(absent.status, kEncryptionNotStarted);
+  EXPECT_EQ(absent.error_number, ENOENT);
+  EXPECT_EQ(
+      RunEncryptionCommand(Custom("no-such-program-on-path", "<input>"), "", {"i", -1}, "o", "")
+          .status,
       kEncryptionNotStarted);
 }
 
@@ -406,7 +412,7 @@ TEST_F(EncryptionRun, AbortFlagStopsTheProgram) {
   WriteFile(script, "#!/bin/sh\nsleep 60\n");
   chmod(script.c_str(), 0700);
   std::atomic<bool> abort{true};
-  EXPECT_EQ(RunEncryptionCommand(Custom(script, "<input>"), "", {"i", -1}, "o", "", &abort),
+  EXPECT_EQ(RunEncryptionCommand(Custom(script, "<input>"), "", {"i", -1}, "o", "", &abort).status,
             kEncryptionAborted);
 }
 
@@ -424,14 +430,15 @@ TEST_F(EncryptionRun, OnlyAnEmptyReservationIsRemovedBeforeTheRun) {
 
 TEST(ChildInput, TextArrivesOnTheProgramsInput) {
   EXPECT_EQ(platform::RunAndWait("sh", {"-c", "read -r line && [ \"$line\" = 'a secret' ]"},
-                                 nullptr, 1000, platform::ChildInput::Text("a secret\n")),
+                                 nullptr, 1000, platform::ChildInput::Text("a secret\n"))
+                .status,
             0);
-  EXPECT_EQ(platform::RunAndWait("sh", {"-c", "! read -r line"}, nullptr), 0);
-  errno = 0;
+  EXPECT_EQ(platform::RunAndWait("sh", {"-c", "! read -r line"}, nullptr).status, 0);
   const std::string too_long(platform::kMaxChildInputText + 1, 'x');
-  EXPECT_EQ(platform::RunAndWait("true", {}, nullptr, 1000, platform::ChildInput::Text(too_long)),
-            platform::kChildNotStarted);
-  EXPECT_EQ(errno, E2BIG);
+  const platform::ChildRun refused =
+      platform::RunAndWait("true", {}, nullptr, 1000, platform::ChildInput::Text(too_long));
+  EXPECT_EQ(refused.status, platform::kChildNotStarted);
+  EXPECT_EQ(refused.error_number, E2BIG);
 }
 
 }  // namespace

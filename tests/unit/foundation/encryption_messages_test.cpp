@@ -54,17 +54,17 @@ TEST(EncryptionMessages, TextPerResult) {
       {kEncryptionAborted, "7z", 0, ""},
   };
   for (const MessageCase& c : cases) {
-    EXPECT_EQ(EncryptionFailureText(c.status, c.program, c.error_number, c.found), c.text)
+    EXPECT_EQ(EncryptionFailureText({c.status, c.error_number, c.found}, c.program), c.text)
         << c.status;
   }
 }
 
-// The program's error is read right after the run, as the upload engine does.
+// The outcome of the run gives the line, as in the upload engine.
 TEST(EncryptionMessages, MissingProgramIsNamedWithTheSystemText) {
   const std::string program = "/nonexistent-folder-for-test/aescrypt";
-  const int status = RunEncryptionCommand({"custom", program, "<input>"}, "", {"i", -1}, "o", "");
-  const int error_number = errno;
-  EXPECT_EQ(EncryptionFailureText(status, program, error_number),
+  const EncryptionOutcome outcome =
+      RunEncryptionCommand({"custom", program, "<input>"}, "", {"i", -1}, "o", "");
+  EXPECT_EQ(EncryptionFailureText(outcome, program),
             "Error starting encryption tool '" + program + "' : No such file or directory");
 }
 

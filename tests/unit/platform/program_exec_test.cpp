@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 // interpreter is missing, one that may not be run) gives way to the next; a
 // script without "#!" is read by /bin/sh; any other error ends the search.
 // When nothing can be started, the first file of the name that was found is
-// named, with why it did not start in errno (a missing interpreter gives
-// ENOENT); without one, errno is execvp's (EACCES when some place may not be
-// run).
+// named, with why it did not start (a missing interpreter gives ENOENT);
+// without one, the reason is execvp's errno (EACCES when some place may not
+// be run).
 class ProgramSearch : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,17 +37,15 @@ class ProgramSearch : public ::testing::Test {
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
   }
 
-  // The exit code of the named program run with one argument, or the errno
-  // of a start that failed (negated); found_ is then the file found that did
+  // The exit code of the named program run with one argument, or why a start
+  // failed (the errno value, negated); found_ is then the file found that did
   // not start, relative to the test's folder.
   int Run(const std::string& name) {
     const test_support::ScopedEnvironment path("PATH",
                                                (first_.string() + ":" + second_.string()).c_str());
-    errno = 0;
-    std::string found = "unset";
-    const int status = platform::RunAndWait(name, {"5"}, nullptr, 50, {}, &found);
-    found_ = fs::path(found).lexically_relative(folder_.Path()).string();
-    return status == platform::kChildNotStarted ? -errno : status;
+    const platform::ChildRun run = platform::RunAndWait(name, {"5"}, nullptr, 50);
+    found_ = fs::path(run.found_not_started).lexically_relative(folder_.Path()).string();
+    return run.status == platform::kChildNotStarted ? -run.error_number : run.status;
   }
 
   test_support::TempFolder folder_{"corv-exec"};
