@@ -42,6 +42,7 @@ std::string AWS::CalculateSignature(AWS_IO& request, const std::string& resource
     input.key_cache = &signing_keys_;
     input.method = method;
     input.path_and_query = path_and_query;
+    input.header_lines.reserve(request.request_headers.size() + 4);
     input.header_lines.push_back("Date:" + request.request_date);
     input.header_lines.push_back("x-amz-date:" + IsoRequestDate(request_time));
     input.header_lines.push_back("host:" + host);
