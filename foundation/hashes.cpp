@@ -115,11 +115,10 @@ std::string Hash2String(const unsigned char* bytes, std::size_t length) {
 
 void BytesToHex(const unsigned char* bytes, std::size_t length, std::string& text) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  text.clear();
-  text.reserve(length * 2);
+  text.resize(length * 2);
   for (std::size_t i = 0; i < length; ++i) {
-    text.push_back(kDigits[bytes[i] >> 4]);
-    text.push_back(kDigits[bytes[i] & 0x0F]);
+    text[2 * i] = kDigits[bytes[i] >> 4];
+    text[2 * i + 1] = kDigits[bytes[i] & 0x0F];
   }
 }
 
