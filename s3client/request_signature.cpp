@@ -47,7 +47,9 @@ std::string AWS::CalculateSignature(AWS_IO& request, const std::string& resource
     input.header_lines.push_back("x-amz-date:" + IsoRequestDate(request_time));
     input.header_lines.push_back("host:" + host);
     for (const auto& [name, value] : request.request_headers) {
-      input.header_lines.push_back(name + ":" + value);
+      std::string& line = input.header_lines.emplace_back();
+      line.reserve(name.size() + 1 + value.size());
+      line.append(name).append(":").append(value);
     }
     input.payload_hash = GetHeaderValue(request.request_headers, "x-amz-content-sha256", "", false);
     if (input.payload_hash.empty()) {
