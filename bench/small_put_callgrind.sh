@@ -40,7 +40,9 @@ callgrind_annotate --threshold=100 --inclusive=no "$output/callgrind.out" >"$out
 callgrind_annotate --threshold=100 --inclusive=yes "$output/callgrind.out" >"$output/inclusive.txt"
 awk -v files="$files" '
   function figure(text) { gsub(",", "", text); return text + 0 }
-  function share(name, n) { printf "%-28s %5.1f %%\n", name, 100 * n / total }
+  function share(name, n) {
+    printf "%-28s %5.1f %%  %7d per file\n", name, 100 * n / total, n / files
+  }
   FNR == 1 { inclusive = FILENAME ~ /inclusive/ }
   /PROGRAM TOTALS/ { total = figure($1); next }
   !/^ *[0-9,]+ \(/ { next }
