@@ -8,7 +8,9 @@
 # CPU. put also runs with its output on a pseudo-terminal (colours and line
 # by line, as a user sees it). A second program (an earlier build) can be
 # measured beside the first; with strace installed, the system calls per
-# file of one run of each program are counted too.
+# file of one run of each program are counted too. BENCH_CLIENTS names the
+# other clients to measure beside curl (default "rclone aws s3cmd"; empty
+# for none).
 #   bench/small_put_cpu_bench.sh [BUILD_FOLDER] [OTHER_PROGRAM]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,15 +20,17 @@ corvantis="$(realpath "$build/corvantis")"
 other="${2:+$(realpath "$2")}"
 rounds="${BENCH_ROUNDS:-5}"
 files=1000
+clients=" ${BENCH_CLIENTS-rclone aws s3cmd} "
+wanted() { [[ "$clients" == *" $1 "* ]]; }
 
 source bench/bench_common.sh
-bench_install_optional rclone
+if wanted rclone; then bench_install_optional rclone; fi
 bench_start_server 19940
 bench_rclone_remote
 bench_corvantis_home "$corvantis"
 
 bucket=corv-small-put
-s3 mb "s3://$bucket" >/dev/null
+s3api PUT "/$bucket" >/dev/null
 mkdir -p "$work/small"
 head -c $((files * 4096)) /dev/urandom | (cd "$work/small" && split -b 4096 -a 3 -d - f)
 
@@ -70,30 +74,33 @@ add_program corvantis "$corvantis"
 [ -n "$other" ] && add_program other "$other"
 bench_command curl "$work/fresh" "$work/curl_put" "{}"
 labels+=(curl)
-if command -v rclone >/dev/null; then
+if wanted rclone && command -v rclone >/dev/null; then
   bench_command rclone "$work/fresh" rclone copy --transfers 32 --s3-no-check-bucket \
     "$work/small" "rgw:$bucket/{}"
   labels+=(rclone)
 fi
 aws_program=/usr/bin/aws
 [ -x "$aws_program" ] || aws_program="$(command -v aws || true)"
-if [ -n "$aws_program" ]; then
+if wanted aws && [ -n "$aws_program" ]; then
   bench_command aws "$work/fresh" "$aws_program" --endpoint-url "$CORVANTIS_TEST_S3_URL" s3 cp \
     --recursive --quiet "$work/small" "s3://$bucket/{}/"
   labels+=(aws)
 fi
-bench_command s3cmd "$work/fresh" s3cmd -c "$work/s3cfg" put -r -q "$work/small/" \
-  "s3://$bucket/{}/"
-labels+=(s3cmd)
+if wanted s3cmd; then
+  bench_command s3cmd "$work/fresh" s3cmd -c "$work/s3cfg" put -r -q "$work/small/" \
+    "s3://$bucket/{}/"
+  labels+=(s3cmd)
+fi
 
 # Checks that one run of a command stored every file.
 check_upload() {
   local label="$1"
   local -n command_array="bench_cmd_$label"
   bench_cpu_rss "${command_array[@]}" >/dev/null
-  local prefix="r$(cat "$work/counter")"
-  [ "$(s3 ls -r "s3://$bucket/$prefix/" | wc -l)" = "$files" ] ||
-    { echo "$label did not upload all $files files" >&2; exit 1; }
+  local prefix="r$(cat "$work/counter")" stored
+  # (curl signs the query as written: its names in order, the slash escaped)
+  stored="$(s3api GET "/$bucket?max-keys=$files&prefix=$prefix%2F" | grep -o '<Key>' | wc -l)"
+  [ "$stored" = "$files" ] || { echo "$label did not upload all $files files" >&2; exit 1; }
 }
 for label in "${labels[@]}"; do check_upload "$label"; done
 

@@ -1,37 +1,28 @@
 #include "foundation/base64.hpp"
 
-#include <openssl/bio.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <climits>
-#include <memory>
 
 namespace {
 
-struct BioFree {
-  void operator()(BIO* bio) const { BIO_free_all(bio); }
-};
+// One line of Base64: 48 bytes make its 64 characters.
+constexpr std::size_t kLineBytes = 48;
+constexpr std::size_t kLineChars = 64;
 
 }  // namespace
 
 std::string Base64Encode(const unsigned char* bytes, std::size_t length) {
   if (length == 0 || length > INT_MAX) return std::string();
-  BIO* memory = BIO_new(BIO_s_mem());
-  BIO* filter = BIO_new(BIO_f_base64());
-  if (memory == nullptr || filter == nullptr) {
-    BIO_free(memory);
-    BIO_free(filter);
-    return std::string();
+  std::string text;
+  text.reserve((length + 2) / 3 * 4 + length / kLineBytes);
+  unsigned char line[kLineChars + 1];  // and the terminating zero written
+  for (std::size_t done = 0; done < length; done += kLineBytes) {
+    const std::size_t taken = std::min(kLineBytes, length - done);
+    const int written = EVP_EncodeBlock(line, bytes + done, static_cast<int>(taken));
+    if (done > 0) text.push_back('\n');
+    text.append(reinterpret_cast<const char*>(line), static_cast<std::size_t>(written));
   }
-  std::unique_ptr<BIO, BioFree> chain(BIO_push(filter, memory));
-  if (BIO_write(chain.get(), bytes, static_cast<int>(length)) != static_cast<int>(length) ||
-      BIO_flush(chain.get()) != 1) {
-    return std::string();
-  }
-  char* data = nullptr;
-  const long size = BIO_get_mem_data(memory, &data);
-  if (size <= 0 || data == nullptr) return std::string();
-  std::string text(data, static_cast<std::size_t>(size));
-  if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }

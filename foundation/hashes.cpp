@@ -115,17 +115,14 @@ std::string Hash2String(const unsigned char* bytes, std::size_t length) {
 
 void BytesToHex(const unsigned char* bytes, std::size_t length, std::string& text) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  text.clear();
-  text.reserve(length * 2);
+  text.resize(length * 2);
   for (std::size_t i = 0; i < length; ++i) {
-    text.push_back(kDigits[bytes[i] >> 4]);
-    text.push_back(kDigits[bytes[i] & 0x0F]);
+    text[2 * i] = kDigits[bytes[i] >> 4];
+    text[2 * i + 1] = kDigits[bytes[i] & 0x0F];
   }
 }
 
-DigestBuilder::DigestBuilder(bool sha256) : context_(EVP_MD_CTX_new()), sha256_(sha256) {
-  Start();
-}
+DigestBuilder::DigestBuilder(bool sha256) : context_(EVP_MD_CTX_new()), sha256_(sha256) {}
 
 DigestBuilder::~DigestBuilder() {
   EVP_MD_CTX_free(context_);
@@ -133,16 +130,21 @@ DigestBuilder::~DigestBuilder() {
 
 void DigestBuilder::Start() {
   ok_ = context_ != nullptr && EVP_DigestInit_ex2(context_, DigestOf(sha256_), nullptr) == 1;
+  started_ = true;
 }
 
 void DigestBuilder::Add(const void* bytes, std::size_t length) {
+  if (!started_) Start();
   if (ok_) ok_ = EVP_DigestUpdate(context_, bytes, length) == 1;
 }
 
 std::size_t DigestBuilder::Finish(unsigned char* digest) {
+  if (!started_) Start();
   unsigned int length = 0;
   const bool made = ok_ && EVP_DigestFinal_ex(context_, digest, &length) == 1;
-  Start();
+  // The next digest starts with its first byte: a builder that is not used
+  // again (or never used) costs no start of the library's digest.
+  started_ = false;
   return made ? length : 0;
 }
 

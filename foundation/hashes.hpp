@@ -42,6 +42,7 @@ class DigestBuilder {
 
   struct evp_md_ctx_st* context_;
   bool sha256_;
+  bool started_ = false;  // the library's digest is set up, from the first Add on
   bool ok_ = false;
 };
 

@@ -1,7 +1,7 @@
 #include "foundation/size_format.hpp"
 
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 
 namespace {
 
@@ -9,13 +9,14 @@ constexpr int64_t kKB = 1024;
 constexpr int64_t kMB = kKB * 1024;
 constexpr int64_t kGB = kMB * 1024;
 
-// Two decimals, with trailing zeros and a trailing point dropped.
+// Two decimals, with trailing zeros and a trailing point dropped ("%g" with
+// the digits before the point and two more).
 std::string Scaled(int64_t bytes, int64_t unit, const char* suffix) {
   const double value = static_cast<double>(bytes) / static_cast<double>(unit);
-  std::ostringstream out;
-  out.precision(static_cast<std::streamsize>(std::floor(std::log10(value))) + 3);
-  out << value << suffix;
-  return out.str();
+  const int digits = static_cast<int>(std::floor(std::log10(value))) + 3;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*g%s", digits, value, suffix);
+  return text;
 }
 
 }  // namespace

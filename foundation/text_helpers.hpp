@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // The last n characters (bytes) of text, or the whole text when it is shorter.
 std::string RightString(const std::string& text, std::size_t n);
@@ -7,6 +8,11 @@ std::string RightString(const std::string& text, std::size_t n);
 // The text with the letters A-Z turned into a-z; every other byte (UTF-8
 // sequences included) unchanged.
 std::string LowerAscii(std::string text);
+
+// Equal, or the text begins with the prefix, but for the case of the letters
+// A-Z; every other byte compares as it is. No locale is consulted.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
 
 // The text with every zero byte written as the two characters "\0", so that
 // printing it as a C string shows all of it (a script line may hold one).

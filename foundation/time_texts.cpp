@@ -45,10 +45,7 @@ std::string TimeT_2_HTTP_Date(int64_t seconds) {
 
 std::string PTime_2_HTTP_Date(const pt::ptime& time) {
   if (time.is_special()) return pt::to_simple_string(time);
-  std::ostringstream out;
-  out.imbue(std::locale(std::locale::classic(), new pt::time_facet(kHTTPDateFormat)));
-  out << time;
-  return out.str();
+  return FormatBrokenDown(pt::to_tm(time));
 }
 
 pt::ptime HTTP_Date_2_PTime(const std::string& text) {

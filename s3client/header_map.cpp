@@ -1,9 +1,9 @@
 #include "s3client/header_map.hpp"
 
-#include <boost/algorithm/string/predicate.hpp>
 #include <cerrno>
 #include <cstdlib>
 
+#include "foundation/text_helpers.hpp"
 #include "foundation/time_texts.hpp"
 
 namespace {
@@ -12,7 +12,7 @@ template <typename Map, typename It>
 It FindHeader(Map& headers, const std::string& name, bool no_case) {
   if (!no_case) return headers.find(name);
   for (It it = headers.begin(); it != headers.end(); ++it) {
-    if (boost::algorithm::iequals(it->first, name)) return it;
+    if (EqualsIgnoringAsciiCase(it->first, name)) return it;
   }
   return headers.end();
 }

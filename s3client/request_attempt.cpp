@@ -6,6 +6,7 @@
 #include <curlpp/Options.hpp>
 #include <list>
 
+#include "foundation/text_helpers.hpp"
 #include "foundation/unicode.hpp"
 #include "foundation/windows_proxy.hpp"
 #include "platform/console_print.hpp"
@@ -90,6 +91,21 @@ int BeforeEachSendCB(void* sends, char* peer_address, char* local_address, int p
   return CURL_PREREQFUNC_OK;
 }
 
+// "Name: value", made in one piece. An empty value goes out as "Name;" so
+// that the header is sent, as signed.
+std::string RequestHeaderLine(const std::string& name, const std::string& value) {
+  std::string line;
+  line.reserve(name.size() + 2 + value.size());
+  line += name;
+  if (value.empty()) {
+    line += ';';
+  } else {
+    line += ": ";
+    line += value;
+  }
+  return line;
+}
+
 void CheckBucketCase(const std::string& resource) {
   const std::string bucket = BucketOfResource(resource);
   if (bucket != boost::algorithm::to_lower_copy(bucket)) {
@@ -102,7 +118,7 @@ void CheckBucketCase(const std::string& resource) {
 std::string AWS::ResolveProxy(std::string& bypass) const {
   std::string proxy = proxy_server_;
   bypass.clear();
-  if (boost::algorithm::iequals(proxy, "auto")) {
+  if (EqualsIgnoringAsciiCase(proxy, "auto")) {
     WIN_PROXY_INFO info;
     GetWindowsProxyInfo(info);
     if (!info.enabled || info.https_proxy.empty()) {
@@ -140,8 +156,7 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   RefuseUnsendableHeaders(headers);
   std::list<std::string> own_headers;
   for (const auto& [name, value] : request.request_headers) {
-    // An empty value goes out as "Name;" so that the header is sent, as signed.
-    own_headers.push_back(value.empty() ? name + ";" : name + ": " + value);
+    own_headers.push_back(RequestHeaderLine(name, value));
   }
   headers.splice(headers.end(), own_headers);
   if (verbosity_ >= 3) {
@@ -219,12 +234,12 @@ void AWS::PerformAttempt(SendCall& call, const std::string& url, const std::stri
   handle.setOpt(new FollowLocation(true));
   handle.setOpt(new MaxRedirs(1));
   // A redirect never takes a TLS request (its headers and body) into the clear.
-  const bool secure = boost::algorithm::istarts_with(url, "https://");
+  const bool secure = StartsWithIgnoringAsciiCase(url, "https://");
   curl_easy_setopt(handle.getHandle(), CURLOPT_REDIR_PROTOCOLS_STR,
                    secure ? "https" : "http,https");
   std::string bypass;
   const std::string proxy = ResolveProxy(bypass);
-  if (!proxy.empty() && !boost::algorithm::iequals(proxy, "direct")) {
+  if (!proxy.empty() && !EqualsIgnoringAsciiCase(proxy, "direct")) {
     if (verbosity_ >= 2) {
       platform::ConsolePrintf("## Using Proxy Server: %s\n", ProxyForDisplay(proxy).c_str());
     }

@@ -42,11 +42,14 @@ std::string AWS::CalculateSignature(AWS_IO& request, const std::string& resource
     input.key_cache = &signing_keys_;
     input.method = method;
     input.path_and_query = path_and_query;
+    input.header_lines.reserve(request.request_headers.size() + 4);
     input.header_lines.push_back("Date:" + request.request_date);
     input.header_lines.push_back("x-amz-date:" + IsoRequestDate(request_time));
     input.header_lines.push_back("host:" + host);
     for (const auto& [name, value] : request.request_headers) {
-      input.header_lines.push_back(name + ":" + value);
+      std::string& line = input.header_lines.emplace_back();
+      line.reserve(name.size() + 1 + value.size());
+      line.append(name).append(":").append(value);
     }
     input.payload_hash = GetHeaderValue(request.request_headers, "x-amz-content-sha256", "", false);
     if (input.payload_hash.empty()) {

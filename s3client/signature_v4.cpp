@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <utility>
 
 #include "foundation/hashes.hpp"
 
@@ -101,6 +102,9 @@ Poco::URI ParseRequestUri(const std::string& text) {
 
 std::string join(const std::vector<std::string>& items, const std::string& separator) {
   std::string result;
+  std::size_t length = items.empty() ? 0 : separator.size() * (items.size() - 1);
+  for (const std::string& item : items) length += item.size();
+  result.reserve(length);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) result += separator;
     result += items[i];
@@ -115,8 +119,8 @@ std::string sha256(const std::string& text) {
 }
 
 std::string sha256_base16(const std::string& text) {
-  const std::string digest = sha256(text);
-  return Hash2String(reinterpret_cast<const unsigned char*>(digest.data()), digest.size());
+  unsigned char digest[kMaxDigestLength];
+  return Hash2String(digest, CalculateSHA256(digest, text.data(), text.size()));
 }
 
 bool hmac_sha256(const unsigned char* key, std::size_t keyLength, const std::string& data,
@@ -186,12 +190,12 @@ HeaderMap canonicalize_headers(const std::vector<std::string>& headers) {
   HeaderMap map;
   for (const std::string& line : headers) {
     const std::size_t colon = line.find(':');
-    const std::string name = AsciiLower(Trim(line.substr(0, colon)));
-    const std::string value =
+    std::string name = AsciiLower(Trim(line.substr(0, colon)));
+    std::string value =
         colon == std::string::npos ? std::string() : CompressValue(line.substr(colon + 1));
     const auto found = map.find(name);
     if (found == map.end()) {
-      map.emplace(name, value);
+      map.emplace(std::move(name), std::move(value));
       continue;
     }
     std::vector<std::string> parts = SplitDroppingEmpty(found->second + "," + value, ',');
@@ -202,8 +206,12 @@ HeaderMap canonicalize_headers(const std::vector<std::string>& headers) {
 }
 
 std::string map_headers_string(const HeaderMap& headers) {
+  std::size_t length = 0;
+  for (const auto& [name, value] : headers) length += name.size() + value.size() + 2;
   std::string text;
-  for (const auto& [name, value] : headers) text += name + ":" + value + kLineEnd;
+  text.reserve(length);
+  for (const auto& [name, value] : headers)
+    text.append(name).append(":").append(value).append(kLineEnd);
   return text;
 }
 

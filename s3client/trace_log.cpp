@@ -21,17 +21,25 @@ int GetTraceLevel() {
   return g_trace_level.load();
 }
 
+bool LogWanted(int level) {
+  return g_sink.load() != nullptr && level >= 2 && GetTraceLevel() >= level;
+}
+
 void LogMessage(const std::string& text, int level) {
   const LogSinkFunction sink = g_sink.load();
   if (sink == nullptr || level < 2 || GetTraceLevel() < level) return;
   sink(text, level);
 }
 
+void LogMessage(const char* text, int level) {
+  if (LogWanted(level)) LogMessage(std::string(text), level);
+}
+
 std::string TraceText(const std::string& text, const std::string& tag) {
   return text.empty() ? tag : text + ":" + tag;
 }
 
-CFunctionTrace::CFunctionTrace(const std::string& name) {
+CFunctionTrace::CFunctionTrace(std::string_view name) {
   if (GetTraceLevel() <= 2) return;
   name_ = name;
   if (GetLogSink() != nullptr) LogMessage(name_ + " - ENTER", kLogLevelTrace);

@@ -9,6 +9,7 @@
 #include <istream>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
@@ -237,7 +238,7 @@ size_t AWS_IO::RefuseHeaderBlock(std::string why) {
 
 size_t AWS_IO::HeaderCB(const char* data, size_t size, size_t count) {
   const size_t n = size * count;
-  const std::string line(data, n);
+  std::string line(data, n);
   if (n >= 8 && (line.compare(0, 8, "HTTP/1.1") == 0 || line.compare(0, 8, "HTTP/1.0") == 0)) {
     result_data.status_text = TrimBlanksAndLineEnds(line.size() > 9 ? line.substr(9) : "");
     result_data.status_code = std::atoi(result_data.status_text.c_str());
@@ -263,7 +264,7 @@ size_t AWS_IO::HeaderCB(const char* data, size_t size, size_t count) {
     return RefuseHeaderBlock(
         "The reply's header block holds a folded line, which HTTP/1.1 no longer allows.");
   }
-  std::string content = line;
+  std::string content = std::move(line);
   if (!content.empty() && content.back() == '\n') content.pop_back();
   if (!content.empty() && content.back() == '\r') content.pop_back();
   const size_t colon = content.find(':');

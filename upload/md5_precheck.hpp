@@ -9,13 +9,14 @@ class AWS;
 struct AWS_RESULT_DATA;
 struct MD5_INDEX;
 
-// The settings an upload would have sent with the object.
+// The settings an upload would have sent with the object: the caller's own,
+// referred to for the one call (made for every file, they are seldom used).
 struct UploadObjectSettings {
-  std::string canned_acl;
-  std::string encryption;
-  std::string storage_class;
-  MetadataList metadata;   // the -meta items
-  HeaderMap file_headers;  // this file's own headers (type, modified time, ...)
+  const std::string& canned_acl;
+  const std::string& encryption;
+  const std::string& storage_class;
+  const MetadataList& metadata;   // the -meta items
+  const HeaderMap& file_headers;  // this file's own headers (type, modified time, ...)
 };
 
 // When an object of the index's bucket has the file's MD5, copies it to the

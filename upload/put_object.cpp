@@ -91,10 +91,14 @@ void PutObject(AWS& client, const std::string& bucket, const std::string& key,
   if (skipped != nullptr) *skipped = was_skipped;
   const uint64_t counted = static_cast<uint64_t>(std::max<int64_t>(0, bytes));
   if (request.RequestFailure()) {
-    LogMessage(TraceText("io.RequestFailure() is TRUE", "AWS::PutObject(385)"), kLogLevelTrace);
+    if (LogWanted(kLogLevelTrace)) {
+      LogMessage(TraceText("io.RequestFailure() is TRUE", "AWS::PutObject(385)"), kLogLevelTrace);
+    }
     BookFailure(statistics, part_upload, local_path, file_size, request, stored_remark);
   } else {
-    LogMessage(TraceText("io.RequestFailure() is FALSE", "AWS::PutObject(359)"), kLogLevelTrace);
+    if (LogWanted(kLogLevelTrace)) {
+      LogMessage(TraceText("io.RequestFailure() is FALSE", "AWS::PutObject(359)"), kLogLevelTrace);
+    }
     if (part_upload) {
       statistics.AddPartsCompleted(1);
     } else {

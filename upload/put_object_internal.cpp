@@ -38,8 +38,8 @@ constexpr const char* kTag = "AWS::PutObjectInternal(69)";
 constexpr int32_t kErrorBadLength = 24;  // ERROR_BAD_LENGTH
 constexpr int64_t kLargeFileSize = 2147483647;
 
-void Trace(const std::string& text, const char* tag) {
-  LogMessage(TraceText(text, tag), kLogLevelTrace);
+void Trace(const char* text, const char* tag) {
+  if (LogWanted(kLogLevelTrace)) LogMessage(TraceText(text, tag), kLogLevelTrace);
 }
 
 // Where the bytes of a PUT come from: the caller's descriptor, a stream the
@@ -191,9 +191,11 @@ bool SetBodyRange(const BodySource& body, const UPLOAD_PART_REQUEST& part, bool 
   request.upload_start = start;
   request.upload_length = length;
   request.bytes_sent = 0;
-  LogMessage("File Size: " + std::to_string(file_size) + " - Start: " + std::to_string(first) +
-                 " - End: " + std::to_string(end) + " - Bytes To Put: " + std::to_string(length),
-             kLogLevelProgress);
+  if (LogWanted(kLogLevelProgress)) {
+    LogMessage("File Size: " + std::to_string(file_size) + " - Start: " + std::to_string(first) +
+                   " - End: " + std::to_string(end) + " - Bytes To Put: " + std::to_string(length),
+               kLogLevelProgress);
+  }
   return true;
 }
 
@@ -270,8 +272,8 @@ void PutObjectInternal(AWS& client, const std::string& bucket, const std::string
   Trace("Setting file pointer...", "AWS::PutObjectInternal(221)");
   if (!digest_made && !DigestBody(body, start, length, v4, request, digest)) return;
   SetUploadContentHeaders(request.request_headers, digest.md5_base64, digest.sha256_hex);
-  LogMessage("MD5/ETag: " + digest.md5_hex, kLogLevelProgress);
-  if (v4) {
+  if (LogWanted(kLogLevelProgress)) LogMessage("MD5/ETag: " + digest.md5_hex, kLogLevelProgress);
+  if (v4 && LogWanted(kLogLevelProgress)) {
     LogMessage("Calculating V4 signature...", kLogLevelProgress);
     LogMessage("SHA256: " + digest.sha256_hex, kLogLevelProgress);
   }
@@ -282,7 +284,9 @@ void PutObjectInternal(AWS& client, const std::string& bucket, const std::string
     return;
   }
 
-  if (part_upload) LogMessage("Part Info: " + PartInfoToString(part), kLogLevelProgress);
+  if (part_upload && LogWanted(kLogLevelProgress)) {
+    LogMessage("Part Info: " + PartInfoToString(part), kLogLevelProgress);
+  }
   Trace("Sending PUT command now...", "AWS::PutObjectInternal(294)");
   const int saved_handle = request.file_handle;
   request.file_handle = body.fd;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
+#include <memory>
 
 #include "foundation/base64.hpp"
 #include "foundation/hashes.hpp"
@@ -33,7 +33,10 @@ int DigestFileRange(int fd, uint64_t start, uint64_t length, bool sha256, Upload
                     const std::atomic<bool>* abort) {
   DigestBuilder md5(false);
   DigestBuilder sha(true);
-  std::vector<unsigned char> buffer(kReadBlock);
+  // Every byte is read before it is digested: the buffer is left uncleared,
+  // and a small range gets a buffer of its own size only.
+  const size_t block = static_cast<size_t>(std::min<uint64_t>(kReadBlock, length));
+  const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(block);
   uint64_t done = 0;
   uint64_t next_abort_check = kAbortCheckBytes;
   while (done < length) {
@@ -41,15 +44,15 @@ int DigestFileRange(int fd, uint64_t start, uint64_t length, bool sha256, Upload
       if (abort != nullptr && abort->load()) return ECANCELED;
       next_abort_check += kAbortCheckBytes;
     }
-    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(kReadBlock, length - done));
-    const ssize_t got = ::pread(fd, buffer.data(), wanted, static_cast<off_t>(start + done));
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(block, length - done));
+    const ssize_t got = ::pread(fd, buffer.get(), wanted, static_cast<off_t>(start + done));
     if (got < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     if (got == 0) return -1;
-    md5.Add(buffer.data(), static_cast<size_t>(got));
-    if (sha256) sha.Add(buffer.data(), static_cast<size_t>(got));
+    md5.Add(buffer.get(), static_cast<size_t>(got));
+    if (sha256) sha.Add(buffer.get(), static_cast<size_t>(got));
     done += static_cast<uint64_t>(got);
   }
   FinishDigests(md5, sha256 ? &sha : nullptr, out);

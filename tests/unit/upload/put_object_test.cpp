@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "foundation/hashes.hpp"
 #include "s3client/body_digest.hpp"
@@ -77,49 +78,58 @@ struct PutFixture : LoopbackClient {
 }  // namespace
 
 TEST_F(PutFixture, SingleUploadSendsTheWholeFileWithItsDigests) {
-  const std::string bytes = Pattern(100000);
-  TempFile file(bytes);
-  for (const bool v4 : {false, true}) {
-    loopback::Server server({EchoETag()});
-    Use(server);
-    client.SetRegion(v4 ? "us-east-1" : "");
-    client.ResetStatistics();
-    UPLOAD_PART_REQUEST part;
-    AWS_IO io;
-    io.request_headers["Content-Type"] = "text/plain";
-    Put(file.path, part, io);
-    EXPECT_TRUE(io.RequestSuccess()) << io.result_data.GetErrorText();
-    const loopback::Request request = server.Requests().at(0);
-    EXPECT_EQ(request.method, "PUT");
-    EXPECT_EQ(request.target, "/b/dir%2fk");
-    EXPECT_EQ(request.body, bytes);
-    EXPECT_EQ(request.headers.at("content-md5"), Base64MD5(bytes));
-    EXPECT_EQ(request.headers.at("content-type"), "text/plain");
-    EXPECT_EQ(request.headers.count("x-amz-content-sha256") == 1 &&
-                  request.headers.at("x-amz-content-sha256") == Sha256OfText(bytes),
-              v4);
-    const AWS_StatisticsData statistics = client.GetStatistics();
-    EXPECT_EQ(statistics.completed_files, 1u);
-    EXPECT_EQ(statistics.transferred_bytes, bytes.size());
+  // Longer than one read of the file, and empty.
+  for (const size_t size : {100000, 0}) {
+    const std::string bytes = Pattern(size);
+    TempFile file(bytes);
+    for (const bool v4 : {false, true}) {
+      loopback::Server server({EchoETag()});
+      Use(server);
+      client.SetRegion(v4 ? "us-east-1" : "");
+      client.ResetStatistics();
+      UPLOAD_PART_REQUEST part;
+      AWS_IO io;
+      io.request_headers["Content-Type"] = "text/plain";
+      Put(file.path, part, io);
+      EXPECT_TRUE(io.RequestSuccess()) << io.result_data.GetErrorText();
+      const loopback::Request request = server.Requests().at(0);
+      EXPECT_EQ(request.method, "PUT");
+      EXPECT_EQ(request.target, "/b/dir%2fk");
+      EXPECT_EQ(request.body, bytes);
+      EXPECT_EQ(request.headers.at("content-md5"), Base64MD5(bytes)) << size;
+      EXPECT_EQ(request.headers.at("content-type"), "text/plain");
+      EXPECT_EQ(request.headers.count("x-amz-content-sha256") == 1 &&
+                    request.headers.at("x-amz-content-sha256") == Sha256OfText(bytes),
+                v4)
+          << size;
+      const AWS_StatisticsData statistics = client.GetStatistics();
+      EXPECT_EQ(statistics.completed_files, 1u);
+      EXPECT_EQ(statistics.transferred_bytes, bytes.size());
+    }
   }
 }
 
 TEST_F(PutFixture, PartUploadSendsExactlyItsRange) {
-  const std::string bytes = Pattern(30000);
+  const std::string bytes = Pattern(200000);
   TempFile file(bytes);
-  loopback::Server server({EchoETag()});
-  Use(server);
-  UPLOAD_PART_REQUEST part = PartOfU(2, 3, 10000, 20000);
-  AWS_IO io;
-  io.request_headers["x-amz-meta-corvants-modified-time"] = "dropped on a part";
-  Put(file.path, part, io);
-  EXPECT_TRUE(io.RequestSuccess()) << io.result_data.GetErrorText();
-  const loopback::Request request = server.Requests().at(0);
-  EXPECT_EQ(request.target, "/b/dir%2fk?partNumber=2&uploadId=U");
-  EXPECT_EQ(request.body, bytes.substr(10000, 10000));
-  EXPECT_EQ(request.headers.count("x-amz-meta-corvants-modified-time"), 0u);
-  EXPECT_EQ(part.ETag, Md5Hex(bytes.substr(10000, 10000)));
-  EXPECT_FALSE(part.AlreadyUploaded);
+  // Shorter than one read of the file, and longer, with bytes after the end
+  // of the range that must not be digested.
+  for (const auto& [start, end] : {std::pair{10000, 20000}, std::pair{10000, 150000}}) {
+    loopback::Server server({EchoETag()});
+    Use(server);
+    UPLOAD_PART_REQUEST part = PartOfU(2, 3, start, end);
+    AWS_IO io;
+    io.request_headers["x-amz-meta-corvants-modified-time"] = "dropped on a part";
+    Put(file.path, part, io);
+    EXPECT_TRUE(io.RequestSuccess()) << io.result_data.GetErrorText();
+    const loopback::Request request = server.Requests().at(0);
+    const std::string range = bytes.substr(start, end - start);
+    EXPECT_EQ(request.target, "/b/dir%2fk?partNumber=2&uploadId=U");
+    EXPECT_EQ(request.body, range);
+    EXPECT_EQ(request.headers.count("x-amz-meta-corvants-modified-time"), 0u);
+    EXPECT_EQ(part.ETag, Md5Hex(range)) << end;
+    EXPECT_FALSE(part.AlreadyUploaded);
+  }
 }
 
 TEST_F(PutFixture, PartWhoseListedETagMatchesIsNotSentAgain) {
