@@ -25,7 +25,8 @@ struct UploadSelection {
   }
 };
 
-// Aborts every selected upload; false when an abort failed.
+// Aborts every selected upload; false when an abort failed. One found gone
+// was removed: the retry of an abort whose reply was lost finds just that.
 bool AbortSelected(AWS& aws, const std::string& bucket, const AWS_S3_Uploads& uploads,
                    const UploadSelection& selection, size_t& matched) {
   bool all_done = true;
@@ -35,8 +36,7 @@ bool AbortSelected(AWS& aws, const std::string& bucket, const AWS_S3_Uploads& up
     platform::ConsolePrintf("Removing and aborting in-progress multipart upload %zu of %zu ... ",
                             matched, uploads.size());
     AWS_RESULT_DATA result;
-    aws.AbortMultipartUpload(bucket, upload, result);
-    if (result.RequestFailure()) {
+    if (!aws.AbortMultipartUpload(bucket, upload, result)) {
       platform::ConsolePrintf("Error.\n");
       PrintS3Error(result, upload.UploadId, true);
       all_done = false;

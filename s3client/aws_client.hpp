@@ -332,7 +332,10 @@ class AWS : public AWSReplyReaders {
                             const std::string& delimiter, int32_t max_keys,
                             const std::string& marker, AWS_S3_Uploads& uploads,
                             AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
-  void AbortMultipartUpload(const std::string& bucket, const AWS_S3_Upload& upload,
+  // True when the upload is gone afterwards: aborted, or found gone (404
+  // NoSuchUpload), which is also what the retry of an abort whose reply was
+  // lost is answered. The result holds the last reply either way.
+  bool AbortMultipartUpload(const std::string& bucket, const AWS_S3_Upload& upload,
                             AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
 
   // Restore of archived objects: one, or a listing on worker threads as

@@ -9,6 +9,7 @@
 #include "s3client/reply_document.hpp"
 #include "s3client/reply_value_checks.hpp"
 #include "s3client/request_services.hpp"
+#include "s3client/upload_gone_reply.hpp"
 #include "s3client/xml_tree.hpp"
 
 namespace {
@@ -135,11 +136,12 @@ void AWS::ListMultipartUploads(const std::string& bucket, const std::string& pre
   }
 }
 
-void AWS::AbortMultipartUpload(const std::string& bucket, const AWS_S3_Upload& upload,
+bool AWS::AbortMultipartUpload(const std::string& bucket, const AWS_S3_Upload& upload,
                                AWS_RESULT_DATA& result, HttpHandle* holder) {
   // No abort flag: Esc must not cut an abort that is under way.
   CReplyBodyIO request;
   const ObjectTarget target = TargetOf(*this, bucket, upload.Key, UploadIdQuery(upload.UploadId));
   Send(target, "DELETE", request, holder);
   result = request.result_data;
+  return result.RequestSuccess() || SaysUploadGone(result);
 }

@@ -10,6 +10,7 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
 #include "s3client/transport_io.hpp"
+#include "s3client/upload_gone_reply.hpp"
 #include "upload/file_handle_holder.hpp"
 #include "upload/multipart_parts.hpp"
 #include "upload/multipart_start.hpp"
@@ -86,7 +87,7 @@ bool ListUploadParts(AWS& client, const std::string& bucket, const AWS_S3_Upload
 // other refusal (403) may be another account's.
 std::string WhyUntouched(const AWS_RESULT_DATA& result) {
   const std::string reply = result.GetErrorText();
-  if (result.status_code == kStatusNotFound && result.s3_error_code == "NoSuchUpload") {
+  if (SaysUploadGone(result)) {
     return "it is gone (" + reply + "): it was completed or aborted since the uploads were listed";
   }
   return "its parts could not be listed (" + reply + "), so it may be another account's";
@@ -193,9 +194,11 @@ bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bu
 
 // Every other unfinished upload of the key is dropped on the server; what
 // they hold would never be completed. One whose parts cannot be listed may
-// be another account's and is left. An upload is taken off the listing once
-// its abort was sent, whatever the reply: a failed one is named, and the
-// next file of the key does not try it again.
+// be another account's and is left. One whose abort finds it gone counts as
+// aborted: the retry of an abort whose reply was lost finds just that. An
+// upload is taken off the listing once its abort was sent, whatever the
+// reply: a failed one is named, and the next file of the key does not try it
+// again.
 void CMultiPartUploadManager::DiscardOthers(AWS& client, const std::string& bucket,
                                             const std::string& key, const std::string& upload_id,
                                             const std::set<std::string>& untouched,
@@ -216,8 +219,7 @@ void CMultiPartUploadManager::DiscardOthers(AWS& client, const std::string& buck
       continue;
     }
     AWS_RESULT_DATA abort_result;
-    client.AbortMultipartUpload(bucket, *it, abort_result, holder);
-    if (abort_result.RequestSuccess()) {
+    if (client.AbortMultipartUpload(bucket, *it, abort_result, holder)) {
       aborted.insert(it->UploadId);
     } else {
       WarnAbortFailed(client, bucket, *it, abort_result);

@@ -155,4 +155,60 @@ TEST_F(RmuplForms, TheTargetNamesAFolder) {
   }
 }
 
+// An abort answered 404 NoSuchUpload found the upload gone, as the retry of
+// an abort whose reply was lost does: it was removed. Any other 404 (another
+// error code, or none) is a failed abort.
+TEST_F(RmuplForms, AnUploadFoundGoneWasRemoved) {
+  const std::string top = "GET /b/?uploads&delimiter=%2F";
+  const std::string abort = "DELETE /b/t%2ebin?uploadId=U1";
+  const loopback::Reply gone =
+      Fixed("404 Not Found", "<Error><Code>NoSuchUpload</Code><Message></Message></Error>");
+  const loopback::Reply lost = loopback::Cut(Fixed("204 No Content"), 0);
+  const struct {
+    LoopbackCommandCase c;
+    uint32_t retries;
+  } cases[] = {
+      {{"gone",
+        Command_rmupl,
+        {"rmupl", "b"},
+        {Uploads("t.bin"), gone, Uploads("")},
+        0,
+        {top, abort, top},
+        AbortedIn("b")},
+       0},
+      {{"the reply lost, the retry answered gone",
+        Command_rmupl,
+        {"rmupl", "b"},
+        {Uploads("t.bin"), lost, gone, Uploads("")},
+        0,
+        {top, abort, abort, top},
+        AbortedIn("b")},
+       1},
+      {{"404 NoSuchBucket",
+        Command_rmupl,
+        {"rmupl", "b"},
+        {Uploads("t.bin"),
+         Fixed("404 Not Found", "<Error><Code>NoSuchBucket</Code><Message></Message></Error>"),
+         Uploads("t.bin")},
+        1,
+        {top, abort, top},
+        "upload 1 of 1 ... Error.\nU1: 404 - NoSuchBucket -  - No bucket has this name: ls at the "
+        "top (the prompt /) lists the buckets\nFound 1 in-progress multipart upload(s) in b\n"},
+       0},
+      {{"404 without a body",
+        Command_rmupl,
+        {"rmupl", "b"},
+        {Uploads("t.bin"), Fixed("404 Not Found"), Uploads("t.bin")},
+        1,
+        {top, abort, top},
+        "upload 1 of 1 ... Error.\nU1: 404 - 404 Not Found\nFound 1 in-progress multipart "
+        "upload(s) in b\n"},
+       0},
+  };
+  for (const auto& row : cases) {
+    SetCurrentS3Location("/");
+    Check(row.c, row.retries);
+  }
+}
+
 }  // namespace

@@ -138,10 +138,17 @@ TEST_F(ManagerFixture, UploadOlderThanTheObjectIsDiscardedAndTheListingReadOnce)
 // would be continued or dropped: a warning names it, says why, and the put
 // starts its own. One that may not be continued (-keep over an existing
 // object) is aborted like an old one; the line that says so comes only when
-// it was aborted, not when its parts or its abort were refused.
+// it was aborted, not when its parts or its abort were refused. An abort
+// answered 404 NoSuchUpload found the upload gone, as the retry of an abort
+// whose reply was lost does: it counts as aborted. Any other 404 (another
+// error code, or none) is a failed abort.
 TEST_F(ManagerFixture, UploadsThatCannotBeListedOrAbortedAreLeftAndNamed) {
   const std::string denied = "<Error><Code>AccessDenied</Code><Message></Message></Error>";
   const std::string gone = "<Error><Code>NoSuchUpload</Code><Message></Message></Error>";
+  const std::string no_bucket = "<Error><Code>NoSuchBucket</Code><Message></Message></Error>";
+  // The abort's first attempt: carried out, its reply lost with the
+  // connection.
+  const loopback::Reply lost = loopback::Cut(Fixed("204 No Content"), 0);
   const std::string object_time = "Last-Modified: Thu, 01 Feb 2024 00:00:00 GMT\r\n";
   const std::string upload =
       "WARNING - The unfinished upload theirs of b/k is neither continued "
@@ -214,6 +221,66 @@ TEST_F(ManagerFixture, UploadsThatCannotBeListedOrAbortedAreLeftAndNamed) {
            "); lsupl shows the unfinished uploads, rmupl removes one.\n",
        false,
        false},
+      {"not to be continued, abort answered gone",
+       "2024-03-01T00:00:00.000Z",
+       false,
+       {Fixed("200 OK", PartsReply(1, 1)), Fixed("404 Not Found", gone),
+        Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "DELETE /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       "",
+       true,
+       false},
+      {"not to be continued, abort's reply lost, its retry answered gone",
+       "2024-03-01T00:00:00.000Z",
+       false,
+       {Fixed("200 OK", PartsReply(1, 1)), lost, Fixed("404 Not Found", gone),
+        Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "DELETE /b/k?uploadId=theirs", "DELETE /b/k?uploadId=theirs",
+        "POST /b/k?uploads"},
+       "",
+       true,
+       false},
+      {"older than the object, abort answered gone",
+       "2024-01-01T00:00:00.000Z",
+       true,
+       {Fixed("200 OK", PartsReply(1, 1)), Fixed("404 Not Found", gone),
+        Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "DELETE /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       "",
+       false,
+       true},
+      {"older than the object, abort's reply lost, its retry answered gone",
+       "2024-01-01T00:00:00.000Z",
+       true,
+       {Fixed("200 OK", PartsReply(1, 1)), lost, Fixed("404 Not Found", gone),
+        Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "DELETE /b/k?uploadId=theirs", "DELETE /b/k?uploadId=theirs",
+        "POST /b/k?uploads"},
+       "",
+       false,
+       true},
+      {"not to be continued, abort answered 404 NoSuchBucket",
+       "2024-03-01T00:00:00.000Z",
+       false,
+       {Fixed("200 OK", PartsReply(1, 1)), Fixed("404 Not Found", no_bucket),
+        Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "DELETE /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       upload +
+           "aborting it failed (404 - NoSuchBucket -  - No bucket has this name: ls at the top "
+           "(the "
+           "prompt /) lists the buckets); lsupl shows the unfinished uploads, rmupl removes one.\n",
+       false,
+       false},
+      {"not to be continued, abort answered 404 without a body",
+       "2024-03-01T00:00:00.000Z",
+       false,
+       {Fixed("200 OK", PartsReply(1, 1)), Fixed("404 Not Found"), Fixed("200 OK", kInitiated)},
+       {"GET /b/k?uploadId=theirs", "DELETE /b/k?uploadId=theirs", "POST /b/k?uploads"},
+       upload +
+           "aborting it failed (404 - 404 Not Found); lsupl shows the unfinished uploads, rmupl "
+           "removes one.\n",
+       false,
+       false},
   };
   for (const auto& c : cases) {
     SizedFile file(1);
@@ -224,6 +291,7 @@ TEST_F(ManagerFixture, UploadsThatCannotBeListedOrAbortedAreLeftAndNamed) {
     loopback::Server server(replies);
     Use(server);
     client.ResetStatistics();
+    client.SetRetry(1, 0, nullptr);
     CMultiPartUploadManager fresh;
     AWS_IO io;
     testing::internal::CaptureStdout();

@@ -72,6 +72,10 @@ std::vector<std::string> RequestsWithAclHeaders(const std::vector<loopback::Requ
 
 TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
   const std::string grants = " x-amz-grant-full-control: id=o x-amz-grant-read: id=r";
+  const loopback::Reply kNoParts =
+      Fixed("200 OK", "<ListPartsResult><IsTruncated>false</IsTruncated></ListPartsResult>");
+  const loopback::Reply kGone =
+      Fixed("404 Not Found", "<Error><Code>NoSuchUpload</Code><Message></Message></Error>");
   const struct {
     const char* what;
     std::string flags;
@@ -79,6 +83,7 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
     std::vector<std::string> sent;
     std::vector<std::string> carriers;
     bool not_continued = false;  // an upload of the key was aborted for -keep
+    std::string retries = "-retry:0";
   } rows[] = {
       {"-keep over an object that existed",
        "-keep -cacl:public-read -meta:x-amz-meta-shared:typed",
@@ -109,8 +114,7 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
       // its parts are listed and it is aborted, and a new one starts.
       {"-keep, an upload another command started",
        "-keep:acl -cacl:public-read",
-       {AclPolicyReply(), Fixed("200 OK", Uploads(kEarlierUpload)), OldHead(),
-        Fixed("200 OK", "<ListPartsResult><IsTruncated>false</IsTruncated></ListPartsResult>"),
+       {AclPolicyReply(), Fixed("200 OK", Uploads(kEarlierUpload)), OldHead(), kNoParts,
         Fixed("204 No Content"), Initiated(), put_run::EchoETag(), Completed(),
         Head(kBytes.size(), kObjectETag), Copied(kPartETag)},
        {"GET " + kKey + "?acl", "GET /b/?uploads", "HEAD " + kKey, "GET " + kKey + "?uploadId=U0",
@@ -119,6 +123,35 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
         "PUT " + kKey},
        {"POST " + kKey + "?uploads:" + grants, "PUT " + kKey + ":" + grants},
        true},
+      // An abort answered 404 NoSuchUpload found the upload gone: aborted,
+      // whether at once or when the retry of an abort whose reply was lost
+      // finds its own work done.
+      {"-keep, an upload another command started, its abort answered gone",
+       "-keep:acl -cacl:public-read",
+       {AclPolicyReply(), Fixed("200 OK", Uploads(kEarlierUpload)), OldHead(), kNoParts, kGone,
+        Initiated(), put_run::EchoETag(), Completed(), Head(kBytes.size(), kObjectETag),
+        Copied(kPartETag)},
+       {"GET " + kKey + "?acl", "GET /b/?uploads", "HEAD " + kKey, "GET " + kKey + "?uploadId=U0",
+        "DELETE " + kKey + "?uploadId=U0", "POST " + kKey + "?uploads",
+        "PUT " + kKey + "?partNumber=1&uploadId=U", "POST " + kKey + "?uploadId=U", "HEAD " + kKey,
+        "PUT " + kKey},
+       {"POST " + kKey + "?uploads:" + grants, "PUT " + kKey + ":" + grants},
+       true},
+      {"-keep, an upload another command started, its abort failing on the service's side and "
+       "its retry answered gone",
+       "-keep:acl -cacl:public-read",
+       {AclPolicyReply(), Fixed("200 OK", Uploads(kEarlierUpload)), OldHead(), kNoParts,
+        Fixed("500 Internal Server Error",
+              "<Error><Code>InternalError</Code><Message>m</Message></Error>"),
+        kGone, Initiated(), put_run::EchoETag(), Completed(), Head(kBytes.size(), kObjectETag),
+        Copied(kPartETag)},
+       {"GET " + kKey + "?acl", "GET /b/?uploads", "HEAD " + kKey, "GET " + kKey + "?uploadId=U0",
+        "DELETE " + kKey + "?uploadId=U0", "DELETE " + kKey + "?uploadId=U0",
+        "POST " + kKey + "?uploads", "PUT " + kKey + "?partNumber=1&uploadId=U",
+        "POST " + kKey + "?uploadId=U", "HEAD " + kKey, "PUT " + kKey},
+       {"POST " + kKey + "?uploads:" + grants, "PUT " + kKey + ":" + grants},
+       true,
+       "-retry:1 -retrywait:0"},
   };
   const std::string not_continued =
       "Previous multipart upload not continued and aborted: it may not carry the metadata and "
@@ -127,9 +160,10 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
     test_support::TempHome home;
     put_run::LocalFiles local({{"a.txt", kBytes}});
     loopback::Server server(row.replies, Fixed("500 Script Ended"));
-    const test_support::ProgramRun run =
-        put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul " + row.flags);
+    const test_support::ProgramRun run = put_run::Put(
+        home, server, "put " + local.Path("a.txt") + " b/d/ -mul " + row.flags, row.retries);
     EXPECT_EQ(run.exit_code, 0) << row.what << "\n" << run.output;
+    EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << row.what << "\n" << run.output;
     const std::vector<loopback::Request> requests = server.Requests();
     EXPECT_EQ(Sent(requests), row.sent) << row.what << "\n" << run.output;
     EXPECT_EQ(RequestsWithAclHeaders(requests), row.carriers) << row.what;
