@@ -51,13 +51,17 @@ class EntryPass {
     }
     if (failed) return false;
     if (!excluded) ++entry;
-    if (pass_.client.IsAborted()) {
-      pass_.result.SetInternalError(kInternalErrorCanceled, kListCanceled);
-      return false;
-    }
+    if (pass_.client.IsAborted()) return Cancel();
     Progress();
     ended_early_ = false;
     return true;
+  }
+
+  // Ends the pass as cancelled by Esc; always false.
+  bool Cancel() {
+    ended_early_ = true;
+    pass_.result.SetInternalError(kInternalErrorCanceled, kListCanceled);
+    return false;
   }
 
   // Evaluates the condition; erases the entry when it is excluded, and
@@ -131,7 +135,13 @@ class EntryPass {
       queue.StartThreads();
     }
     for (auto entry = entries.begin(); entry != entries.end();) {
-      const bool failed = queue.WaitForEntry(*entry) == QUEUE_ERROR;
+      const uint32_t state = queue.WaitForEntry(*entry);
+      // Esc left the entry in the queue: it was never sent.
+      if (state == QUEUE_NOT_TAKEN) {
+        Cancel();
+        break;
+      }
+      const bool failed = state == QUEUE_ERROR;
       if (failed) queue.GetResult(pass_.result);
       if (!Finish(entry, failed)) break;
     }
