@@ -43,6 +43,9 @@ class EntryPass {
   bool Finish(std::list<AWS_S3_Object>::iterator& entry, bool failed) {
     ++checked_;
     ended_early_ = true;
+    // A fetch that Esc cut short says nothing about the entry: the pass ends
+    // as cancelled without reporting it.
+    if (failed && CutByEsc()) return Cancel();
     bool excluded = false;
     if (!failed && pass_.condition != nullptr) excluded = ApplyCondition(entry);
     if (!excluded && pass_.callback != nullptr) {
@@ -56,6 +59,8 @@ class EntryPass {
     ended_early_ = false;
     return true;
   }
+
+  bool CutByEsc() const { return pass_.client.IsAborted() && pass_.result.IsTransportError(); }
 
   // Ends the pass as cancelled by Esc; always false.
   bool Cancel() {
