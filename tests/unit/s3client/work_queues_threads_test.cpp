@@ -91,35 +91,52 @@ class CThrowingQueue : public CObjectOperationWorkQueue<ThrowingOperation> {
 };
 
 // Esc pressed while the request of entry esc_at runs.
+struct EscRun {
+  std::atomic<int> calls{0};
+  int esc_at = 0;
+  bool stopped_by_driver = false;  // the driver's thread only
+};
+
 struct EscOperation {
-  std::atomic<int>* calls;
-  int esc_at;
+  EscRun* run;
 
   void operator()(AWS& client, const std::string&, const AWS_S3_Object& entry,
                   AWS_RESULT_DATA& result, HttpHandle*) const {
-    calls->fetch_add(1);
-    if (std::stoi(entry.Key) == esc_at) client.SetAbortFlag(true);
+    run->calls.fetch_add(1);
+    if (std::stoi(entry.Key) == run->esc_at) client.SetAbortFlag(true);
     result.status_code = 204;
   }
 };
 
 class CEscQueue : public CObjectOperationWorkQueue<EscOperation> {
  public:
-  CEscQueue(std::size_t threads, bool start_now, AWS* client, std::string bucket,
-            std::atomic<int>* calls, int esc_at)
+  CEscQueue(std::size_t threads, bool start_now, AWS* client, std::string bucket, EscRun* run)
       : CObjectOperationWorkQueue<EscOperation>(threads, start_now, client, std::move(bucket),
-                                                EscOperation{calls, esc_at}) {}
+                                                EscOperation{run}),
+        run_(run) {}
+
+  // The driver stops the queue through its own type.
+  void Stop() {
+    run_->stopped_by_driver = true;
+    CObjectOperationWorkQueue<EscOperation>::Stop();
+  }
+
+ private:
+  EscRun* run_;
 };
 
 // While reporting entry number `at`, the reporter waits until the worker has
-// gone back to the queue: it took `next` (calls passed `at`) or discarded it.
+// gone back to the queue: it took `next` (the calls passed `at`) or
+// discarded it. When the reporter saw the flag first and stopped the queue
+// itself, there is nothing to wait for.
 struct Settle {
   int at = 0;
   const AWS_S3_Object* next = nullptr;
-  const std::atomic<int>* calls = nullptr;
+  const EscRun* run = nullptr;
 
   void Wait() const {
-    while (calls->load() <= at && next->lParam.load() != QUEUE_NOT_TAKEN) {
+    while (!run->stopped_by_driver && run->calls.load() <= at &&
+           next->lParam.load() != QUEUE_NOT_TAKEN) {
       std::this_thread::yield();
     }
   }
@@ -231,22 +248,25 @@ TEST_F(WorkQueueThreads, NoEntryIsTakenAfterEsc) {
     client.SetQMaxThreads(threads);
     order = Order();
     AWS_S3_Bucket listing = Numbered(60);
-    std::atomic<int> calls{0};
-    const int esc_at = threads == 1 ? 3 : 20;
-    if (threads == 1) order.settle = {esc_at, &*std::next(listing.entries.begin(), esc_at), &calls};
+    EscRun run;
+    run.esc_at = threads == 1 ? 3 : 20;
+    if (threads == 1) {
+      order.settle = {run.esc_at, &*std::next(listing.entries.begin(), run.esc_at), &run};
+    }
     MultiObjectReport report = TrackingReport("canceled");
-    EXPECT_EQ(ApplyInListOrder<CEscQueue>(client, listing, listing.entries, result, false, report,
-                                          &calls, esc_at),
-              60u);
+    EXPECT_EQ(
+        ApplyInListOrder<CEscQueue>(client, listing, listing.entries, result, false, report, &run),
+        60u);
     EXPECT_EQ(result.internal_error_text, "canceled");
     // One worker takes nothing past the entry it held at Esc; with many,
     // those the others held still end. Every entry taken is reported, in
     // list order, and nothing else.
+    const int calls = run.calls.load();
     if (threads == 1) {
-      EXPECT_EQ(calls.load(), esc_at);
+      EXPECT_EQ(calls, run.esc_at);
     }
-    EXPECT_GE(calls.load(), esc_at);
-    ASSERT_EQ(static_cast<int>(order.keys.size()), calls.load()) << threads;
+    EXPECT_GE(calls, run.esc_at);
+    ASSERT_EQ(static_cast<int>(order.keys.size()), calls) << threads;
     for (size_t i = 0; i < order.keys.size(); ++i) EXPECT_EQ(order.keys[i], std::to_string(i + 1));
   }
 }
