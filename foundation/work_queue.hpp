@@ -85,6 +85,13 @@ class KBaseWorkQueue {
   virtual bool OnQueueFull(const T&) { return false; }
   // Called by each worker, with the queue mutex held, just before it ends.
   virtual void OnThreadExit(std::size_t) {}
+  // Asked by a worker, with the queue mutex held, before it takes an item:
+  // true stops the queue from handing out items, and every queued item is
+  // then discarded unprocessed.
+  virtual bool TakingStopped() { return false; }
+  // An item discarded because taking stopped, never processed. Called with
+  // the queue mutex held.
+  virtual void OnItemDiscarded(const T&) {}
 
   virtual void ThreadProc(std::size_t thread_index) {
     boost::unique_lock<boost::mutex> lock(mutex_);
@@ -95,6 +102,7 @@ class KBaseWorkQueue {
         --waiting_;
         continue;
       }
+      if (!queue_.empty() && TakingStopped()) DiscardQueued();
       if (!queue_.empty()) {
         T item = std::move(queue_.front());
         queue_.pop_front();
@@ -108,6 +116,12 @@ class KBaseWorkQueue {
   }
 
  private:
+  // Called with the mutex held.
+  void DiscardQueued() {
+    for (const T& item : queue_) OnItemDiscarded(item);
+    queue_.clear();
+  }
+
   static std::size_t HardwareThreads() {
     const unsigned count = boost::thread::hardware_concurrency();
     return count != 0 ? count : 1;

@@ -43,6 +43,9 @@ class EntryPass {
   bool Finish(std::list<AWS_S3_Object>::iterator& entry, bool failed) {
     ++checked_;
     ended_early_ = true;
+    // A fetch that Esc cut short says nothing about the entry: the pass ends
+    // as cancelled without reporting it.
+    if (failed && CutByEsc()) return Cancel();
     bool excluded = false;
     if (!failed && pass_.condition != nullptr) excluded = ApplyCondition(entry);
     if (!excluded && pass_.callback != nullptr) {
@@ -51,13 +54,19 @@ class EntryPass {
     }
     if (failed) return false;
     if (!excluded) ++entry;
-    if (pass_.client.IsAborted()) {
-      pass_.result.SetInternalError(kInternalErrorCanceled, kListCanceled);
-      return false;
-    }
+    if (pass_.client.IsAborted()) return Cancel();
     Progress();
     ended_early_ = false;
     return true;
+  }
+
+  bool CutByEsc() const { return pass_.client.IsAborted() && pass_.result.IsTransportError(); }
+
+  // Ends the pass as cancelled by Esc; always false.
+  bool Cancel() {
+    ended_early_ = true;
+    pass_.result.SetInternalError(kInternalErrorCanceled, kListCanceled);
+    return false;
   }
 
   // Evaluates the condition; erases the entry when it is excluded, and
@@ -131,7 +140,13 @@ class EntryPass {
       queue.StartThreads();
     }
     for (auto entry = entries.begin(); entry != entries.end();) {
-      const bool failed = queue.WaitForEntry(*entry) == QUEUE_ERROR;
+      const uint32_t state = queue.WaitForEntry(*entry);
+      // Esc left the entry in the queue: it was never sent.
+      if (state == QUEUE_NOT_TAKEN) {
+        Cancel();
+        break;
+      }
+      const bool failed = state == QUEUE_ERROR;
       if (failed) queue.GetResult(pass_.result);
       if (!Finish(entry, failed)) break;
     }

@@ -29,6 +29,7 @@ struct ListingEntryPass {
 // Fetches what is asked for each entry (on worker threads when the client
 // allows two or more), evaluates the condition, drops the entries it
 // excludes and reports the others in list order. Ends early on a failed
-// fetch (the result holds it) and on the abort flag (internal error 18);
-// false then.
+// fetch (the result holds it) and on the abort flag (internal error 18 "List
+// operation canceled.", also when Esc cut a fetch short: that entry is not
+// reported, and no fetch starts after Esc); false then.
 bool RunListingEntryPass(ListingEntryPass& pass);

@@ -13,7 +13,11 @@ CGetObjectMetaACLWorkQueue::CGetObjectMetaACLWorkQueue(std::size_t thread_count,
 
 uint32_t CGetObjectMetaACLWorkQueue::WaitForEntry(const AWS_S3_Object& entry) {
   return signal_.WaitFor(entry,
-                         [](uint32_t state) { return state == 0 || IsFinalWorkState(state); });
+                         [](uint32_t state) { return state == 0 || IsEndedWorkState(state); });
+}
+
+void CGetObjectMetaACLWorkQueue::OnItemDiscarded(AWS_S3_Object* const& entry) {
+  signal_.Publish(*entry, QUEUE_NOT_TAKEN);
 }
 
 bool CGetObjectMetaACLWorkQueue::Fetch(AWS_S3_Object& entry, uint32_t wanted, HttpHandle* holder) {

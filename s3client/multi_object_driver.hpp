@@ -22,7 +22,8 @@
 
 // Works off the posted entries with the operation. Every entry it takes ends
 // final (QUEUE_DONE or QUEUE_ERROR) with its outcome in *entry->result, also
-// when the request throws.
+// when the request throws; an entry discarded once the abort flag is set ends
+// QUEUE_NOT_TAKEN, unsent.
 template <typename Operation>
 class CObjectOperationWorkQueue : public CS3WorkQueue<AWS_S3_Object*> {
  public:
@@ -32,12 +33,16 @@ class CObjectOperationWorkQueue : public CS3WorkQueue<AWS_S3_Object*> {
         bucket_(std::move(bucket)),
         operation_(std::move(operation)) {}
 
-  // Blocks (without spinning) until the posted entry is final.
+  // Blocks (without spinning) until the posted entry is final or discarded.
   uint32_t WaitForEntry(const AWS_S3_Object& entry) {
-    return signal_.WaitFor(entry, IsFinalWorkState);
+    return signal_.WaitFor(entry, IsEndedWorkState);
   }
 
  protected:
+  void OnItemDiscarded(AWS_S3_Object* const& entry) override {
+    signal_.Publish(*entry, QUEUE_NOT_TAKEN);
+  }
+
   void ProcessItem(AWS_S3_Object* entry, std::size_t thread_index) override {
     AWS_RESULT_DATA outcome;
     try {
@@ -71,10 +76,12 @@ struct MultiObjectReport {
 // min(entries, qmaxthreads) worker threads (none in simulation), and reports
 // each entry in list order once its own request has ended. A non-zero
 // callback answer or the abort flag stops the queue: requests in flight end,
-// entries not yet taken are never sent, and the result becomes internal
-// error 18 with the cancel text. Returns the number of non-folder entries
-// (0 when the confirmation was refused). Queue is a CObjectOperationWorkQueue
-// built from (threads, start now, client, bucket, queue_arguments...).
+// entries not yet taken are never sent nor reported, and the result becomes
+// internal error 18 with the cancel text. Once the abort flag is set no
+// worker takes another entry, so no request starts after Esc. Returns the
+// number of non-folder entries (0 when the confirmation was refused). Queue
+// is a CObjectOperationWorkQueue built from (threads, start now, client,
+// bucket, queue_arguments...).
 template <typename Queue, typename... QueueArguments>
 uint64_t ApplyInListOrder(AWS& client, const AWS_S3_Bucket& listing,
                           std::list<AWS_S3_Object>& entries, AWS_RESULT_DATA& result, bool simulate,

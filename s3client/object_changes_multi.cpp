@@ -5,6 +5,9 @@
 
 namespace {
 
+constexpr const char* kSetACLCanceled = "Set ACL operation canceled.";
+constexpr const char* kSetMetadataCanceled = "Set metadata operation canceled.";
+
 // The end of the failure that closes an operation stopped before all the
 // objects it selected: how many of them were never tried.
 void NoteUntried(AWS_RESULT_DATA& failure, uint64_t untried, uint64_t selected) {
@@ -16,15 +19,18 @@ void NoteUntried(AWS_RESULT_DATA& failure, uint64_t untried, uint64_t selected) 
 
 // Applies a change to every non-folder entry of the listing, one after the
 // other on this thread, and reports each. Sending stops on a transport error
-// (no answer at all) or when the callback asks; an HTTP error of one object
-// does not stop the others. The count covers every non-folder entry. When
-// any object failed, the result ends holding the first failure, so that a
-// refused object is never reported as overall success, and says how many
-// objects were never tried after a stop.
+// (no answer at all), when the callback asks, or once the abort flag is set
+// (Esc: no request starts after it); an HTTP error of one object does not
+// stop the others. The count covers every non-folder entry. When any object
+// failed, the result ends holding the first failure, so that a refused object
+// is never reported as overall success; after Esc it is internal error 18
+// with the cancel text. Either says how many objects were never tried after a
+// stop.
 template <typename Change>
-uint64_t ChangeInListOrder(const AWS_S3_Bucket& listing, AWS_RESULT_DATA& result, bool simulate,
-                           S3ObjectCallback callback, void* callback_data,
-                           const ForwardedFailures& forwarded, Change change) {
+uint64_t ChangeInListOrder(AWS& client, const AWS_S3_Bucket& listing, AWS_RESULT_DATA& result,
+                           bool simulate, S3ObjectCallback callback, void* callback_data,
+                           const ForwardedFailures& forwarded, const char* cancel_text,
+                           Change change) {
   std::optional<AWS_RESULT_DATA> first_failure;
   if (forwarded.any) first_failure = forwarded.first;
   bool stopped = forwarded.stop_requested;
@@ -35,6 +41,10 @@ uint64_t ChangeInListOrder(const AWS_S3_Bucket& listing, AWS_RESULT_DATA& result
     if (entry.folder) continue;
     ++count;
     if (stopped) continue;
+    if (!simulate && client.IsAborted()) {
+      stopped = true;
+      continue;
+    }
     ++running;
     result.Reset();
     if (!simulate) change(entry, result);
@@ -45,7 +55,10 @@ uint64_t ChangeInListOrder(const AWS_S3_Bucket& listing, AWS_RESULT_DATA& result
     }
     if (answer != 0 || (!simulate && result.IsTransportError())) stopped = true;
   }
-  if (first_failure) {
+  if (!simulate && client.IsAborted()) {
+    result.SetInternalError(kInternalErrorCanceled, cancel_text);
+    NoteUntried(result, count - running, count);
+  } else if (first_failure) {
     result = *first_failure;
     NoteUntried(result, count - running, count);
   }
@@ -66,7 +79,8 @@ uint64_t AWS::SetObjectACLMulti(const std::string& bucket, const std::string& pr
   ForwardedFailures forwarded;
   if (!ListForMultiObject(*this, listing, what, result, holder, forwarded)) return 0;
   const bool use_grants = grants != nullptr && canned_acl.empty();
-  return ChangeInListOrder(listing, result, simulate, callback, callback_data, forwarded,
+  return ChangeInListOrder(*this, listing, result, simulate, callback, callback_data, forwarded,
+                           kSetACLCanceled,
                            [&](const AWS_S3_Object& entry, AWS_RESULT_DATA& outcome) {
                              if (use_grants) {
                                SetObjectACL(bucket, entry.Key, "", grants, outcome, holder);
@@ -87,9 +101,9 @@ uint64_t AWS::SetObjectMetadataMulti(const std::string& bucket, const std::strin
                                 condition, callback, callback_data, nullptr};
   ForwardedFailures forwarded;
   if (!ListForMultiObject(*this, listing, what, result, holder, forwarded)) return 0;
-  return ChangeInListOrder(listing, result, simulate, callback, callback_data, forwarded,
-                           [&](const AWS_S3_Object& entry, AWS_RESULT_DATA& outcome) {
-                             SetObjectMetadata(bucket, entry.Key, metadata, replace, true, outcome,
-                                               holder);
-                           });
+  return ChangeInListOrder(
+      *this, listing, result, simulate, callback, callback_data, forwarded, kSetMetadataCanceled,
+      [&](const AWS_S3_Object& entry, AWS_RESULT_DATA& outcome) {
+        SetObjectMetadata(bucket, entry.Key, metadata, replace, true, outcome, holder);
+      });
 }

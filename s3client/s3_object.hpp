@@ -10,11 +10,14 @@
 struct AWS_RESULT_DATA;
 
 // Work states of a listed object while a work queue handles it: request bits
-// set by the requesting thread, and the outcome the worker stores last.
+// set by the requesting thread, and the outcome the worker stores last. An
+// entry the queue discarded unsent (the abort flag stopped it) ends
+// QUEUE_NOT_TAKEN instead.
 inline constexpr uint32_t QUEUE_GET_ACL = 1;
 inline constexpr uint32_t QUEUE_GET_METADATA = 2;
 inline constexpr uint32_t QUEUE_DONE = 0xFFFF;
 inline constexpr uint32_t QUEUE_ERROR = 0x10000;
+inline constexpr uint32_t QUEUE_NOT_TAKEN = 0x20000;
 
 // An object's access-control list: the policy document as the service sent
 // it, and grantee -> permissions joined by "," in document order.

@@ -5,14 +5,15 @@
 
 #include "foundation/work_queue.hpp"
 #include "platform/transfer_thread_signals.hpp"
+#include "s3client/aws_client.hpp"
 #include "s3client/http_handle.hpp"
 #include "s3client/result_data.hpp"
 
-class AWS;
-
 // The S3 form of the work queue: the shared client, one shared request result
 // that the per-operation queues write, and one reusable HTTP handle per worker
-// thread. Never drops an item.
+// thread. Never drops an item while it runs; once the client's abort flag is
+// set (Esc) no worker takes another item, so no request starts after it, and
+// the items still queued are discarded (OnItemDiscarded).
 template <typename T>
 class CS3WorkQueue : public KBaseWorkQueue<T> {
  public:
@@ -40,6 +41,8 @@ class CS3WorkQueue : public KBaseWorkQueue<T> {
   HttpHandle* HandleSlot(std::size_t thread_index) { return &handles_[thread_index]; }
 
   void OnThreadExit(std::size_t thread_index) override { handles_[thread_index].reset(); }
+
+  bool TakingStopped() override { return client_->IsAborted(); }
 
   // The workers send requests only: see platform/transfer_thread_signals.hpp.
   void ThreadProc(std::size_t thread_index) override {

@@ -37,3 +37,9 @@ class CWorkStateSignal {
 inline bool IsFinalWorkState(uint32_t state) {
   return state == QUEUE_DONE || state == QUEUE_ERROR;
 }
+
+// The queue is done with the entry: its request ended, or it was discarded
+// unsent.
+inline bool IsEndedWorkState(uint32_t state) {
+  return IsFinalWorkState(state) || state == QUEUE_NOT_TAKEN;
+}

@@ -27,6 +27,7 @@ import tempfile
 import threading
 import time
 
+from slow_s3_server import SlowS3Server
 from test_time import scaled, step
 from tmux_pane import SKIPPED, WAIT_SECONDS, Pane, last_line, tmux_missing
 
@@ -205,62 +206,11 @@ def sigterm_during_a_queued_command(binary, home, work):
         server.close()
 
 
-class StallingCompletionServer:
-    """Just enough S3 for one multipart put: no unfinished uploads, a new
-    upload, parts answered with their MD5; the completion is never answered."""
-
-    def __init__(self):
-        import hashlib
-        import http.server
-
-        self.completion_seen = threading.Event()
-        outer = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
-            def log_message(self, *args):
-                pass
-
-            def reply(self, body=b"", headers=()):
-                self.send_response(200)
-                for name, value in headers:
-                    self.send_header(name, value)
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def do_GET(self):
-                self.reply(b"<ListMultipartUploadsResult><IsTruncated>false</IsTruncated>"
-                           b"</ListMultipartUploadsResult>")
-
-            def do_PUT(self):
-                body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
-                self.reply(headers=[("ETag", '"' + hashlib.md5(body).hexdigest() + '"')])
-
-            def do_POST(self):
-                self.rfile.read(int(self.headers.get("Content-Length", "0")))
-                if self.path.endswith("?uploads"):
-                    self.reply(b"<InitiateMultipartUploadResult><UploadId>U1</UploadId>"
-                               b"</InitiateMultipartUploadResult>")
-                    return
-                outer.completion_seen.set()
-                time.sleep(300)
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.server.daemon_threads = True
-        self.port = self.server.server_address[1]
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
-
-
 def ctrl_c_during_a_stalled_completion(binary, home, work):
     """Ctrl-C while a multipart completion gets no answer ends the put after a
     short grace, not after the request time-out."""
-    server = StallingCompletionServer()
+    # A multipart completion that is never answered.
+    server = SlowS3Server("b", [], r"^POST .*\?uploadId=", 300)
     with open(os.path.join(work, "file.bin"), "wb") as data:
         data.write(b"x" * 1000)
     env = dict(os.environ, CORVANTIS_HOME=home, NO_COLOR="1")
@@ -273,7 +223,7 @@ def ctrl_c_during_a_stalled_completion(binary, home, work):
     limit = threading.Timer(scaled(240), program.kill)
     limit.start()
     try:
-        assert server.completion_seen.wait(scaled(WAIT_SECONDS)), "the completion was never sent"
+        server.wait_for_slow(1, scaled(WAIT_SECONDS))
         program.send_signal(signal.SIGINT)
         try:
             # Far below the request time-out of 600 s.

@@ -59,6 +59,10 @@ class Pane:
     def text(self):
         return self.run("capture-pane", "-p", "-t", self.session).stdout
 
+    def history(self):
+        """The screen with the lines that scrolled off it above."""
+        return self.run("capture-pane", "-p", "-S", "-", "-t", self.session).stdout
+
     def keys(self, text, enter=True):
         self.run("send-keys", "-t", self.session, "-l", text)
         if enter:

@@ -9,6 +9,9 @@ using loopback::Fixed;
 struct Seen {
   std::vector<std::string> lines;
   int stop_at = 0;
+  // Esc pressed while the report of this object is printed.
+  int esc_at = 0;
+  AWS* client = nullptr;
 };
 
 int Note(const AWS_S3_Object* entry, const AWS_S3_Bucket&, const AWS_RESULT_DATA* result,
@@ -16,6 +19,9 @@ int Note(const AWS_S3_Object* entry, const AWS_S3_Bucket&, const AWS_RESULT_DATA
   auto& seen = *static_cast<Seen*>(data);
   seen.lines.push_back(entry->Key + " " + std::to_string(index) + "/" + std::to_string(total) +
                        (result->RequestFailure() ? " failed" : ""));
+  if (seen.esc_at != 0 && static_cast<int>(seen.lines.size()) == seen.esc_at) {
+    seen.client->SetAbortFlag(true);
+  }
   return seen.stop_at != 0 && static_cast<int>(seen.lines.size()) == seen.stop_at ? 1 : 0;
 }
 
@@ -116,4 +122,34 @@ TEST_F(ObjectChanges, MetadataOverAListingStopsOnRequest) {
   // Both already match: one HEAD each, no copy, nothing for the third.
   EXPECT_EQ(server.Requests().size(), 3u);
   EXPECT_EQ(result.extra_info, "Existing object metadata already matching.");
+}
+
+TEST_F(ObjectChanges, EscBetweenObjectsSendsNoFurtherRequest) {
+  const std::string head =
+      "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\nx-amz-meta-a: 1\r\n\r\n";
+  const struct {
+    bool metadata;
+    const char* cancel_text;
+  } cases[] = {{false, "Set ACL operation canceled."}, {true, "Set metadata operation canceled."}};
+  for (const auto& c : cases) {
+    // One request per object: a canned ACL, or a HEAD that finds the
+    // metadata already set.
+    loopback::Server server({Fixed("200 OK", ListPage({"d/a", "d/b", "d/c", "d/d"}))},
+                            [&](const loopback::Request&) { return head; });
+    Use(server);
+    client.SetAbortFlag(false);
+    seen = Seen();
+    seen.esc_at = 2;
+    seen.client = &client;
+    const uint64_t count =
+        c.metadata ? client.SetObjectMetadataMulti("b", "d/", "", {"x-amz-meta-a:1"}, false, result,
+                                                   false, false, false, "", Note, &seen)
+                   : SetAcl("private", nullptr, false);
+    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(server.Requests().size(), 3u) << c.cancel_text;  // the listing and two objects
+    EXPECT_EQ(seen.lines, (std::vector<std::string>{"d/a 1/4", "d/b 2/4"}));
+    EXPECT_EQ(result.internal_error_code, kInternalErrorCanceled);
+    EXPECT_EQ(result.internal_error_text, c.cancel_text);
+    EXPECT_EQ(result.extra_info, "2 of 4 selected objects were not tried.");
+  }
 }

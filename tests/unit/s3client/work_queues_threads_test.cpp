@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -89,17 +90,71 @@ class CThrowingQueue : public CObjectOperationWorkQueue<ThrowingOperation> {
                                                      {}) {}
 };
 
+// Esc pressed while the request of entry esc_at runs.
+struct EscRun {
+  std::atomic<int> calls{0};
+  int esc_at = 0;
+  bool stopped_by_driver = false;  // the driver's thread only
+};
+
+struct EscOperation {
+  EscRun* run;
+
+  void operator()(AWS& client, const std::string&, const AWS_S3_Object& entry,
+                  AWS_RESULT_DATA& result, HttpHandle*) const {
+    run->calls.fetch_add(1);
+    if (std::stoi(entry.Key) == run->esc_at) client.SetAbortFlag(true);
+    result.status_code = 204;
+  }
+};
+
+class CEscQueue : public CObjectOperationWorkQueue<EscOperation> {
+ public:
+  CEscQueue(std::size_t threads, bool start_now, AWS* client, std::string bucket, EscRun* run)
+      : CObjectOperationWorkQueue<EscOperation>(threads, start_now, client, std::move(bucket),
+                                                EscOperation{run}),
+        run_(run) {}
+
+  // The driver stops the queue through its own type.
+  void Stop() {
+    run_->stopped_by_driver = true;
+    CObjectOperationWorkQueue<EscOperation>::Stop();
+  }
+
+ private:
+  EscRun* run_;
+};
+
+// While reporting entry number `at`, the reporter waits until the worker has
+// gone back to the queue: it took `next` (the calls passed `at`) or
+// discarded it. When the reporter saw the flag first and stopped the queue
+// itself, there is nothing to wait for.
+struct Settle {
+  int at = 0;
+  const AWS_S3_Object* next = nullptr;
+  const EscRun* run = nullptr;
+
+  void Wait() const {
+    while (!run->stopped_by_driver && run->calls.load() <= at &&
+           next->lParam.load() != QUEUE_NOT_TAKEN) {
+      std::this_thread::yield();
+    }
+  }
+};
+
 struct Order {
   std::vector<std::string> keys;
   std::vector<uint64_t> numbers;
   int failures = 0;
   int stop_at = 0;
+  Settle settle;
 };
 
 int Track(const AWS_S3_Object* entry, const AWS_S3_Bucket&, const AWS_RESULT_DATA* result,
           uint64_t index, uint64_t, void* data) {
   auto& order = *static_cast<Order*>(data);
   if (entry == nullptr) return 0;  // a listing's start of report
+  if (order.settle.at != 0 && static_cast<int>(index) == order.settle.at) order.settle.Wait();
   order.keys.push_back(entry->Key);
   order.numbers.push_back(index);
   if (result != nullptr && result->RequestFailure()) ++order.failures;
@@ -185,6 +240,35 @@ TEST_F(WorkQueueThreads, StopReportsOnlyFinishedEntriesInOrder) {
   EXPECT_GE(calls.load(), 20);
   EXPECT_LE(calls.load(), 20 + 16);
   for (size_t i = 0; i < order.keys.size(); ++i) EXPECT_EQ(order.keys[i], std::to_string(i + 1));
+}
+
+TEST_F(WorkQueueThreads, NoEntryIsTakenAfterEsc) {
+  for (int threads : {1, 16}) {
+    client.SetAbortFlag(false);
+    client.SetQMaxThreads(threads);
+    order = Order();
+    AWS_S3_Bucket listing = Numbered(60);
+    EscRun run;
+    run.esc_at = threads == 1 ? 3 : 20;
+    if (threads == 1) {
+      order.settle = {run.esc_at, &*std::next(listing.entries.begin(), run.esc_at), &run};
+    }
+    MultiObjectReport report = TrackingReport("canceled");
+    EXPECT_EQ(
+        ApplyInListOrder<CEscQueue>(client, listing, listing.entries, result, false, report, &run),
+        60u);
+    EXPECT_EQ(result.internal_error_text, "canceled");
+    // One worker takes nothing past the entry it held at Esc; with many,
+    // those the others held still end. Every entry taken is reported, in
+    // list order, and nothing else.
+    const int calls = run.calls.load();
+    if (threads == 1) {
+      EXPECT_EQ(calls, run.esc_at);
+    }
+    EXPECT_GE(calls, run.esc_at);
+    ASSERT_EQ(static_cast<int>(order.keys.size()), calls) << threads;
+    for (size_t i = 0; i < order.keys.size(); ++i) EXPECT_EQ(order.keys[i], std::to_string(i + 1));
+  }
 }
 
 TEST_F(WorkQueueThreads, MetadataAndAclFetchedByEightThreads) {
