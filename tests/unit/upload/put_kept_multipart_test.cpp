@@ -308,8 +308,8 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
        then(keep_start, {Fixed("200 OK",
                                "<CompleteMultipartUploadResult><Key>d/a.txt</Key>"
                                "</CompleteMultipartUploadResult>"),
-                         Head(kBytes.size(), kObjectETag), Copied(kPartETag), acl_put_back::WriterOnly(),
-             Fixed("200 OK")}),
+                         Head(kBytes.size(), kObjectETag), Copied(kPartETag),
+                         acl_put_back::WriterOnly(), Fixed("200 OK")}),
        0, "Re-applying original ACL ...\n", true},
       {"the completion refused", "-keep:acl",
        then(keep_start, {Fixed("400 Bad Request",
