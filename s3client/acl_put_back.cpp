@@ -2,7 +2,6 @@
 
 #include <boost/algorithm/string/trim.hpp>
 #include <optional>
-#include <sstream>
 
 #include "s3client/acl_document_owner.hpp"
 #include "s3client/acl_grant_headers.hpp"
@@ -11,7 +10,6 @@
 #include "s3client/reply_body_io.hpp"
 #include "s3client/reply_document.hpp"
 #include "s3client/reply_limits.hpp"
-#include "s3client/request_services.hpp"
 
 namespace {
 
@@ -28,20 +26,6 @@ bool ReadPolicy(AWS& client, const ObjectTarget& target, XmlTree& tree, AWS_RESU
   result = request.result_data;
   if (result.RequestFailure()) return false;
   return ReadReplyDocument(request.Reply(), kPolicy, tree, result);
-}
-
-void SendPolicy(AWS& client, const ObjectTarget& target, const std::string& document,
-                AWS_IO& request, HttpHandle* holder) {
-  request.SetAbortFlagPtr(client.GetAbortFlag());
-  request.SetCancelGraceMs(kAclAfterMakingGraceMs);
-  std::istringstream source(document);
-  request.SetUploadSource(&source);
-  request.upload_length = document.size();
-  if (client.UseV4Signature()) {
-    SetHeader(request.request_headers, "x-amz-content-sha256", Sha256Hex(document), false);
-  }
-  client.Send(target, "PUT", request, holder);
-  request.SetUploadSource(nullptr);
 }
 
 // The document to put: the kept one under the object's present owner, or
@@ -92,15 +76,14 @@ AclPutBack PutBackAcl(AWS& client, const std::string& bucket, const std::string&
   const std::optional<std::string> document =
       DocumentUnderPresentOwner(present, kept_document, outcome.failure);
   if (!document) return outcome;
-  AWS_IO request;
-  SendPolicy(client, target, *document, request, holder);
-  if (!request.RequestFailure()) {
+  client.SetObjectACL(bucket, key, *document, nullptr, outcome.failure, holder,
+                      kAclAfterMakingGraceMs);
+  if (!outcome.failure.RequestFailure()) {
     outcome.state = AclPutBackState::kOn;
     outcome.failure.Reset();
     return outcome;
   }
-  outcome.failure = request.result_data;
-  if (request.MayHaveBeenCarriedOut()) {
+  if (outcome.failure.MayHaveBeenCarriedOut()) {
     outcome.state = ReadBack(client, target, *document, holder);
     if (outcome.state == AclPutBackState::kOn) outcome.failure.Reset();
   }

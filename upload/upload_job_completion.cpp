@@ -143,9 +143,10 @@ CUploadJobCompleter::CopyReadBack CUploadJobCompleter::StampedCopyReadBack(
     const UPLOAD_THREAD_PARMS& job, const std::string& stamp, const ObjectExpectation& uploaded,
     HttpHandle* connection) {
   CopyReadBack read;
+  AWS_RESULT_DATA head;
   AWS_S3_Object now =
-      context_.client.HeadObject(job.Bucket, job.Key, "", nullptr, read.result, connection);
-  if (read.result.RequestFailure()) return read;
+      context_.client.HeadObject(job.Bucket, job.Key, "", nullptr, head, connection);
+  if (head.RequestFailure()) return read;
   const auto found = FindHeaderNoCase(now.headers, kMd5RecalcMetadata);
   if (found != now.headers.end() && found->second == stamp) {
     read.made = CopyMade::kYes;
@@ -154,8 +155,7 @@ CUploadJobCompleter::CopyReadBack CUploadJobCompleter::StampedCopyReadBack(
     read.copy = now;
     return read;
   }
-  AWS_RESULT_DATA ignored;
-  read.made = IsExpectedObject(now, uploaded, ignored) ? CopyMade::kNo : CopyMade::kOtherObject;
+  read.made = IsExpectedObject(now, uploaded, head) ? CopyMade::kNo : CopyMade::kOtherObject;
   return read;
 }
 

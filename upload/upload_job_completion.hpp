@@ -27,12 +27,11 @@ class CUploadJobCompleter {
   // Whether a copy of the object onto itself was made; kOtherObject: the
   // key holds another object than the upload made.
   enum class CopyMade { kYes, kNo, kMaybe, kOtherObject };
-  // What the object showed after a copy whose reply told nothing: the
-  // copy's record when it was made, and the read's failure.
+  // What the object showed after a copy whose reply told nothing (kMaybe
+  // when it could not be read), and the copy's record when it was made.
   struct CopyReadBack {
     CopyMade made = CopyMade::kMaybe;
     AWS_S3_Object copy;
-    AWS_RESULT_DATA result;
   };
 
   void CompletePartFailure(UPLOAD_THREAD_PARMS& job);
