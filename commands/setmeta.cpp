@@ -101,9 +101,12 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
       aws.HeadObject(target.bucket, key, "", nullptr, result);
     } else {
       aws.SetObjectMetadata(target.bucket, key, entries, replace, true, result);
-      // Nothing needed changing: said on a line of its own before the
-      // summary, which counts the object as set all the same.
-      if (result.IsNoResponse()) PrintText(result.extra_info + "\n");
+      // Nothing needed changing (no request was sent, and none failed):
+      // said on a line of its own before the summary, which counts the
+      // object as set all the same.
+      if (result.IsNoResponse() && !result.RequestFailure()) {
+        PrintText(result.extra_info + "\n");
+      }
     }
   } else {
     count = aws.SetObjectMetadataMulti(target.bucket, target.folder, selection.pattern, entries,

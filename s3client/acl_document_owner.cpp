@@ -2,7 +2,7 @@
 
 #include <boost/algorithm/string/trim.hpp>
 
-#include "s3client/xml_text.hpp"
+#include "s3client/xml_escaping.hpp"
 
 namespace {
 
@@ -41,7 +41,7 @@ void WriteElement(const std::string& name, const XmlTree& element, std::string& 
   out += "<" + name;
   if (const std::optional<std::string> type = TypeOf(element)) {
     out += std::string(" xmlns:xsi=\"") + kSchemaInstance + "\" xsi:type=\"" +
-           XmlAttributeValue(*type) + "\"";
+           XmlEscapedAttributeValue(*type) + "\"";
   }
   out += ">";
   if (HasElements(element)) {
@@ -49,14 +49,15 @@ void WriteElement(const std::string& name, const XmlTree& element, std::string& 
       if (IsElement(child_name)) WriteElement(child_name, child, out);
     }
   } else {
-    out += XmlText(element.data());
+    out += XmlEscapedText(element.data());
   }
   out += "</" + name + ">";
 }
 
 std::string OwnerElement(const std::string& id, const std::string& display_name) {
-  std::string owner = "<Owner><ID>" + XmlText(id) + "</ID>";
-  if (!display_name.empty()) owner += "<DisplayName>" + XmlText(display_name) + "</DisplayName>";
+  std::string owner = "<Owner><ID>" + XmlEscapedText(id) + "</ID>";
+  if (!display_name.empty())
+    owner += "<DisplayName>" + XmlEscapedText(display_name) + "</DisplayName>";
   return owner + "</Owner>";
 }
 

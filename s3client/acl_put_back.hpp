@@ -10,6 +10,9 @@ class AWS;
 enum class AclPutBackState {
   kOn,
   kNotOn,
+  // The service refused it (403): the object under the key may be another
+  // account's now, which no document naming the requester as owner fits.
+  kRefused,
   // Its request may have been carried out, and the ACL could not be read back.
   kUnknown,
 };
@@ -22,14 +25,16 @@ struct AclPutBack {
 
 // Puts a kept ACL document back on an object just made, which the request
 // that made it left with its owner's grants only, with every grant of the
-// kept ACL, under the object's present owner: its ACL is read (GET ?acl) for
-// that owner, who replaces the kept document's one (the object becomes its
-// writer's when another account's is rewritten), then the document is put
-// (PUT ?acl). A put whose reply never told its outcome is settled by reading
-// the ACL back: on when the object grants what was sent (as a set), not on
-// when it grants anything else, unknown when it could not be read. A failed
-// first read sends nothing: not on. Each request may run on for
-// kAclAfterMakingGraceMs after Esc rather than leave the object without its
-// ACL.
+// kept ACL (PUT ?acl). The object a request makes is the requester's, so the
+// document names the requester as its owner (AWS::Requester): the kept one
+// as it was read when that is its owner already, else with the requester's
+// Owner in place of its own (an object of another account rewritten by this
+// one). Where the requester is not known, the kept document goes as read.
+// The owner is never read from the object: another writer may have replaced
+// it since, and its ACL must stay its own. A put whose reply never told its
+// outcome is settled by reading the ACL back: on when the object grants what
+// was sent (as a set), not on when it grants anything else, unknown when it
+// could not be read. Each request may run on for kAclAfterMakingGraceMs after
+// Esc rather than leave the object without its ACL.
 AclPutBack PutBackAcl(AWS& client, const std::string& bucket, const std::string& key,
                       const std::string& kept_document, HttpHandle* holder);

@@ -17,6 +17,9 @@ void AWS::SetAuth(std::string access_key_id, std::string secret_access_key, std:
   secret_access_key_ = std::move(secret_access_key);
   auth_name_ = std::move(auth_name);
   signing_keys_.Clear();
+  // Credentials loaded again may be another account's.
+  std::lock_guard<std::mutex> lock(requester_mutex_);
+  requester_for_.clear();
 }
 
 void AWS::GetAuth(std::string& access_key_id, std::string& secret_access_key,

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/bandwidth_throttle.hpp"
+#include "s3client/acl_owner.hpp"
 #include "s3client/http_handle.hpp"
 #include "s3client/kept_http_handle.hpp"
 #include "s3client/listing_flags.hpp"
@@ -199,6 +201,14 @@ class AWS : public AWSReplyReaders {
   // The account's buckets; on failure the list keeps its old content.
   void ListBuckets(std::list<AWS_S3_Bucket>& buckets, AWS_RESULT_DATA& result,
                    HttpHandle* holder = nullptr);
+  // The account the requests are signed as: the Owner the service names in
+  // the list of buckets (GET /). It is asked for only when needed, once for
+  // the credentials and endpoint in use (SetAuth forgets it); a list that was
+  // refused or could not be read is not asked for again, one whose outcome
+  // was never told is.
+  // Nothing when it is not known. The request may run on for grace_ms after
+  // Esc.
+  std::optional<AclOwner> Requester(HttpHandle* holder, uint32_t grace_ms);
   std::string GetBucketSubresource(const std::string& bucket, size_t index, AWS_RESULT_DATA& result,
                                    HttpHandle* holder = nullptr);
   void CreateBucket(const std::string& bucket, const std::string& location, AWS_IO& request,
@@ -403,6 +413,11 @@ class AWS : public AWSReplyReaders {
   mutable std::mutex region_mutex_;
   mutable std::mutex endpoint_mutex_;
   std::set<std::string> parts_etag_endpoints_;  // under endpoint_mutex_
+  // The requester as the bucket list named it, for the credentials and
+  // endpoint in requester_for_ (empty: not asked yet).
+  std::mutex requester_mutex_;
+  std::string requester_for_;
+  std::optional<AclOwner> requester_;
   SigningKeyCache signing_keys_;
   KeptHttpHandle kept_handle_;
   std::atomic<std::uint64_t> connection_generation_{0};

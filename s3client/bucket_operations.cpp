@@ -9,7 +9,7 @@
 #include "s3client/request_services.hpp"
 #include "s3client/transport_io.hpp"
 #include "s3client/xml_document_pass.hpp"
-#include "s3client/xml_text.hpp"
+#include "s3client/xml_escaping.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ void RefuseOtherConfiguration(const std::string& body, size_t index, AWS_RESULT_
 
 std::string BucketCreationBody(const std::string& location) {
   return std::string("<CreateBucketConfiguration xmlns=\"") + kS3Namespace +
-         "\"><LocationConstraint>" + XmlText(location) +
+         "\"><LocationConstraint>" + XmlEscapedText(location) +
          "</LocationConstraint></CreateBucketConfiguration>";
 }
 

@@ -28,7 +28,9 @@ std::string BodilessRefusalHint(const AWS_RESULT_DATA& result) {
 
 // A HEAD's 404 stands for NoSuchKey and NoSuchBucket alike.
 std::string MissingObjectHint(const AWS_RESULT_DATA& result) {
-  if (result.status_code != 404 || !result.object_head) return std::string();
+  if (result.status_code != 404 || !result.object_head || result.key_just_made) {
+    return std::string();
+  }
   return "No object has this key (keys are case-sensitive), or its bucket does not exist: ls of "
          "its folder lists the keys, ls at the top (the prompt /) the buckets";
 }

@@ -4,6 +4,7 @@
 #include "s3client/acl_put_back.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
+#include "s3client/kept_acl_texts.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/reply_document.hpp"
@@ -15,44 +16,20 @@ namespace {
 constexpr const char* kCopyResult = "CopyObjectResult";
 constexpr const char* kNoETagLead = "The service answered the copy without naming its ETag";
 
-// Why the copy could not carry the source's ACL and that ACL is not on it:
-// the copy is left with its owner's grants only, never with more. put_failed:
-// putting it on the copy afterwards failed; else the copy itself failed,
-// after the service may have made it.
-std::string AclNotPutText(const std::string& source, const std::string& target,
-                          const std::string& refusal, const std::string& document,
-                          bool put_failed) {
-  if (source != target) {
-    return (put_failed ? "The copy " : "If the copy was made, the copy ") + target +
-           " holds its owner's grants only: the ACL of " + source +
-           " cannot be sent with the copy (" + refusal + "), and " +
-           (put_failed ? "putting it on the copy afterwards failed. "
-                       : "it was not put on the copy, as the copy failed. ") +
-           source + " keeps its ACL.";
-  }
-  return (put_failed ? target + " was copied onto itself and holds"
-                     : "If the copy was made, " + target + " holds") +
-         " its owner's grants only: its ACL cannot be sent with the copy (" + refusal + "), and " +
-         (put_failed ? "putting it back afterwards failed"
-                     : "it was not put back, as the copy failed") +
-         ". The ACL it had: " + AclDocumentOnOneLine(document);
+// What a line says of the copy when the source's ACL, which the copy could
+// not carry, is not known to be on it: the copy is left with its owner's
+// grants only, never with more.
+std::string AclNotOnCopyText(const std::string& source, const std::string& target,
+                             const std::string& refusal, const std::string& document,
+                             KeptAclHeld held) {
+  if (source != target) return CopyAclNotOnText(source, target, refusal, held);
+  return SelfCopyAclNotOnText(target, refusal, document, held);
 }
 
-// The same when the put's reply never told its outcome and the ACL could not
-// be read back: what the copy holds is not known.
-std::string AclPutUnknownText(const std::string& source, const std::string& target,
-                              const std::string& refusal, const std::string& document) {
-  const std::string unknown =
-      " is not known (no reply told how it ended, and the ACL could not be read back)";
-  if (source != target) {
-    return "The copy " + target + " was made: the ACL of " + source +
-           " cannot be sent with the copy (" + refusal +
-           "), and whether putting it on the copy afterwards was carried out" + unknown + ". " +
-           source + " keeps its ACL.";
-  }
-  return target + " was copied onto itself: its ACL cannot be sent with the copy (" + refusal +
-         "), and whether putting it back afterwards was carried out" + unknown +
-         ". The ACL it had: " + AclDocumentOnOneLine(document);
+KeptAclHeld HeldAfter(AclPutBackState state) {
+  if (state == AclPutBackState::kUnknown) return KeptAclHeld::kPutBackUnknown;
+  if (state == AclPutBackState::kRefused) return KeptAclHeld::kPutBackRefused;
+  return KeptAclHeld::kOwnerOnly;
 }
 
 struct CopyRequest {
@@ -199,17 +176,15 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
     // The copy's outcome was never told, or a success reply came that did
     // not show the copy made.
     if (result.MayHaveBeenCarriedOut()) {
-      result.AppendExtraInfo(
-          AclNotPutText(source, target, source_grants.refusal, source_document, false));
+      result.AppendExtraInfo(AclNotOnCopyText(source, target, source_grants.refusal,
+                                              source_document, KeptAclHeld::kOwnerOnlyIfMade));
     }
     return copied;
   }
   const AclPutBack put_back = PutBackAcl(*this, target_bucket, target_key, source_document, holder);
   if (put_back.state == AclPutBackState::kOn) return copied;
   result = put_back.failure;
-  result.extra_info =
-      put_back.state == AclPutBackState::kUnknown
-          ? AclPutUnknownText(source, target, source_grants.refusal, source_document)
-          : AclNotPutText(source, target, source_grants.refusal, source_document, true);
+  result.extra_info = AclNotOnCopyText(source, target, source_grants.refusal, source_document,
+                                       HeldAfter(put_back.state));
   return copied;
 }

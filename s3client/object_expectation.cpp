@@ -11,6 +11,12 @@ std::string DescribeObject(int64_t size, const std::string& etag) {
 
 }  // namespace
 
+std::string DescribeUnexpectedObject(const AWS_S3_Object& object,
+                                     const ObjectExpectation& expected) {
+  return DescribeObject(static_cast<int64_t>(object.Size), object.ETag) + " instead of " +
+         DescribeObject(expected.size, expected.etag);
+}
+
 bool IsExpectedObject(const AWS_S3_Object& object, const ObjectExpectation& expected,
                       AWS_RESULT_DATA& result) {
   const bool size_matches =
@@ -19,8 +25,7 @@ bool IsExpectedObject(const AWS_S3_Object& object, const ObjectExpectation& expe
   if (size_matches && etag_matches) return true;
   result.SetInternalError(kInternalErrorInternal,
                           "The object under the key is not the one expected (" +
-                              DescribeObject(static_cast<int64_t>(object.Size), object.ETag) +
-                              " instead of " + DescribeObject(expected.size, expected.etag) +
+                              DescribeUnexpectedObject(object, expected) +
                               "): its metadata was not changed.");
   return false;
 }

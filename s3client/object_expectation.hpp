@@ -17,3 +17,8 @@ struct ObjectExpectation {
 // the object is not the expected one.
 bool IsExpectedObject(const AWS_S3_Object& object, const ObjectExpectation& expected,
                       AWS_RESULT_DATA& result);
+
+// "ETag 'E', N bytes instead of ETag 'X', M bytes": what the object is next
+// to what it was expected to be, each part only when known.
+std::string DescribeUnexpectedObject(const AWS_S3_Object& object,
+                                     const ObjectExpectation& expected);

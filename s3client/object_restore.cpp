@@ -5,7 +5,7 @@
 #include "s3client/request_services.hpp"
 #include "s3client/restore_work_queue.hpp"
 #include "s3client/transport_io.hpp"
-#include "s3client/xml_text.hpp"
+#include "s3client/xml_escaping.hpp"
 
 namespace {
 
@@ -16,7 +16,8 @@ constexpr uint32_t kRestoreCancelGraceMs = 3000;
 std::string RestoreRequestBody(int32_t days, const std::string& tier) {
   std::string body = "<RestoreRequest><Days>" + std::to_string(days) + "</Days>";
   if (!tier.empty())
-    body += "<GlacierJobParameters><Tier>" + XmlText(tier) + "</Tier></GlacierJobParameters>";
+    body +=
+        "<GlacierJobParameters><Tier>" + XmlEscapedText(tier) + "</Tier></GlacierJobParameters>";
   return body + "</RestoreRequest>";
 }
 

@@ -43,6 +43,9 @@ struct AWS_RESULT_DATA {
   // The request was the HEAD of one object: its 404 may mean that the key or
   // that the bucket does not exist.
   bool object_head = false;
+  // The request went to an object the command has just made: a 404 there is
+  // no mistyped key, and no advice to look for one fits.
+  bool key_just_made = false;
   // The bucket the request went to ("" for the list of buckets), for hints
   // that name a command on it.
   std::string bucket;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "s3client/header_map.hpp"
+#include "s3client/kept_acl_texts.hpp"
 
 // The ACL of the object a put job makes: what the requests that make the
 // object send, what is put on it after them, where that came from, and what
@@ -16,17 +17,7 @@ struct JobAcl {
     kStartedUnread,  // ...and not read yet.
   };
   // What the object under the key holds, as far as the ACL to put back goes.
-  enum class Held {
-    kNothingMade,  // no object of this job is known to be stored yet
-    kStartAcl,     // the uploaded file, with the ACL its upload was started with
-    kOwnerOnly,    // the uploaded file, with its owner's grants only
-    // kOwnerOnly if the last request that rewrote it was carried out, which
-    // is not known; else what it held before that request.
-    kOwnerOnlyIfMade,
-    kPutBack,         // the uploaded file, with the ACL put back
-    kPutBackUnknown,  // kOwnerOnly or kPutBack: the put-back's outcome is not known
-    kOtherObject,     // another object took the key
-  };
+  using Held = KeptAclHeld;
 
   Origin origin = Origin::kCommand;
   // The ACL headers (x-amz-acl, x-amz-grant-*) the requests that make the

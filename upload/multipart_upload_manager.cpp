@@ -153,9 +153,8 @@ CompletionMade CMultiPartUploadManager::VerifyCompletedObject(
     const bool gone = result.status_code == kStatusNotFound && !result.IsTransportError() &&
                       !result.HasInternalError();
     result.extra_info = gone ? kCompletedObjectGone : kUncheckedCompletion;
-    // The key was not mistyped: the advice for a HEAD's 404 does not fit.
-    result.object_head = false;
-    return gone ? CompletionMade::kNo : CompletionMade::kUnchecked;
+    result.key_just_made = true;
+    return gone ? CompletionMade::kGone : CompletionMade::kUnchecked;
   }
   const bool size_matches =
       info.FileSize >= 0 && object.Size == static_cast<uint64_t>(info.FileSize);
@@ -172,7 +171,7 @@ CompletionMade CMultiPartUploadManager::VerifyCompletedObject(
           std::to_string(info.FileSize) + " bytes).");
   // Another object took the key after the completion: what this upload made
   // is not what the key holds.
-  return CompletionMade::kNo;
+  return CompletionMade::kOtherObject;
 }
 
 void CMultiPartUploadManager::SetPartUploadError(const UPLOAD_PART_REQUEST& part, bool error) {

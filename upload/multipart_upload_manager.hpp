@@ -20,8 +20,10 @@ struct MD5_INDEX;
 
 // Whether a completion request made the object of the upload's parts: a
 // completion whose reply never came may have; one whose reply named no ETag
-// and whose object could not be checked afterwards did (kUnchecked).
-enum class CompletionMade { kNo, kYes, kMaybe, kUnchecked };
+// and whose object could not be checked afterwards did (kUnchecked). When
+// that check found no object under the key (kGone), or another object than
+// the parts make (kOtherObject), the key does not hold what it made.
+enum class CompletionMade { kNo, kYes, kMaybe, kUnchecked, kGone, kOtherObject };
 
 // The multipart uploads of one put command: for each file it continues an
 // unfinished upload of the same key or starts a new one, cuts the file into

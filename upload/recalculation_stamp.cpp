@@ -1,6 +1,7 @@
 #include "upload/recalculation_stamp.hpp"
 
 #include "s3client/aws_client.hpp"
+#include "upload/made_object_head.hpp"
 #include "upload/metadata_removal_line.hpp"
 
 namespace {
@@ -23,9 +24,12 @@ std::string RemovalAdvice(const std::string& bucket, const std::string& key, boo
 
 std::string UntrueStampNote(const std::string& bucket, const std::string& key,
                             const std::string& etag, bool certain) {
-  if (certain) return "It carries " + StampMeaning(etag) + " " + RemovalAdvice(bucket, key, true);
+  const std::string object = bucket + "/" + key;
+  if (certain) {
+    return object + " carries " + StampMeaning(etag) + " " + RemovalAdvice(bucket, key, true);
+  }
   const std::string line = MetadataRemovalLine(bucket, key, kMd5RecalcMetadata);
-  return std::string("It may carry ") + kMd5RecalcMetadata +
+  return object + " may carry " + kMd5RecalcMetadata +
          ", which says that its ETag is the MD5 of its bytes: if its ETag is not, remove it " +
          (line.empty() ? "with setmeta (the key cannot be typed as one name)." : "with: " + line);
 }
@@ -35,11 +39,17 @@ StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
                                       const HeaderMap* acl_headers, HttpHandle* connection) {
   StampRemoval removal;
   AWS_RESULT_DATA& result = removal.result;
-  const AWS_S3_Object object = client.HeadObject(bucket, key, "", nullptr, result, connection);
+  const AWS_S3_Object object = HeadMadeObject(client, bucket, key, result, connection);
   if (result.RequestFailure()) {
     removal.failed_request = "The HEAD request that reads it before the copy onto itself";
     return removal;
   }
+  // Another writer replaced the object since it was stamped: no copy of it.
+  if (!IsExpectedObject(object, stamped, result)) {
+    removal.other_object = true;
+    return removal;
+  }
+  removal.stamped_seen = true;
   // The object was just read: the change is not preceded by a second HEAD.
   // The copy carries the object's ACL itself.
   removal.copy =
@@ -51,29 +61,44 @@ StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
   return removal;
 }
 
-std::vector<std::string> StampLeftWarnings(AWS& client, const std::string& bucket,
-                                           const std::string& key, const std::string& stamp,
-                                           const std::string& etag, const StampRemoval& removal,
-                                           HttpHandle* connection) {
-  std::vector<std::string> warnings;
+StampLeft StampLeftAfter(AWS& client, const std::string& bucket, const std::string& key,
+                         const std::string& stamp, const ObjectExpectation& stamped,
+                         const std::vector<std::string>& made_etags, const StampRemoval& removal,
+                         HttpHandle* connection) {
+  StampLeft left;
   // A copy that was made took the stamp off, whatever came of its ACL.
-  if (!removal.result.RequestFailure() || !removal.copy.Key.empty()) return warnings;
+  if (!removal.result.RequestFailure() || !removal.copy.Key.empty()) return left;
   const std::string object = bucket + "/" + key;
+  const std::string etag = stamped.etag;
   const std::string failure =
       removal.failed_request + " failed (" + removal.result.GetErrorText() + ")";
-  AWS_RESULT_DATA read_back;
-  const AWS_S3_Object now = client.HeadObject(bucket, key, "", nullptr, read_back, connection);
+  AWS_RESULT_DATA& read_back = left.result;
+  const AWS_S3_Object now = HeadMadeObject(client, bucket, key, read_back, connection);
   if (read_back.RequestFailure()) {
-    warnings.push_back("WARNING - " + object + " is stored whole, but it may still carry " +
-                       StampMeaning(etag) + " " + failure +
-                       ", and the object could not be read back (" + read_back.GetErrorText() +
-                       "). " + RemovalAdvice(bucket, key, false));
-  } else if (const auto found = FindHeaderNoCase(now.headers, kMd5RecalcMetadata);
-             found != now.headers.end() && found->second == stamp) {
-    warnings.push_back("WARNING - " + object + " is stored whole, but it still carries " +
-                       StampMeaning(etag) + " " + failure + ". " +
-                       RemovalAdvice(bucket, key, true));
+    left.warnings.push_back("WARNING - " + object + " is stored whole, but it may still carry " +
+                            StampMeaning(etag) + " " + failure +
+                            ", and the object could not be read back (" + read_back.GetErrorText() +
+                            "). " + RemovalAdvice(bucket, key, false));
+    return left;
   }
-  // Else the stamp is off: the copy was made and only its reply was lost.
-  return warnings;
+  if (const auto found = FindHeaderNoCase(now.headers, kMd5RecalcMetadata);
+      found != now.headers.end() && found->second == stamp) {
+    AWS_RESULT_DATA unused;
+    left.stamped_seen = IsExpectedObject(now, stamped, unused);
+    left.warnings.push_back("WARNING - " + object + " is stored whole, but it still carries " +
+                            StampMeaning(etag) + " " + failure + ". " +
+                            RemovalAdvice(bucket, key, true));
+    return left;
+  }
+  // Without the stamp the key holds the put's object, the copy made and only
+  // its reply lost, or another writer's.
+  if (!ShowsMadeObject(now, stamped.size, made_etags)) {
+    left.other_object = true;
+    read_back.SetInternalError(kInternalErrorInternal,
+                               removal.failed_request + " failed (" +
+                                   removal.result.GetErrorText() +
+                                   "), and the object under the key is not the uploaded file (" +
+                                   DescribeUnexpectedObject(now, stamped) + ").");
+  }
+  return left;
 }

@@ -22,6 +22,11 @@ struct StampRemoval {
   AWS_RESULT_DATA result;  // of the request that failed, if one did
   // Which request that was, as a warning names it.
   std::string failed_request;
+  // The HEAD before the copy showed the stamped object (its size and ETag)...
+  bool stamped_seen = false;
+  // ...or another writer's object, which no copy was sent for: the result
+  // says what it is.
+  bool other_object = false;
 };
 
 // stamped: the object the stamping copy made (its size and ETag);
@@ -32,17 +37,26 @@ StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
                                       const std::string& key, const ObjectExpectation& stamped,
                                       const HeaderMap* acl_headers, HttpHandle* connection);
 
-// The warnings that say what the object holds after a removal that did not
-// take the stamp off: the stamp still on it (read back from the object;
-// `stamp` is the value the stamping copy gave), or not known to be off, with
-// the command line that takes it off.
-std::vector<std::string> StampLeftWarnings(AWS& client, const std::string& bucket,
-                                           const std::string& key, const std::string& stamp,
-                                           const std::string& etag, const StampRemoval& removal,
-                                           HttpHandle* connection);
+// What a removal that did not take the stamp off leaves under the key: the
+// warnings that say so (the stamp still on it, read back from the object;
+// `stamp` is the value the stamping copy gave; or not known to be off, with
+// the command line that takes it off), or another writer's object found by
+// that read-back (`made_etags`: the ETags the put's own object may show),
+// with the result that says what it is.
+struct StampLeft {
+  std::vector<std::string> warnings;
+  // The read-back showed the stamped object (the stamp, its size and ETag).
+  bool stamped_seen = false;
+  bool other_object = false;
+  AWS_RESULT_DATA result;
+};
+StampLeft StampLeftAfter(AWS& client, const std::string& bucket, const std::string& key,
+                         const std::string& stamp, const ObjectExpectation& stamped,
+                         const std::vector<std::string>& made_etags, const StampRemoval& removal,
+                         HttpHandle* connection);
 
-// What an error says of a stamp on an object whose ETag (etag) is not the MD5
-// of its bytes, or (not certain) that may be on it, with the line that takes
-// it off.
+// What an error says of a stamp on the object bucket/key whose ETag (etag)
+// is not the MD5 of its bytes, or (not certain) that may be on it, with the
+// line that takes it off, which ends the text.
 std::string UntrueStampNote(const std::string& bucket, const std::string& key,
                             const std::string& etag, bool certain);

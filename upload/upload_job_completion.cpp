@@ -17,6 +17,7 @@
 #include "s3client/trace_log.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "upload/acl_put_back_text.hpp"
+#include "upload/made_object_head.hpp"
 #include "upload/recalculation_stamp.hpp"
 #include "upload/tuning_value_advice.hpp"
 #include "upload/upload_file_open.hpp"
@@ -144,8 +145,7 @@ CUploadJobCompleter::CopyReadBack CUploadJobCompleter::StampedCopyReadBack(
     HttpHandle* connection) {
   CopyReadBack read;
   AWS_RESULT_DATA head;
-  AWS_S3_Object now =
-      context_.client.HeadObject(job.Bucket, job.Key, "", nullptr, head, connection);
+  AWS_S3_Object now = HeadMadeObject(context_.client, job.Bucket, job.Key, head, connection);
   if (head.RequestFailure()) return read;
   const auto found = FindHeaderNoCase(now.headers, kMd5RecalcMetadata);
   if (found != now.headers.end() && found->second == stamp) {
@@ -201,15 +201,17 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   const MetadataList list{std::string(kMd5RecalcMetadata) + ":" + stamp};
   if (client.IsBackblazeEndPoint()) LogMessage("Backblaze endpoint detected...", kLogLevelProgress);
   AWS_RESULT_DATA& result = job.IO->result_data;
-  // The copy carries the ACL the object holds.
+  // The copy carries the ACL the object holds. A continued upload's is read
+  // only once the object is known to be the one the upload made: never
+  // another writer's ACL taken for the one its start gave it.
   const ObjectExpectation uploaded{job.LocalSize, completed_etag};
+  AWS_S3_Object current;
+  if (!ReadUploadedObject(job, uploaded, checked, connection, current)) return false;
   if (job.Acl.origin == JobAcl::Origin::kStartedUnread && !client.IsBackblazeEndPoint() &&
       !ReadStartedUploadAcl(job, connection, result)) {
     ReportRecalculationError(job, result, CopyMade::kNo, AWS_S3_Object());
     return false;
   }
-  AWS_S3_Object current;
-  if (!ReadUploadedObject(job, uploaded, checked, connection, current)) return false;
   AWS_S3_Object copy = client.SetObjectMetadata(job.Bucket, job.Key, list, false, false, result,
                                                 connection, nullptr, &current, CopyAclOf(job));
   if (result.RequestFailure()) {
@@ -233,34 +235,48 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
     etag = copy.ETag;
     return true;
   }
-  return TakeStampOff(job, copy.ETag, stamp, connection);
+  return TakeStampOff(job, copy.ETag, stamp, uploaded, connection);
 }
 
 bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::string& copied_etag,
-                                       const std::string& stamp, HttpHandle* connection) {
+                                       const std::string& stamp, const ObjectExpectation& uploaded,
+                                       HttpHandle* connection) {
   AWS& client = context_.client;
   const ObjectExpectation stamped{job.LocalSize, copied_etag};
   const StampRemoval removal =
       RemoveRecalculationStamp(client, job.Bucket, job.Key, stamped, CopyAclOf(job), connection);
+  // Another writer's object under the key stops the job there: it is not
+  // copied, and no ACL is put on it.
+  if (removal.other_object) {
+    ReportRecalculationError(job, removal.result, CopyMade::kOtherObject, AWS_S3_Object());
+    return false;
+  }
+  const StampLeft left =
+      StampLeftAfter(client, job.Bucket, job.Key, stamp, stamped,
+                     {copied_etag, uploaded.etag, FileMD5(job.LocalPath)}, removal, connection);
+  if (left.other_object) {
+    ReportRecalculationError(job, left.result, CopyMade::kOtherObject, AWS_S3_Object());
+    return false;
+  }
   // The object is stored whole whatever came of the removal: what it still
   // carries is said, and the file counts as uploaded.
-  const std::vector<std::string> left =
-      StampLeftWarnings(client, job.Bucket, job.Key, stamp, copied_etag, removal, connection);
-  for (const std::string& warning : left) Warn(warning);
+  for (const std::string& warning : left.warnings) Warn(warning);
   const bool unstamped = !removal.result.RequestFailure() || !removal.copy.Key.empty();
-  if (!IsMultipartETag(copied_etag)) {
-    if (unstamped) {
-      Warn("WARNING - After its copy onto itself the ETag of " + job.Bucket + "/" + job.Key +
-           " is '" + copied_etag +
-           "', not the MD5 of the file: the object was not stamped as re-hashed.");
-    }
-  } else if (client.NoteKeepsPartsETagOnSelfCopy()) {
+  // Only a HEAD that showed the upload's own size and ETag of parts after
+  // its copy onto itself tells that the service keeps that ETag.
+  const bool kept_parts_etag = IsMultipartETag(copied_etag) && copied_etag == uploaded.etag &&
+                               (removal.stamped_seen || left.stamped_seen);
+  if (kept_parts_etag && client.NoteKeepsPartsETagOnSelfCopy()) {
     Warn("WARNING - The service at " + client.GetEndPoint() +
          " keeps the ETag of parts when an object is copied onto itself: " + job.Bucket + "/" +
          job.Key + " keeps the ETag '" + copied_etag + "'" +
          (unstamped ? " and was not stamped as re-hashed" : "") +
          ", and no further object uploaded in parts is copied onto itself on this service in "
          "this run.");
+  } else if (!kept_parts_etag && unstamped) {
+    Warn("WARNING - After its copy onto itself the ETag of " + job.Bucket + "/" + job.Key +
+         " is '" + copied_etag +
+         "', not the MD5 of the file: the object was not stamped as re-hashed.");
   }
   return true;
 }
@@ -278,7 +294,7 @@ bool CUploadJobCompleter::ReadUploadedObject(UPLOAD_THREAD_PARMS& job,
     current = *checked;
     result.Reset();
   } else {
-    current = context_.client.HeadObject(job.Bucket, job.Key, "", nullptr, result, connection);
+    current = HeadMadeObject(context_.client, job.Bucket, job.Key, result, connection);
     if (result.RequestFailure()) {
       ReportRecalculationError(job, result, CopyMade::kNo, AWS_S3_Object());
       return false;
@@ -291,14 +307,6 @@ bool CUploadJobCompleter::ReadUploadedObject(UPLOAD_THREAD_PARMS& job,
 
 void CUploadJobCompleter::ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS_RESULT_DATA result,
                                                    CopyMade made, const AWS_S3_Object& copy) {
-  // A copy that was made, or may have been, can have left a stamp that says
-  // more than is true: the error says so, with the line that takes it off.
-  if ((made == CopyMade::kYes &&
-       (IsMultipartETag(copy.ETag) || copy.ETag != FileMD5(job.LocalPath))) ||
-      made == CopyMade::kMaybe) {
-    result.AppendExtraInfo(UntrueStampNote(
-        job.Bucket, job.Key, made == CopyMade::kYes ? copy.ETag : "", made == CopyMade::kYes));
-  }
   // The ACL to put back after the copies never goes on: the error says what
   // the object holds instead.
   NoteCopyOutcome(job.Acl, made);
@@ -306,21 +314,54 @@ void CUploadJobCompleter::ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS
       job.Bucket, job.Key, job.Acl,
       "it was not put back, as the copy onto itself that follows the upload failed");
   if (!acl_text.empty()) result.AppendExtraInfo(acl_text);
+  // A copy that was made, or may have been, can have left a stamp that says
+  // more than is true: the error says so last, as it ends with the command
+  // line that takes it off.
+  if ((made == CopyMade::kYes &&
+       (IsMultipartETag(copy.ETag) || copy.ETag != FileMD5(job.LocalPath))) ||
+      made == CopyMade::kMaybe) {
+    result.AppendExtraInfo(UntrueStampNote(
+        job.Bucket, job.Key, made == CopyMade::kYes ? copy.ETag : "", made == CopyMade::kYes));
+  }
+  const std::string object = job.Bucket + "/" + job.Key;
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error recalculating MD5:" + result.GetErrorText(), 0, 0);
   platform::ConsolePrintf("Error recalculating MD5 for file : %S\n", DisplayText(job.Key).c_str());
-  PrintS3Error(result, job.Key, true);
+  PrintS3Error(result, object, true);
 }
 
 // What a completion leaves the object holding of an ACL to put back: the
 // upload was started without it.
 void CUploadJobCompleter::NoteCompletion(JobAcl& acl, CompletionMade made) {
-  if (made == CompletionMade::kNo) {
-    acl.held = JobAcl::Held::kNothingMade;
-  } else {
-    acl.held =
-        made == CompletionMade::kMaybe ? JobAcl::Held::kOwnerOnlyIfMade : JobAcl::Held::kOwnerOnly;
+  switch (made) {
+    case CompletionMade::kNo:
+      acl.held = JobAcl::Held::kNothingMade;
+      return;
+    case CompletionMade::kYes:
+    case CompletionMade::kUnchecked:
+      acl.held = JobAcl::Held::kOwnerOnly;
+      return;
+    // None under the key after a completion: whether the upload is stored is
+    // as little known as after a completion whose reply never came.
+    case CompletionMade::kMaybe:
+    case CompletionMade::kGone:
+      acl.held = JobAcl::Held::kOwnerOnlyIfMade;
+      return;
+    case CompletionMade::kOtherObject:
+      acl.held = JobAcl::Held::kOtherObject;
+      return;
   }
+}
+
+// Why an ACL to put back was not put back after a failed completion.
+std::string CUploadJobCompleter::CompletionStopText(CompletionMade made) {
+  if (made == CompletionMade::kUnchecked) {
+    return "it was not put back, as the object could not be checked";
+  }
+  if (made == CompletionMade::kGone) {
+    return "it was not put back, as no object was found under the key";
+  }
+  return "it was not put back, as the upload's completion failed";
 }
 
 bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
@@ -341,10 +382,7 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   NoteCompletion(job.Acl, made);
   if (request.RequestFailure()) {
     const std::string acl_text =
-        AclNotPutBackText(job.Bucket, job.Key, job.Acl,
-                          made == CompletionMade::kUnchecked
-                              ? "it was not put back, as the object could not be checked"
-                              : "it was not put back, as the upload's completion failed");
+        AclNotPutBackText(job.Bucket, job.Key, job.Acl, CompletionStopText(made));
     if (!acl_text.empty()) request.result_data.AppendExtraInfo(acl_text);
   }
   job.IO->result_data = request.result_data;
@@ -412,6 +450,9 @@ void CUploadJobCompleter::RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job) {
 bool CUploadJobCompleter::PutBackKeptAcl(UPLOAD_THREAD_PARMS& job) {
   JobAcl& acl = job.Acl;
   if (!acl.PutBackPending() || job.Skipped) return true;
+  // Another writer's object found under the key gets nothing: that was
+  // reported where it was found.
+  if (acl.held == JobAcl::Held::kOtherObject) return false;
   acl.held = JobAcl::Held::kOwnerOnly;
   const std::string object = job.Bucket + "/" + job.Key;
   HttpHandle own;
@@ -424,18 +465,27 @@ bool CUploadJobCompleter::PutBackKeptAcl(UPLOAD_THREAD_PARMS& job) {
     return true;
   }
   AWS_RESULT_DATA result = put_back.failure;
-  const bool unknown = put_back.state == AclPutBackState::kUnknown;
-  if (unknown) acl.held = JobAcl::Held::kPutBackUnknown;
-  result.extra_info = AclNotPutBackText(
-      job.Bucket, job.Key, acl,
-      unknown ? "whether putting it back was carried out is not known (no reply told how it "
-                "ended, and the ACL could not be read back)"
-              : "putting it back failed");
+  result.extra_info = AclNotPutBackText(job.Bucket, job.Key, acl, NotePutBack(acl, put_back.state));
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error re-applying existing ACL:" + result.GetErrorText(), 0, 0);
   platform::ConsolePrintf("Error re-applying existing ACL to %S\n", DisplayText(object).c_str());
   PrintS3Error(result, object, true);
   return false;
+}
+
+// What a put-back that did not put the ACL on leaves the object holding, and
+// why the ACL is not on it.
+std::string CUploadJobCompleter::NotePutBack(JobAcl& acl, AclPutBackState state) {
+  if (state == AclPutBackState::kUnknown) {
+    acl.held = JobAcl::Held::kPutBackUnknown;
+    return "whether putting it back was carried out is not known (no reply told how it ended, "
+           "and the ACL could not be read back)";
+  }
+  if (state == AclPutBackState::kRefused) {
+    acl.held = JobAcl::Held::kPutBackRefused;
+    return "putting it back was refused";
+  }
+  return "putting it back failed";
 }
 
 void CUploadJobCompleter::MoveFile(const UPLOAD_THREAD_PARMS& job) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "s3client/acl_put_back.hpp"
 #include "s3client/s3_object.hpp"
 #include "upload/multipart_upload_manager.hpp"
 #include "upload/recalculation_stamp.hpp"
@@ -39,6 +40,7 @@ class CUploadJobCompleter {
   void PrintFileFinished(const UPLOAD_THREAD_PARMS& job, bool skipped, bool copied);
   bool CompleteUpload(UPLOAD_THREAD_PARMS& job);
   static void NoteCompletion(JobAcl& acl, CompletionMade made);
+  static std::string CompletionStopText(CompletionMade made);
   // completed_etag: the ETag the completion gave the object; checked: the
   // object's HEAD when the completion was checked on it.
   bool RecalculateMD5(UPLOAD_THREAD_PARMS& job, const std::string& completed_etag,
@@ -60,14 +62,19 @@ class CUploadJobCompleter {
   // value) off again and says why, once per service for one that keeps ETags
   // of parts; when it may still be on, says so and how to take it off. False
   // when the object is left holding less than it should (the file's error).
+  // uploaded: the object the upload made (its size and ETag of parts). A
+  // read-back that finds another writer's object under the key stops the
+  // job: no copy, no ACL put back, the file's error.
   bool TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::string& copied_etag,
-                    const std::string& stamp, HttpHandle* connection);
+                    const std::string& stamp, const ObjectExpectation& uploaded,
+                    HttpHandle* connection);
   // made: what came of the stamping copy; copy: its record when it was made.
   void ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS_RESULT_DATA result, CopyMade made,
                                 const AWS_S3_Object& copy);
   void CompleteSingle(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
   void RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job);
   bool PutBackKeptAcl(UPLOAD_THREAD_PARMS& job);
+  static std::string NotePutBack(JobAcl& acl, AclPutBackState state);
   void Warn(const std::string& text);
   void MoveFile(const UPLOAD_THREAD_PARMS& job);
   bool Multipart() const;

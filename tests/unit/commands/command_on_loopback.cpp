@@ -48,6 +48,11 @@ void CommandOnLoopback::SetUp() {
 void CommandOnLoopback::Check(const LoopbackCommandCase& c, uint32_t retries) {
   loopback::Server server(c.replies, loopback::Fixed("500 Script Ended"));
   Use(server);
+  // Each case is a session of its own: what the client learned of the
+  // account (the requester a put-back names) is asked for again.
+  std::string key, secret, name;
+  client.GetAuth(key, secret, name);
+  client.SetAuth(key, secret, name);
   client.SetRetry(retries, 0, nullptr);
   client.SetQMaxThreads(1);
   testing::internal::CaptureStdout();

@@ -196,62 +196,85 @@ TEST_F(CopySettingPrecedence, TheSourcesAclGoesWithTheCopyInPlaceOfATypedOne) {
 // back tells whether it is on, and when that read fails too, the line says
 // that it is not known.
 TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
-  const std::vector<std::string> sent = {"GET /s/a?acl", "PUT /d/b", "GET /d/b?acl",
-                                         "PUT /d/b?acl"};
-  const std::vector<std::string> read_back = {"GET /s/a?acl", "PUT /d/b", "GET /d/b?acl",
-                                              "PUT /d/b?acl", "GET /d/b?acl"};
+  const std::vector<std::string> sent = {"GET /s/a?acl", "PUT /d/b", "GET /", "PUT /d/b?acl"};
+  const std::vector<std::string> read_back = {"GET /s/a?acl", "PUT /d/b", "GET /", "PUT /d/b?acl",
+                                              "GET /d/b?acl"};
   const std::vector<loopback::Reply> copied = {UnsendableAclReply(), CopyResultReply(),
-                                               acl_put_back::WriterOnly()};
+                                               acl_put_back::BucketList()};
   const auto then = [&copied](std::initializer_list<loopback::Reply> next) {
     std::vector<loopback::Reply> replies = copied;
     replies.insert(replies.end(), next);
     return replies;
   };
   const std::string refusal = "(the grantee 'r,s' cannot be written in a grant header), and ";
-  const std::string not_on =
-      "The copy d/b holds its owner's grants only: the ACL of s/a cannot "
-      "be sent with the copy " +
-      refusal +
-      "putting it on the copy afterwards failed. s/a keeps its "
-      "ACL.\n";
+  const std::string cannot = ": the ACL of s/a cannot be sent with the copy " + refusal;
+  const std::string not_on = "The copy d/b holds its owner's grants only" + cannot +
+                             "putting it on the copy afterwards failed. s/a keeps its ACL.\n";
   const std::string lost = "d/b: com_err:52 - Empty reply from server - ";
-  const LoopbackCommandCase cases[] = {
-      {"-keep:acl -cacl:public-read, an ACL put after", Command_copy,
-       Copy({"-keep:acl", "-cacl:public-read"}), then({Fixed("200 OK")}), 0, sent,
-       "Done. Copied s/a to d/b\n"},
-      {"-keep:acl -cacl:public-read, the ACL put refused", Command_copy,
-       Copy({"-keep:acl", "-cacl:public-read"}), then({Fixed("403 Forbidden")}), 1, sent,
-       "d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the "
-       "correct Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth' - " +
-           not_on},
-      {"-keep:acl, the copy's owner not read: nothing put",
-       Command_copy,
-       Copy({"-keep:acl"}),
-       {UnsendableAclReply(), CopyResultReply(), Fixed("403 Forbidden")},
-       1,
-       {"GET /s/a?acl", "PUT /d/b", "GET /d/b?acl"},
-       "d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the "
-       "correct Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth' - " +
-           not_on},
-      {"-keep:acl, the ACL put's reply lost, the ACL read back on the copy", Command_copy,
-       Copy({"-keep:acl"}), then({loopback::Cut(Fixed("200 OK"), 0), acl_put_back::KeptOnObject()}),
-       0, read_back, "Done. Copied s/a to d/b\n"},
-      {"-keep:acl, the ACL put's reply lost, the copy read back without it", Command_copy,
-       Copy({"-keep:acl"}), then({loopback::Cut(Fixed("200 OK"), 0), acl_put_back::WriterOnly()}),
-       1, read_back, lost + not_on},
-      {"-keep:acl, the ACL put's reply lost, nor read back", Command_copy, Copy({"-keep:acl"}),
-       then({loopback::Cut(Fixed("200 OK"), 0), Fixed("500 Internal Server Error")}), 1, read_back,
-       lost + "The copy d/b was made: the ACL of s/a cannot be sent with the copy " + refusal +
-           "whether putting it on the copy afterwards was carried out is not known (no reply "
-           "told how it ended, and the ACL could not be read back). s/a keeps its ACL.\n"},
+  const std::string denied =
+      "d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the "
+      "correct Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth' - ";
+  const struct {
+    LoopbackCommandCase c;
+    std::string put;  // the document put on the copy
+  } rows[] = {
+      {{"-keep:acl -cacl:public-read, an ACL put after", Command_copy,
+        Copy({"-keep:acl", "-cacl:public-read"}), then({Fixed("200 OK")}), 0, sent,
+        "Done. Copied s/a to d/b\n"},
+       acl_put_back::kKeptUnderWriter},
+      // Refused, the key may hold another writer's object by now.
+      {{"-keep:acl -cacl:public-read, the ACL put refused", Command_copy,
+        Copy({"-keep:acl", "-cacl:public-read"}), then({acl_put_back::PutBackRefused()}), 1, sent,
+        "d/b: 403 - AccessDenied - m - The account of the loaded credentials may not do this: the "
+        "owner of the bucket or object can allow it, or set / load other credentials using "
+        "commands 'saveauth' or 'loadauth' - The copy d/b holds its owner's grants only, or "
+        "another writer's object that has replaced it since" +
+            cannot + "putting it on the copy afterwards was refused. s/a keeps its ACL.\n"},
+       acl_put_back::kKeptUnderWriter},
+      {{"-keep:acl, the ACL put failed", Command_copy, Copy({"-keep:acl"}),
+        then({Fixed("400 Bad Request",
+                    "<Error><Code>InvalidArgument</Code><Message>m</Message></Error>")}),
+        1, sent, "d/b: 400 - InvalidArgument - m - " + not_on},
+       acl_put_back::kKeptUnderWriter},
+      // Not known, the requester is not named: the ACL goes on as it was read.
+      {{"-keep:acl, the bucket list refused",
+        Command_copy,
+        Copy({"-keep:acl"}),
+        {UnsendableAclReply(), CopyResultReply(), Fixed("403 Forbidden"), Fixed("200 OK")},
+        0,
+        sent,
+        "Done. Copied s/a to d/b\n"},
+       acl_put_back::kKept},
+      {{"-keep:acl, the bucket list refused and the ACL put refused",
+        Command_copy,
+        Copy({"-keep:acl"}),
+        {UnsendableAclReply(), CopyResultReply(), Fixed("403 Forbidden"), Fixed("403 Forbidden")},
+        1,
+        sent,
+        denied + "The copy d/b holds its owner's grants only, or another writer's"},
+       acl_put_back::kKept},
+      {{"-keep:acl, the ACL put's reply lost, the ACL read back on the copy", Command_copy,
+        Copy({"-keep:acl"}),
+        then({loopback::Cut(Fixed("200 OK"), 0), acl_put_back::KeptOnObject()}), 0, read_back,
+        "Done. Copied s/a to d/b\n"},
+       acl_put_back::kKeptUnderWriter},
+      {{"-keep:acl, the ACL put's reply lost, the copy read back without it", Command_copy,
+        Copy({"-keep:acl"}), then({loopback::Cut(Fixed("200 OK"), 0), acl_put_back::WriterOnly()}),
+        1, read_back, lost + not_on},
+       acl_put_back::kKeptUnderWriter},
+      {{"-keep:acl, the ACL put's reply lost, nor read back", Command_copy, Copy({"-keep:acl"}),
+        then({loopback::Cut(Fixed("200 OK"), 0), Fixed("500 Internal Server Error")}), 1, read_back,
+        lost + "The copy d/b was made: the ACL of s/a cannot be sent with the copy " + refusal +
+            "whether putting it on the copy afterwards was carried out is not known (no reply "
+            "told how it ended, and the ACL could not be read back). s/a keeps its ACL.\n"},
+       acl_put_back::kKeptUnderWriter},
   };
-  for (const LoopbackCommandCase& c : cases) {
+  for (const auto& row : rows) {
+    const LoopbackCommandCase& c = row.c;
     Check(c);
-    ASSERT_GE(requests.size(), 2u) << c.what;
+    ASSERT_GE(requests.size(), 4u) << c.what;
     EXPECT_EQ(SettingHeaderLines(requests[1]), std::vector<std::string>{}) << c.what;
-    if (requests.size() > 3) {
-      EXPECT_EQ(requests[3].body, acl_put_back::kKeptUnderWriter) << c.what;
-    }
+    EXPECT_EQ(requests[3].body, row.put) << c.what;
     // Only a line that knows says what the copy holds.
     EXPECT_EQ(out.find("grants only") != std::string::npos,
               c.printed.find("grants only") != std::string::npos)

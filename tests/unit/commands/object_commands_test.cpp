@@ -104,18 +104,24 @@ TEST_F(ObjectCommands, CopyWhoseAclStepFailsWarnsAndFails) {
   const std::string copied =
       "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z</LastModified>"
       "<ETag>&quot;new&quot;</ETag></CopyObjectResult>";
-  loopback::Server server(
-      {Fixed("200 OK", "<AccessControlPolicy/>"), Fixed("200 OK", copied), Fixed("403 Forbidden")});
+  // The bucket list refused, the source's ACL goes on as it was read: the
+  // put-back refused as well.
+  loopback::Server server({Fixed("200 OK", "<AccessControlPolicy/>"), Fixed("200 OK", copied),
+                           Fixed("403 Forbidden"), Fixed("403 Forbidden")});
   Use(server);
   EXPECT_EQ(Run(Command_copy, {"copy", "s/a", "d/b", "-keep:acl"}), 1);
   EXPECT_NE(out.find("d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / "
                      "load the correct Access Key ID and Secret Access Key using commands "
-                     "'saveauth' or 'loadauth' - The copy d/b holds its owner's grants only: the "
-                     "ACL of s/a cannot be sent with the copy (it is not an AccessControlPolicy "
-                     "document with an AccessControlList), and putting it on the copy afterwards "
-                     "failed. s/a keeps its ACL.\n"),
+                     "'saveauth' or 'loadauth' - The copy d/b holds its owner's grants only, or "
+                     "another writer's object that has replaced it since: the ACL of s/a cannot "
+                     "be sent with the copy (it is not an AccessControlPolicy document with an "
+                     "AccessControlList), and putting it on the copy afterwards was refused. s/a "
+                     "keeps its ACL.\n"),
             std::string::npos)
       << out;
+  ASSERT_EQ(server.Requests().size(), 4u);
+  EXPECT_EQ(server.Requests()[2].target, "/");
+  EXPECT_EQ(server.Requests()[3].body, "<AccessControlPolicy/>");
   EXPECT_EQ(out.find("Done. Copied"), std::string::npos);
 }
 

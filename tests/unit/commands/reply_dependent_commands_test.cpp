@@ -7,6 +7,7 @@
 #include "commands/setacl.hpp"
 #include "commands/setmeta.hpp"
 #include "unit/commands/command_on_loopback.hpp"
+#include "unit/s3client/acl_put_back_replies.hpp"
 #include "unit/test_support/setting_headers.hpp"
 
 // Commands whose next request builds on a reply (a HEAD, an ACL read, a
@@ -128,10 +129,12 @@ TEST_F(ReplyDependentCommands, HeadReplies) {
 // headers are copied back onto the object.
 TEST_F(ReplyDependentCommands, SetmetaCopiesOnlyTheWholeReplysHeaders) {
   for (const loopback::Reply& first : {kSlowDownWithMeta, CutAfter(kHead, "x-amz-met")}) {
-    // The ACL, which has no list, is put back after the copy, its owner read
-    // first.
-    loopback::Server server({first, kHead, kPolicy, kCopied, kPolicy, Fixed("200 OK")});
+    // The ACL, which has no list, is put back after the copy, under the
+    // requester the bucket list names.
+    loopback::Server server(
+        {first, kHead, kPolicy, kCopied, acl_put_back::BucketList(), Fixed("200 OK")});
     Use(server);
+    client.SetAuth("AKID", "SECRET", "");
     client.SetRetry(1, 0, nullptr);
     EXPECT_EQ(SetmetaColor(), 0) << out;
     const auto requests = server.Requests();
@@ -142,7 +145,7 @@ TEST_F(ReplyDependentCommands, SetmetaCopiesOnlyTheWholeReplysHeaders) {
     EXPECT_EQ(copy.headers.at("x-amz-meta-a"), "1");
     EXPECT_EQ(copy.headers.at("x-amz-meta-color"), "blue");
     EXPECT_EQ(copy.headers.at("content-type"), "text/plain");
-    EXPECT_EQ(requests[4].method + " " + requests[4].target, "GET /b/k?acl");
+    EXPECT_EQ(requests[4].method + " " + requests[4].target, "GET /");
     EXPECT_EQ(requests[5].method + " " + requests[5].target, "PUT /b/k?acl");
   }
 }

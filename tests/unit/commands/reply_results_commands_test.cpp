@@ -185,9 +185,9 @@ TEST_F(ReplyResultsCommands, CopyResultWithoutETag) {
       {"copy -keep:acl of an ACL put on afterwards, a result without an ETag and the copy",
        Command_copy,
        {"copy", "s/a", "d/b", "-keep:acl"},
-       {UnsendableAclReply(), without_etag, kHead, acl_put_back::WriterOnly(), Fixed("200 OK")},
+       {UnsendableAclReply(), without_etag, kHead, acl_put_back::BucketList(), Fixed("200 OK")},
        0,
-       {"GET /s/a?acl", "PUT /d/b", "HEAD /d/b", "GET /d/b?acl", "PUT /d/b?acl"},
+       {"GET /s/a?acl", "PUT /d/b", "HEAD /d/b", "GET /", "PUT /d/b?acl"},
        "Done. Copied s/a to d/b\n"},
       {"setmeta, an empty result",
        Command_setmeta,
@@ -234,6 +234,20 @@ TEST_F(ReplyResultsCommands, CopyResultWithoutETag) {
        "Done. Copied s/a to d/b\n"},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// The ACL a copy whose outcome is not known may have left off is named once,
+// in the object's error line, never again on a line of its own.
+TEST_F(ReplyResultsCommands, SetmetaNamesAnAclNotPutBackOnce) {
+  Check({"setmeta of an ACL put back afterwards, an empty result",
+         Command_setmeta,
+         {"setmeta", "b/k", "-meta:x-amz-meta-color:blue"},
+         {kHead, UnsendableAclReply(), Fixed("200 OK", "<CopyObjectResult/>")},
+         1,
+         {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
+         "b/k: file_err:1465"});
+  EXPECT_EQ(Count(out, "If the copy was made"), 1u) << out;
+  EXPECT_EQ(Count(out, "The ACL it had: "), 1u) << out;
 }
 
 // A listing whose next page starts over or does not move on: nothing of that

@@ -118,16 +118,17 @@ TEST_F(ObjectHeadCopy, CopyFailedAfterAnswer200IsAFailureAndGetsNoAcl) {
 TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
   const std::string policy = "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>";
   {
-    // The copy is the copying account's: the ACL goes on under that owner.
+    // The copy is the copying account's: the ACL goes on under that owner,
+    // as the bucket list names it.
     loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
-                             acl_put_back::WriterOnly(), Fixed("200 OK")});
+                             acl_put_back::BucketList(), Fixed("200 OK")});
     Use(server);
     AWS_RESULT_DATA result;
     client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
     ASSERT_EQ(server.Requests().size(), 4u);
     EXPECT_EQ(server.Requests()[0].target, "/s/a?acl");
     EXPECT_EQ(server.Requests()[1].target, "/d/b");
-    EXPECT_EQ(server.Requests()[2].method + " " + server.Requests()[2].target, "GET /d/b?acl");
+    EXPECT_EQ(server.Requests()[2].method + " " + server.Requests()[2].target, "GET /");
     EXPECT_EQ(server.Requests()[3].method + " " + server.Requests()[3].target, "PUT /d/b?acl");
     EXPECT_EQ(server.Requests()[3].body,
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AccessControlPolicy "
@@ -136,19 +137,34 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
     EXPECT_TRUE(result.RequestSuccess());
   }
   {
-    loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
-                             acl_put_back::WriterOnly(), Fixed("403 Forbidden")});
-    Use(server);
-    AWS_RESULT_DATA result;
-    const AWS_S3_Object copy =
-        client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
-    EXPECT_EQ(result.status_code, 403);
-    EXPECT_EQ(result.extra_info,
-              "The copy d/b holds its owner's grants only: the ACL of s/a cannot be sent with the "
-              "copy (it is not an AccessControlPolicy document with an AccessControlList), and "
-              "putting it on the copy afterwards failed. s/a keeps its ACL.");
-    EXPECT_EQ(copy.ETag, "new");
-    EXPECT_EQ(copy.Key, "b");  // made: the failure is the ACL's only
+    // Refused: the copy may be another writer's object by now; failed: not.
+    const std::string cannot =
+        ": the ACL of s/a cannot be sent with the copy (it is not an AccessControlPolicy "
+        "document with an AccessControlList), and putting it on the copy afterwards ";
+    const struct {
+      const char* status;
+      std::string extra_info;
+    } rows[] = {
+        {"403 Forbidden",
+         "The copy d/b holds its owner's grants only, or another writer's object "
+         "that has replaced it since" +
+             cannot + "was refused. s/a keeps its ACL."},
+        {"400 Bad Request",
+         "The copy d/b holds its owner's grants only" + cannot + "failed. s/a keeps its ACL."},
+    };
+    for (const auto& row : rows) {
+      loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
+                               acl_put_back::BucketList(), Fixed(row.status)});
+      Use(server);
+      client.SetAuth("AKID", "SECRET", "");
+      AWS_RESULT_DATA result;
+      const AWS_S3_Object copy =
+          client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
+      EXPECT_EQ(result.status_code, std::stoi(row.status)) << row.status;
+      EXPECT_EQ(result.extra_info, row.extra_info) << row.status;
+      EXPECT_EQ(copy.ETag, "new");
+      EXPECT_EQ(copy.Key, "b");  // made: the failure is the ACL's only
+    }
   }
   {
     // An ACL grant headers carry goes with the copy: nothing is put after it.
@@ -173,20 +189,22 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
     EXPECT_FALSE(has("x-amz-acl: public-read"));
   }
   {
-    // Esc pressed once the copy is made, while its owner is read: that read
-    // and the ACL request after it still end well.
+    // Esc pressed once the copy is made, while the requester is read: that
+    // read and the ACL request after it still end well.
     loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
                              [&](const loopback::Request& request) {
                                client.SetAbortFlag(true);
-                               return acl_put_back::WriterOnly()(request);
+                               return acl_put_back::BucketList()(request);
                              },
                              Fixed("200 OK")});
     Use(server);
+    client.SetAuth("AKID", "SECRET", "");
     AWS_RESULT_DATA result;
     client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
     client.SetAbortFlag(false);
     ASSERT_EQ(server.Requests().size(), 4u);
     EXPECT_EQ(server.Requests()[3].method + " " + server.Requests()[3].target, "PUT /d/b?acl");
+    EXPECT_EQ(server.Requests()[2].method + " " + server.Requests()[2].target, "GET /");
     EXPECT_TRUE(result.RequestSuccess());
   }
   {

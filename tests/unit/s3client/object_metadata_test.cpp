@@ -125,14 +125,14 @@ TEST_F(ObjectMetadata, FailedHeadSendsNoCopy) {
 TEST_F(ObjectMetadata, KeepAclReadsAndRewritesTheList) {
   const std::string policy = "<AccessControlPolicy/>";
   loopback::Server server({Head(kCurrent), Fixed("200 OK", policy), kCopied,
-                           acl_put_back::WriterOnly(), Fixed("200 OK")});
+                           acl_put_back::BucketList(), Fixed("200 OK")});
   Use(server);
   AWS_RESULT_DATA result;
   client.SetObjectMetadata("bkt", "k", {"x-amz-meta-a:2"}, false, true, result);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 5u);
   EXPECT_EQ(requests[1].target, "/bkt/k?acl");
-  EXPECT_EQ(requests[3].method + " " + requests[3].target, "GET /bkt/k?acl");
+  EXPECT_EQ(requests[3].method + " " + requests[3].target, "GET /");
   EXPECT_EQ(requests[4].method, "PUT");
   EXPECT_EQ(requests[4].target, "/bkt/k?acl");
   EXPECT_EQ(requests[4].body,
@@ -141,44 +141,83 @@ TEST_F(ObjectMetadata, KeepAclReadsAndRewritesTheList) {
             "</DisplayName></Owner></AccessControlPolicy>");
 }
 
-// The object copied onto itself is the writer's: its ACL goes back under
-// that owner with every grant it had. A put-back whose reply was lost is
-// settled by the ACL read back; when that read fails too, the error says
-// that it is not known whether the ACL is on, and names the ACL.
-TEST_F(ObjectMetadata, AKeptAclGoesBackUnderThePresentOwner) {
+// The object copied onto itself is the requester's: its ACL goes back under
+// that owner (as the bucket list names it) with every grant it had, as read
+// when it names that owner already or the requester is not known. No owner
+// is read from the object, which another writer may have replaced. A
+// put-back refused does not say that the key holds what was copied. A
+// put-back whose reply was lost is settled by the ACL read back; when that
+// read fails too, the error says that it is not known whether the ACL is
+// on, and names the ACL.
+TEST_F(ObjectMetadata, AKeptAclGoesBackUnderTheRequester) {
+  using acl_put_back::kKept;
+  using acl_put_back::kKeptOwn;
+  using acl_put_back::kKeptUnderWriter;
   const std::string refusal =
       "its ACL cannot be sent with the copy (the grantee 'r,s' cannot be written in a grant "
       "header), and ";
-  const std::string had = ". The ACL it had: " + acl_put_back::kKept;
+  const std::string had = ". The ACL it had: " + kKept;
+  const std::string owner_only = "bkt/k was copied onto itself and holds its owner's grants only";
   const loopback::Reply lost = loopback::Cut(Fixed("200 OK"), 0);
+  const loopback::Reply list = acl_put_back::BucketList();
   const struct {
     const char* what;
+    std::string kept;
     std::vector<loopback::Reply> after;  // the replies after the copy's
+    std::string put;                     // the document put back
     std::size_t sent;
     std::string extra_info;  // "" for a success
   } rows[] = {
-      {"put back", {acl_put_back::WriterOnly(), Fixed("200 OK")}, 5, ""},
-      {"refused",
-       {acl_put_back::WriterOnly(), Fixed("403 Forbidden")},
+      {"another account's object", kKept, {list, Fixed("200 OK")}, kKeptUnderWriter, 5, ""},
+      {"the writer's own object", kKeptOwn, {list, Fixed("200 OK")}, kKeptOwn, 5, ""},
+      {"the bucket list refused",
+       kKept,
+       {acl_put_back::BucketListRefused(), Fixed("200 OK")},
+       kKept,
        5,
-       "bkt/k was copied onto itself and holds its owner's grants only: " + refusal +
-           "putting it back afterwards failed" + had},
-      {"the object's ACL names no owner: nothing put",
-       {Fixed("200 OK", "<AccessControlPolicy><AccessControlList/></AccessControlPolicy>")},
-       4,
-       "bkt/k was copied onto itself and holds its owner's grants only: " + refusal +
-           "putting it back afterwards failed" + had},
+       ""},
+      {"the bucket list's outcome not told",
+       kKept,
+       {Fixed("500 Internal Server Error"), Fixed("200 OK")},
+       kKept,
+       5,
+       ""},
+      {"the bucket list names no owner",
+       kKept,
+       {Fixed("200 OK", "<ListAllMyBucketsResult><Buckets/></ListAllMyBucketsResult>"),
+        Fixed("200 OK")},
+       kKept,
+       5,
+       ""},
+      {"refused",
+       kKept,
+       {list, acl_put_back::PutBackRefused()},
+       kKeptUnderWriter,
+       5,
+       owner_only + ", or another writer's object that has replaced it since: " + refusal +
+           "putting it back afterwards was refused" + had},
+      {"failed",
+       kKept,
+       {list, Fixed("400 Bad Request")},
+       kKeptUnderWriter,
+       5,
+       owner_only + ": " + refusal + "putting it back afterwards failed" + had},
       {"reply lost, read back on",
-       {acl_put_back::WriterOnly(), lost, acl_put_back::KeptOnObject()},
+       kKept,
+       {list, lost, acl_put_back::KeptOnObject()},
+       kKeptUnderWriter,
        6,
        ""},
       {"reply lost, read back without it",
-       {acl_put_back::WriterOnly(), lost, acl_put_back::WriterOnly()},
+       kKept,
+       {list, lost, acl_put_back::WriterOnly()},
+       kKeptUnderWriter,
        6,
-       "bkt/k was copied onto itself and holds its owner's grants only: " + refusal +
-           "putting it back afterwards failed" + had},
+       owner_only + ": " + refusal + "putting it back afterwards failed" + had},
       {"reply lost, not read back",
-       {acl_put_back::WriterOnly(), lost, Fixed("500 Internal Server Error")},
+       kKept,
+       {list, lost, Fixed("500 Internal Server Error")},
+       kKeptUnderWriter,
        6,
        "bkt/k was copied onto itself: " + refusal +
            "whether putting it back afterwards was carried out is not known (no reply told how "
@@ -186,25 +225,42 @@ TEST_F(ObjectMetadata, AKeptAclGoesBackUnderThePresentOwner) {
            had},
   };
   for (const auto& row : rows) {
-    std::vector<loopback::Reply> replies = {Head(kCurrent), Fixed("200 OK", acl_put_back::kKept),
-                                            kCopied};
+    std::vector<loopback::Reply> replies = {Head(kCurrent), Fixed("200 OK", row.kept), kCopied};
     replies.insert(replies.end(), row.after.begin(), row.after.end());
     loopback::Server server(replies, Fixed("500 Script Ended"));
     Use(server);
+    // A new account for each row: the requester is learned again.
+    client.SetAuth("AKID", "SECRET", "");
     AWS_RESULT_DATA result;
     const AWS_S3_Object copy =
         client.SetObjectMetadata("bkt", "k", {"x-amz-meta-a:2"}, false, true, result);
     const auto requests = server.Requests();
-    EXPECT_EQ(requests.size(), row.sent) << row.what;
-    if (requests.size() > 3) {
-      EXPECT_EQ(requests[3].method + " " + requests[3].target, "GET /bkt/k?acl") << row.what;
-    }
-    if (requests.size() > 4) {
-      EXPECT_EQ(requests[4].method + " " + requests[4].target, "PUT /bkt/k?acl") << row.what;
-      EXPECT_EQ(requests[4].body, acl_put_back::kKeptUnderWriter) << row.what;
-    }
+    ASSERT_EQ(requests.size(), row.sent) << row.what;
+    EXPECT_EQ(requests[3].method + " " + requests[3].target, "GET /") << row.what;
+    EXPECT_EQ(requests[4].method + " " + requests[4].target, "PUT /bkt/k?acl") << row.what;
+    EXPECT_EQ(requests[4].body, row.put) << row.what;
     EXPECT_EQ(result.RequestFailure(), !row.extra_info.empty()) << row.what;
     EXPECT_EQ(result.extra_info, row.extra_info) << row.what;
     EXPECT_EQ(copy.Key, "k") << row.what;  // made: a failure is the ACL's only
   }
+}
+
+// The requester is learned once: a second put-back on the same account
+// sends no second bucket list.
+TEST_F(ObjectMetadata, TheRequesterIsAskedForOnce) {
+  const std::string kept = acl_put_back::kKept;
+  loopback::Server server(
+      {Head(kCurrent), Fixed("200 OK", kept), kCopied, acl_put_back::BucketList(), Fixed("200 OK"),
+       Head(kCurrent), Fixed("200 OK", kept), kCopied, Fixed("200 OK")},
+      Fixed("500 Script Ended"));
+  Use(server);
+  for (const char* key : {"k", "l"}) {
+    AWS_RESULT_DATA result;
+    client.SetObjectMetadata("bkt", key, {"x-amz-meta-a:2"}, false, true, result);
+    EXPECT_FALSE(result.RequestFailure()) << key << ": " << result.GetErrorText();
+  }
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 9u);
+  EXPECT_EQ(requests[8].target, "/bkt/l?acl");
+  EXPECT_EQ(requests[8].body, acl_put_back::kKeptUnderWriter);
 }

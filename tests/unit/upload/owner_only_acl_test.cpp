@@ -85,10 +85,10 @@ TEST(OwnerOnlyAcl, TheOwnersFullControlAloneIsSentAsNoAclHeader) {
       {"put -mul continuing an upload another command started",
        "put LOCAL b/d/ -mul",
        {Fixed("200 OK", Uploads(kEarlierUpload)), Fixed("404 Not Found"),
-        multipart_replies::EarlierUploadsPart(), Completed(), OwnerOnlyAclReply(),
-        Head(kBytes.size(), kObjectETag), Copied()},
+        multipart_replies::EarlierUploadsPart(), Completed(), Head(kBytes.size(), kObjectETag),
+        OwnerOnlyAclReply(), Copied()},
        {"GET /b/?uploads", "HEAD " + kKey, "GET " + kKey + "?uploadId=U0",
-        "POST " + kKey + "?uploadId=U0", "GET " + kKey + "?acl", "HEAD " + kKey, "PUT " + kKey}},
+        "POST " + kKey + "?uploadId=U0", "HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey}},
   };
   for (const auto& row : rows) {
     test_support::TempHome home;

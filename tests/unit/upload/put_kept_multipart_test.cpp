@@ -105,10 +105,10 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
       {"an upload another command started",
        "-cacl:public-read",
        {Fixed("200 OK", Uploads(kEarlierUpload)), Fixed("404 Not Found"),
-        multipart_replies::EarlierUploadsPart(), Completed(), AclPolicyReply(),
-        Head(kBytes.size(), kObjectETag), Copied(kPartETag)},
+        multipart_replies::EarlierUploadsPart(), Completed(), Head(kBytes.size(), kObjectETag),
+        AclPolicyReply(), Copied(kPartETag)},
        {"GET /b/?uploads", "HEAD " + kKey, "GET " + kKey + "?uploadId=U0",
-        "POST " + kKey + "?uploadId=U0", "GET " + kKey + "?acl", "HEAD " + kKey, "PUT " + kKey},
+        "POST " + kKey + "?uploadId=U0", "HEAD " + kKey, "GET " + kKey + "?acl", "PUT " + kKey},
        {"PUT " + kKey + ":" + grants}},
       // Over an object with kept data an earlier upload is not continued:
       // its parts are listed and it is aborted, and a new one starts.
@@ -216,10 +216,10 @@ TEST(PutKeptMultipart, AStampingCopyWithoutAReplyIsLookedForOnTheObject) {
   } rows[] = {
       {"made", object(true), 0, "Finalizing upload\n"},
       {"not made", object(false), 1,
-       "Error recalculating MD5 for file : d/a.txt\nd/a.txt: com_err:52 - Empty reply from "
+       "Error recalculating MD5 for file : d/a.txt\nb/d/a.txt: com_err:52 - Empty reply from "
        "server\n"},
       {"not read back", failed, 1,
-       "d/a.txt: com_err:52 - Empty reply from server - It may carry "
+       "b/d/a.txt: com_err:52 - Empty reply from server - b/d/a.txt may carry "
        "x-amz-meta-corvants-md5recalc, which says that its ETag is the MD5 of its bytes: if its "
        "ETag is not, remove it with: setmeta b/d/a.txt -meta:x-amz-meta-corvants-md5recalc\n"},
   };
@@ -275,9 +275,23 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
             "</CompleteMultipartUploadResult>");
   const std::vector<loopback::Reply> keep_start = {
       UnsendableAclReply(), Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag()};
+  // A continued upload: its completed object is checked, then its ACL read.
   const std::vector<loopback::Reply> continued = {
       Fixed("200 OK", Uploads(kEarlierUpload)), Fixed("404 Not Found"),
-      multipart_replies::EarlierUploadsPart(), Completed(), UnsendableAclReply()};
+      multipart_replies::EarlierUploadsPart(),  Completed(),
+      Head(kBytes.size(), kObjectETag),         UnsendableAclReply()};
+  const loopback::Reply list = acl_put_back::BucketList();
+  // The stamping copy of a service that keeps the ETag of parts, and the
+  // object it leaves, which the HEAD before the un-stamping copy reads.
+  const loopback::Reply parts_copy = Copied(kObjectETag);
+  const loopback::Reply stamped = [](const loopback::Request&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\nETag: \"" + kObjectETag +
+           "\"\r\nx-amz-meta-corvants-md5recalc: Tue, 02 Jan 2026 03:04:05 GMT\r\n\r\n";
+  };
+  const loopback::Reply another = Head(3333, "0123");
+  const std::string other_line =
+      "b/d/a.txt holds another object now, not the uploaded file: the ACL it had was not put on "
+      "it. The ACL it had: <AccessControlPolicy>";
   const auto then = [](std::vector<loopback::Reply> first,
                        const std::vector<loopback::Reply>& next) {
     first.insert(first.end(), next.begin(), next.end());
@@ -305,28 +319,66 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
        false},
       // A result that names no ETag is checked on the object, as an empty one is.
       {"the completion's result without an ETag", "-keep:acl",
-       then(keep_start, {Fixed("200 OK",
-                               "<CompleteMultipartUploadResult><Key>d/a.txt</Key>"
-                               "</CompleteMultipartUploadResult>"),
-                         Head(kBytes.size(), kObjectETag), Copied(kPartETag),
-                         acl_put_back::WriterOnly(), Fixed("200 OK")}),
+       then(keep_start,
+            {Fixed("200 OK",
+                   "<CompleteMultipartUploadResult><Key>d/a.txt</Key>"
+                   "</CompleteMultipartUploadResult>"),
+             Head(kBytes.size(), kObjectETag), Copied(kPartETag), list, Fixed("200 OK")}),
        0, "Re-applying original ACL ...\n", true},
+      // None under the key after the completion: the ACL is named as after a
+      // completion whose outcome is not known.
+      {"the completion's result without an ETag, none under the key after it", "-keep:acl",
+       then(keep_start, {completed_without_etag, Fixed("404 Not Found")}), 1,
+       "b/d/a.txt: 404 - 404 Not Found - The upload was completed, but the HEAD request that "
+       "checks the object after it found none under the key. If the upload was stored, " +
+           kept + "no object was found under the key" + the_acl,
+       false},
+      {"the completion's result without an ETag, another object under the key", "-keep:acl",
+       then(keep_start, {completed_without_etag, another}), 1, other_line, false},
       {"the completion refused", "-keep:acl",
        then(keep_start, {Fixed("400 Bad Request",
                                "<Error><Code>InvalidPart</Code><Message>m</Message></Error>")}),
        1, "", false},
       {"all went well", "-keep:acl",
-       then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), Copied(kPartETag),
-                         acl_put_back::WriterOnly(), Fixed("200 OK")}),
+       then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), Copied(kPartETag), list,
+                         Fixed("200 OK")}),
        0, "Re-applying original ACL ...\n", true},
-      {"a continued upload", "",
-       then(continued, {Head(kBytes.size(), kObjectETag), Copied(kPartETag),
-                        acl_put_back::WriterOnly(), Fixed("200 OK")}),
+      {"the stamp taken off again", "-keep:acl",
+       then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), parts_copy, stamped,
+                         parts_copy, list, Fixed("200 OK")}),
        0, "Re-applying original ACL ...\n", true},
+      // Another writer's object under the key after the stamping copy: no
+      // un-stamping copy, no ACL put on it.
+      {"another object before the un-stamping copy", "-keep:acl",
+       then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), parts_copy, another}), 1,
+       other_line, false},
+      {"the un-stamping copy's reply lost, another object after it", "-keep:acl",
+       then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), parts_copy, stamped,
+                         loopback::Cut(parts_copy, 0), another}),
+       1, other_line, false},
+      {"the put-back refused", "-keep:acl",
+       then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), Copied(kPartETag), list,
+                         acl_put_back::PutBackRefused()}),
+       1,
+       "b/d/a.txt holds the uploaded file with its owner's grants only, or another writer's "
+       "object that has replaced it since, not the ACL it had: that ACL cannot be sent with the "
+       "upload (the grantee 'r,s' cannot be written in a grant header), and putting it back was "
+       "refused. The ACL it had: <AccessControlPolicy>",
+       true},
+      {"a continued upload", "", then(continued, {Copied(kPartETag), list, Fixed("200 OK")}), 0,
+       "Re-applying original ACL ...\n", true},
+      // The object checked first: another one's ACL is never read for the
+      // one its upload was started with.
+      {"a continued upload, another object under the key",
+       "",
+       {Fixed("200 OK", Uploads(kEarlierUpload)), Fixed("404 Not Found"),
+        multipart_replies::EarlierUploadsPart(), Completed(), another},
+       1,
+       "The object under the key is not the one expected",
+       false},
       // A continued upload's object holds the ACL its upload was started
       // with until a copy onto itself is made.
-      {"a continued upload, the stamping copy's outcome unknown", "",
-       then(continued, {Head(kBytes.size(), kObjectETag), failed}), 1,
+      {"a continued upload, the stamping copy's outcome unknown", "", then(continued, {failed}), 1,
        "If the copy onto itself was made, b/d/a.txt holds the uploaded file with its owner's "
        "grants only, not the ACL its upload was started with: that ACL cannot be sent with the "
        "copy onto itself (the grantee 'r,s' cannot be written in a grant header), and it was not "
@@ -334,18 +386,16 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
        "b/d/a.txt keeps that ACL. The ACL its upload was started with: <AccessControlPolicy>",
        false},
       {"a continued upload, the stamping copy refused", "",
-       then(continued, {Head(kBytes.size(), kObjectETag),
-                        Fixed("403 Forbidden",
+       then(continued, {Fixed("403 Forbidden",
                               "<Error><Code>AccessDenied</Code><Message>m</Message></Error>")}),
        1, "b/d/a.txt keeps the ACL its upload was started with: the copy onto itself was not made.",
        false},
       {"a continued upload, the stamping copy not found made", "",
-       then(continued,
-            {Head(kBytes.size(), kObjectETag), failed, Head(kBytes.size(), kObjectETag)}),
-       1, "b/d/a.txt keeps the ACL its upload was started with: the copy onto itself was not made.",
+       then(continued, {failed, Head(kBytes.size(), kObjectETag)}), 1,
+       "b/d/a.txt keeps the ACL its upload was started with: the copy onto itself was not made.",
        false},
-      {"a continued upload, another object under the key", "",
-       then(continued, {Head(kBytes.size(), kObjectETag), failed, Head(7, "0123")}), 1,
+      {"a continued upload, another object under the key after the stamping copy", "",
+       then(continued, {failed, Head(7, "0123")}), 1,
        "b/d/a.txt holds another object now, not the uploaded file: the ACL its upload was "
        "started with was not put on it. The ACL its upload was started with: "
        "<AccessControlPolicy>",
@@ -370,12 +420,29 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "PUT " + kKey + "?acl"), row.put_back ? 1 : 0)
         << row.what << "\n"
         << run.output;
-    // Put back under the object's present owner, read just before.
+    // Put back under the requester, as the bucket list names it.
     if (row.put_back) {
       const std::vector<loopback::Request> requests = server.Requests();
       ASSERT_GE(sent.size(), 2u) << row.what;
-      EXPECT_EQ(sent[sent.size() - 2], "GET " + kKey + "?acl") << row.what;
-      EXPECT_EQ(requests.back().body, acl_put_back::kKeptUnderWriter) << row.what;
+      EXPECT_EQ(sent[sent.size() - 2], "GET /") << row.what;
+      EXPECT_EQ(requests.back().body, acl_put_back::kKeptUnderWriter)
+          << row.what << "\n"
+          << ::testing::PrintToString(sent) << "\n"
+          << run.output;
+    }
+    // Nothing is concluded of the service from another object's HEAD, and
+    // no copy goes onto it.
+    if (row.printed.find("another object") != std::string::npos) {
+      EXPECT_EQ(run.output.find("keeps the ETag of parts"), std::string::npos) << row.what;
+      const long copies =
+          std::string(row.what).find("un-stamping copy's reply") != std::string::npos ? 2 : 1;
+      EXPECT_LE(std::count(sent.begin(), sent.end(), "PUT " + kKey), copies) << row.what << "\n"
+                                                                             << run.output;
+    }
+    // Another object's ACL is never read as the one to put back.
+    if (std::string(row.what) == "a continued upload, another object under the key") {
+      EXPECT_EQ(std::count(sent.begin(), sent.end(), "GET " + kKey + "?acl"), 0) << row.what;
+      EXPECT_EQ(run.output.find("The ACL its upload was started with"), std::string::npos);
     }
     EXPECT_EQ(RequestsWithAclHeaders(server.Requests()), std::vector<std::string>{}) << row.what;
   }

@@ -191,8 +191,8 @@ TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
 // when the object under the key is the one the upload made.
 TEST(PutResults, Md5StampGoesOnlyOntoTheUploadedObject) {
   const std::string refused =
-      "Error recalculating MD5 for file : d/a.txt\nd/a.txt: file_err:1359 - The object under the "
-      "key is not the one expected (";
+      "Error recalculating MD5 for file : d/a.txt\nb/d/a.txt: file_err:1359 - The object under "
+      "the key is not the one expected (";
   const std::string expected =
       " instead of ETag '" + kObjectETag + "', 5 bytes): its metadata " + "was not changed.\n";
   const loopback::Reply copied = Fixed(

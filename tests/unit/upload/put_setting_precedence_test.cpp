@@ -234,22 +234,27 @@ TEST(PutSettingPrecedence, KeptSettingsGoWithTheUploadOverAnObjectThatExistedOnl
 
 // A kept ACL that grant headers cannot carry is put back after the upload,
 // which goes out with no ACL at all: the object is its owner's until then,
-// never the typed ACL's. The object is the writer's: the ACL goes back under
-// that owner, read from the object, with every grant it had. When the
-// put-back fails, the file is in error: the line names the object, what it
-// holds, and the ACL it had; when its reply was lost, the ACL read back
-// tells whether it is on, and when that read fails too, the line says that
-// it is not known.
+// never the typed ACL's. The object is the requester's: the ACL goes back
+// under the owner the bucket list names, with every grant it had (as it was
+// read when it names that owner already, or when the requester is not
+// known), never under an owner read from the object. When the put-back
+// fails, the file is in error: the line names the object, what it holds,
+// and the ACL it had; refused, the key may hold another writer's object by
+// now; when its reply was lost, the ACL read back tells whether it is on,
+// and when that read fails too, the line says that it is not known.
 TEST(PutSettingPrecedence, AKeptAclGrantHeadersCannotCarryIsPutBackAfterTheUpload) {
+  using acl_put_back::kKept;
+  using acl_put_back::kKeptUnderWriter;
   put_run::LocalFiles local({{"f.txt", std::string("new")}});
-  const std::vector<std::string> sent = {"GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt",
-                                         "GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt?acl"};
+  const std::vector<std::string> sent = {"GET /b/k%2ff%2etxt?acl", "PUT /b/k%2ff%2etxt", "GET /",
+                                         "PUT /b/k%2ff%2etxt?acl"};
   std::vector<std::string> read_back = sent;
   read_back.push_back("GET /b/k%2ff%2etxt?acl");
   const std::string error = "Error re-applying existing ACL to b/k/f.txt\nb/k/f.txt: ";
-  const std::string forbidden =
-      "403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the correct "
-      "Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth' - ";
+  const std::string denied =
+      "403 - AccessDenied - m - The account of the loaded credentials may not do this: the owner "
+      "of the bucket or object can allow it, or set / load other credentials using commands "
+      "'saveauth' or 'loadauth' - ";
   const std::string lost = "com_err:52 - Empty reply from server - ";
   const std::string refusal =
       " cannot be sent with the upload (the grantee 'r,s' cannot be written in a grant header), "
@@ -257,44 +262,77 @@ TEST(PutSettingPrecedence, AKeptAclGrantHeadersCannotCarryIsPutBackAfterTheUploa
   const std::string not_on =
       "b/k/f.txt holds the uploaded file with its owner's grants only, "
       "not the ACL it had: that ACL" +
-      refusal + "putting it back failed. The ACL it had: " + acl_put_back::kKept + "\n";
+      refusal + "putting it back failed. The ACL it had: " + kKept + "\n";
+  const loopback::Reply list = acl_put_back::BucketList();
+  const loopback::Reply lost_reply = loopback::Cut(loopback::Fixed("200 OK"), 0);
   const struct {
     const char* what;
+    std::string kept;
     std::vector<loopback::Reply> after;  // the replies after the upload's
     std::vector<std::string> sent;
+    std::string put;    // the document put back
     std::string error;  // "" for a success
   } rows[] = {
-      {"put back", {acl_put_back::WriterOnly(), loopback::Fixed("200 OK")}, sent, ""},
-      {"refused",
-       {acl_put_back::WriterOnly(), loopback::Fixed("403 Forbidden")},
+      {"another account's object",
+       kKept,
+       {list, loopback::Fixed("200 OK")},
        sent,
-       error + forbidden + not_on},
-      {"the object's owner not read: nothing put",
-       {loopback::Fixed("403 Forbidden")},
-       {sent.begin(), sent.begin() + 3},
-       error + forbidden + not_on},
+       kKeptUnderWriter,
+       ""},
+      {"the writer's own object",
+       acl_put_back::kKeptOwn,
+       {list, loopback::Fixed("200 OK")},
+       sent,
+       acl_put_back::kKeptOwn,
+       ""},
+      {"the bucket list refused",
+       kKept,
+       {acl_put_back::BucketListRefused(), loopback::Fixed("200 OK")},
+       sent,
+       kKept,
+       ""},
+      {"refused",
+       kKept,
+       {list, acl_put_back::PutBackRefused()},
+       sent,
+       kKeptUnderWriter,
+       error + denied +
+           "b/k/f.txt holds the uploaded file with its owner's grants only, or another writer's "
+           "object that has replaced it since, not the ACL it had: that ACL" +
+           refusal + "putting it back was refused. The ACL it had: " + kKept + "\n"},
+      {"failed",
+       kKept,
+       {list, loopback::Fixed("400 Bad Request",
+                              "<Error><Code>InvalidArgument</Code><Message>m</Message></Error>")},
+       sent,
+       kKeptUnderWriter,
+       error + "400 - InvalidArgument - m - " + not_on},
       {"reply lost, read back on",
-       {acl_put_back::WriterOnly(), loopback::Cut(loopback::Fixed("200 OK"), 0),
-        acl_put_back::KeptOnObject()},
+       kKept,
+       {list, lost_reply, acl_put_back::KeptOnObject()},
        read_back,
+       kKeptUnderWriter,
        ""},
       {"reply lost, read back without it",
-       {acl_put_back::WriterOnly(), loopback::Cut(loopback::Fixed("200 OK"), 0),
-        acl_put_back::WriterOnly()},
+       kKept,
+       {list, lost_reply, acl_put_back::WriterOnly()},
        read_back,
+       kKeptUnderWriter,
        error + lost + not_on},
       {"reply lost, not read back",
-       {acl_put_back::WriterOnly(), loopback::Cut(loopback::Fixed("200 OK"), 0),
-        loopback::Fixed("500 Internal Server Error")},
+       kKept,
+       {list, lost_reply, loopback::Fixed("500 Internal Server Error")},
        read_back,
+       kKeptUnderWriter,
        error + lost + "b/k/f.txt holds the uploaded file; the ACL it had" + refusal +
            "whether putting it back was carried out is not known (no reply told how it ended, "
            "and the ACL could not be read back). The ACL it had: " +
-           acl_put_back::kKept + "\n"},
+           kKept + "\n"},
   };
   for (const auto& row : rows) {
     test_support::TempHome home;
-    std::vector<loopback::Reply> replies = {UnsendableAclReply(), put_run::EchoETag()};
+    std::vector<loopback::Reply> replies = {loopback::Fixed("200 OK", row.kept),
+                                            put_run::EchoETag()};
     replies.insert(replies.end(), row.after.begin(), row.after.end());
     loopback::Server server(replies, loopback::Fixed("500 Script Ended"));
     const std::string put =
@@ -303,14 +341,10 @@ TEST(PutSettingPrecedence, AKeptAclGrantHeadersCannotCarryIsPutBackAfterTheUploa
     const bool failed = !row.error.empty();
     EXPECT_EQ(run.exit_code, failed ? 1 : 0) << row.what << "\n" << run.output;
     const std::vector<loopback::Request> requests = server.Requests();
-    EXPECT_EQ(put_run::Sent(requests), row.sent) << row.what << "\n" << run.output;
-    if (requests.size() > 1) {
-      EXPECT_EQ(SettingHeaderLines(requests[1]),
-                std::vector<std::string>{"Content-Type: text/plain"});
-    }
-    if (requests.size() > 3) {
-      EXPECT_EQ(requests[3].body, acl_put_back::kKeptUnderWriter) << row.what;
-    }
+    ASSERT_EQ(put_run::Sent(requests), row.sent) << row.what << "\n" << run.output;
+    EXPECT_EQ(SettingHeaderLines(requests[1]),
+              std::vector<std::string>{"Content-Type: text/plain"});
+    EXPECT_EQ(requests[3].body, row.put) << row.what;
     EXPECT_NE(run.output.find("Re-applying original ACL ...\n"), std::string::npos) << run.output;
     // Only a line that knows says what the object holds.
     EXPECT_EQ(run.output.find("grants only") != std::string::npos,

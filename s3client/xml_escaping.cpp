@@ -1,4 +1,4 @@
-#include "s3client/xml_text.hpp"
+#include "s3client/xml_escaping.hpp"
 
 namespace {
 
@@ -41,10 +41,10 @@ std::string Escaped(const std::string& text, bool attribute) {
 
 }  // namespace
 
-std::string XmlText(const std::string& text) {
+std::string XmlEscapedText(const std::string& text) {
   return Escaped(text, false);
 }
 
-std::string XmlAttributeValue(const std::string& text) {
+std::string XmlEscapedAttributeValue(const std::string& text) {
   return Escaped(text, true);
 }

@@ -5,9 +5,9 @@
 // and ">" escaped, so that markup in it cannot add elements of its own, and
 // a carriage return written as a reference, which a parser would otherwise
 // read as a line feed.
-std::string XmlText(const std::string& text);
+std::string XmlEscapedText(const std::string& text);
 
 // A value as the text of an attribute written between double quotes: what
-// XmlText escapes, the double quote, and the tab and line feed, which a
+// XmlEscapedText escapes, the double quote, and the tab and line feed, which a
 // parser would otherwise read as blanks.
-std::string XmlAttributeValue(const std::string& text);
+std::string XmlEscapedAttributeValue(const std::string& text);
