@@ -34,6 +34,22 @@ pt::ptime FromBasicISO(const std::string& text) {
   }
 }
 
+// Making the stream and Boost's facet (its name tables, the locale) costs
+// some forty times what reading one date does, and a listing with -showmeta
+// reads one per object: each thread makes its own once. Between reads only the text and
+// the state flags change (the reader restores the format flags, keeps the
+// locale and never sets the exception mask), and each read sets both anew.
+struct HTTPDateStream : std::istringstream {
+  HTTPDateStream() {
+    imbue(std::locale(std::locale::classic(), new pt::time_input_facet(kHTTPDateFormat)));
+  }
+};
+
+HTTPDateStream& ThreadHTTPDateStream() {
+  thread_local HTTPDateStream in;
+  return in;
+}
+
 }  // namespace
 
 std::string TimeT_2_HTTP_Date(int64_t seconds) {
@@ -50,8 +66,9 @@ std::string PTime_2_HTTP_Date(const pt::ptime& time) {
 
 pt::ptime HTTP_Date_2_PTime(const std::string& text) {
   try {
-    std::istringstream in(text);
-    in.imbue(std::locale(std::locale::classic(), new pt::time_input_facet(kHTTPDateFormat)));
+    HTTPDateStream& in = ThreadHTTPDateStream();
+    in.str(text);
+    in.clear();
     pt::ptime time(pt::not_a_date_time);
     in >> time;
     if (in.fail()) return pt::ptime(pt::not_a_date_time);

@@ -16,6 +16,7 @@ std::string PTime_2_HTTP_Date(const boost::posix_time::ptime& time);
 
 // Reads an HTTP date; the weekday is read but not checked, the time of day
 // and the zone may be missing. A text that does not read gives not-a-date.
+// Any thread may call it: each keeps a reader of its own.
 boost::posix_time::ptime HTTP_Date_2_PTime(const std::string& text);
 
 // Reads an ISO 8601 time (2012-12-23T11:11:11.000Z, the fraction and the "Z"

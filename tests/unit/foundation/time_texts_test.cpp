@@ -2,14 +2,102 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <barrier>
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdlib>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "selftest/header_date_protocol_tables.hpp"
 
 namespace pt = boost::posix_time;
+using namespace std::string_view_literals;
 
 namespace {
+
+// What the date reader makes of texts beyond the test command's rows: the
+// reader's own rules (Boost's facet with "%a, %d %b %Y %H:%M:%S GMT"), kept
+// exactly, odd corners included, because headers of every service go
+// through it. "written" is the time read, written back; nullptr: refused.
+struct DateForm {
+  std::string_view text;
+  const char* written;
+};
+
+// clang-format off
+const DateForm kDateForms[] = {
+  // Service forms, the weekday not checked.
+  {"Mon, 03 Dec 2012 01:02:03 GMT", "Mon, 03 Dec 2012 01:02:03 GMT"},
+  {"Mon, 23 Dec 2012 11:11:11 GMT", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Wed, 29 Feb 2012 00:00:00 GMT", "Wed, 29 Feb 2012 00:00:00 GMT"},
+  {"sun, 23 dec 2012 11:11:11 gmt", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 23 DEC 2012 11:11:11 GMT", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  // Blanks before are skipped, anything after the seconds is not read.
+  {" Sun, 23 Dec 2012 11:11:11 GMT", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"\t\n Sun, 23 Dec 2012 11:11:11 GMT", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun,  23 Dec 2012 11:11:11 GMT", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 23 Dec 2012 11:11:11 GMT ", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 23 Dec 2012 11:11:11 GMT\r\n", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 23 Dec 2012 11:11:11 GMT extra", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 23 Dec 2012 11:11:11 GMT\0x"sv, "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 23 Dec 2012 11:11:11", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 23 Dec 2012 11:11:11 UTC", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 23 Dec 2012 11:11:11 +0000", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 23 Dec 2012 11:11:11GMT", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 23 Dec 2012 11:11:11.5 GMT", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 23 Dec 2012 11:11:11.999999 GMT", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  // Fields read by width, not by their separators.
+  {"Sun, 23 Dece 2012 11:11:11 GMT", "Sun, 23 Dec 2012 11:11:11 GMT"},
+  {"Sun, 023 Dec 2012 11:11:11 GMT", "Sun, 02 Dec 2012 11:11:11 GMT"},
+  {"Sun, 123 Dec 2012 11:11:11 GMT", "Wed, 12 Dec 2012 11:11:11 GMT"},
+  // Times of day out of range carry over; missing fields count as 0, and a
+  // missing date part as the library's first day (1 January 1400).
+  {"Sun, 23 Dec 2012 24:00:00 GMT", "Mon, 24 Dec 2012 00:00:00 GMT"},
+  {"Sun, 23 Dec 2012 11:11:99 GMT", "Sun, 23 Dec 2012 11:12:39 GMT"},
+  {"Sun, 23 Dec 2012 11:", "Sun, 23 Dec 2012 11:00:00 GMT"},
+  {"Sun, 23 Dec", "Tue, 23 Dec 1400 00:00:00 GMT"},
+  {"Sun,", "Wed, 01 Jan 1400 00:00:00 GMT"},
+  {"Sun, 23 Dec 1400 11:11:11 GMT", "Tue, 23 Dec 1400 11:11:11 GMT"},
+  {"Sun, 23 Dec 9999 11:11:11 GMT", "Thu, 23 Dec 9999 11:11:11 GMT"},
+  // Refused.
+  {"", nullptr},
+  {" ", nullptr},
+  {"garbage", nullptr},
+  {"not-a-date-time", nullptr},
+  {"07 Sep 2002 00:00:01 GMT", nullptr},
+  {"Sun, 3 Dec 2012 11:11:11 GMT", nullptr},
+  {"Sun, 31 Feb 2012 00:00:00 GMT", nullptr},
+  {"Fri, 29 Feb 2013 00:00:00 GMT", nullptr},
+  {"Sun, 00 Dec 2012 11:11:11 GMT", nullptr},
+  {"Xyz, 23 Dec 2012 11:11:11 GMT", nullptr},
+  {"Sun, 23 Xyz 2012 11:11:11 GMT", nullptr},
+  {"Sun 23 Dec 2012 11:11:11 GMT", nullptr},
+  {"Sun,23 Dec 2012 11:11:11 GMT", nullptr},
+  {"Sunday, 23-Dec-12 11:11:11 GMT", nullptr},
+  {"Sun Dec 23 11:11:11 2012", nullptr},
+  {"Sun, 23 Dec 1399 11:11:11 GMT", nullptr},
+  {"Sun, 23 Dec 10000 11:11:11 GMT", nullptr},
+  {"Sun, 23 Dec 02012 11:11:11 GMT", nullptr},
+  {"Sun, 23 Dec 2012 1:2:3 GMT", nullptr},
+  {"Sun, 23 Dec 2012 -1:11:11 GMT", nullptr},
+  {"Sun, 23 Dec 2012\0 11:11:11 GMT"sv, nullptr},
+};
+// clang-format on
+
+// The text the reader gives for a form: its time written back, or nullptr.
+bool ReadsAsWritten(const DateForm& form) {
+  const pt::ptime time = HTTP_Date_2_PTime(std::string(form.text));
+  if (form.written == nullptr) return time.is_not_a_date_time();
+  return PTime_2_HTTP_Date(time) == form.written;
+}
+
+std::string Shown(std::string_view text) {
+  std::string shown;
+  for (char c : text) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return shown;
+}
 
 TEST(HTTPDate, ReadAndWrittenBack) {
   for (const HttpDateRow& row : HttpDateRows()) {
@@ -20,10 +108,42 @@ TEST(HTTPDate, ReadAndWrittenBack) {
       EXPECT_EQ(PTime_2_HTTP_Date(time), row.written) << "row at line " << row.line;
     }
   }
-  EXPECT_EQ(PTime_2_HTTP_Date(HTTP_Date_2_PTime("Sun, 31 Feb 2012 00:00:00 GMT")),
-            "not-a-date-time");
-  EXPECT_EQ(PTime_2_HTTP_Date(HTTP_Date_2_PTime("garbage")), "not-a-date-time");
-  EXPECT_EQ(PTime_2_HTTP_Date(HTTP_Date_2_PTime("07 Sep 2002 00:00:01 GMT")), "not-a-date-time");
+  for (const DateForm& form : kDateForms) {
+    const pt::ptime time = HTTP_Date_2_PTime(std::string(form.text));
+    EXPECT_EQ(PTime_2_HTTP_Date(time), form.written ? form.written : "not-a-date-time")
+        << Shown(form.text);
+  }
+}
+
+// Each read starts afresh whatever the one before it on the thread left:
+// a refusal, text not read, or the end of the text reached.
+TEST(HTTPDate, EveryFormReadsTheSameAfterAnyOther) {
+  for (const DateForm& before : kDateForms) {
+    for (const DateForm& form : kDateForms) {
+      HTTP_Date_2_PTime(std::string(before.text));
+      EXPECT_TRUE(ReadsAsWritten(form)) << Shown(form.text) << " after " << Shown(before.text);
+    }
+  }
+}
+
+TEST(HTTPDate, ThreadsReadAtOnce) {
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 20;
+  std::barrier start(kThreads);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      const std::size_t count = std::size(kDateForms);
+      // Each thread from its own row, so refusals meet other threads' reads.
+      for (std::size_t i = 0; i < kRounds * count; ++i) {
+        if (!ReadsAsWritten(kDateForms[(i + t * 7) % count])) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(HTTPDate, FromCalendarSeconds) {
