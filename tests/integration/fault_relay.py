@@ -21,7 +21,10 @@ TARGET", as logged, the regular expression matches (re.search) and, with
   unmade      the request never reaches the server; HELD_FILE, the wait and
               the close as above;
   fail:STATUS the request never reaches the server; the program gets at once
-              an S3 error reply with that status and an XML Error body.
+              an S3 error reply with that status and an XML Error body;
+  after       the request reaches the server; before its reply goes back, the
+              relay runs the program RUN_FILE (another client changing the
+              object, say) and waits for it to end.
 
 With --acl-disabled the relay answers as a bucket whose ACLs are disabled
 (S3's "bucket owner enforced", the AWS default), whatever the rule: a
@@ -36,7 +39,7 @@ full control, as such a bucket does).
 Usage:
   fault_relay.py --server HOST:PORT --port-file FILE --log FILE
                  [--rule RULE --match REGEX [--nth N] [--header NAME]
-                  [--held FILE --release FILE]] [--acl-disabled]
+                  [--held FILE --release FILE] [--run RUN_FILE]] [--acl-disabled]
 The relay's port is written to the port file once it listens; it serves until
 it is killed.
 """
@@ -44,6 +47,7 @@ import argparse
 import os
 import re
 import socket
+import subprocess
 import sys
 import threading
 import time
@@ -166,6 +170,10 @@ class Relay:
                 client.sendall(error_reply(*ACL_REFUSAL))
             elif rule.startswith("fail:"):
                 client.sendall(error_reply(int(rule[len("fail:"):])))
+            elif rule == "after":
+                reply = ask_server(self.settings.server, lines, body)
+                subprocess.run([self.settings.run], check=False)
+                client.sendall(reply)
             else:
                 if rule == "made":
                     ask_server(self.settings.server, lines, body)
@@ -183,6 +191,7 @@ def settings_from(argv):
     parser.add_argument("--header")
     parser.add_argument("--held")
     parser.add_argument("--release")
+    parser.add_argument("--run")
     parser.add_argument("--acl-disabled", action="store_true")
     settings = parser.parse_args(argv)
     if settings.rule is None:
@@ -192,6 +201,9 @@ def settings_from(argv):
     if settings.rule in ("made", "unmade"):
         if not settings.held or not settings.release:
             parser.error(settings.rule + " needs --held and --release")
+    elif settings.rule == "after":
+        if not settings.run:
+            parser.error("after needs --run")
     elif not re.fullmatch(r"fail:[1-5][0-9][0-9]", settings.rule):
         parser.error("unknown rule: " + settings.rule)
     if settings.nth < 1:

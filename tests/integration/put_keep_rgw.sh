@@ -17,8 +17,12 @@
 # multipart and continued, copy -keep:acl) send no ACL such a bucket
 # refuses, and the object stays private. Over another account's object that
 # grants WRITE, whose rewrite makes it the owner's, put -keep (single and
-# multipart), setmeta and copy -keep:acl put its ACL back under the owner,
-# every grant kept, the other account's FULL_CONTROL included.
+# multipart), setmeta and copy -keep:acl put its ACL back under the owner
+# (the requester, as the bucket list names it), every grant kept, the other
+# account's FULL_CONTROL included. When the other account replaces the key
+# (handing it to the bucket's owner with bucket-owner-full-control) right
+# after the request that makes the object, the put-back the server then
+# refuses puts nothing on that object: no anonymous read of it succeeds.
 #   put_keep_rgw.sh PATH_TO_CORVANTIS [CASE...]
 # Every case runs (each in a subshell of its own, on objects of its own) and
 # the failed ones are named at the end. CASE names the cases to run, whole
@@ -29,13 +33,14 @@
 # started-refused),
 # foreign-upload/FORM (plain, keep), stamp-line/WHERE (top, folder,
 # other-bucket), acl-disabled/COMMAND (relay, setmeta, single, multipart,
-# copy, resume) and others-object/COMMAND (single, multipart, setmeta,
-# copy), where REQUEST is single-put, multipart-start,
+# copy, resume), others-object/COMMAND (single, multipart, setmeta,
+# copy) and replaced/COMMAND (single, setmeta), where REQUEST is
+# single-put, multipart-start,
 # multipart-part, multipart-complete, multipart-copy1 or multipart-copy2;
 # sent also has sent/empty-value.
 #
 # Time: each group (reader, sent, kill, fail, putback, foreign-upload,
-# stamp-line, acl-disabled, others-object) is a CTest test of its own with its own time-out (see
+# stamp-line, acl-disabled, others-object, replaced) is a CTest test of its own with its own time-out (see
 # tests/CMakeLists.txt, where a new group gets its line), so no test carries
 # the whole script. On a loaded machine a case costs by the processes it
 # starts and the requests it sends one after another, not by its bytes: the
@@ -899,18 +904,88 @@ expect_others_grants() {
 }
 
 # A single and a multipart put -keep, setmeta and copy -keep:acl over such an
-# object: its ACL is put back (read, then put under the owner's ID, once).
+# object: its ACL is put back once, under the owner's ID, which the bucket
+# list (GET /) names; the made object's ACL is not read before.
 case_others_object() {
   local key="ow-$1/$2" line="$3" target="${4:-ow-$1/$2}" acl_requests
   make_others "$key"
   use_relay
   run "$through_relay" "$line"
   expect_status 0
-  acl_requests="$(logged "$(request_of "$target" '(GET|PUT)' '\?acl')" | cut -f1 | sed 's/ .*?/ ?/')"
-  [ "$(tail -n 2 <<<"$acl_requests")" = "$(printf '%s\n' 'GET ?acl' 'PUT ?acl')" ] &&
-    [ "$(grep -c '^PUT' <<<"$acl_requests")" = 1 ] ||
-    fail "the ACL was not read and put back once: $(logged '^' | cut -f1)"
+  acl_requests="$(logged "^(GET /\$|(GET|PUT) /$bucket/.*\?acl)" | cut -f1 |
+    sed "s# /$bucket/$target?.*# TARGET?acl#; s# /$bucket/.*?.*# SOURCE?acl#")"
+  [ "$(tail -n 2 <<<"$acl_requests")" = "$(printf '%s\n' 'GET /' 'PUT TARGET?acl')" ] &&
+    [ "$(grep -c '^PUT' <<<"$acl_requests")" = 1 ] &&
+    [ "$(grep -c '^GET /$' <<<"$acl_requests")" = 1 ] ||
+    fail "the ACL was not put back once under the listed owner: $(logged '^' | cut -f1)"
   expect_others_grants "$target" "$owner_id"
+}
+
+# --- Another account replaces the key ------------------------------------
+
+# An object of the owner whose ACL grants the other user WRITE (which grant
+# headers cannot carry) and all users READ: the kept ACL that a command puts
+# back after making the object would make whatever the key holds public.
+make_public_writable() {
+  local acl grant
+  grant="<Grant><Grantee xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+  grant+="xsi:type=\"%s\"><%s>%s</%s></Grantee><Permission>%s</Permission></Grant>"
+  acl="<AccessControlPolicy><Owner><ID>$owner_id</ID></Owner><AccessControlList>"
+  # shellcheck disable=SC2059
+  acl+="$(printf "$grant$grant$grant" CanonicalUser ID "$owner_id" ID FULL_CONTROL \
+    CanonicalUser ID "$other_id" ID WRITE Group URI "$all_users" URI READ)"
+  acl+="</AccessControlList></AccessControlPolicy>"
+  make_old "$1"
+  printf '%s' "$acl" | s3api PUT "/$bucket/$(key_path "$1")?acl=" --data-binary @- >/dev/null ||
+    fail "granting WRITE and READ on $1"
+}
+
+# The other user replaces the key, right after the request that makes the
+# object (the relay runs this between that request's reply from the server
+# and its way back), handing the new object to the bucket's owner as S3's
+# convention has it: bucket-owner-full-control. Then every anonymous read of
+# the key until the command ends is recorded; none may succeed.
+case_replaced() {
+  local key="rp-$1/$2" line="$3" match="$4" hook="$work/replace" replaced="replaced by $other_id"
+  make_public_writable "$key"
+  let_other_write
+  cat >"$hook" <<HOOK
+#!/usr/bin/env bash
+printf '%s' "$replaced" | curl -sS --fail --aws-sigv4 "aws:amz:us-east-1:s3" \\
+  --user "$CORVANTIS_TEST_S3_KEY2:$CORVANTIS_TEST_S3_SECRET2" \\
+  -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" -H "x-amz-acl: bucket-owner-full-control" \\
+  -X PUT "$(object_url "$key")" --data-binary @- -o /dev/null && : >"$work/replaced"
+HOOK
+  chmod +x "$hook"
+  rm -f "$work/replaced" "$work/reader-stop"
+  : >"$work/reader-hits"
+  (
+    until [ -e "$work/replaced" ] || [ -e "$work/reader-stop" ]; do sleep 0.05; done
+    while [ ! -e "$work/reader-stop" ]; do
+      [ "$(anonymous_status "$key")" != 200 ] || echo 200 >>"$work/reader-hits"
+      sleep 0.02
+    done
+  ) &
+  reader_pid=$!
+  use_relay --rule after --match "$match" --run "$hook"
+  run "$through_relay" "$line"
+  : >"$work/reader-stop"
+  wait "$reader_pid"
+  reader_pid=""
+  expect_rule_applied
+  [ -e "$work/replaced" ] || fail "the other user could not replace $key"
+  [ ! -s "$work/reader-hits" ] ||
+    fail "the other user's $key was read anonymously ($(wc -l <"$work/reader-hits") times)"
+  [ "$(anonymous_status "$key")" != 200 ] || fail "the other user's $key is readable anonymously"
+  expect_status 1
+  expect_line "or another writer's object that has replaced it since"
+  [ "$(s3api GET "/$bucket/$(key_path "$key")")" = "$replaced" ] ||
+    fail "$key does not hold the other user's bytes"
+  # It holds the grants its own PUT gave it (the server's reading of
+  # bucket-owner-full-control), none of the kept ones.
+  [[ "$(object_acl "$key")" == *"<Owner><ID>$other_id</ID>"* ]] || fail "$key is not the other user's"
+  ! grep -qE "^($all_users .*|$other_id WRITE)$" <<<"$(acl_grants "$key")" ||
+    fail "the other user's $key was given the kept ACL: $(acl_grants "$key")"
 }
 
 # A kept metadata entry with an empty value is on the object after a
@@ -1002,6 +1077,10 @@ run_case others-object/setmeta case_others_object setmeta meta.txt \
   "setmeta $bucket/ow-setmeta/meta.txt -meta:x-amz-meta-a:1"
 run_case others-object/copy case_others_object copy src.txt \
   "copy $bucket/ow-copy/src.txt $bucket/ow-copy/dst.txt -keep:acl" ow-copy/dst.txt
+run_case replaced/single case_replaced single one.txt \
+  "put $work/one.txt $bucket/rp-single/ -keep" "$(request_of rp-single/one.txt PUT '$')"
+run_case replaced/setmeta case_replaced setmeta meta.txt \
+  "setmeta $bucket/rp-setmeta/meta.txt -meta:x-amz-meta-a:1" "$(request_of rp-setmeta/meta.txt PUT '$')"
 for where in top folder other-bucket; do
   run_case "stamp-line/$where" case_stamp_line "$where"
 done
