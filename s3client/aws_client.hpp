@@ -261,9 +261,12 @@ class AWS : public AWSReplyReaders {
                                            std::list<AWS_S3_Object>& folders);
 
   // Single objects: headers, server-side copies, metadata changes.
+  // cancel_grace_ms: how long after Esc the request may still run (none by
+  // default: Esc cuts it at once).
   AWS_S3_Object HeadObject(const std::string& bucket, const std::string& key,
                            const std::string& version_id, const WildcardList* header_filter,
-                           AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
+                           AWS_RESULT_DATA& result, HttpHandle* holder = nullptr,
+                           uint32_t cancel_grace_ms = 0);
   // copy_metadata: "COPY" the source's metadata, else "REPLACE" it.
   AWS_S3_Object CopyObject(const std::string& source_bucket, const std::string& source_key,
                            const std::string& target_bucket, const std::string& target_key,

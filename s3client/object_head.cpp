@@ -5,9 +5,11 @@
 
 AWS_S3_Object AWS::HeadObject(const std::string& bucket, const std::string& key,
                               const std::string& version_id, const WildcardList* header_filter,
-                              AWS_RESULT_DATA& result, HttpHandle* holder) {
+                              AWS_RESULT_DATA& result, HttpHandle* holder,
+                              uint32_t cancel_grace_ms) {
   AWS_IO request;
   request.SetAbortFlagPtr(GetAbortFlag());
+  request.SetCancelGraceMs(cancel_grace_ms);
   const ObjectTarget target = TargetOf(*this, bucket, key, VersionQuery(version_id));
   Send(target, "HEAD", request, holder);
   result = request.result_data;

@@ -51,6 +51,7 @@ class AWS_IO {
 
   void SetAbortFlagPtr(std::atomic<bool>* abort_flag) { abort_flag_ = abort_flag; }
   void SetCancelGraceMs(uint32_t ms) { cancel_grace_ms_ = ms; }
+  uint32_t GetCancelGraceMs() const { return cancel_grace_ms_; }
   void SetStatistics(AWS_Statistics* statistics) { statistics_ = statistics; }
   void SetDelayer(CDelayer* delayer) { delayer_ = delayer; }
   void SetVerbose(bool verbose) { verbose_ = verbose; }

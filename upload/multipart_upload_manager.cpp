@@ -145,8 +145,9 @@ CompletionMade CMultiPartUploadManager::VerifyCompletedObject(
     AWS& client, const MULTIPART_UPLOAD_INFO& info, const std::string& expected_etag,
     AWS_IO& request, HttpHandle* holder, std::optional<AWS_S3_Object>* checked) {
   AWS_RESULT_DATA& result = request.result_data;
-  const AWS_S3_Object object =
-      client.HeadObject(info.Bucket, info.Key, "", nullptr, result, holder);
+  // The check belongs to the completion: Esc gives it the completion's grace.
+  const AWS_S3_Object object = client.HeadObject(info.Bucket, info.Key, "", nullptr, result, holder,
+                                                 request.GetCancelGraceMs());
   if (result.RequestFailure()) {
     // None under the key: another client took the object away after the
     // completion made it.

@@ -85,7 +85,8 @@ class CMultiPartUploadManager {
   MULTIPART_UPLOAD_INFO* Find(const std::string& upload_id);
   const MULTIPART_UPLOAD_INFO* Find(const std::string& upload_id) const;
   // The object a completion without an ETag made: a failure in the request
-  // unless its size and ETag are those the upload's parts make.
+  // unless its size and ETag are those the upload's parts make. The check
+  // gets the completion request's Esc grace.
   CompletionMade VerifyCompletedObject(AWS& client, const MULTIPART_UPLOAD_INFO& info,
                                        const std::string& expected_etag, AWS_IO& request,
                                        HttpHandle* holder, std::optional<AWS_S3_Object>* checked);

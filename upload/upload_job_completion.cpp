@@ -47,6 +47,17 @@ void PrintCopyNote(const UPLOAD_THREAD_PARMS& job) {
       DisplayText(job.DuplicatedFrom).c_str());
 }
 
+// The put was stopped (Esc, Ctrl-C, -stoponerror) before the completion was
+// sent: none is, so that the upload stays unfinished on the service (never
+// aborted) for a later put to continue. The file is neither completed nor
+// failed.
+void PrintNotFinalized(const UPLOAD_THREAD_PARMS& job) {
+  platform::ConsolePrintf(
+      "Upload of %S not finalized: the put was stopped first. Its parts stay on S3 as an "
+      "unfinished upload, which a later put of the file can continue.\n",
+      DisplayText(job.Bucket + "/" + job.Key).c_str());
+}
+
 }  // namespace
 
 bool CUploadJobCompleter::Multipart() const {
@@ -366,13 +377,17 @@ std::string CUploadJobCompleter::CompletionStopText(CompletionMade made) {
 
 bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   AWS& client = context_.client;
+  if (client.IsAborted()) {
+    PrintNotFinalized(job);
+    return false;
+  }
   HttpHandle own;
   HttpHandle* connection = context_.CommandConnection(own);
   // A request of its own: the part's headers stay out of the completion.
-  // After Esc a server that answers still gets to complete an upload whose
-  // parts are all in; one that does not answer is given up after the grace
-  // time (the upload stays resumable) instead of holding the stop for the
-  // whole request time-out, once per file.
+  // Once sent, a server that answers still gets to complete the upload after
+  // Esc; one that does not answer is given up after the grace time (the
+  // upload stays resumable) instead of holding the stop for the whole
+  // request time-out, once per file.
   AWS_IO request;
   request.SetAbortFlagPtr(client.GetAbortFlag());
   request.SetCancelGraceMs(kCompletionCancelGraceMs);
@@ -398,7 +413,12 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   } else {
     bool recalculated = false;
     std::string etag;
-    if (RecalculateMD5(job, request.response_etag, checked, connection, recalculated, etag)) {
+    // Once the put is stopped no copy onto itself is started: the object is
+    // stored whole and keeps the ETag of its parts.
+    const bool stopped = client.IsAborted();
+    if (stopped) LogMessage("Skipping MD5 recalculation: the put was stopped.", kLogLevelProgress);
+    if (stopped ||
+        RecalculateMD5(job, request.response_etag, checked, connection, recalculated, etag)) {
       client.AddCompleted(0);
       success = true;
       if (job.DuplicatedFrom.empty() && context_.md5_index != nullptr && recalculated &&

@@ -1,20 +1,29 @@
 #!/usr/bin/env python3
 """Esc during the commands over many objects, at a real terminal.
 
-Each command works on six objects (or six files, or six parts) against a
-scripted server whose replies to the requests of the objects take seconds.
-Esc is pressed once the server has seen the second of them and every request
-the workers can have in flight at once (one, or three with three workers);
-then, for every row:
-- the server sees no request after Esc: only those already started ran;
+Each command works on six objects (or six files, or six parts, or three
+files to complete) against a scripted server that holds its replies to the
+requests of the objects until the test lets them go, so that no row depends
+on how fast the machine is. The first of those requests is answered at once
+when fewer than two can be in flight (one worker); Esc is pressed once the
+server has seen the second of them and every request the workers can have
+in flight at once (one, or three with three workers). Requests that Esc cuts
+short need no reply: the held ones are let go when the row ends. Requests
+that Esc lets finish within a grace time (graced) are let go as soon as the
+program has taken the Esc; then, for every row:
+- the server sees no request after Esc (but the check of a multipart upload
+  whose completion Esc let finish): only those already started ran;
 - every started object is reported, as done or, where Esc cuts its request
   short, as aborted (a listing leaves such an entry out); no other object is
-  named;
+  named, but a file whose multipart upload was left unfinished, with its
+  line;
 - the command ends with its cancel line (internal error 18), or for put
   with its counts of completed and failed files or parts.
 The commands over a listing run with one and with three workers
-(qmaxthreads), put with one and three threads (-t). Exits 77 (skipped) when
-tmux is not installed.
+(qmaxthreads), put with one and three threads (-t); the completions of put
+with two and three threads, as one thread never has the parts of a second
+file in while a completion runs. Exits 77 (skipped) when tmux is not
+installed.
 """
 import concurrent.futures
 import dataclasses
@@ -23,6 +32,7 @@ import re
 import shutil
 import sys
 import tempfile
+import time
 import traceback
 import typing
 
@@ -30,11 +40,11 @@ from slow_s3_server import SlowS3Server
 from test_time import scaled
 from tmux_pane import SKIPPED, WAIT_SECONDS, Pane, tmux_missing
 
-DELAY = 2  # seconds each slow reply takes
 COUNT = 6
 KEYS = [f"e5/o{i}" for i in range(1, COUNT + 1)]
 PART = 5242880
 PARTS = 3  # of each of the two files put in parts
+COMPLETED = 3  # files of one part each whose uploads are completed
 LISTED = re.compile(r"^o(\d) 10B ", re.MULTILINE)
 
 
@@ -47,7 +57,16 @@ class Row:
     (None: it is not reported). `named` finds any mention of an object.
     `ending` gives the closing lines from the numbers of started and of cut
     objects. `sequential`: the objects go one after the other whatever the
-    workers (None: with one worker only)."""
+    workers (None: with one worker only). `workers`: the worker counts the
+    row runs with. `ready(server)` waits for what must have happened before
+    Esc, besides the slow requests. `follows` matches the requests that may
+    come after Esc: those a graced request takes to finish. `left` gives the
+    line of an object none of whose slow requests started although its
+    earlier work ended, and its local file, which must still be there (None:
+    such an object is never named). `absent` matches what must not be shown
+    at all. `server` gives the server's settings beyond the slow requests.
+    `count`: the objects of the command. In a line, "{folder}" stands for
+    the folder of the files the row's worker count puts."""
     name: str
     command: typing.Callable
     slow: str
@@ -58,6 +77,13 @@ class Row:
     ending: typing.Callable
     graced: bool = False
     sequential: typing.Optional[bool] = False
+    workers: tuple = (1, 3)
+    ready: typing.Optional[typing.Callable] = None
+    follows: typing.Optional[str] = None
+    left: typing.Optional[typing.Callable] = None
+    absent: typing.Optional[str] = None
+    server: dict = dataclasses.field(default_factory=dict)
+    count: int = COUNT
 
 
 def key_number(request):
@@ -87,6 +113,15 @@ def part_named(number, text):
     if (number - 1) % PARTS == 0:
         return f"big{(number - 1) // PARTS + 1}.bin" in text
     return part_text(number) in text
+
+
+def completed_number(request):
+    return int(re.search(r"/b/up/c(\d)\.bin", request).group(1))
+
+
+def completed_folder(work, workers):
+    """Each worker count puts its own files: -move deletes those completed."""
+    return os.path.join(work, f"c{workers}")
 
 
 def aborted(name):
@@ -135,6 +170,27 @@ def rows(work):
             lambda i: aborted(f"{work}/{part_text(i)}"), part_named,
             lambda started, cut: [f"Compl. Parts: {started - cut} of {PARTS}",
                                   "Compl. Files: 0 of 2"]),
+        # Every file's one part is in before Esc; the main thread completes the
+        # uploads one after the other. The first completion is done, Esc comes
+        # during the second, which finishes within its grace, with the check
+        # of the object its reply names no ETag for (Ceph RGW); the third is
+        # not sent: that upload stays unfinished, and with -move the file stays.
+        Row("put completions",
+            lambda w: f"put c{w}/c*.bin b/up/ -mul -t:{w} -move", r"^POST .*\?uploadId=",
+            completed_number,
+            lambda i: f"Finished: {{folder}}/c{i}.bin (All Parts)", None,
+            lambda i, text: f"b/up/c{i}.bin" in text,
+            lambda started, cut: [f"Compl. Files: {started} of {COMPLETED}"],
+            graced=True, sequential=True, workers=(2, 3),
+            ready=lambda server: server.wait_for_closed(r"^PUT .*partNumber=", COMPLETED,
+                                                        scaled(WAIT_SECONDS)),
+            follows=r"^HEAD /b/up/c\d\.bin$",
+            left=lambda i: (f"Upload of b/up/c{i}.bin not finalized: the put was stopped first. "
+                            "Its parts stay on S3 as an unfinished upload, which a later put of "
+                            "the file can continue.", f"c{i}.bin"),
+            absent=r"Err: [1-9]|Error |WARNING|The upload was completed",
+            server={"completion_etag": False, "closing": r"^PUT .*partNumber="},
+            count=COMPLETED),
     ]
 
 
@@ -145,11 +201,39 @@ def make_files(work):
     for number in (1, 2):
         with open(os.path.join(work, f"big{number}.bin"), "wb") as written:
             written.write(os.urandom(PARTS * PART))
+    for workers in (2, 3):
+        folder = completed_folder(work, workers)
+        os.mkdir(folder)
+        for number in range(1, COMPLETED + 1):
+            with open(os.path.join(folder, f"c{number}.bin"), "w", encoding="ascii") as written:
+                written.write(f"completed {number}\n" * number)
+
+
+def threads_of(pid):
+    try:
+        return set(os.listdir(f"/proc/{pid}/task"))
+    except OSError:
+        return set()
+
+
+def wait_for_esc_taken(pid, threads_before):
+    """Waits until the program has taken the Esc: the key watcher's thread
+    ends once it has raised the abort flag, and while the replies are held no
+    other thread of the program ends."""
+    deadline = time.monotonic() + scaled(WAIT_SECONDS)
+    while threads_before <= threads_of(pid):
+        if time.monotonic() > deadline:
+            raise AssertionError("the program never took the Esc")
+        time.sleep(0.01)
 
 
 def run_row(binary, work, row, workers):
     """Returns a list of faults (empty when the row holds)."""
-    server = SlowS3Server("b", KEYS, row.slow, DELAY)
+    # A listing's pass runs on the command's thread with one worker.
+    sequential = workers == 1 if row.sequential is None else row.sequential
+    in_flight = 1 if sequential else workers
+    # With one request in flight at a time the first one ends before Esc.
+    server = SlowS3Server("b", KEYS, row.slow, free=max(2, in_flight) - in_flight, **row.server)
     home = tempfile.mkdtemp(prefix="corv-esc-home-")
     os.chmod(home, 0o700)
     setup = ["saveauth AKIDESC SECRETESC",
@@ -157,36 +241,48 @@ def run_row(binary, work, row, workers):
              f"-usepathstyle:on -region:us-east-1 -retry:0 -qmaxthreads:{workers}"]
     pane = Pane("esc", binary, home, work, setup)
     command = row.command(workers)
-    # A listing's pass runs on the command's thread with one worker.
-    sequential = workers == 1 if row.sequential is None else row.sequential
-    in_flight = 1 if sequential else workers
     try:
         pane.wait_for_prompt()
         pane.keys(command)
         started = server.wait_for_slow(max(2, in_flight), scaled(WAIT_SECONDS))
+        if row.ready:
+            row.ready(server)
         requests_at_esc = list(server.requests)
+        threads_before = threads_of(pane.pid())
         pane.key("Escape")
+        if row.graced:
+            wait_for_esc_taken(pane.pid(), threads_before)
+            server.release()
         pane.wait_for_prompt()
         text = pane.history().split(command, 1)[1]
         faults = []
-        later = server.requests[len(requests_at_esc):]
+        later = [request for request in server.requests[len(requests_at_esc):]
+                 if not (row.follows and re.search(row.follows, request))]
         if later:
             faults.append(f"requests after Esc: {later}")
         numbers = [row.number(request) for request in started]
         # Those in flight at Esc are the last ones started.
         cut = [] if row.graced else numbers[-in_flight:]
-        lines = text.splitlines()
+        lines = [line.rstrip() for line in text.splitlines()]
+        folder = completed_folder(work, workers)
         for number in numbers:
             if number in cut and row.cut is None:
                 if row.named(number, text):
                     faults.append(f"object {number}, cut short, is reported")
                 continue
             expected = row.cut(number) if number in cut else row.done(number)
+            expected = expected.replace("{folder}", folder)
             if not any(line.startswith(expected) for line in lines):
                 faults.append(f"no line {expected!r}")
-        for number in range(1, COUNT + 1):
-            if number not in numbers and row.named(number, text):
+        for number in range(1, row.count + 1):
+            if number in numbers:
+                continue
+            if row.left:
+                faults.extend(left_faults(*row.left(number), lines, folder))
+            elif row.named(number, text):
                 faults.append(f"object {number} was never started but is named")
+        if row.absent and re.search(row.absent, text):
+            faults.append(f"shown: {re.search(row.absent, text).group(0)!r}")
         ending = row.ending(len(numbers), len(cut))
         for line in ending:
             if not any(seen.startswith(line) for seen in lines):
@@ -204,6 +300,16 @@ def run_row(binary, work, row, workers):
         shutil.rmtree(home, ignore_errors=True)
 
 
+def left_faults(line, name, lines, folder):
+    """A file whose upload was left unfinished says so once, and -move kept it."""
+    faults = []
+    if lines.count(line) != 1:
+        faults.append(f"not one line {line!r}")
+    if not os.path.exists(os.path.join(folder, name)):
+        faults.append(f"{name}, whose upload was not completed, was deleted")
+    return faults
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     if tmux_missing():
@@ -212,7 +318,7 @@ def main():
     work = tempfile.mkdtemp(prefix="corv-esc-work-")
     try:
         make_files(work)
-        table = [(row, workers) for row in rows(work) for workers in (1, 3)]
+        table = [(row, workers) for row in rows(work) for workers in row.workers]
         # The rows wait for their servers most of the time: a few at once.
         with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
             outcomes = list(pool.map(lambda case: run_case(binary, work, *case), table))

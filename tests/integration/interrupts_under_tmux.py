@@ -209,8 +209,8 @@ def sigterm_during_a_queued_command(binary, home, work):
 def ctrl_c_during_a_stalled_completion(binary, home, work):
     """Ctrl-C while a multipart completion gets no answer ends the put after a
     short grace, not after the request time-out."""
-    # A multipart completion that is never answered.
-    server = SlowS3Server("b", [], r"^POST .*\?uploadId=", 300)
+    # A multipart completion that is never answered (held until the server closes).
+    server = SlowS3Server("b", [], r"^POST .*\?uploadId=")
     with open(os.path.join(work, "file.bin"), "wb") as data:
         data.write(b"x" * 1000)
     env = dict(os.environ, CORVANTIS_HOME=home, NO_COLOR="1")

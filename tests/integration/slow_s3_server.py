@@ -1,12 +1,22 @@
-"""A scripted S3 server on loopback whose chosen replies take seconds.
+"""A scripted S3 server on loopback whose chosen replies wait for the test.
 
 Just enough S3 for the commands over many objects of one bucket: listings,
 HEAD, ACL reads and writes, copies onto themselves, deletes, restores and
 whole and multipart uploads. Every request is written down as it arrives, as
 "METHOD TARGET" with the target percent-decoded. A request that matches the
-slow pattern (re.search on that text) is answered only after the delay;
-every other one at once. A reply the program no longer waits for (it closed
-the connection) is dropped.
+slow pattern (re.search on that text) is held: its reply goes out only once
+the test releases the held requests (or closes the server), so that what a
+test sees never depends on how fast the machine is. The first `free` slow
+requests are answered at once; so is every request once released. A reply
+the program no longer waits for (it closed the connection) is dropped.
+
+A multipart upload's parts are kept: its completion names the ETag S3 gives
+the object (or, with completion_etag False, an empty one, as Ceph RGW does),
+a HEAD of the completed key shows that object, and its copy onto itself
+gives it the MD5 of its bytes as ETag.
+A request that matches `closing` is answered with "Connection: close", and
+once the program has closed that connection (it has read the whole reply
+and is done with it) the request is written down in `closed`.
 """
 import hashlib
 import http.server
@@ -35,13 +45,25 @@ def listing(bucket, keys, prefix):
             f"<IsTruncated>false</IsTruncated>{contents}</ListBucketResult>")
 
 
+def multipart_etag(parts):
+    """The ETag of an object completed from these (MD5 digest, size) parts."""
+    digests = b"".join(digest for digest, _ in parts)
+    return f'"{hashlib.md5(digests).hexdigest()}-{len(parts)}"'
+
+
 class SlowS3Server:
-    def __init__(self, bucket, keys, slow, delay):
+    def __init__(self, bucket, keys, slow, free=0, completion_etag=True, closing=None):
         self.requests = []
+        self.closed = []
+        self.released = False
         self.lock = threading.Lock()
         self.arrived = threading.Condition(self.lock)
+        self.slow = re.compile(slow)
+        self.closing = re.compile(closing) if closing else None
+        self.slow_seen = 0
+        self.parts = {}  # upload id: {part number: bytes}
+        self.objects = {}  # completed key: (size, ETag, MD5 of the bytes)
         outer = self
-        slow_pattern = re.compile(slow)
 
         class Handler(http.server.BaseHTTPRequestHandler):
             protocol_version = "HTTP/1.1"
@@ -50,17 +72,23 @@ class SlowS3Server:
                 pass
 
             def reply(self, status=200, body=b"", headers=()):
-                if slow_pattern.search(self.line):
-                    time.sleep(delay)
+                if self.held:
+                    outer.hold()
+                closing = outer.closing is not None and outer.closing.search(self.line)
                 try:
                     self.send_response(status)
                     for name, value in headers:
                         self.send_header(name, value)
                     if self.command != "HEAD":
                         self.send_header("Content-Length", str(len(body)))
+                    if closing:
+                        self.send_header("Connection", "close")
                     self.end_headers()
                     if self.command != "HEAD":
                         self.wfile.write(body)
+                    self.wfile.flush()
+                    if closing:
+                        outer.wait_for_end(self.connection, self.line)
                 except OSError:
                     self.close_connection = True
 
@@ -70,6 +98,10 @@ class SlowS3Server:
                     "?" + query if query else "")
                 with outer.arrived:
                     outer.requests.append(self.line)
+                    self.held = False
+                    if outer.slow.search(self.line):
+                        outer.slow_seen += 1
+                        self.held = outer.slow_seen > free
                     outer.arrived.notify_all()
                 length = int(self.headers.get("Content-Length", "0"))
                 body = self.rfile.read(length) if length else b""
@@ -93,19 +125,24 @@ class SlowS3Server:
                     self.reply(body=listing(bucket, keys, prefix).encode())
 
             def do_HEAD(self):
-                self.take()
-                self.reply(headers=[("Content-Length", "10"), ("ETag", ETAG),
+                key, _, _ = self.take()
+                with outer.lock:
+                    size, etag, _ = outer.objects.get(key, (10, ETAG, None))
+                self.reply(headers=[("Content-Length", str(size)), ("ETag", etag),
                                     ("Last-Modified", MODIFIED), ("x-amz-meta-colour", "blue")])
 
             def do_PUT(self):
-                _, query, body = self.take()
+                key, query, body = self.take()
                 if "acl" in query:
                     self.reply()
                 elif self.headers.get("x-amz-copy-source"):
-                    self.reply(body=(f"<CopyObjectResult><ETag>{ETAG}</ETag><LastModified>"
+                    etag = outer.copy_onto_itself(key) or ETAG
+                    self.reply(body=(f"<CopyObjectResult><ETag>{etag}</ETag><LastModified>"
                                      "2024-01-01T00:00:00.000Z</LastModified>"
                                      "</CopyObjectResult>").encode())
                 else:
+                    if "uploadId" in query:
+                        outer.keep_part(query, body)
                     self.reply(headers=[("ETag", '"' + hashlib.md5(body).hexdigest() + '"')])
 
             def do_POST(self):
@@ -115,8 +152,10 @@ class SlowS3Server:
                                      f"<Key>{key}</Key><UploadId>U-{key}</UploadId>"
                                      "</InitiateMultipartUploadResult>").encode())
                 elif "uploadId" in query:
+                    etag = outer.complete(key, query["uploadId"][0])
+                    named = etag.replace('"', "&quot;") if completion_etag else ""
                     self.reply(body=(f"<CompleteMultipartUploadResult><Bucket>{bucket}</Bucket>"
-                                     f"<Key>{key}</Key><ETag>\"0123-2\"</ETag>"
+                                     f"<Key>{key}</Key><ETag>{named}</ETag>"
                                      "</CompleteMultipartUploadResult>").encode())
                 else:
                     self.reply(status=202)
@@ -128,24 +167,81 @@ class SlowS3Server:
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.server.daemon_threads = True
         self.port = self.server.server_address[1]
-        self.slow = slow_pattern
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def hold(self):
+        with self.arrived:
+            while not self.released:
+                self.arrived.wait()
+
+    def release(self):
+        """Answers every held request, and every later one at once."""
+        with self.arrived:
+            self.released = True
+            self.arrived.notify_all()
+
+    def wait_for_end(self, connection, line):
+        # Nothing more comes on a connection that is to close: the next read
+        # ends when the program has closed it.
+        try:
+            while connection.recv(4096):
+                pass
+        except OSError:
+            pass
+        with self.arrived:
+            self.closed.append(line)
+            self.arrived.notify_all()
+
+    def keep_part(self, query, body):
+        with self.lock:
+            parts = self.parts.setdefault(query["uploadId"][0], {})
+            parts[int(query["partNumber"][0])] = body
+
+    def complete(self, key, upload_id):
+        with self.lock:
+            parts = [part for _, part in sorted(self.parts.get(upload_id, {}).items())]
+            etag = multipart_etag([(hashlib.md5(part).digest(), len(part)) for part in parts])
+            whole = b"".join(parts)
+            self.objects[key] = (len(whole), etag, f'"{hashlib.md5(whole).hexdigest()}"')
+            return etag
+
+    def copy_onto_itself(self, key):
+        """The new ETag of a completed object copied onto itself, or None."""
+        with self.lock:
+            if key not in self.objects:
+                return None
+            size, _, md5 = self.objects[key]
+            self.objects[key] = (size, md5, md5)
+            return md5
 
     def slow_requests(self):
         with self.lock:
             return [line for line in self.requests if self.slow.search(line)]
 
-    def wait_for_slow(self, count, seconds):
-        """Waits until `count` slow requests have arrived; returns them."""
+    def wait_until(self, condition, seconds, what):
+        """Waits until condition() holds (called under the lock)."""
         deadline = time.monotonic() + seconds
         with self.arrived:
-            while sum(1 for line in self.requests if self.slow.search(line)) < count:
+            while not condition():
                 left = deadline - time.monotonic()
                 if left <= 0:
-                    raise AssertionError(f"only these requests came: {self.requests}")
+                    raise AssertionError(f"{what} never came; these requests did: "
+                                         f"{self.requests}")
                 self.arrived.wait(left)
+
+    def wait_for_slow(self, count, seconds):
+        """Waits until `count` slow requests have arrived; returns them."""
+        self.wait_until(lambda: self.slow_seen >= count, seconds, f"{count} slow requests")
         return self.slow_requests()
 
+    def wait_for_closed(self, pattern, count, seconds):
+        """Waits until the program has closed `count` connections of requests
+        that match the pattern, after their replies."""
+        found = re.compile(pattern)
+        self.wait_until(lambda: sum(1 for line in self.closed if found.search(line)) >= count,
+                        seconds, f"the end of {count} requests {pattern!r}")
+
     def close(self):
+        self.release()
         self.server.shutdown()
         self.server.server_close()

@@ -60,8 +60,9 @@ class Pane:
         return self.run("capture-pane", "-p", "-t", self.session).stdout
 
     def history(self):
-        """The screen with the lines that scrolled off it above."""
-        return self.run("capture-pane", "-p", "-S", "-", "-t", self.session).stdout
+        """The screen with the lines that scrolled off it above; a line that
+        the pane's width wrapped comes whole."""
+        return self.run("capture-pane", "-p", "-J", "-S", "-", "-t", self.session).stdout
 
     def keys(self, text, enter=True):
         self.run("send-keys", "-t", self.session, "-l", text)

@@ -77,8 +77,20 @@ std::string KeepAliveServer::Answer(const Request& request, bool first) {
          "\r\n\r\n" + kAnswer;
 }
 
+bool KeepAliveServer::WaitForClose(const std::function<bool(const Request&)>& last,
+                                   std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return closed_.wait_for(lock, limit, [&] {
+    for (const Request& request : closed_after_) {
+      if (last(request)) return true;
+    }
+    return false;
+  });
+}
+
 void KeepAliveServer::Serve(int connection) {
   Request request;
+  Request answered_last;
   for (int answered = 0;; ++answered) {
     const bool last = answers_per_connection_ != 0 && answered == answers_per_connection_;
     if (!ReadRequest(connection, request, stop_, !last) || last) break;
@@ -86,9 +98,13 @@ void KeepAliveServer::Serve(int connection) {
     const std::string reply = Answer(request, answered == 0);
     if (reply.empty()) break;
     WriteAll(connection, reply);
+    answered_last = request;
     request = Request();
   }
   close(connection);
+  std::lock_guard<std::mutex> lock(mutex_);
+  closed_after_.push_back(answered_last);
+  closed_.notify_all();
 }
 
 }  // namespace loopback

@@ -1,5 +1,8 @@
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,7 +20,9 @@
 // ends a kept connection just as the client sends on it. With a reply
 // function instead, each request gets what the function gives it, and an
 // empty reply closes the connection without a byte of answer (the request
-// read, as when the server breaks off just before replying).
+// read, as when the server breaks off just before replying). A test can wait
+// for the client to close a connection after a given reply: it has then read
+// that reply whole and is done with it.
 namespace loopback {
 
 class KeepAliveServer {
@@ -36,6 +41,10 @@ class KeepAliveServer {
   std::vector<Request> Received();
   // For each of them, whether it was the first its connection carried.
   std::vector<bool> FirstOnItsConnection();
+  // Waits until a connection whose last answered request `last` picks has
+  // been closed; false when `limit` passed first.
+  bool WaitForClose(const std::function<bool(const Request&)>& last,
+                    std::chrono::milliseconds limit);
 
  private:
   void Accept();
@@ -55,6 +64,8 @@ class KeepAliveServer {
   std::mutex mutex_;
   std::vector<Request> received_;
   std::vector<bool> first_on_connection_;
+  std::vector<Request> closed_after_;  // the last answered request of each closed connection
+  std::condition_variable closed_;
   std::vector<std::thread> servers_;
   std::thread acceptor_;
 };
