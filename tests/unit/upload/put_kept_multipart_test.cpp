@@ -305,9 +305,17 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
     std::string printed;  // "" when no line may name the ACL
     bool put_back;        // a PUT ?acl was sent
   } rows[] = {
+      // The whole line: labelled bucket/key, the command that takes the stamp
+      // off last, after every sentence.
       {"the stamping copy failed", "-keep:acl",
        then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), failed}), 1,
-       kept + "the copy onto itself that follows the upload failed" + the_acl, false},
+       "\nb/d/a.txt: 500 - InternalError - m - " + kept +
+           "the copy onto itself that follows the upload failed. The ACL it had: " +
+           acl_put_back::kKept +
+           " b/d/a.txt may carry x-amz-meta-corvants-md5recalc, which says that its ETag is the "
+           "MD5 of its bytes: if its ETag is not, remove it with: setmeta b/d/a.txt "
+           "-meta:x-amz-meta-corvants-md5recalc\n",
+       false},
       {"the completion's reply never came", "-keep:acl",
        then(keep_start, {loopback::Cut(Completed(), 0)}), 1,
        "If the upload was stored, " + kept + "the upload's completion failed" + the_acl, false},

@@ -208,6 +208,12 @@ TEST(PutResults, Md5StampGoesOnlyOntoTheUploadedObject) {
        1,
        {"HEAD " + kKey},
        refused + "ETag 'older', 5 bytes" + expected},
+      // The object was just made: no advice to look for a mistyped key.
+      {"none under the key",
+       {Completed(kObjectETag), Fixed("404 Not Found")},
+       1,
+       {"HEAD " + kKey},
+       "Error recalculating MD5 for file : d/a.txt\nb/d/a.txt: 404 - 404 Not Found\n"},
       // The copy carries the ACL the upload gave the object (here none): no
       // ACL is read or put around it.
       {"the uploaded object",
