@@ -7,6 +7,7 @@
 #include "commands/common/typed_headers.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/kept_acl_read_refusal.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
 #include "shell/key_watcher.hpp"
@@ -178,6 +179,7 @@ int Command_copy(CommandArgs args, AWS& aws, int*) {
       aws.CopyObjectWithACL(source.bucket, source.Key(), destination.bucket, destination.Key(),
                             options.keep_metadata, options.keep_acl, options.canned_acl,
                             options.encryption, options.storage_class, &options.metadata, result);
+  if (options.keep_acl) NoteKeptAclReadRefusal(result, from, options.keep_flag, "no copy was made");
   // A copy that was made but holds less than it should is named itself.
   if (result.RequestFailure()) {
     PrintS3Error(result, copy.Key.empty() ? from : to, true);

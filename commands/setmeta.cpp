@@ -8,6 +8,7 @@
 #include "foundation/s3_paths.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/kept_acl_read_refusal.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
 #include "shell/key_watcher.hpp"
@@ -101,6 +102,7 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
       aws.HeadObject(target.bucket, key, "", nullptr, result);
     } else {
       aws.SetObjectMetadata(target.bucket, key, entries, replace, true, result);
+      NoteKeptAclReadRefusal(result, target.bucket + "/" + key, "setmeta", kMetadataNotChanged);
       // Nothing needed changing: said on a line of its own before the
       // summary, which counts the object as set all the same.
       if (result.IsNoResponse()) PrintText(result.extra_info + "\n");

@@ -2,6 +2,7 @@
 
 #include "s3client/aws_client.hpp"
 #include "s3client/esc_cut.hpp"
+#include "s3client/kept_acl_read_refusal.hpp"
 #include "s3client/multi_object_listing.hpp"
 
 namespace {
@@ -109,5 +110,6 @@ uint64_t AWS::SetObjectMetadataMulti(const std::string& bucket, const std::strin
       *this, listing, result, simulate, callback, callback_data, forwarded, kSetMetadataCanceled,
       [&](const AWS_S3_Object& entry, AWS_RESULT_DATA& outcome) {
         SetObjectMetadata(bucket, entry.Key, metadata, replace, true, outcome, holder);
+        NoteKeptAclReadRefusal(outcome, bucket + "/" + entry.Key, "setmeta", kMetadataNotChanged);
       });
 }

@@ -43,6 +43,9 @@ struct AWS_RESULT_DATA {
   // The request was the HEAD of one object: its 404 may mean that the key or
   // that the bucket does not exist.
   bool object_head = false;
+  // The request read an object's or a bucket's ACL (GET ?acl): its refusal
+  // may be what stopped a command that keeps that ACL.
+  bool acl_read = false;
   // The bucket the request went to ("" for the list of buckets), for hints
   // that name a command on it.
   std::string bucket;
