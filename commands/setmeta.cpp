@@ -53,9 +53,10 @@ void Help_setmeta() {
        "::    the copy carries the ACL read with GET ?acl as grant headers. One that",
        "::    is its owner's FULL_CONTROL alone goes as no ACL header, which makes an",
        "::    object of another account the writer's, with its FULL_CONTROL alone.",
-       "::    One that grant headers cannot carry (a WRITE grant) is put back with",
-       "::    PUT ?acl after the copy, under the object's present owner (read with",
-       "::    GET ?acl): a failure there is the object's error, naming the ACL it", "::    had."});
+       "::    One that grant headers cannot carry (a WRITE grant) is put back by a",
+       "::    separate request (PUT ?acl) after the copy, under the requester as",
+       "::    owner (the account the program signs as): a failure there is the",
+       "::    object's error, naming the ACL it had."});
 }
 
 int SetMetaObjectCallback(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,
