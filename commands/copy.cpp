@@ -7,6 +7,7 @@
 #include "commands/common/typed_headers.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/kept_acl_read_refusal.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
 #include "shell/key_watcher.hpp"
@@ -139,9 +140,10 @@ void Help_copy() {
                     "::    goes with the copy as grant headers, or as nothing when it is its",
                     "::    owner's FULL_CONTROL alone: the copy is then the copying account's,",
                     "::    with its FULL_CONTROL alone. One that grant headers cannot carry (a",
-                    "::    WRITE grant) is put on the copy after it is made (PUT ?acl), naming",
-                    "::    the copy's owner (read with GET ?acl) in place of the source's; a",
-                    "::    failure there is the copy's error, naming what it holds.",
+                    "::    WRITE grant) is put on the copy by a separate request (PUT ?acl)",
+                    "::    after it is made, under the requester as owner (the account the",
+                    "::    program signs as) in place of the source's; a failure there is the",
+                    "::    copy's error, naming what it holds.",
                     "::    The class of -storageclass is replaced by -rr's, and both by -ia's,",
                     "::    whatever the order typed.",
                     "::    A -meta entry replaces the header -cacl, -e or a storage-class flag",
@@ -178,6 +180,7 @@ int Command_copy(CommandArgs args, AWS& aws, int*) {
       aws.CopyObjectWithACL(source.bucket, source.Key(), destination.bucket, destination.Key(),
                             options.keep_metadata, options.keep_acl, options.canned_acl,
                             options.encryption, options.storage_class, &options.metadata, result);
+  if (options.keep_acl) NoteKeptAclReadRefusal(result, from, options.keep_flag, "no copy was made");
   // A copy that was made but holds less than it should is named itself.
   if (result.RequestFailure()) {
     PrintS3Error(result, copy.Key.empty() ? from : to, true);

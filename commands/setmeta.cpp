@@ -8,6 +8,7 @@
 #include "foundation/s3_paths.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/kept_acl_read_refusal.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "shell/help_title.hpp"
 #include "shell/key_watcher.hpp"
@@ -52,9 +53,10 @@ void Help_setmeta() {
        "::    the copy carries the ACL read with GET ?acl as grant headers. One that",
        "::    is its owner's FULL_CONTROL alone goes as no ACL header, which makes an",
        "::    object of another account the writer's, with its FULL_CONTROL alone.",
-       "::    One that grant headers cannot carry (a WRITE grant) is put back with",
-       "::    PUT ?acl after the copy, under the object's present owner (read with",
-       "::    GET ?acl): a failure there is the object's error, naming the ACL it", "::    had."});
+       "::    One that grant headers cannot carry (a WRITE grant) is put back by a",
+       "::    separate request (PUT ?acl) after the copy, under the requester as",
+       "::    owner (the account the program signs as): a failure there is the",
+       "::    object's error, naming the ACL it had."});
 }
 
 int SetMetaObjectCallback(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,
@@ -101,11 +103,13 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
       aws.HeadObject(target.bucket, key, "", nullptr, result);
     } else {
       aws.SetObjectMetadata(target.bucket, key, entries, replace, true, result);
+      NoteKeptAclReadRefusal(result, target.bucket + "/" + key, "setmeta", kMetadataNotChanged);
       // Nothing needed changing (no request was sent, and none failed):
       // said on a line of its own before the summary, which counts the
       // object as set all the same.
       if (result.IsNoResponse() && !result.RequestFailure()) {
-        PrintText(result.extra_info + "\n");
+        PrintText(result.extra_info + "
+");
       }
     }
   } else {

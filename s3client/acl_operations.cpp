@@ -27,6 +27,7 @@ AWS_S3_Object AWS::ReadACL(const ObjectTarget& target, const std::string& key,
   request.SetAbortFlagPtr(GetAbortFlag());
   Send(target, "GET", request, holder);
   result = request.result_data;
+  result.acl_read = true;
   AWS_S3_Object object;
   if (result.RequestFailure()) return object;
   object.Bucket = bucket;

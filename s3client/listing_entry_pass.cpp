@@ -1,6 +1,7 @@
 #include "s3client/listing_entry_pass.hpp"
 
 #include "foundation/size_sums.hpp"
+#include "s3client/esc_cut.hpp"
 #include "s3client/meta_acl_work_queue.hpp"
 
 namespace {
@@ -45,7 +46,7 @@ class EntryPass {
     ended_early_ = true;
     // A fetch that Esc cut short says nothing about the entry: the pass ends
     // as cancelled without reporting it.
-    if (failed && CutByEsc()) return Cancel();
+    if (failed && CutByEsc(pass_.client, pass_.result)) return Cancel();
     bool excluded = false;
     if (!failed && pass_.condition != nullptr) excluded = ApplyCondition(entry);
     if (!excluded && pass_.callback != nullptr) {
@@ -59,8 +60,6 @@ class EntryPass {
     ended_early_ = false;
     return true;
   }
-
-  bool CutByEsc() const { return pass_.client.IsAborted() && pass_.result.IsTransportError(); }
 
   // Ends the pass as cancelled by Esc; always false.
   bool Cancel() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "s3client/aws_client.hpp"
+#include "s3client/esc_cut.hpp"
 #include "s3client/s3_work_queue.hpp"
 #include "s3client/work_state_signal.hpp"
 
@@ -76,9 +77,12 @@ struct MultiObjectReport {
 // min(entries, qmaxthreads) worker threads (none in simulation), and reports
 // each entry in list order once its own request has ended. A non-zero
 // callback answer or the abort flag stops the queue: requests in flight end,
-// entries not yet taken are never sent nor reported, and the result becomes
-// internal error 18 with the cancel text. Once the abort flag is set no
-// worker takes another entry, so no request starts after Esc. Returns the
+// entries not yet taken are never sent nor reported. Once the abort flag is
+// set no worker takes another entry, so no request starts after Esc. The
+// result becomes internal error 18 with the cancel text after a callback's
+// stop, and after Esc only when it left an entry untried or cut a request
+// short (or in simulation): an Esc that comes once every entry was tried
+// leaves the run's own outcome. Returns the
 // number of non-folder entries (0 when the confirmation was refused). Queue
 // is a CObjectOperationWorkQueue built from (threads, start now, client,
 // bucket, queue_arguments...).
@@ -109,6 +113,7 @@ uint64_t ApplyInListOrder(AWS& client, const AWS_S3_Bucket& listing,
     queue.StartThreads();
   }
   uint64_t count = 0;
+  bool stopped = false;
   bool cancelled = false;
   for (AWS_S3_Object& entry : entries) {
     if (entry.folder) continue;
@@ -116,8 +121,8 @@ uint64_t ApplyInListOrder(AWS& client, const AWS_S3_Bucket& listing,
     result.Reset();
     bool finished = true;
     if (!simulate) {
-      // Once cancelled, the workers have ended: an entry is final or was never taken.
-      const uint32_t state = cancelled ? entry.lParam.load() : queue.WaitForEntry(entry);
+      // Once stopped, the workers have ended: an entry is final or was never taken.
+      const uint32_t state = stopped ? entry.lParam.load() : queue.WaitForEntry(entry);
       finished = IsFinalWorkState(state);
       if (finished) {
         result = *entry.result;
@@ -129,15 +134,17 @@ uint64_t ApplyInListOrder(AWS& client, const AWS_S3_Bucket& listing,
           }
         }
       }
+      if (!finished || CutByEsc(client, result)) cancelled = true;
     }
     int answer = 0;
     if (finished && report.callback != nullptr) {
       answer = report.callback(&entry, listing, &result, count, total, report.callback_data);
     }
-    if ((answer != 0 || client.IsAborted()) && !cancelled) {
+    if ((answer != 0 || client.IsAborted()) && !stopped) {
       queue.Stop();
       queue.WaitAll();
-      cancelled = true;
+      stopped = true;
+      if (answer != 0 || simulate) cancelled = true;
     }
   }
   queue.WaitAll();

@@ -1,6 +1,8 @@
 #include <optional>
 
 #include "s3client/aws_client.hpp"
+#include "s3client/esc_cut.hpp"
+#include "s3client/kept_acl_read_refusal.hpp"
 #include "s3client/multi_object_listing.hpp"
 
 namespace {
@@ -23,9 +25,10 @@ void NoteUntried(AWS_RESULT_DATA& failure, uint64_t untried, uint64_t selected) 
 // (Esc: no request starts after it); an HTTP error of one object does not
 // stop the others. The count covers every non-folder entry. When any object
 // failed, the result ends holding the first failure, so that a refused object
-// is never reported as overall success; after Esc it is internal error 18
-// with the cancel text. Either says how many objects were never tried after a
-// stop.
+// is never reported as overall success. It is internal error 18 with the
+// cancel text only when Esc left an object untried or cut a request short:
+// an Esc after every object was tried leaves the run's own outcome. Either
+// says how many objects were never tried after a stop.
 template <typename Change>
 uint64_t ChangeInListOrder(AWS& client, const AWS_S3_Bucket& listing, AWS_RESULT_DATA& result,
                            bool simulate, S3ObjectCallback callback, void* callback_data,
@@ -34,6 +37,7 @@ uint64_t ChangeInListOrder(AWS& client, const AWS_S3_Bucket& listing, AWS_RESULT
   std::optional<AWS_RESULT_DATA> first_failure;
   if (forwarded.any) first_failure = forwarded.first;
   bool stopped = forwarded.stop_requested;
+  bool cancelled = false;
   const uint64_t total = listing.entries.size();
   uint64_t count = 0;
   uint64_t running = 0;
@@ -42,12 +46,13 @@ uint64_t ChangeInListOrder(AWS& client, const AWS_S3_Bucket& listing, AWS_RESULT
     ++count;
     if (stopped) continue;
     if (!simulate && client.IsAborted()) {
-      stopped = true;
+      stopped = cancelled = true;
       continue;
     }
     ++running;
     result.Reset();
     if (!simulate) change(entry, result);
+    if (!simulate && CutByEsc(client, result)) cancelled = true;
     if (result.RequestFailure() && !first_failure) first_failure = result;
     int answer = 0;
     if (callback != nullptr) {
@@ -55,7 +60,7 @@ uint64_t ChangeInListOrder(AWS& client, const AWS_S3_Bucket& listing, AWS_RESULT
     }
     if (answer != 0 || (!simulate && result.IsTransportError())) stopped = true;
   }
-  if (!simulate && client.IsAborted()) {
+  if (cancelled) {
     result.SetInternalError(kInternalErrorCanceled, cancel_text);
     NoteUntried(result, count - running, count);
   } else if (first_failure) {
@@ -105,5 +110,6 @@ uint64_t AWS::SetObjectMetadataMulti(const std::string& bucket, const std::strin
       *this, listing, result, simulate, callback, callback_data, forwarded, kSetMetadataCanceled,
       [&](const AWS_S3_Object& entry, AWS_RESULT_DATA& outcome) {
         SetObjectMetadata(bucket, entry.Key, metadata, replace, true, outcome, holder);
+        NoteKeptAclReadRefusal(outcome, bucket + "/" + entry.Key, "setmeta", kMetadataNotChanged);
       });
 }

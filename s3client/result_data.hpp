@@ -46,6 +46,9 @@ struct AWS_RESULT_DATA {
   // The request went to an object the command has just made: a 404 there is
   // no mistyped key, and no advice to look for one fits.
   bool key_just_made = false;
+  // The request read an object's or a bucket's ACL (GET ?acl): its refusal
+  // may be what stopped a command that keeps that ACL.
+  bool acl_read = false;
   // The bucket the request went to ("" for the list of buckets), for hints
   // that name a command on it.
   std::string bucket;

@@ -22,6 +22,7 @@
 #include "platform/system_error_codes.hpp"
 #include "s3client/acl_grant_headers.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/kept_acl_read_refusal.hpp"
 #include "shell/handler_toolkit.hpp"
 #include "upload/file_handle_holder.hpp"
 #include "upload/kept_metadata.hpp"
@@ -163,6 +164,8 @@ CUploadJobPreparer::Step CUploadJobPreparer::ReadKeptData(const std::string& pat
     const AWS_S3_Object acl =
         context_.client.GetObjectACL(job.Bucket, job.Key, "", nullptr, result, connection);
     if (result.RequestSuccess()) kept.ACL = acl.ACL;
+    NoteKeptAclReadRefusal(result, job.Bucket + "/" + job.Key, s.keep_meta ? "-keep" : "-keep:acl",
+                           "the file was not uploaded");
   }
   if (result.RequestFailure() && !IsNotFoundResponse(result)) {
     PrintS3Error(result, job.Bucket + "/" + job.Key, true);

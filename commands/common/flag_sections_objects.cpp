@@ -360,9 +360,11 @@ FlagSection CopyFlags() {
                "An ACL that is its owner's FULL_CONTROL alone is sent as nothing: the copy is the "
                "copying account's, and its owner then holds FULL_CONTROL alone. Any other ACL "
                "goes with the copy as grant headers, and one that grant headers cannot carry (a "
-               "WRITE grant) is put on the copy with PUT ?acl once it is made, with every grant "
-               "it had, under the copy's owner (read with GET ?acl) in place of the source's; a "
-               "failure there is the copy's error, naming what it holds. -keep does the same.",
+               "WRITE grant) is put on the copy by a separate request (PUT ?acl) once it is "
+               "made, with every grant it had, under the requester as owner (the account the "
+               "program signs as, named once per run by the bucket list, GET /) in place of the "
+               "source's; a failure there is the copy's error, naming what it holds. -keep does "
+               "the same.",
                "copy my-bucket/a.txt backup/a.txt -keep:acl"},
               {{"keep:meta"},
                "-keep:meta",
@@ -451,9 +453,10 @@ FlagSection SetmetaFlags() {
       "with GET ?acl and sent with the copy as grant headers; an ACL that is its owner's "
       "FULL_CONTROL alone as no ACL header, which makes an object of another account the "
       "writer's, with its FULL_CONTROL alone; one that grant headers cannot carry, a WRITE "
-      "grant, put back with PUT ?acl after the copy, with every grant it had, under the "
-      "object's present owner, read with GET ?acl: a failure there is the object's error, "
-      "naming the ACL it had); nothing is sent for an object that already has it. Every word "
+      "grant, put back by a separate request, PUT ?acl, after the copy, with every grant it "
+      "had, under the requester as owner, the account the program signs as: a failure there "
+      "is the object's error, naming the ACL it had); nothing is sent for an object that "
+      "already has it. Every word "
       "that is not one of its flags is part of the name.",
       true,
       "",

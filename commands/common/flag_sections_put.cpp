@@ -97,10 +97,11 @@ FlagSection PutFlags() {
              "account becomes the writer's, with its FULL_CONTROL alone), and a bucket whose "
              "ACLs are disabled refuses every other ACL header (it takes "
              "bucket-owner-full-control). Any other ACL goes as x-amz-grant-* headers, and one "
-             "that grant headers cannot carry (a WRITE grant) is put back with PUT ?acl after "
-             "the object is made, with every grant it had, under the object's present owner "
-             "(read with GET ?acl); a failure there is the file's error, naming the ACL the "
-             "object had. A new key gets what -cacl and -meta give. Only one of the three keep "
+             "that grant headers cannot carry (a WRITE grant) is put back by a separate request "
+             "(PUT ?acl) after the object is made, with every grant it had, under the requester "
+             "as owner (the account the program signs as, named once per run by the bucket "
+             "list, GET /); a failure there is the file's error, naming the ACL the object had. "
+             "A new key gets what -cacl and -meta give. Only one of the three keep "
              "forms counts: a second is an invalid option.",
              "put report.pdf my-bucket/ -keep"),
        Plain("keep:acl",
@@ -111,9 +112,10 @@ FlagSection PutFlags() {
              "another account the writer's, with its FULL_CONTROL alone; a bucket whose ACLs "
              "are disabled refuses every ACL header but "
              "bucket-owner-full-control), any other ACL as x-amz-grant-* headers. Only an ACL "
-             "that grant headers cannot carry (a WRITE grant) is put back with PUT ?acl after "
-             "the object is made (the upload then sends no ACL), with every grant it had, under "
-             "the object's present owner (read with GET ?acl); a failure there is the file's "
+             "that grant headers cannot carry (a WRITE grant) is put back by a separate request "
+             "(PUT ?acl) after the object is made (the upload then sends no ACL), with every "
+             "grant it had, under the requester as owner (the account the program signs as, "
+             "named once per run by the bucket list, GET /); a failure there is the file's "
              "error, naming the ACL the object had. A new key gets the ACL -cacl or -meta give.",
              "put report.pdf my-bucket/ -keep:acl"),
        Plain("keep:meta",

@@ -153,3 +153,72 @@ TEST_F(ObjectChanges, EscBetweenObjectsSendsNoFurtherRequest) {
     EXPECT_EQ(result.extra_info, "2 of 4 selected objects were not tried.");
   }
 }
+
+// Esc ends a run as cancelled only when it left an object untried or cut a
+// request short: once every object was tried the run keeps its own outcome,
+// success or its first failure.
+TEST_F(ObjectChanges, EscCancelsOnlyWhenItLeftAnObjectUntriedOrCutItsRequest) {
+  const std::string head =
+      "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\nx-amz-meta-a: 1\r\n\r\n";
+  // One request per object: a canned ACL, or a HEAD that finds the metadata
+  // already set.
+  const loopback::Reply done = [&](const loopback::Request& request) {
+    return request.method == "HEAD" ? head : Fixed("200 OK")(request);
+  };
+  const loopback::Reply refused =
+      Fixed("403 Forbidden", "<Error><Code>AccessDenied</Code></Error>");
+  // Esc while the last request waits for its reply, which never comes: the
+  // request is cut.
+  const loopback::Reply esc_then_silence = [&](const loopback::Request&) {
+    client.SetAbortFlag(true);
+    return loopback::kStall;
+  };
+  const struct {
+    const char* what;
+    int esc_at;  // the report during which Esc is pressed (0: none)
+    bool last_cut;
+    bool first_refused;
+    bool cancelled;
+    const char* extra_info;  // for a cancelled run
+    size_t sent;             // requests, the listing's included
+  } rows[] = {
+      {"Esc before the last object", 2, false, false, true,
+       "1 of 3 selected objects was not tried.", 3},
+      {"Esc during the last request, which is cut", 0, true, false, true, "", 4},
+      {"Esc once every object ended", 3, false, false, false, "", 4},
+      {"Esc once every object ended, one refused", 3, false, true, false, "", 4},
+  };
+  for (const bool metadata : {false, true}) {
+    const char* cancel_text =
+        metadata ? "Set metadata operation canceled." : "Set ACL operation canceled.";
+    for (const auto& row : rows) {
+      const std::string what = std::string(row.what) + (metadata ? ", setmeta" : ", setacl");
+      loopback::Server server = ListingThen(
+          {"d/a", "d/b", "d/c"}, {},
+          {row.first_refused ? refused : done, done, row.last_cut ? esc_then_silence : done});
+      Use(server);
+      client.SetAbortFlag(false);
+      seen = Seen();
+      seen.esc_at = row.esc_at;
+      seen.client = &client;
+      const uint64_t count =
+          metadata ? client.SetObjectMetadataMulti("b", "d/", "", {"x-amz-meta-a:1"}, false, result,
+                                                   false, false, false, "", Note, &seen)
+                   : SetAcl("private", nullptr, false);
+      client.SetAbortFlag(false);
+      EXPECT_EQ(count, 3u) << what;
+      EXPECT_EQ(server.Requests().size(), row.sent) << what;
+      if (row.cancelled) {
+        EXPECT_EQ(result.internal_error_code, kInternalErrorCanceled) << what;
+        EXPECT_EQ(result.internal_error_text, cancel_text) << what;
+        EXPECT_EQ(result.extra_info, row.extra_info) << what;
+      } else {
+        EXPECT_EQ(result.internal_error_code, 0) << what;
+        EXPECT_EQ(result.RequestFailure(), row.first_refused) << what;
+        if (row.first_refused) {
+          EXPECT_EQ(result.status_code, 403) << what;
+        }
+      }
+    }
+  }
+}

@@ -187,6 +187,45 @@ TEST_F(ObjectDelete, EscAfterTheThirdReportStopsTheRest) {
   }
 }
 
+// Esc cancels a delete over a listing only when it left an entry untried or
+// cut its delete short: a delete under way at Esc may end within its grace,
+// and once every entry ended the run keeps its own outcome.
+TEST_F(ObjectDelete, EscCancelsOnlyWhenItLeftAnEntryUntriedOrCutItsDelete) {
+  client.SetQMaxThreads(1);
+  const std::string page = ListPage(NumberedKeys(3));
+  const struct {
+    const char* what;
+    int abort_at;        // the report during which Esc is pressed (0: none)
+    bool esc_in_last;    // Esc while the last delete waits for its reply,
+    bool last_answered;  // which then comes at once, or never
+    bool cancelled;
+  } rows[] = {
+      {"Esc during the last delete, which then ends", 0, true, true, false},
+      {"Esc during the last delete, which is cut after its grace", 0, true, false, true},
+      {"Esc once every entry ended", 3, false, false, false},
+  };
+  for (const auto& row : rows) {
+    loopback::Server server({}, [&](const loopback::Request& request) {
+      if (request.method == "GET") return Fixed("200 OK", page)(request);
+      if (row.esc_in_last && request.target == "/b/k2") {
+        client.SetAbortFlag(true);
+        if (!row.last_answered) return loopback::kStall;
+      }
+      return Fixed("204 No Content")(request);
+    });
+    Use(server);
+    reports = Reports();
+    reports.abort_at_client = &client;
+    reports.abort_at = row.abort_at;
+    EXPECT_EQ(DeleteAll(false, ~0ULL), 3u) << row.what;
+    client.SetAbortFlag(false);
+    EXPECT_EQ(CountMethod(server, "DELETE"), 3u) << row.what;
+    EXPECT_EQ(reports.lines.size(), 3u) << row.what;
+    EXPECT_EQ(result.internal_error_code, row.cancelled ? kInternalErrorCanceled : 0) << row.what;
+    EXPECT_EQ(result.RequestFailure(), row.cancelled) << row.what;
+  }
+}
+
 TEST_F(ObjectDelete, CallbackAnswerStopsLikeEsc) {
   client.SetQMaxThreads(1);
   loopback::Server server({}, ListThenDelete(NumberedKeys(10), 50));

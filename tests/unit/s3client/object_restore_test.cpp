@@ -130,3 +130,30 @@ TEST_F(ObjectRestore, EscAfterTheThirdReportCancels) {
   EXPECT_LT(server.Requests().size(), 13u);
   EXPECT_EQ(static_cast<size_t>(esc.reports), server.Requests().size() - 1);
 }
+
+// An Esc that comes once every entry was restored leaves the run's own
+// outcome: nothing was left untried.
+TEST_F(ObjectRestore, EscOnceEveryEntryEndedKeepsTheOutcome) {
+  client.SetQMaxThreads(2);
+  loopback::Server server({Fixed("200 OK", ListPage({"k0", "k1", "k2"}))}, Fixed("202 Accepted"));
+  Use(server);
+  struct Esc {
+    AWS* client;
+    int reports = 0;
+  } esc{&client};
+  AWS_RESULT_DATA result;
+  EXPECT_EQ(client.RestoreObjectMulti(
+                "b", "", "", result, 1, "", false, false, false, false, "",
+                [](const AWS_S3_Object*, const AWS_S3_Bucket&, const AWS_RESULT_DATA*, uint64_t,
+                   uint64_t, void* data) {
+                  auto& esc = *static_cast<Esc*>(data);
+                  if (++esc.reports == 3) esc.client->SetAbortFlag(true);
+                  return 0;
+                },
+                &esc, nullptr, 0),
+            3u);
+  client.SetAbortFlag(false);
+  EXPECT_EQ(esc.reports, 3);
+  EXPECT_EQ(result.internal_error_code, 0);
+  EXPECT_EQ(result.status_code, 202);
+}
