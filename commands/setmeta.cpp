@@ -108,8 +108,7 @@ int Command_setmeta(CommandArgs args, AWS& aws, int*) {
       // said on a line of its own before the summary, which counts the
       // object as set all the same.
       if (result.IsNoResponse() && !result.RequestFailure()) {
-        PrintText(result.extra_info + "
-");
+        PrintText(result.extra_info + "\n");
       }
     }
   } else {
