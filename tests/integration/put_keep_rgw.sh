@@ -34,7 +34,7 @@
 # foreign-upload/FORM (plain, keep), stamp-line/WHERE (top, folder,
 # other-bucket), acl-disabled/COMMAND (relay, setmeta, single, multipart,
 # copy, resume), others-object/COMMAND (single, multipart, setmeta,
-# copy) and replaced/COMMAND (single, setmeta), where REQUEST is
+# copy) and replaced/COMMAND (single, setmeta, multipart), where REQUEST is
 # single-put, multipart-start,
 # multipart-part, multipart-complete, multipart-copy1 or multipart-copy2;
 # sent also has sent/empty-value.
@@ -944,9 +944,14 @@ make_public_writable() {
 # object (the relay runs this between that request's reply from the server
 # and its way back), handing the new object to the bucket's owner as S3's
 # convention has it: bucket-owner-full-control. Then every anonymous read of
-# the key until the command ends is recorded; none may succeed.
+# the key until the command ends is recorded; none may succeed. After a
+# multipart put's copy onto itself, the HEAD that follows finds the other
+# object: nothing more is done to it, and nothing is concluded of the
+# service from it.
+#   case_replaced COMMAND FILE LINE EXPECTED_LINE RELAY_RULE_ARGUMENT...
 case_replaced() {
-  local key="rp-$1/$2" line="$3" match="$4" hook="$work/replace" replaced="replaced by $other_id"
+  local key="rp-$1/$2" line="$3" expected="$4" hook="$work/replace" replaced="replaced by $other_id"
+  shift 4
   make_public_writable "$key"
   let_other_write
   cat >"$hook" <<HOOK
@@ -967,7 +972,7 @@ HOOK
     done
   ) &
   reader_pid=$!
-  use_relay --rule after --match "$match" --run "$hook"
+  use_relay --rule after --run "$hook" "$@"
   run "$through_relay" "$line"
   : >"$work/reader-stop"
   wait "$reader_pid"
@@ -978,7 +983,8 @@ HOOK
     fail "the other user's $key was read anonymously ($(wc -l <"$work/reader-hits") times)"
   [ "$(anonymous_status "$key")" != 200 ] || fail "the other user's $key is readable anonymously"
   expect_status 1
-  expect_line "or another writer's object that has replaced it since"
+  expect_line "$expected"
+  expect_no_line "keeps the ETag of parts"
   [ "$(s3api GET "/$bucket/$(key_path "$key")")" = "$replaced" ] ||
     fail "$key does not hold the other user's bytes"
   # It holds the grants its own PUT gave it (the server's reading of
@@ -1077,10 +1083,17 @@ run_case others-object/setmeta case_others_object setmeta meta.txt \
   "setmeta $bucket/ow-setmeta/meta.txt -meta:x-amz-meta-a:1"
 run_case others-object/copy case_others_object copy src.txt \
   "copy $bucket/ow-copy/src.txt $bucket/ow-copy/dst.txt -keep:acl" ow-copy/dst.txt
+replaced_line="or another writer's object that has replaced it since"
 run_case replaced/single case_replaced single one.txt \
-  "put $work/one.txt $bucket/rp-single/ -keep" "$(request_of rp-single/one.txt PUT '$')"
+  "put $work/one.txt $bucket/rp-single/ -keep" "$replaced_line" \
+  --match "$(request_of rp-single/one.txt PUT '$')"
 run_case replaced/setmeta case_replaced setmeta meta.txt \
-  "setmeta $bucket/rp-setmeta/meta.txt -meta:x-amz-meta-a:1" "$(request_of rp-setmeta/meta.txt PUT '$')"
+  "setmeta $bucket/rp-setmeta/meta.txt -meta:x-amz-meta-a:1" "$replaced_line" \
+  --match "$(request_of rp-setmeta/meta.txt PUT '$')"
+run_case replaced/multipart case_replaced multipart two.bin \
+  "put $work/two.bin $bucket/rp-multipart/ -keep -mul" \
+  "$bucket/rp-multipart/two.bin holds another object now, not the uploaded file: the ACL it had was not put on it." \
+  --match "$(request_of rp-multipart/two.bin PUT '$')" --header x-amz-copy-source
 for where in top folder other-bucket; do
   run_case "stamp-line/$where" case_stamp_line "$where"
 done
