@@ -204,8 +204,8 @@ class AWS : public AWSReplyReaders {
   // The account the requests are signed as: the Owner the service names in
   // the list of buckets (GET /). It is asked for only when needed, once for
   // the credentials and endpoint in use (SetAuth forgets it); a list that was
-  // refused or could not be read is not asked for again, one whose outcome
-  // was never told is.
+  // refused (4xx) or named no owner is not asked for again, one that came
+  // cut short, never came or failed on the service's side is.
   // Nothing when it is not known. The request may run on for grace_ms after
   // Esc.
   std::optional<AclOwner> Requester(HttpHandle* holder, uint32_t grace_ms);

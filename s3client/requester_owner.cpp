@@ -33,8 +33,13 @@ std::optional<AclOwner> AWS::Requester(HttpHandle* holder, uint32_t grace_ms) {
   request.SetAbortFlagPtr(GetAbortFlag());
   request.SetCancelGraceMs(grace_ms);
   GetService(request, holder);
-  if (request.RequestFailure() && request.result_data.outcome_untold) return std::nullopt;
-  requester_ = request.RequestFailure() ? std::nullopt : OwnerOfList(request.Reply());
+  const AWS_RESULT_DATA& result = request.result_data;
+  // Only the service's own answer settles it: a refusal (4xx) or a list.
+  // One cut short, lost or failing on its side is asked for again.
+  const bool refused = result.status_code >= 400 && result.status_code < 500 &&
+                       !result.IsTransportError() && !result.HasInternalError();
+  if (request.RequestFailure() && !refused) return std::nullopt;
+  requester_ = refused ? std::nullopt : OwnerOfList(request.Reply());
   requester_for_ = asked_for;
   return requester_;
 }

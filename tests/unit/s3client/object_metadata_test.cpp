@@ -246,21 +246,39 @@ TEST_F(ObjectMetadata, AKeptAclGoesBackUnderTheRequester) {
 }
 
 // The requester is learned once: a second put-back on the same account
-// sends no second bucket list.
+// sends no second bucket list, nor after a refused one; a list that failed
+// on the service's side is asked for again.
 TEST_F(ObjectMetadata, TheRequesterIsAskedForOnce) {
   const std::string kept = acl_put_back::kKept;
-  loopback::Server server(
-      {Head(kCurrent), Fixed("200 OK", kept), kCopied, acl_put_back::BucketList(), Fixed("200 OK"),
-       Head(kCurrent), Fixed("200 OK", kept), kCopied, Fixed("200 OK")},
-      Fixed("500 Script Ended"));
-  Use(server);
-  for (const char* key : {"k", "l"}) {
-    AWS_RESULT_DATA result;
-    client.SetObjectMetadata("bkt", key, {"x-amz-meta-a:2"}, false, true, result);
-    EXPECT_FALSE(result.RequestFailure()) << key << ": " << result.GetErrorText();
+  const struct {
+    const char* what;
+    loopback::Reply list;
+    bool asked_again;
+    std::string second_put;  // the document the second put-back sends
+  } rows[] = {
+      {"listed", acl_put_back::BucketList(), false, acl_put_back::kKeptUnderWriter},
+      {"refused", acl_put_back::BucketListRefused(), false, kept},
+      {"failed on the service's side", Fixed("503 Slow Down"), true,
+       acl_put_back::kKeptUnderWriter},
+  };
+  for (const auto& row : rows) {
+    std::vector<loopback::Reply> replies = {
+        Head(kCurrent), Fixed("200 OK", kept), kCopied, row.list, Fixed("200 OK"),
+        Head(kCurrent), Fixed("200 OK", kept), kCopied};
+    if (row.asked_again) replies.push_back(acl_put_back::BucketList());
+    replies.push_back(Fixed("200 OK"));
+    loopback::Server server(replies, Fixed("500 Script Ended"));
+    Use(server);
+    client.SetAuth("AKID", "SECRET", "");
+    for (const char* key : {"k", "l"}) {
+      AWS_RESULT_DATA result;
+      client.SetObjectMetadata("bkt", key, {"x-amz-meta-a:2"}, false, true, result);
+      EXPECT_FALSE(result.RequestFailure())
+          << row.what << " " << key << ": " << result.GetErrorText();
+    }
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), row.asked_again ? 10u : 9u) << row.what;
+    EXPECT_EQ(requests.back().target, "/bkt/l?acl") << row.what;
+    EXPECT_EQ(requests.back().body, row.second_put) << row.what;
   }
-  const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 9u);
-  EXPECT_EQ(requests[8].target, "/bkt/l?acl");
-  EXPECT_EQ(requests[8].body, acl_put_back::kKeptUnderWriter);
 }
