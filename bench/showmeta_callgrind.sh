@@ -12,12 +12,9 @@
 #   bench/showmeta_callgrind.sh [BUILD_FOLDER] [OUTPUT_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build}"
-corvantis="$(realpath "$build/corvantis")"
-[ -x "$corvantis" ] || { echo "build $build/corvantis first" >&2; exit 1; }
-objects="${BENCH_OBJECTS:-1000}"
-
 source bench/bench_common.sh
+bench_programs "${1:-build}"
+objects="${BENCH_OBJECTS:-1000}"
 bench_install_missing valgrind
 bench_start_server 19973
 bench_corvantis_home "$corvantis"

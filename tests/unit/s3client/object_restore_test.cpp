@@ -100,6 +100,33 @@ TEST_F(ObjectRestore, RefusedConfirmationSendsNothing) {
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
+namespace {
+
+// Restores every key the server lists, Esc pressed at the third report; the
+// number of reports in `reports`.
+AWS_RESULT_DATA RestoreWithEscAtThirdReport(AWS& client, uint64_t listed, int& reports) {
+  struct Esc {
+    AWS* client;
+    int reports = 0;
+  } esc{&client};
+  AWS_RESULT_DATA result;
+  EXPECT_EQ(client.RestoreObjectMulti(
+                "b", "", "", result, 1, "", false, false, false, false, "",
+                [](const AWS_S3_Object*, const AWS_S3_Bucket&, const AWS_RESULT_DATA*, uint64_t,
+                   uint64_t, void* data) {
+                  auto& esc = *static_cast<Esc*>(data);
+                  if (++esc.reports == 3) esc.client->SetAbortFlag(true);
+                  return 0;
+                },
+                &esc, nullptr, 0),
+            listed);
+  client.SetAbortFlag(false);
+  reports = esc.reports;
+  return result;
+}
+
+}  // namespace
+
 TEST_F(ObjectRestore, EscAfterTheThirdReportCancels) {
   client.SetQMaxThreads(1);
   std::vector<std::string> keys;
@@ -109,26 +136,12 @@ TEST_F(ObjectRestore, EscAfterTheThirdReportCancels) {
     return Fixed("202 Accepted")(request);
   });
   Use(server);
-  struct Esc {
-    AWS* client;
-    int reports = 0;
-  } esc{&client};
-  AWS_RESULT_DATA result;
-  EXPECT_EQ(client.RestoreObjectMulti(
-                "b", "", "", result, 1, "", false, false, false, false, "",
-                [](const AWS_S3_Object*, const AWS_S3_Bucket&, const AWS_RESULT_DATA*, uint64_t,
-                   uint64_t, void* data) {
-                  auto& esc = *static_cast<Esc*>(data);
-                  if (++esc.reports == 3) esc.client->SetAbortFlag(true);
-                  return 0;
-                },
-                &esc, nullptr, 0),
-            12u);
-  client.SetAbortFlag(false);
+  int reports = 0;
+  const AWS_RESULT_DATA result = RestoreWithEscAtThirdReport(client, 12, reports);
   EXPECT_EQ(result.internal_error_code, kInternalErrorCanceled);
   EXPECT_EQ(result.internal_error_text, "Restore operation canceled.");
   EXPECT_LT(server.Requests().size(), 13u);
-  EXPECT_EQ(static_cast<size_t>(esc.reports), server.Requests().size() - 1);
+  EXPECT_EQ(static_cast<size_t>(reports), server.Requests().size() - 1);
 }
 
 // An Esc that comes once every entry was restored leaves the run's own
@@ -137,23 +150,9 @@ TEST_F(ObjectRestore, EscOnceEveryEntryEndedKeepsTheOutcome) {
   client.SetQMaxThreads(2);
   loopback::Server server({Fixed("200 OK", ListPage({"k0", "k1", "k2"}))}, Fixed("202 Accepted"));
   Use(server);
-  struct Esc {
-    AWS* client;
-    int reports = 0;
-  } esc{&client};
-  AWS_RESULT_DATA result;
-  EXPECT_EQ(client.RestoreObjectMulti(
-                "b", "", "", result, 1, "", false, false, false, false, "",
-                [](const AWS_S3_Object*, const AWS_S3_Bucket&, const AWS_RESULT_DATA*, uint64_t,
-                   uint64_t, void* data) {
-                  auto& esc = *static_cast<Esc*>(data);
-                  if (++esc.reports == 3) esc.client->SetAbortFlag(true);
-                  return 0;
-                },
-                &esc, nullptr, 0),
-            3u);
-  client.SetAbortFlag(false);
-  EXPECT_EQ(esc.reports, 3);
+  int reports = 0;
+  const AWS_RESULT_DATA result = RestoreWithEscAtThirdReport(client, 3, reports);
+  EXPECT_EQ(reports, 3);
   EXPECT_EQ(result.internal_error_code, 0);
   EXPECT_EQ(result.status_code, 202);
 }
