@@ -54,11 +54,6 @@ AclPutBackState ReadBack(AWS& client, const ObjectTarget& target, const std::str
   return same ? AclPutBackState::kOn : AclPutBackState::kNotOn;
 }
 
-bool IsRefusal(const AWS_RESULT_DATA& result) {
-  return result.status_code == kStatusForbidden && !result.IsTransportError() &&
-         !result.HasInternalError();
-}
-
 }  // namespace
 
 AclPutBack PutBackAcl(AWS& client, const std::string& bucket, const std::string& key,
@@ -72,7 +67,7 @@ AclPutBack PutBackAcl(AWS& client, const std::string& bucket, const std::string&
     outcome.failure.Reset();
     return outcome;
   }
-  if (IsRefusal(outcome.failure)) {
+  if (outcome.failure.AnsweredWith(kStatusForbidden)) {
     outcome.state = AclPutBackState::kRefused;
   } else if (outcome.failure.MayHaveBeenCarriedOut()) {
     outcome.state = ReadBack(client, TargetOf(client, bucket, key, "?acl"), document, holder);

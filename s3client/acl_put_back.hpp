@@ -2,6 +2,7 @@
 #include <string>
 
 #include "s3client/http_handle.hpp"
+#include "s3client/kept_acl_texts.hpp"
 #include "s3client/result_data.hpp"
 
 class AWS;
@@ -21,6 +22,20 @@ struct AclPutBack {
   AclPutBackState state = AclPutBackState::kNotOn;
   // Unless on: the failure of the request that kept it off or left it unknown.
   AWS_RESULT_DATA failure;
+  // What the object just made holds after it, as a line about it says.
+  KeptAclHeld Held() const {
+    switch (state) {
+      case AclPutBackState::kOn:
+        return KeptAclHeld::kPutBack;
+      case AclPutBackState::kRefused:
+        return KeptAclHeld::kPutBackRefused;
+      case AclPutBackState::kUnknown:
+        return KeptAclHeld::kPutBackUnknown;
+      case AclPutBackState::kNotOn:
+        break;
+    }
+    return KeptAclHeld::kOwnerOnly;
+  }
 };
 
 // Puts a kept ACL document back on an object just made, which the request

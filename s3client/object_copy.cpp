@@ -26,12 +26,6 @@ std::string AclNotOnCopyText(const std::string& source, const std::string& targe
   return SelfCopyAclNotOnText(target, refusal, document, held);
 }
 
-KeptAclHeld HeldAfter(AclPutBackState state) {
-  if (state == AclPutBackState::kUnknown) return KeptAclHeld::kPutBackUnknown;
-  if (state == AclPutBackState::kRefused) return KeptAclHeld::kPutBackRefused;
-  return KeptAclHeld::kOwnerOnly;
-}
-
 struct CopyRequest {
   std::string source_bucket;
   std::string source_key;
@@ -184,7 +178,7 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
   const AclPutBack put_back = PutBackAcl(*this, target_bucket, target_key, source_document, holder);
   if (put_back.state == AclPutBackState::kOn) return copied;
   result = put_back.failure;
-  result.extra_info = AclNotOnCopyText(source, target, source_grants.refusal, source_document,
-                                       HeldAfter(put_back.state));
+  result.extra_info =
+      AclNotOnCopyText(source, target, source_grants.refusal, source_document, put_back.Held());
   return copied;
 }

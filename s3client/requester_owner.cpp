@@ -36,8 +36,7 @@ std::optional<AclOwner> AWS::Requester(HttpHandle* holder, uint32_t grace_ms) {
   const AWS_RESULT_DATA& result = request.result_data;
   // Only the service's own answer settles it: a refusal (4xx) or a list.
   // One cut short, lost or failing on its side is asked for again.
-  const bool refused = result.status_code >= 400 && result.status_code < 500 &&
-                       !result.IsTransportError() && !result.HasInternalError();
+  const bool refused = result.RefusedByService();
   if (request.RequestFailure() && !refused) return std::nullopt;
   requester_ = refused ? std::nullopt : OwnerOfList(request.Reply());
   requester_for_ = asked_for;

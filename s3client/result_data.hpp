@@ -86,6 +86,15 @@ struct AWS_RESULT_DATA {
   bool HasInternalError() const { return internal_error_code != 0; }
   bool RequestFailure() const { return IsTransportError() || IsHTTPError() || HasInternalError(); }
   bool RequestSuccess() const { return !RequestFailure() && !IsNoResponse(); }
+  // The service's own reply ended the request with this status, or with one
+  // of its refusals (4xx): no transport failure or error of the program's
+  // came after it.
+  bool AnsweredWith(int32_t status) const {
+    return status_code == status && !IsTransportError() && !HasInternalError();
+  }
+  bool RefusedByService() const {
+    return status_code >= 400 && status_code < 500 && !IsTransportError() && !HasInternalError();
+  }
 
   // Adds a remark to the extra information, after a blank.
   void AppendExtraInfo(const std::string& remark) {

@@ -6,6 +6,5 @@
 // a 404 naming another error (NoSuchBucket), or one without a body, tells
 // nothing of the upload.
 inline bool SaysUploadGone(const AWS_RESULT_DATA& result) {
-  return result.status_code == 404 && result.s3_error_code == "NoSuchUpload" &&
-         !result.IsTransportError() && !result.HasInternalError();
+  return result.AnsweredWith(404) && result.s3_error_code == "NoSuchUpload";
 }

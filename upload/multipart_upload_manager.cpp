@@ -151,8 +151,7 @@ CompletionMade CMultiPartUploadManager::VerifyCompletedObject(
   if (result.RequestFailure()) {
     // None under the key: another client took the object away after the
     // completion made it.
-    const bool gone = result.status_code == kStatusNotFound && !result.IsTransportError() &&
-                      !result.HasInternalError();
+    const bool gone = result.AnsweredWith(kStatusNotFound);
     result.extra_info = gone ? kCompletedObjectGone : kUncheckedCompletion;
     result.key_just_made = true;
     return gone ? CompletionMade::kGone : CompletionMade::kUnchecked;

@@ -142,8 +142,7 @@ bool CMultiPartUploadManager::ResumeOrDiscard(AWS& client, const std::string& bu
   bool resumable = false;
   if (result.RequestSuccess()) {
     resumable = candidate->Initiated > object.LastModified;
-  } else if (result.status_code == kStatusNotFound && !result.IsTransportError() &&
-             !result.HasInternalError()) {
+  } else if (result.AnsweredWith(kStatusNotFound)) {
     resumable = true;
   } else {
     result.extra_info = "Failed to retrieve timestamp of existing file";

@@ -50,11 +50,11 @@ StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
     return removal;
   }
   removal.stamped_seen = true;
-  // The object was just read: the change is not preceded by a second HEAD.
-  // The copy carries the object's ACL itself.
+  // The object was just read and checked: the change is not preceded by a
+  // second HEAD. The copy carries the object's ACL itself.
   removal.copy =
       client.SetObjectMetadata(bucket, key, {std::string(kMd5RecalcMetadata) + ":"}, false, false,
-                               result, connection, &stamped, &object, acl_headers);
+                               result, connection, nullptr, &object, acl_headers);
   if (result.RequestFailure()) {
     removal.failed_request = "The copy onto itself that was to take it off";
   }
@@ -66,8 +66,6 @@ StampLeft StampLeftAfter(AWS& client, const std::string& bucket, const std::stri
                          const std::vector<std::string>& made_etags, const StampRemoval& removal,
                          HttpHandle* connection) {
   StampLeft left;
-  // A copy that was made took the stamp off, whatever came of its ACL.
-  if (!removal.result.RequestFailure() || !removal.copy.Key.empty()) return left;
   const std::string object = bucket + "/" + key;
   const std::string etag = stamped.etag;
   const std::string failure =

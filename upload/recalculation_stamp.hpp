@@ -27,6 +27,9 @@ struct StampRemoval {
   // ...or another writer's object, which no copy was sent for: the result
   // says what it is.
   bool other_object = false;
+
+  // A copy that was made took the stamp off, whatever came of its ACL.
+  bool Removed() const { return !result.RequestFailure() || !copy.Key.empty(); }
 };
 
 // stamped: the object the stamping copy made (its size and ETag);
@@ -37,7 +40,8 @@ StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
                                       const std::string& key, const ObjectExpectation& stamped,
                                       const HeaderMap* acl_headers, HttpHandle* connection);
 
-// What a removal that did not take the stamp off leaves under the key: the
+// What a removal that did not take the stamp off (not Removed()) leaves
+// under the key, read back: the
 // warnings that say so (the stamp still on it, read back from the object;
 // `stamp` is the value the stamping copy gave; or not known to be off, with
 // the command line that takes it off), or another writer's object found by

@@ -262,9 +262,13 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
     ReportRecalculationError(job, removal.result, CopyMade::kOtherObject, AWS_S3_Object());
     return false;
   }
-  const StampLeft left =
-      StampLeftAfter(client, job.Bucket, job.Key, stamp, stamped,
-                     {copied_etag, uploaded.etag, FileMD5(job.LocalPath)}, removal, connection);
+  const bool unstamped = removal.Removed();
+  StampLeft left;
+  if (!unstamped) {
+    left =
+        StampLeftAfter(client, job.Bucket, job.Key, stamp, stamped,
+                       {copied_etag, uploaded.etag, FileMD5(job.LocalPath)}, removal, connection);
+  }
   if (left.other_object) {
     ReportRecalculationError(job, left.result, CopyMade::kOtherObject, AWS_S3_Object());
     return false;
@@ -272,7 +276,6 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
   // The object is stored whole whatever came of the removal: what it still
   // carries is said, and the file counts as uploaded.
   for (const std::string& warning : left.warnings) Warn(warning);
-  const bool unstamped = !removal.result.RequestFailure() || !removal.copy.Key.empty();
   // Only a HEAD that showed the upload's own size and ETag of parts after
   // its copy onto itself tells that the service keeps that ETag.
   const bool kept_parts_etag = IsMultipartETag(copied_etag) && copied_etag == uploaded.etag &&
@@ -481,11 +484,12 @@ bool CUploadJobCompleter::PutBackKeptAcl(UPLOAD_THREAD_PARMS& job) {
   const AclPutBack put_back =
       PutBackAcl(context_.client, job.Bucket, job.Key, acl.put_back, connection);
   if (put_back.state == AclPutBackState::kOn) {
-    acl.held = JobAcl::Held::kPutBack;
+    acl.held = put_back.Held();
     return true;
   }
   AWS_RESULT_DATA result = put_back.failure;
-  result.extra_info = AclNotPutBackText(job.Bucket, job.Key, acl, NotePutBack(acl, put_back.state));
+  acl.held = put_back.Held();
+  result.extra_info = AclNotPutBackText(job.Bucket, job.Key, acl, PutBackStopText(acl.held));
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,
                            "Error re-applying existing ACL:" + result.GetErrorText(), 0, 0);
   platform::ConsolePrintf("Error re-applying existing ACL to %S\n", DisplayText(object).c_str());
@@ -493,18 +497,13 @@ bool CUploadJobCompleter::PutBackKeptAcl(UPLOAD_THREAD_PARMS& job) {
   return false;
 }
 
-// What a put-back that did not put the ACL on leaves the object holding, and
-// why the ACL is not on it.
-std::string CUploadJobCompleter::NotePutBack(JobAcl& acl, AclPutBackState state) {
-  if (state == AclPutBackState::kUnknown) {
-    acl.held = JobAcl::Held::kPutBackUnknown;
+// Why the ACL is not on the object after a put-back that left it `held`.
+std::string CUploadJobCompleter::PutBackStopText(JobAcl::Held held) {
+  if (held == JobAcl::Held::kPutBackUnknown) {
     return "whether putting it back was carried out is not known (no reply told how it ended, "
            "and the ACL could not be read back)";
   }
-  if (state == AclPutBackState::kRefused) {
-    acl.held = JobAcl::Held::kPutBackRefused;
-    return "putting it back was refused";
-  }
+  if (held == JobAcl::Held::kPutBackRefused) return "putting it back was refused";
   return "putting it back failed";
 }
 

@@ -74,7 +74,7 @@ class CUploadJobCompleter {
   void CompleteSingle(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
   void RemoveEncryptedCopy(const UPLOAD_THREAD_PARMS& job);
   bool PutBackKeptAcl(UPLOAD_THREAD_PARMS& job);
-  static std::string NotePutBack(JobAcl& acl, AclPutBackState state);
+  static std::string PutBackStopText(JobAcl::Held held);
   void Warn(const std::string& text);
   void MoveFile(const UPLOAD_THREAD_PARMS& job);
   bool Multipart() const;

@@ -34,8 +34,7 @@ namespace {
 constexpr int32_t kStatusNotFound = 404;
 
 bool IsNotFoundResponse(const AWS_RESULT_DATA& result) {
-  return result.status_code == kStatusNotFound && !result.IsTransportError() &&
-         !result.HasInternalError();
+  return result.AnsweredWith(kStatusNotFound);
 }
 
 boost::posix_time::ptime LastWriteTime(const std::string& path) {
