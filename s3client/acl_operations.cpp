@@ -49,9 +49,10 @@ AWS_S3_Object AWS::ReadACL(const ObjectTarget& target, const std::string& key,
 
 void AWS::SetObjectCannedACL(const std::string& bucket, const std::string& key,
                              const std::string& canned_acl, AWS_RESULT_DATA& result,
-                             HttpHandle* holder) {
+                             HttpHandle* holder, uint32_t cancel_grace_ms) {
   AWS_IO request;
   request.SetAbortFlagPtr(GetAbortFlag());
+  request.SetCancelGraceMs(cancel_grace_ms);
   SetHeader(request.request_headers, "x-amz-acl", canned_acl, false);
   request.upload_length = 0;
   const ObjectTarget target = TargetOf(*this, bucket, key, "?acl");

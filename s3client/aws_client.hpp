@@ -23,6 +23,7 @@
 #include "s3client/xml_replies.hpp"
 
 struct AWS_RESULT_DATA;
+struct CopySourceRead;
 struct ObjectTarget;
 class AWS;
 class AWS_IO;
@@ -225,7 +226,7 @@ class AWS : public AWSReplyReaders {
                              AWS_RESULT_DATA& result, HttpHandle* holder = nullptr);
   void SetObjectCannedACL(const std::string& bucket, const std::string& key,
                           const std::string& canned_acl, AWS_RESULT_DATA& result,
-                          HttpHandle* holder = nullptr);
+                          HttpHandle* holder = nullptr, uint32_t cancel_grace_ms = 0);
   // A non-empty document is sent as it is (grants ignored); otherwise one
   // x-amz-grant-* header per non-empty grant list. A non-zero grace lets
   // the request go on that long after Esc.
@@ -278,24 +279,33 @@ class AWS : public AWSReplyReaders {
   // any typed ACL (canned, or x-amz-acl / x-amz-grant-* entries); an ACL
   // grant headers cannot carry is put on the copy after it is made, which
   // then goes out with no ACL header. When only that last step fails, the
-  // copy's record is returned with the failure.
+  // copy's record is returned with the failure. `read`: what the caller read
+  // of the source; without it, keep_acl reads the source's ETag (HEAD)
+  // before its ACL. A copy of a source whose ETag is known takes that object
+  // only: it is conditioned on the ETag, and its reply is checked before
+  // anything follows it (see copy_source_read.hpp); when it took another
+  // writer's object, result.other_object is set and nothing more is done.
   AWS_S3_Object CopyObjectWithACL(const std::string& source_bucket, const std::string& source_key,
                                   const std::string& target_bucket, const std::string& target_key,
                                   bool copy_metadata, bool keep_acl, const std::string& canned_acl,
                                   const std::string& encryption, const std::string& storage_class,
                                   const MetadataList* metadata, AWS_RESULT_DATA& result,
-                                  HttpHandle* holder = nullptr);
+                                  HttpHandle* holder = nullptr,
+                                  const CopySourceRead* read = nullptr);
   // With an expectation, an object whose size or ETag differs is left as it
   // is and the result tells why. `known` is the object's HEAD when the caller
   // has just read it (nothing changed it since): it is not read again. With
   // acl_headers (the ACL the caller knows the object holds, as x-amz-acl or
   // x-amz-grant-* headers) the copy carries them and keep_acl is not used.
+  // The copy is conditioned on the ETag read; `also` adds what the caller
+  // knows a copy of the object can show (its etag is not used).
   AWS_S3_Object SetObjectMetadata(const std::string& bucket, const std::string& key,
                                   const MetadataList& metadata, bool replace, bool keep_acl,
                                   AWS_RESULT_DATA& result, HttpHandle* holder = nullptr,
                                   const ObjectExpectation* expected = nullptr,
                                   const AWS_S3_Object* known = nullptr,
-                                  const HeaderMap* acl_headers = nullptr);
+                                  const HeaderMap* acl_headers = nullptr,
+                                  const CopySourceRead* also = nullptr);
 
   // Deletion of one object, and of a listing or a given list on worker
   // threads, reported in list order; returns the number of non-folder

@@ -4,6 +4,8 @@
 #include "s3client/acl_put_back.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
+#include "s3client/copy_source_read.hpp"
+#include "s3client/copy_source_texts.hpp"
 #include "s3client/kept_acl_texts.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/reply_body_io.hpp"
@@ -14,6 +16,8 @@
 namespace {
 
 constexpr const char* kCopyResult = "CopyObjectResult";
+constexpr const char* kCopyCondition = "x-amz-copy-source-if-match";
+constexpr int32_t kStatusPreconditionFailed = 412;
 constexpr const char* kNoETagLead = "The service answered the copy without naming its ETag";
 
 // What a line says of the copy when the source's ACL, which the copy could
@@ -60,6 +64,53 @@ bool PrepareCopy(AWS& client, bool copy_metadata, const std::string& canned_acl,
   result.Reset();
   result.SetInternalError(kInternalErrorInvalidParameter, refusal);
   return false;
+}
+
+// Conditions the copy on the ETag read of its source, so that it takes that
+// object and no other; false, with the result telling why, when the value
+// cannot be sent.
+bool AddCopyCondition(CopyRequest& copy, const std::string& etag, AWS_RESULT_DATA& result) {
+  if (etag.empty()) return true;
+  SetHeader(copy.io.request_headers, kCopyCondition, CopyConditionValue(etag), true);
+  const std::string refusal = RefusalBeforeSending(copy.target, copy.io.request_headers);
+  if (refusal.empty()) return true;
+  result.Reset();
+  result.SetInternalError(kInternalErrorInvalidParameter, refusal);
+  return false;
+}
+
+// The source's ETag, read before its ACL, so that the copy takes the object
+// whose ACL it carries.
+bool ReadSourceETag(AWS& client, const CopyRequest& copy, CopySourceRead& read,
+                    AWS_RESULT_DATA& result, HttpHandle* holder) {
+  const AWS_S3_Object source =
+      client.HeadObject(copy.source_bucket, copy.source_key, "", nullptr, result, holder);
+  if (result.RequestFailure()) return false;
+  read.etag = source.ETag;
+  return true;
+}
+
+// The ACL headers the copy carried, as a line names them ("" for none).
+std::string AclHeaderLines(const HeaderMap& headers) {
+  std::string lines;
+  for (const auto& [name, value] : headers) {
+    if (IsAclHeaderName(name)) lines += (lines.empty() ? "" : ", ") + name + ": " + value;
+  }
+  return lines;
+}
+
+// A copy of another writer's object keeps none of the grants it carried,
+// which were meant for the object read: they are taken off at once.
+CarriedAclOutcome TakeCarriedAclOff(AWS& client, const CopyRequest& copy, HttpHandle* holder) {
+  CarriedAclOutcome outcome;
+  outcome.headers = AclHeaderLines(copy.io.request_headers);
+  if (outcome.headers.empty()) return outcome;
+  AWS_RESULT_DATA result;
+  client.SetObjectCannedACL(copy.target.bucket, copy.target_key, "private", result, holder,
+                            kAclAfterMakingGraceMs);
+  outcome.state = result.RequestFailure() ? CarriedAcl::kStillOn : CarriedAcl::kTakenOff;
+  if (result.RequestFailure()) outcome.error = result.GetErrorText();
+  return outcome;
 }
 
 std::string DescribeCopy(const AWS_S3_Object& object) {
@@ -119,6 +170,33 @@ AWS_S3_Object SendCopy(AWS& client, CopyRequest& copy, AWS_RESULT_DATA& result,
   return object;
 }
 
+// False when the copy did not take the object read, with the result saying
+// so and nothing more to be done to the key: the service refused the copy
+// for its condition (412), or its reply names another object. The reply is
+// compared only where what the copy carried or what follows it would go
+// onto another writer's object (ACL headers, an ACL put on it after); never
+// where its ETag can tell nothing.
+bool TookObjectRead(AWS& client, const CopyRequest& copy, const CopySourceRead& source,
+                    bool put_back_due, const CopiedSubject& subject, const AWS_S3_Object& copied,
+                    AWS_RESULT_DATA& result, HttpHandle* holder) {
+  if (source.etag.empty()) return true;
+  if (result.AnsweredWith(kStatusPreconditionFailed)) {
+    result.AppendExtraInfo(SourceChangedText(subject));
+    result.other_object = true;
+    return false;
+  }
+  if (result.RequestFailure()) return true;
+  const bool carries_acl = !AclHeaderLines(copy.io.request_headers).empty();
+  if (!source.acl_follows && !put_back_due && !carries_acl) return true;
+  const CopyReplyCheck check = CheckCopyReply(copied.ETag, copy.io.response_headers, source);
+  if (check.taken != CopyTaken::kOther) return true;
+  const CarriedAclOutcome carried = TakeCarriedAclOff(client, copy, holder);
+  result.SetInternalError(kInternalErrorInternal,
+                          OtherObjectCopiedText(subject, copied.ETag, check.expected, carried));
+  result.other_object = true;
+  return false;
+}
+
 }  // namespace
 
 AWS_S3_Object AWS::CopyObject(const std::string& source_bucket, const std::string& source_key,
@@ -131,14 +209,12 @@ AWS_S3_Object AWS::CopyObject(const std::string& source_bucket, const std::strin
                            false, canned_acl, encryption, storage_class, metadata, result, holder);
 }
 
-AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
-                                     const std::string& source_key,
-                                     const std::string& target_bucket,
-                                     const std::string& target_key, bool copy_metadata,
-                                     bool keep_acl, const std::string& canned_acl,
-                                     const std::string& encryption,
-                                     const std::string& storage_class, const MetadataList* metadata,
-                                     AWS_RESULT_DATA& result, HttpHandle* holder) {
+AWS_S3_Object AWS::CopyObjectWithACL(
+    const std::string& source_bucket, const std::string& source_key,
+    const std::string& target_bucket, const std::string& target_key, bool copy_metadata,
+    bool keep_acl, const std::string& canned_acl, const std::string& encryption,
+    const std::string& storage_class, const MetadataList* metadata, AWS_RESULT_DATA& result,
+    HttpHandle* holder, const CopySourceRead* read) {
   CopyRequest copy{
       source_bucket, source_key, TargetOf(*this, target_bucket, target_key), target_key, {}};
   // A copy that cannot be sent is refused before the source's ACL is read.
@@ -146,6 +222,7 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
                    result)) {
     return AWS_S3_Object();
   }
+  CopySourceRead source = read != nullptr ? *read : CopySourceRead();
   // The source's ACL replaces any typed one on the copy request itself, so
   // the copy never holds the typed ACL, not even for a moment; the owner's
   // FULL_CONTROL alone goes as no ACL header. Only an ACL that grant headers
@@ -154,6 +231,9 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
   AclGrants source_grants;
   std::string source_document;
   if (keep_acl) {
+    if (read == nullptr && !ReadSourceETag(*this, copy, source, result, holder)) {
+      return AWS_S3_Object();
+    }
     const AWS_S3_Object source_acl =
         GetObjectACL(source_bucket, source_key, "", nullptr, result, holder);
     if (result.RequestFailure()) return AWS_S3_Object();
@@ -162,15 +242,20 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
     RemoveAclHeaders(copy.io.request_headers);
     if (source_grants.Sendable()) SetGrantHeaders(copy.io.request_headers, source_grants.grants);
   }
+  if (!AddCopyCondition(copy, source.etag, result)) return AWS_S3_Object();
   AWS_S3_Object copied = SendCopy(*this, copy, result, holder);
-  if (!keep_acl || source_grants.Sendable()) return copied;
-  const std::string source = source_bucket + "/" + source_key;
-  const std::string target = target_bucket + "/" + target_key;
+  const CopiedSubject subject{source_bucket + "/" + source_key, target_bucket + "/" + target_key,
+                              source.etag, source.name, keep_acl ? source_document : ""};
+  const bool put_back_due = keep_acl && !source_grants.Sendable();
+  if (!TookObjectRead(*this, copy, source, put_back_due, subject, copied, result, holder)) {
+    return copied;
+  }
+  if (!put_back_due) return copied;
   if (result.RequestFailure()) {
     // The copy's outcome was never told, or a success reply came that did
     // not show the copy made.
     if (result.MayHaveBeenCarriedOut()) {
-      result.AppendExtraInfo(AclNotOnCopyText(source, target, source_grants.refusal,
+      result.AppendExtraInfo(AclNotOnCopyText(subject.source, subject.target, source_grants.refusal,
                                               source_document, KeptAclHeld::kOwnerOnlyIfMade));
     }
     return copied;
@@ -178,7 +263,7 @@ AWS_S3_Object AWS::CopyObjectWithACL(const std::string& source_bucket,
   const AclPutBack put_back = PutBackAcl(*this, target_bucket, target_key, source_document, holder);
   if (put_back.state == AclPutBackState::kOn) return copied;
   result = put_back.failure;
-  result.extra_info =
-      AclNotOnCopyText(source, target, source_grants.refusal, source_document, put_back.Held());
+  result.extra_info = AclNotOnCopyText(subject.source, subject.target, source_grants.refusal,
+                                       source_document, put_back.Held());
   return copied;
 }

@@ -2,6 +2,7 @@
 
 #include "s3client/acl_grant_headers.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/copy_source_read.hpp"
 #include "s3client/metadata_list.hpp"
 
 namespace {
@@ -51,7 +52,7 @@ AWS_S3_Object AWS::SetObjectMetadata(const std::string& bucket, const std::strin
                                      const MetadataList& metadata, bool replace, bool keep_acl,
                                      AWS_RESULT_DATA& result, HttpHandle* holder,
                                      const ObjectExpectation* expected, const AWS_S3_Object* known,
-                                     const HeaderMap* acl_headers) {
+                                     const HeaderMap* acl_headers, const CopySourceRead* also) {
   AWS_S3_Object current;
   if (known != nullptr) {
     current = *known;
@@ -82,6 +83,9 @@ AWS_S3_Object AWS::SetObjectMetadata(const std::string& bucket, const std::strin
   // The ACL the caller knows the object holds goes with the copy as it is;
   // else, to keep it, it is read and sent with the copy.
   if (acl_headers != nullptr) AppendMetadataToList(*acl_headers, list);
+  // The copy takes the object just read, and no other that replaced it since.
+  CopySourceRead read = also != nullptr ? *also : CopySourceRead();
+  read.etag = current.ETag;
   return CopyObjectWithACL(bucket, key, bucket, key, false, keep_acl && acl_headers == nullptr, "",
-                           "", "", &list, result, holder);
+                           "", "", &list, result, holder, &read);
 }

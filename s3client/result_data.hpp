@@ -62,6 +62,10 @@ struct AWS_RESULT_DATA {
   // outlive a success reply refused afterwards (ForgetReply).
   bool outcome_untold = false;
   bool success_reply = false;
+  // A copy found another writer's object where the object the program had
+  // read was: the service refused it for its condition, or its reply names
+  // another object. Nothing more is to be done to the key.
+  bool other_object = false;
 
   void Reset() { *this = AWS_RESULT_DATA(); }
   // Forgets everything an earlier attempt stored and keeps only this error.

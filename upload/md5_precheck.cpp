@@ -1,6 +1,7 @@
 #include "upload/md5_precheck.hpp"
 
 #include "s3client/aws_client.hpp"
+#include "s3client/copy_source_read.hpp"
 #include "s3client/md5_index.hpp"
 #include "s3client/result_data.hpp"
 #include "s3client/trace_log.hpp"
@@ -38,9 +39,13 @@ bool CopyIdenticalObject(AWS& client, const std::string& bucket, const std::stri
   if (!LookUp(index, md5_hex, source_key, source_bucket)) return false;
   LogMessage("Duplicating existing object...", kLogLevelProgress);
   const MetadataList metadata = CopyMetadataOf(settings);
+  // The index was read from a listing: the copy takes the object listed with
+  // the file's MD5, never one that has replaced it since.
+  CopySourceRead listed;
+  listed.etag = md5_hex;
   const AWS_S3_Object copy = client.CopyObjectWithACL(
       source_bucket, source_key, bucket, key, false, false, settings.canned_acl,
-      settings.encryption, settings.storage_class, &metadata, result, holder);
+      settings.encryption, settings.storage_class, &metadata, result, holder, &listed);
   if (!result.RequestFailure() && copy.ETag == md5_hex) {
     duplicated_from = source_key;
     return true;

@@ -36,7 +36,8 @@ std::string UntrueStampNote(const std::string& bucket, const std::string& key,
 
 StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
                                       const std::string& key, const ObjectExpectation& stamped,
-                                      const HeaderMap* acl_headers, HttpHandle* connection) {
+                                      const HeaderMap* acl_headers, const CopySourceRead& also,
+                                      HttpHandle* connection) {
   StampRemoval removal;
   AWS_RESULT_DATA& result = removal.result;
   const AWS_S3_Object object = HeadMadeObject(client, bucket, key, result, connection);
@@ -54,7 +55,13 @@ StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
   // second HEAD. The copy carries the object's ACL itself.
   removal.copy =
       client.SetObjectMetadata(bucket, key, {std::string(kMd5RecalcMetadata) + ":"}, false, false,
-                               result, connection, nullptr, &object, acl_headers);
+                               result, connection, nullptr, &object, acl_headers, &also);
+  // Another writer's object replaced the stamped one before the copy.
+  if (result.other_object) {
+    removal.other_object = true;
+    removal.copy = AWS_S3_Object();
+    return removal;
+  }
   if (result.RequestFailure()) {
     removal.failed_request = "The copy onto itself that was to take it off";
   }

@@ -9,6 +9,7 @@
 #include "s3client/s3_object.hpp"
 
 class AWS;
+struct CopySourceRead;
 
 // The metadata entry that the copy of an object uploaded in parts onto itself
 // puts on it: it says that the copy gave the object the MD5 of its bytes as
@@ -35,10 +36,11 @@ struct StampRemoval {
 // stamped: the object the stamping copy made (its size and ETag);
 // acl_headers: the ACL headers the copy sends, so that the object holds its
 // ACL from the copy's first moment (none for a service whose copies take no
-// ACL).
+// ACL); also: what a copy of the uploaded object can show.
 StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
                                       const std::string& key, const ObjectExpectation& stamped,
-                                      const HeaderMap* acl_headers, HttpHandle* connection);
+                                      const HeaderMap* acl_headers, const CopySourceRead& also,
+                                      HttpHandle* connection);
 
 // What a removal that did not take the stamp off (not Removed()) leaves
 // under the key, read back: the

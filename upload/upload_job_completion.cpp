@@ -12,6 +12,7 @@
 #include "s3client/acl_grant_headers.hpp"
 #include "s3client/acl_put_back.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/copy_source_read.hpp"
 #include "s3client/md5_index.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/trace_log.hpp"
@@ -56,6 +57,19 @@ void PrintNotFinalized(const UPLOAD_THREAD_PARMS& job) {
       "Upload of %S not finalized: the put was stopped first. Its parts stay on S3 as an "
       "unfinished upload, which a later put of the file can continue.\n",
       DisplayText(job.Bucket + "/" + job.Key).c_str());
+}
+
+// What a copy of the uploaded object onto itself can show: the ETag of its
+// parts, or the MD5 of the file's bytes (read only when nothing else
+// matched); and whether an ACL is put on it after its copies.
+CopySourceRead UploadedObjectRead(const UPLOAD_THREAD_PARMS& job, const std::string& parts_etag) {
+  CopySourceRead read;
+  read.copy_etags = {parts_etag};
+  const std::string path = job.LocalPath;
+  read.costly_etag = [path] { return FileMD5(path); };
+  read.acl_follows = job.Acl.PutBackPending();
+  read.name = "the uploaded file";
+  return read;
 }
 
 }  // namespace
@@ -223,8 +237,16 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
     ReportRecalculationError(job, result, CopyMade::kNo, AWS_S3_Object());
     return false;
   }
-  AWS_S3_Object copy = client.SetObjectMetadata(job.Bucket, job.Key, list, false, false, result,
-                                                connection, nullptr, &current, CopyAclOf(job));
+  const CopySourceRead read = UploadedObjectRead(job, completed_etag);
+  AWS_S3_Object copy =
+      client.SetObjectMetadata(job.Bucket, job.Key, list, false, false, result, connection, nullptr,
+                               &current, CopyAclOf(job), &read);
+  // Another writer's object took the key before the copy: it was not copied
+  // (the service refused it), or the copy says that it took that object.
+  if (result.other_object) {
+    ReportRecalculationError(job, result, CopyMade::kOtherObject, AWS_S3_Object());
+    return false;
+  }
   if (result.RequestFailure()) {
     CopyMade made = CopyMade::kNo;
     if (result.MayHaveBeenCarriedOut()) {
@@ -255,7 +277,8 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
   AWS& client = context_.client;
   const ObjectExpectation stamped{job.LocalSize, copied_etag};
   const StampRemoval removal =
-      RemoveRecalculationStamp(client, job.Bucket, job.Key, stamped, CopyAclOf(job), connection);
+      RemoveRecalculationStamp(client, job.Bucket, job.Key, stamped, CopyAclOf(job),
+                               UploadedObjectRead(job, uploaded.etag), connection);
   // Another writer's object under the key stops the job there: it is not
   // copied, and no ACL is put on it.
   if (removal.other_object) {
@@ -328,6 +351,9 @@ void CUploadJobCompleter::ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS
       job.Bucket, job.Key, job.Acl,
       "it was not put back, as the copy onto itself that follows the upload failed");
   if (!acl_text.empty()) result.AppendExtraInfo(acl_text);
+  if (made == CopyMade::kOtherObject && context_.settings.move) {
+    result.AppendExtraInfo("-move keeps the file.");
+  }
   // A copy that was made, or may have been, can have left a stamp that says
   // more than is true: the error says so last, as it ends with the command
   // line that takes it off.

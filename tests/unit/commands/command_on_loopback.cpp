@@ -39,6 +39,10 @@ loopback::Reply CopyResultReply() {
                          "</LastModified><ETag>&quot;n&quot;</ETag></CopyObjectResult>");
 }
 
+loopback::Reply SourceHeadReply() {
+  return loopback::Fixed("200 OK", "", "ETag: \"n\"\r\n");
+}
+
 void CommandOnLoopback::SetUp() {
   LoopbackClient::SetUp();
   ResetShellState();

@@ -34,6 +34,8 @@ loopback::Reply UnsendableAclReply();
 // The owner's FULL_CONTROL alone, as S3 writes it (namespaces, a type).
 loopback::Reply OwnerOnlyAclReply();
 loopback::Reply CopyResultReply();
+// The HEAD of a copy's source: the ETag CopyResultReply's copy has.
+loopback::Reply SourceHeadReply();
 
 struct CommandOnLoopback : LoopbackClient {
   std::string out;                          // what the last case printed

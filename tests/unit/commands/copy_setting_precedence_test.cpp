@@ -183,7 +183,8 @@ TEST_F(CopySettingPrecedence, TheSourcesAclGoesWithTheCopyInPlaceOfATypedOne) {
        grants_and_metadata},
   };
   for (const SettingRow& row : rows) {
-    CheckRow(row, {AclPolicyReply(), CopyResultReply()}, {"GET /s/a?acl", "PUT /d/b"}, 1);
+    CheckRow(row, {SourceHeadReply(), AclPolicyReply(), CopyResultReply()},
+             {"HEAD /s/a", "GET /s/a?acl", "PUT /d/b"}, 2);
   }
 }
 
@@ -196,11 +197,12 @@ TEST_F(CopySettingPrecedence, TheSourcesAclGoesWithTheCopyInPlaceOfATypedOne) {
 // back tells whether it is on, and when that read fails too, the line says
 // that it is not known.
 TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
-  const std::vector<std::string> sent = {"GET /s/a?acl", "PUT /d/b", "GET /", "PUT /d/b?acl"};
-  const std::vector<std::string> read_back = {"GET /s/a?acl", "PUT /d/b", "GET /", "PUT /d/b?acl",
-                                              "GET /d/b?acl"};
-  const std::vector<loopback::Reply> copied = {UnsendableAclReply(), CopyResultReply(),
-                                               acl_put_back::BucketList()};
+  const std::vector<std::string> sent = {"HEAD /s/a", "GET /s/a?acl", "PUT /d/b", "GET /",
+                                         "PUT /d/b?acl"};
+  const std::vector<std::string> read_back = {"HEAD /s/a", "GET /s/a?acl", "PUT /d/b",
+                                              "GET /",     "PUT /d/b?acl", "GET /d/b?acl"};
+  const std::vector<loopback::Reply> copied = {SourceHeadReply(), UnsendableAclReply(),
+                                               CopyResultReply(), acl_put_back::BucketList()};
   const auto then = [&copied](std::initializer_list<loopback::Reply> next) {
     std::vector<loopback::Reply> replies = copied;
     replies.insert(replies.end(), next);
@@ -240,7 +242,8 @@ TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
       {{"-keep:acl, the bucket list refused",
         Command_copy,
         Copy({"-keep:acl"}),
-        {UnsendableAclReply(), CopyResultReply(), Fixed("403 Forbidden"), Fixed("200 OK")},
+        {SourceHeadReply(), UnsendableAclReply(), CopyResultReply(), Fixed("403 Forbidden"),
+         Fixed("200 OK")},
         0,
         sent,
         "Done. Copied s/a to d/b\n"},
@@ -248,7 +251,8 @@ TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
       {{"-keep:acl, the bucket list refused and the ACL put refused",
         Command_copy,
         Copy({"-keep:acl"}),
-        {UnsendableAclReply(), CopyResultReply(), Fixed("403 Forbidden"), Fixed("403 Forbidden")},
+        {SourceHeadReply(), UnsendableAclReply(), CopyResultReply(), Fixed("403 Forbidden"),
+         Fixed("403 Forbidden")},
         1,
         sent,
         denied + "The copy d/b holds its owner's grants only, or another writer's"},
@@ -272,9 +276,9 @@ TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
   for (const auto& row : rows) {
     const LoopbackCommandCase& c = row.c;
     Check(c);
-    ASSERT_GE(requests.size(), 4u) << c.what;
-    EXPECT_EQ(SettingHeaderLines(requests[1]), std::vector<std::string>{}) << c.what;
-    EXPECT_EQ(requests[3].body, row.put) << c.what;
+    ASSERT_GE(requests.size(), 5u) << c.what;
+    EXPECT_EQ(SettingHeaderLines(requests[2]), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(requests[4].body, row.put) << c.what;
     // Only a line that knows says what the copy holds.
     EXPECT_EQ(out.find("grants only") != std::string::npos,
               c.printed.find("grants only") != std::string::npos)
@@ -285,9 +289,9 @@ TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
   Check({"-keep:acl, the copy's reply lost",
          Command_copy,
          Copy({"-keep:acl"}),
-         {UnsendableAclReply(), loopback::Cut(CopyResultReply(), 0)},
+         {SourceHeadReply(), UnsendableAclReply(), loopback::Cut(CopyResultReply(), 0)},
          1,
-         {"GET /s/a?acl", "PUT /d/b"},
+         {"HEAD /s/a", "GET /s/a?acl", "PUT /d/b"},
          "com_err:52 - Empty reply from server - If the copy was made, the copy d/b holds its "
          "owner's grants only: the ACL of s/a cannot be sent with the copy (the grantee 'r,s' "
          "cannot be written in a grant header), and it was not put on the copy, as the copy "
@@ -310,13 +314,13 @@ TEST_F(CopySettingPrecedence, KeptSettingsLeaveTheOthersAlone) {
       {"-keep:acl with encryption, a class and metadata",
        Command_copy,
        Copy({"-keep:acl", "-e", "-ia", "-meta:x-amz-meta-a:1|Content-Type:text/plain"}),
-       {AclPolicyReply(), CopyResultReply()},
+       {SourceHeadReply(), AclPolicyReply(), CopyResultReply()},
        0,
-       {"GET /s/a?acl", "PUT /d/b"},
+       {"HEAD /s/a", "GET /s/a?acl", "PUT /d/b"},
        done},
   };
   for (const LoopbackCommandCase& c : cases) Check(c);
-  EXPECT_EQ(SettingHeaderLines(requests[1]),
+  EXPECT_EQ(SettingHeaderLines(requests[2]),
             (std::vector<std::string>{"Content-Type: text/plain", "x-amz-grant-full-control: id=o",
                                       "x-amz-grant-read: id=r", "x-amz-meta-a: 1",
                                       "x-amz-server-side-encryption: AES256",

@@ -96,17 +96,17 @@ TEST_F(KeptAclReadRefusal, SetmetaAndCopySayTheirReadOfTheKeptAclWasRefused) {
       {"copy -keep:acl",
        Command_copy,
        {"copy", "s/a", "d/b", "-keep:acl"},
-       {Denied()},
+       {SourceHeadReply(), Denied()},
        1,
-       {"GET /s/a?acl"},
+       {"HEAD /s/a", "GET /s/a?acl"},
        "s/a: " + kDenied +
            " - Reading the ACL of s/a, which -keep:acl keeps, was refused: no copy was made.\n"},
       {"copy -keep",
        Command_copy,
        {"copy", "s/a", "d/b", "-keep"},
-       {Denied()},
+       {SourceHeadReply(), Denied()},
        1,
-       {"GET /s/a?acl"},
+       {"HEAD /s/a", "GET /s/a?acl"},
        "s/a: " + kDenied +
            " - Reading the ACL of s/a, which -keep keeps, was refused: no copy was made.\n"},
       // The ACL was read: the copy's own refusal says nothing about it.
@@ -120,9 +120,9 @@ TEST_F(KeptAclReadRefusal, SetmetaAndCopySayTheirReadOfTheKeptAclWasRefused) {
       {"copy -keep:acl, the copy refused",
        Command_copy,
        {"copy", "s/a", "d/b", "-keep:acl"},
-       {AclPolicyReply(), Denied()},
+       {SourceHeadReply(), AclPolicyReply(), Denied()},
        1,
-       {"GET /s/a?acl", "PUT /d/b"},
+       {"HEAD /s/a", "GET /s/a?acl", "PUT /d/b"},
        "s/a: " + kDenied + "\n"},
   };
   for (const LoopbackCommandCase& c : cases) Check(c);

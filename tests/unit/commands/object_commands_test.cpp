@@ -9,6 +9,7 @@
 #include "conditions/listing_condition_adapter.hpp"
 #include "shell/confirmation.hpp"
 #include "shell/key_watcher.hpp"
+#include "unit/commands/command_on_loopback.hpp"
 #include "unit/s3client/loopback_client.hpp"
 #include "upload/delete_callback.hpp"
 
@@ -106,8 +107,9 @@ TEST_F(ObjectCommands, CopyWhoseAclStepFailsWarnsAndFails) {
       "<ETag>&quot;new&quot;</ETag></CopyObjectResult>";
   // The bucket list refused, the source's ACL goes on as it was read: the
   // put-back refused as well.
-  loopback::Server server({Fixed("200 OK", "<AccessControlPolicy/>"), Fixed("200 OK", copied),
-                           Fixed("403 Forbidden"), Fixed("403 Forbidden")});
+  loopback::Server server({SourceHeadReply(), Fixed("200 OK", "<AccessControlPolicy/>"),
+                           Fixed("200 OK", copied), Fixed("403 Forbidden"),
+                           Fixed("403 Forbidden")});
   Use(server);
   EXPECT_EQ(Run(Command_copy, {"copy", "s/a", "d/b", "-keep:acl"}), 1);
   EXPECT_NE(out.find("d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / "
@@ -119,9 +121,9 @@ TEST_F(ObjectCommands, CopyWhoseAclStepFailsWarnsAndFails) {
                      "keeps its ACL.\n"),
             std::string::npos)
       << out;
-  ASSERT_EQ(server.Requests().size(), 4u);
-  EXPECT_EQ(server.Requests()[2].target, "/");
-  EXPECT_EQ(server.Requests()[3].body, "<AccessControlPolicy/>");
+  ASSERT_EQ(server.Requests().size(), 5u);
+  EXPECT_EQ(server.Requests()[3].target, "/");
+  EXPECT_EQ(server.Requests()[4].body, "<AccessControlPolicy/>");
   EXPECT_EQ(out.find("Done. Copied"), std::string::npos);
 }
 

@@ -195,19 +195,19 @@ TEST_F(ReplyDependentCommands, AclReplies) {
       {"copy, a listing for an ACL",
        Command_copy,
        copy,
-       {Listing({"x"})},
+       {SourceHeadReply(), Listing({"x"})},
        0,
        1,
-       {"GET /s/a?acl"},
+       {"HEAD /s/a", "GET /s/a?acl"},
        "s/a: file_err:1465 - The reply could not be read: the service sent a ListBucketResult "
        "document instead of an AccessControlPolicy document."},
       {"copy, text that is not XML for an ACL",
        Command_copy,
        copy,
-       {Fixed("200 OK", "OK")},
+       {SourceHeadReply(), Fixed("200 OK", "OK")},
        0,
        1,
-       {"GET /s/a?acl"},
+       {"HEAD /s/a", "GET /s/a?acl"},
        "the service sent text that is not XML instead of an AccessControlPolicy document."},
       // A condition on the ACL fetches it per object: an empty list would
       // select every object.

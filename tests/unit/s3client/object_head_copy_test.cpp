@@ -26,6 +26,9 @@ const std::string kCopyResult =
     "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z</LastModified>"
     "<ETag>&quot;new&quot;</ETag></CopyObjectResult>";
 
+// The HEAD of a copy's source that keeps its ACL, read before that ACL.
+const loopback::Reply kSourceHead = HeadReply(kHeadHeaders, 3);
+
 using ObjectHeadCopy = LoopbackClient;
 
 }  // namespace
@@ -102,12 +105,13 @@ TEST_F(ObjectHeadCopy, CopyFailedAfterAnswer200IsAFailureAndGetsNoAcl) {
   const std::string failed =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>InternalError</Code>"
       "<Message>We encountered an internal error. Please try again.</Message></Error>";
-  loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", failed), Fixed("200 OK")});
+  loopback::Server server(
+      {kSourceHead, Fixed("200 OK", policy), Fixed("200 OK", failed), Fixed("200 OK")});
   Use(server);
   AWS_RESULT_DATA result;
   const AWS_S3_Object copy =
       client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
-  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(server.Requests().size(), 3u);
   EXPECT_TRUE(result.RequestFailure());
   EXPECT_EQ(result.GetErrorText(),
             "file_err:1359 - The copy could not be completed: InternalError - We encountered an "
@@ -120,17 +124,19 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
   {
     // The copy is the copying account's: the ACL goes on under that owner,
     // as the bucket list names it.
-    loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
+    loopback::Server server({kSourceHead, Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
                              acl_put_back::BucketList(), Fixed("200 OK")});
     Use(server);
     AWS_RESULT_DATA result;
     client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
-    ASSERT_EQ(server.Requests().size(), 4u);
-    EXPECT_EQ(server.Requests()[0].target, "/s/a?acl");
-    EXPECT_EQ(server.Requests()[1].target, "/d/b");
-    EXPECT_EQ(server.Requests()[2].method + " " + server.Requests()[2].target, "GET /");
-    EXPECT_EQ(server.Requests()[3].method + " " + server.Requests()[3].target, "PUT /d/b?acl");
-    EXPECT_EQ(server.Requests()[3].body,
+    ASSERT_EQ(server.Requests().size(), 5u);
+    EXPECT_EQ(server.Requests()[0].method + " " + server.Requests()[0].target, "HEAD /s/a");
+    EXPECT_EQ(server.Requests()[1].target, "/s/a?acl");
+    EXPECT_EQ(server.Requests()[2].target, "/d/b");
+    EXPECT_EQ(server.Requests()[2].headers.at("x-amz-copy-source-if-match"), "\"abc\"");
+    EXPECT_EQ(server.Requests()[3].method + " " + server.Requests()[3].target, "GET /");
+    EXPECT_EQ(server.Requests()[4].method + " " + server.Requests()[4].target, "PUT /d/b?acl");
+    EXPECT_EQ(server.Requests()[4].body,
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AccessControlPolicy "
               "xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"><Owner><ID>w</ID><DisplayName>"
               "W</DisplayName></Owner></AccessControlPolicy>");
@@ -153,7 +159,7 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
          "The copy d/b holds its owner's grants only" + cannot + "failed. s/a keeps its ACL."},
     };
     for (const auto& row : rows) {
-      loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
+      loopback::Server server({kSourceHead, Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
                                acl_put_back::BucketList(), Fixed(row.status)});
       Use(server);
       client.SetAuth("AKID", "SECRET", "");
@@ -173,14 +179,14 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
         "</ID></Grantee><Permission>FULL_CONTROL</Permission></Grant><Grant><Grantee><URI>"
         "http://acs.amazonaws.com/groups/global/AllUsers</URI></Grantee><Permission>READ</"
         "Permission></Grant></AccessControlList></AccessControlPolicy>";
-    loopback::Server server({Fixed("200 OK", granting), Fixed("200 OK", kCopyResult)});
+    loopback::Server server({kSourceHead, Fixed("200 OK", granting), Fixed("200 OK", kCopyResult)});
     Use(server);
     AWS_RESULT_DATA result;
     client.CopyObjectWithACL("s", "a", "d", "b", true, true, "public-read", "", "", nullptr,
                              result);
-    ASSERT_EQ(server.Requests().size(), 2u);
+    ASSERT_EQ(server.Requests().size(), 3u);
     EXPECT_TRUE(result.RequestSuccess());
-    const std::vector<std::string> sent = server.Requests()[1].header_lines;
+    const std::vector<std::string> sent = server.Requests()[2].header_lines;
     const auto has = [&](const std::string& line) {
       return std::find(sent.begin(), sent.end(), line) != sent.end();
     };
@@ -191,7 +197,7 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
   {
     // Esc pressed once the copy is made, while the requester is read: that
     // read and the ACL request after it still end well.
-    loopback::Server server({Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
+    loopback::Server server({kSourceHead, Fixed("200 OK", policy), Fixed("200 OK", kCopyResult),
                              [&](const loopback::Request& request) {
                                client.SetAbortFlag(true);
                                return acl_put_back::BucketList()(request);
@@ -202,18 +208,18 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
     AWS_RESULT_DATA result;
     client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
     client.SetAbortFlag(false);
-    ASSERT_EQ(server.Requests().size(), 4u);
-    EXPECT_EQ(server.Requests()[3].method + " " + server.Requests()[3].target, "PUT /d/b?acl");
-    EXPECT_EQ(server.Requests()[2].method + " " + server.Requests()[2].target, "GET /");
+    ASSERT_EQ(server.Requests().size(), 5u);
+    EXPECT_EQ(server.Requests()[4].method + " " + server.Requests()[4].target, "PUT /d/b?acl");
+    EXPECT_EQ(server.Requests()[3].method + " " + server.Requests()[3].target, "GET /");
     EXPECT_TRUE(result.RequestSuccess());
   }
   {
-    loopback::Server server({Fixed("404 Not Found")});
+    loopback::Server server({kSourceHead, Fixed("404 Not Found")});
     Use(server);
     AWS_RESULT_DATA result;
     const AWS_S3_Object copy =
         client.CopyObjectWithACL("s", "a", "d", "b", true, true, "", "", "", nullptr, result);
-    EXPECT_EQ(server.Requests().size(), 1u);  // no copy without the source's list
+    EXPECT_EQ(server.Requests().size(), 2u);  // no copy without the source's list
     EXPECT_EQ(result.status_code, 404);
     EXPECT_TRUE(copy.Key.empty());
   }

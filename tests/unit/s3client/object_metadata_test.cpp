@@ -282,3 +282,168 @@ TEST_F(ObjectMetadata, TheRequesterIsAskedForOnce) {
     EXPECT_EQ(requests.back().body, row.second_put) << row.what;
   }
 }
+
+namespace {
+
+// The MD5 of "hello": the ETag setmeta reads, and the one another writer's
+// object has, which replaced it after that read.
+const std::string kReadMd5 = "5d41402abc4b2a76b9719d911017c592";
+const std::string kOtherMd5 = "0123456789abcdef0123456789abcdef";
+
+loopback::Reply HeadWithETag(const std::string& etag) {
+  return Head("ETag: \"" + etag + "\"\r\nx-amz-meta-a: 1\r\n");
+}
+
+loopback::Reply CopiedAs(const std::string& etag, const std::string& headers = "") {
+  return Fixed("200 OK",
+               "<CopyObjectResult><ETag>&quot;" + etag + "&quot;</ETag></CopyObjectResult>",
+               headers);
+}
+
+// A service that honours the copy's condition, with another writer's object
+// under the key: a copy conditioned on any other ETag is refused.
+loopback::Reply HonouringReplaced() {
+  return [](const loopback::Request& request) {
+    const auto condition = request.headers.find("x-amz-copy-source-if-match");
+    if (condition == request.headers.end() || condition->second != "\"" + kOtherMd5 + "\"") {
+      return Fixed("412 Precondition Failed",
+                   "<Error><Code>PreconditionFailed</Code><Message>At least one of the pre-"
+                   "conditions you specified did not hold</Message></Error>")(request);
+    }
+    return CopiedAs(kOtherMd5)(request);
+  };
+}
+
+// The object's own ACL that grant headers carry: public-read.
+const std::string kPublicRead =
+    "<AccessControlPolicy><Owner><ID>o</ID></Owner><AccessControlList><Grant><Grantee><ID>o</ID>"
+    "</Grantee><Permission>FULL_CONTROL</Permission></Grant><Grant><Grantee><URI>"
+    "http://acs.amazonaws.com/groups/global/AllUsers</URI></Grantee><Permission>READ</Permission>"
+    "</Grant></AccessControlList></AccessControlPolicy>";
+const std::string kPublicReadHeaders =
+    "x-amz-grant-full-control: id=o, x-amz-grant-read: "
+    "uri=http://acs.amazonaws.com/groups/global/AllUsers";
+
+}  // namespace
+
+// setmeta copies the object it read and no other: its copy names the ETag
+// the HEAD read as its condition. A service that honours it refuses the copy
+// once another writer's object holds the key (412), and nothing more is
+// sent. Where the condition is ignored, the copy's reply tells: an ETag
+// other than the MD5 read is another writer's object, which gets no
+// put-back, and grants the copy carried are taken off it at once. Where the
+// ETag can tell nothing (SSE-KMS gives every copy an ETag of its own; an
+// ETag of parts becomes the MD5 of the bytes on some services), the ACL
+// goes back as before.
+TEST_F(ObjectMetadata, TheCopyTakesOnlyTheObjectRead) {
+  using acl_put_back::kKept;
+  const std::string changed =
+      "bkt/k holds another writer's object now, not the object read: its ETag is no longer '" +
+      kReadMd5 + "', and the service refused the copy onto itself for that. It was not copied, " +
+      "and it was not given the ACL the object read had. That ACL: ";
+  const std::string rewritten = "The copy onto itself names the ETag '" + kOtherMd5 +
+                                "', not the ETag '" + kReadMd5 +
+                                "' of the object read: another writer's object had replaced "
+                                "bkt/k, and the copy rewrote that object, which is this "
+                                "account's now";
+  const std::string not_given = ". It was not given the ACL the object read had. That ACL: ";
+  const std::string precondition =
+      "412 - PreconditionFailed - At least one of the pre-conditions you specified did not hold - ";
+  const loopback::Reply denied =
+      Fixed("403 Forbidden", "<Error><Code>AccessDenied</Code><Message>m</Message></Error>");
+  const std::string parts_etag = "0123456789abcdef0123456789abcdef-2";
+  const struct {
+    const char* what;
+    std::string read_etag;
+    std::string kept;
+    std::vector<loopback::Reply> from_copy;  // the replies from the copy's on
+    std::vector<std::string> after_copy;     // the requests after the copy
+    std::string error;                       // "" for a success
+  } rows[] = {
+      {"honoured, an ACL to put back",
+       kReadMd5,
+       kKept,
+       {HonouringReplaced()},
+       {},
+       precondition + changed + kKept},
+      {"honoured, the ACL as grant headers",
+       kReadMd5,
+       kPublicRead,
+       {HonouringReplaced()},
+       {},
+       precondition + changed + kPublicRead},
+      {"ignored, an ACL to put back",
+       kReadMd5,
+       kKept,
+       {CopiedAs(kOtherMd5)},
+       {},
+       "file_err:1359 - " + rewritten + ", with its owner's grants only" + not_given + kKept},
+      {"ignored, the ACL as grant headers",
+       kReadMd5,
+       kPublicRead,
+       {CopiedAs(kOtherMd5), Fixed("200 OK")},
+       {"PUT /bkt/k?acl x-amz-acl: private"},
+       "file_err:1359 - " + rewritten +
+           "; the grants the copy carried were taken off it again, and it holds its owner's "
+           "grants only" +
+           not_given + kPublicRead},
+      {"ignored, the grants not taken off",
+       kReadMd5,
+       kPublicRead,
+       {CopiedAs(kOtherMd5), denied},
+       {"PUT /bkt/k?acl x-amz-acl: private"},
+       "file_err:1359 - " + rewritten + "; the copy carried " + kPublicReadHeaders +
+           ", and taking that off again failed (403 - AccessDenied - m - The account of the "
+           "loaded credentials may not do this: the owner of the bucket or object can allow it, "
+           "or set / load other credentials using commands 'saveauth' or 'loadauth'): it may "
+           "grant it still, which setacl with -cacl:private takes off. The ACL the object read "
+           "had: " +
+           kPublicRead},
+      {"the copy of the object read",
+       kReadMd5,
+       kKept,
+       {CopiedAs(kReadMd5), acl_put_back::BucketList(), Fixed("200 OK")},
+       {"GET /", "PUT /bkt/k?acl"},
+       ""},
+      {"SSE-KMS: every copy an ETag of its own",
+       kReadMd5,
+       kKept,
+       {CopiedAs(kOtherMd5, "x-amz-server-side-encryption: aws:kms\r\n"),
+        acl_put_back::BucketList(), Fixed("200 OK")},
+       {"GET /", "PUT /bkt/k?acl"},
+       ""},
+      {"a customer's key",
+       kReadMd5,
+       kPublicRead,
+       {CopiedAs(kOtherMd5, "x-amz-server-side-encryption-customer-algorithm: AES256\r\n")},
+       {},
+       ""},
+      {"read with an ETag of parts, copied as the MD5 of its bytes",
+       parts_etag,
+       kKept,
+       {CopiedAs(kReadMd5), acl_put_back::BucketList(), Fixed("200 OK")},
+       {"GET /", "PUT /bkt/k?acl"},
+       ""},
+  };
+  for (const auto& row : rows) {
+    std::vector<loopback::Reply> replies = {HeadWithETag(row.read_etag), Fixed("200 OK", row.kept)};
+    replies.insert(replies.end(), row.from_copy.begin(), row.from_copy.end());
+    loopback::Server server(replies, Fixed("500 Script Ended"));
+    Use(server);
+    client.SetAuth("AKID", "SECRET", "");
+    AWS_RESULT_DATA result;
+    client.SetObjectMetadata("bkt", "k", {"x-amz-meta-a:2"}, false, true, result);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3 + row.after_copy.size()) << row.what;
+    EXPECT_EQ(requests[2].headers.at("x-amz-copy-source-if-match"), "\"" + row.read_etag + "\"")
+        << row.what;
+    for (size_t i = 0; i < row.after_copy.size(); ++i) {
+      std::string sent = requests[3 + i].method + " " + requests[3 + i].target;
+      const auto acl = requests[3 + i].headers.find("x-amz-acl");
+      if (acl != requests[3 + i].headers.end()) sent += " x-amz-acl: " + acl->second;
+      EXPECT_EQ(sent, row.after_copy[i]) << row.what;
+    }
+    EXPECT_EQ(result.RequestFailure() ? result.GetErrorText() : "", row.error) << row.what;
+    EXPECT_EQ(result.other_object, !row.error.empty()) << row.what;
+  }
+}

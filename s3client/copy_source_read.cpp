@@ -1,0 +1,63 @@
+#include "s3client/copy_source_read.hpp"
+
+#include <algorithm>
+#include <boost/algorithm/string/predicate.hpp>
+#include <cctype>
+
+#include "foundation/text_helpers.hpp"
+
+namespace {
+
+constexpr size_t kMd5HexDigits = 32;
+
+// SSE-KMS ("aws:kms", "aws:kms:dsse") and customer keys give a copy an ETag
+// of its own, whatever its bytes.
+bool NoDigestETags(const HeaderMap& reply_headers) {
+  const std::string encryption =
+      GetHeaderValue(reply_headers, "x-amz-server-side-encryption", "", true);
+  if (boost::algorithm::istarts_with(encryption, "aws:kms")) return true;
+  return FindHeaderNoCase(reply_headers, "x-amz-server-side-encryption-customer-algorithm") !=
+         reply_headers.end();
+}
+
+bool AnyEqual(const std::vector<std::string>& etags, const std::string& etag) {
+  return std::any_of(etags.begin(), etags.end(), [&etag](const std::string& expected) {
+    return EqualsIgnoringAsciiCase(expected, etag);
+  });
+}
+
+}  // namespace
+
+std::string CopyConditionValue(const std::string& etag) {
+  return "\"" + etag + "\"";
+}
+
+bool IsPlainMd5ETag(const std::string& etag) {
+  return etag.size() == kMd5HexDigits && std::all_of(etag.begin(), etag.end(), [](unsigned char c) {
+           return std::isxdigit(c) != 0;
+         });
+}
+
+CopyReplyCheck CheckCopyReply(const std::string& reply_etag, const HeaderMap& reply_headers,
+                              const CopySourceRead& read) {
+  CopyReplyCheck check;
+  if (reply_etag.empty() || NoDigestETags(reply_headers)) return check;
+  if (IsPlainMd5ETag(read.etag)) check.expected.push_back(read.etag);
+  for (const std::string& etag : read.copy_etags) {
+    if (!etag.empty() && !AnyEqual(check.expected, etag)) check.expected.push_back(etag);
+  }
+  if (AnyEqual(check.expected, reply_etag)) {
+    check.taken = CopyTaken::kRead;
+    return check;
+  }
+  if (read.costly_etag) {
+    const std::string costly = read.costly_etag();
+    if (!costly.empty() && !AnyEqual(check.expected, costly)) check.expected.push_back(costly);
+    if (EqualsIgnoringAsciiCase(costly, reply_etag) && !costly.empty()) {
+      check.taken = CopyTaken::kRead;
+      return check;
+    }
+  }
+  if (!check.expected.empty()) check.taken = CopyTaken::kOther;
+  return check;
+}

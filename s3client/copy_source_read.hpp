@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "s3client/header_map.hpp"
+
+// What the program read of the object a copy takes. Another writer may
+// replace the key between that read and the copy, and a copy takes whatever
+// holds the key when it runs: the ETag read goes with the copy as its
+// condition (x-amz-copy-source-if-match), which a service refuses with 412
+// when the object changed. Some services ignore the condition; there the
+// ETag the copy's reply names tells whether the copy took the object read.
+struct CopySourceRead {
+  std::string etag;  // as read, without quotes; "" sends no condition
+  // Further ETags a copy of the object read can show (an upload's ETag of
+  // parts), and one that costs a reading of the file to learn (its MD5),
+  // asked for only when nothing else matched.
+  std::vector<std::string> copy_etags;
+  std::function<std::string()> costly_etag;
+  // The caller puts an ACL on the copy after it: the reply is compared
+  // before that, as it is after a copy that carried ACL headers.
+  bool acl_follows = false;
+  // How lines name the object read: "the object read", "the uploaded file".
+  std::string name = "the object read";
+};
+
+// The condition's value: the ETag in quotes, as HTTP writes an entity tag.
+std::string CopyConditionValue(const std::string& etag);
+
+// True for an ETag that is a plain MD5 (32 hexadecimal digits): a copy of the
+// object has the same. Any other (an ETag of parts, "-N") tells nothing of a
+// copy's ETag, which on some services is the MD5 of the bytes.
+bool IsPlainMd5ETag(const std::string& etag);
+
+// Whether a copy's reply shows a copy of the object read.
+enum class CopyTaken {
+  kRead,     // its ETag is one a copy of the object read can show
+  kUnknown,  // nothing to compare with, or ETags that are no digest of the bytes
+  kOther,    // another object: another writer's replaced the one read
+};
+
+struct CopyReplyCheck {
+  CopyTaken taken = CopyTaken::kUnknown;
+  // The ETags compared with, as a line names them.
+  std::vector<std::string> expected;
+};
+
+// reply_headers: those of the copy's reply, which tell of SSE-KMS and
+// customer keys, whose ETags are no digest of the bytes.
+CopyReplyCheck CheckCopyReply(const std::string& reply_etag, const HeaderMap& reply_headers,
+                              const CopySourceRead& read);

@@ -1,0 +1,76 @@
+#include "s3client/copy_source_texts.hpp"
+
+#include "s3client/acl_grant_headers.hpp"
+
+namespace {
+
+bool SelfCopy(const CopiedSubject& subject) {
+  return subject.source == subject.target;
+}
+
+std::string CopyNoun(const CopiedSubject& subject) {
+  return SelfCopy(subject) ? "copy onto itself" : "copy";
+}
+
+// "not the ETag 'E' of the object read" or "none of the ETags a copy of the
+// uploaded file can show ('A', 'B')".
+std::string NotExpected(const CopiedSubject& subject, const std::vector<std::string>& expected) {
+  if (expected.size() == 1) return "not the ETag '" + expected.front() + "' of " + subject.name;
+  std::string list;
+  for (const std::string& etag : expected) list += (list.empty() ? "'" : ", '") + etag + "'";
+  return "none of the ETags a copy of " + subject.name + " can show (" + list + ")";
+}
+
+std::string CarriedText(const CarriedAclOutcome& carried) {
+  switch (carried.state) {
+    case CarriedAcl::kNone:
+      return ", with its owner's grants only";
+    case CarriedAcl::kTakenOff:
+      return "; the grants the copy carried were taken off it again, and it holds its owner's "
+             "grants only";
+    case CarriedAcl::kStillOn:
+      break;
+  }
+  return "; the copy carried " + carried.headers + ", and taking that off again failed (" +
+         carried.error + "): it may grant it still, which setacl with -cacl:private takes off";
+}
+
+// Names the ACL that was not given to the copy, when the caller does not.
+std::string AclNotGiven(const CopiedSubject& subject, const std::string& who) {
+  if (subject.acl_document.empty()) return ".";
+  return ", and " + who + " was not given the ACL " + subject.name +
+         " had. That ACL: " + AclDocumentOnOneLine(subject.acl_document);
+}
+
+}  // namespace
+
+std::string SourceChangedText(const CopiedSubject& subject) {
+  const std::string opening = subject.source + " holds another writer's object now, not " +
+                              subject.name + ": its ETag is no longer '" + subject.read_etag +
+                              "', and the service refused the " + CopyNoun(subject) + " for that. ";
+  if (SelfCopy(subject)) return opening + "It was not copied" + AclNotGiven(subject, "it");
+  return opening + "No copy was made" + AclNotGiven(subject, subject.target);
+}
+
+std::string OtherObjectCopiedText(const CopiedSubject& subject, const std::string& reply_etag,
+                                  const std::vector<std::string>& expected,
+                                  const CarriedAclOutcome& carried) {
+  std::string text = "The " + CopyNoun(subject) + " names the ETag '" + reply_etag + "', " +
+                     NotExpected(subject, expected) + ": another writer's object had replaced " +
+                     subject.source + ", and ";
+  const std::string copy = SelfCopy(subject) ? std::string("It") : subject.target;
+  if (SelfCopy(subject)) {
+    text += "the copy rewrote that object, which is this account's now";
+  } else {
+    text += subject.target + " holds a copy of that object";
+  }
+  text += CarriedText(carried) + ".";
+  if (subject.acl_document.empty()) return text;
+  const std::string document = AclDocumentOnOneLine(subject.acl_document);
+  // Grants that could not be taken off again may be those of that ACL.
+  if (carried.state == CarriedAcl::kStillOn) {
+    return text + " The ACL " + subject.name + " had: " + document;
+  }
+  return text + " " + copy + " was not given the ACL " + subject.name +
+         " had. That ACL: " + document;
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The sentences a failure line says when a copy of an object the program had
+// read found another writer's object under the source's key: the service
+// refused the copy for its condition, or the copy's reply names another
+// object. Copies onto themselves (setmeta, an upload's) and copies to
+// another key say it in the same words.
+
+struct CopiedSubject {
+  std::string source;     // bucket/key
+  std::string target;     // bucket/key; the source's for a copy onto itself
+  std::string read_etag;  // the ETag the copy was conditioned on
+  std::string name;       // how the object read is named: "the object read"
+  // The ACL read of the source to go onto the copy: named, as the line may
+  // be the only place it is still written ("" when the caller names it).
+  std::string acl_document;
+};
+
+// What became of the ACL headers a copy of another writer's object carried.
+enum class CarriedAcl {
+  kNone,      // none: the copy holds its owner's grants only
+  kTakenOff,  // taken off again with x-amz-acl: private
+  kStillOn,   // taking them off failed
+};
+
+struct CarriedAclOutcome {
+  CarriedAcl state = CarriedAcl::kNone;
+  std::string headers;  // as sent: "x-amz-grant-read: uri=..."
+  std::string error;    // why taking them off failed
+};
+
+// The copy was refused for its condition (412): nothing was copied.
+std::string SourceChangedText(const CopiedSubject& subject);
+
+// The copy's reply names reply_etag, none of `expected`: the copy took
+// another writer's object.
+std::string OtherObjectCopiedText(const CopiedSubject& subject, const std::string& reply_etag,
+                                  const std::vector<std::string>& expected,
+                                  const CarriedAclOutcome& carried);
