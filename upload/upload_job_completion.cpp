@@ -352,7 +352,7 @@ void CUploadJobCompleter::ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS
       "it was not put back, as the copy onto itself that follows the upload failed");
   if (!acl_text.empty()) result.AppendExtraInfo(acl_text);
   if (made == CopyMade::kOtherObject && context_.settings.move) {
-    result.AppendExtraInfo("-move keeps the file.");
+    result.AppendExtraInfo("The local file is kept (-move).");
   }
   // A copy that was made, or may have been, can have left a stamp that says
   // more than is true: the error says so last, as it ends with the command

@@ -2,6 +2,7 @@
 
 #include "loopback_client.hpp"
 #include "unit/s3client/acl_put_back_replies.hpp"
+#include "unit/s3client/replaced_source_replies.hpp"
 
 namespace {
 
@@ -285,44 +286,16 @@ TEST_F(ObjectMetadata, TheRequesterIsAskedForOnce) {
 
 namespace {
 
-// The MD5 of "hello": the ETag setmeta reads, and the one another writer's
-// object has, which replaced it after that read.
-const std::string kReadMd5 = "5d41402abc4b2a76b9719d911017c592";
-const std::string kOtherMd5 = "0123456789abcdef0123456789abcdef";
+using replaced_source::CopiedAs;
+using replaced_source::HonouringReplaced;
+using replaced_source::kOtherMd5;
+using replaced_source::kPublicRead;
+using replaced_source::kPublicReadHeaders;
+using replaced_source::kReadMd5;
 
 loopback::Reply HeadWithETag(const std::string& etag) {
   return Head("ETag: \"" + etag + "\"\r\nx-amz-meta-a: 1\r\n");
 }
-
-loopback::Reply CopiedAs(const std::string& etag, const std::string& headers = "") {
-  return Fixed("200 OK",
-               "<CopyObjectResult><ETag>&quot;" + etag + "&quot;</ETag></CopyObjectResult>",
-               headers);
-}
-
-// A service that honours the copy's condition, with another writer's object
-// under the key: a copy conditioned on any other ETag is refused.
-loopback::Reply HonouringReplaced() {
-  return [](const loopback::Request& request) {
-    const auto condition = request.headers.find("x-amz-copy-source-if-match");
-    if (condition == request.headers.end() || condition->second != "\"" + kOtherMd5 + "\"") {
-      return Fixed("412 Precondition Failed",
-                   "<Error><Code>PreconditionFailed</Code><Message>At least one of the pre-"
-                   "conditions you specified did not hold</Message></Error>")(request);
-    }
-    return CopiedAs(kOtherMd5)(request);
-  };
-}
-
-// The object's own ACL that grant headers carry: public-read.
-const std::string kPublicRead =
-    "<AccessControlPolicy><Owner><ID>o</ID></Owner><AccessControlList><Grant><Grantee><ID>o</ID>"
-    "</Grantee><Permission>FULL_CONTROL</Permission></Grant><Grant><Grantee><URI>"
-    "http://acs.amazonaws.com/groups/global/AllUsers</URI></Grantee><Permission>READ</Permission>"
-    "</Grant></AccessControlList></AccessControlPolicy>";
-const std::string kPublicReadHeaders =
-    "x-amz-grant-full-control: id=o, x-amz-grant-read: "
-    "uri=http://acs.amazonaws.com/groups/global/AllUsers";
 
 }  // namespace
 
@@ -347,8 +320,7 @@ TEST_F(ObjectMetadata, TheCopyTakesOnlyTheObjectRead) {
                                 "bkt/k, and the copy rewrote that object, which is this "
                                 "account's now";
   const std::string not_given = ". It was not given the ACL the object read had. That ACL: ";
-  const std::string precondition =
-      "412 - PreconditionFailed - At least one of the pre-conditions you specified did not hold - ";
+  const std::string& precondition = replaced_source::kPreconditionFailed;
   const loopback::Reply denied =
       Fixed("403 Forbidden", "<Error><Code>AccessDenied</Code><Message>m</Message></Error>");
   const std::string parts_etag = "0123456789abcdef0123456789abcdef-2";

@@ -304,7 +304,8 @@ TEST(PutResults, ServiceKeepingTheETagOfPartsIsCopiedOnceARun) {
 }
 
 // A copy of an identical object that does not come back as a copy result
-// is no copy: the file is uploaded itself.
+// is no copy: the file is uploaded itself. The copy takes only the object
+// listed with the file's MD5.
 TEST(PutResults, DuplicateCopyIsDoneOnlyWithItsResult) {
   // A result that names no ETag is checked on the object: here another one.
   const loopback::Reply older =
@@ -330,6 +331,12 @@ TEST(PutResults, DuplicateCopyIsDoneOnlyWithItsResult) {
        Fixed("200 OK",
              "<CopyObjectResult><ETag>&quot;" + kPartETag + "&quot;</ETag></CopyObjectResult>"),
        true, false},
+      // The object listed with the file's MD5 was replaced since: the copy,
+      // conditioned on that MD5, is refused.
+      {"refused for its condition",
+       Fixed("412 Precondition Failed",
+             "<Error><Code>PreconditionFailed</Code><Message>m</Message></Error>"),
+       false, false},
   };
   for (const auto& c : cases) {
     test_support::TempHome home;
@@ -346,6 +353,7 @@ TEST(PutResults, DuplicateCopyIsDoneOnlyWithItsResult) {
     EXPECT_EQ(requests[0].target, "/b/d%2fa%2etxt");
     EXPECT_EQ(requests[1].target, "/b/d%2fb%2etxt");
     EXPECT_EQ(requests[1].headers.at("x-amz-copy-source"), "/b/d%2fa%2etxt");
+    EXPECT_EQ(requests[1].headers.at("x-amz-copy-source-if-match"), "\"" + kPartETag + "\"");
     if (c.checked) {
       EXPECT_EQ(requests[2].method, "HEAD");
     }

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "commands/copy.hpp"
+#include "commands/setmeta.hpp"
+#include "unit/commands/command_on_loopback.hpp"
+#include "unit/s3client/acl_put_back_replies.hpp"
+#include "unit/s3client/replaced_source_replies.hpp"
+
+// copy -keep:acl and setmeta copy the object they read and no other: the
+// copy names the ETag read as its condition. Another writer replacing the
+// object between the reads and the copy gets, from a service that honours
+// the condition, a refused copy (412) and nothing more; from one that
+// ignores it, a copy whose reply names another ETag, after which nothing
+// goes on: no ACL is put on the copy, and grants it carried are taken off.
+
+namespace {
+
+using loopback::Fixed;
+using replaced_source::CopiedAs;
+using replaced_source::HonouringReplaced;
+using replaced_source::kOtherMd5;
+using replaced_source::kPreconditionFailed;
+using replaced_source::kPublicRead;
+using replaced_source::kReadMd5;
+
+loopback::Reply ReadHead() {
+  return Fixed("200 OK", "", "ETag: \"" + kReadMd5 + "\"\r\nx-amz-meta-a: 1\r\n");
+}
+
+struct CopySourceCondition : CommandOnLoopback {
+  // Checks the case, and that its copy (request copy_index) named the ETag read.
+  void CheckCopy(const LoopbackCommandCase& c, std::size_t copy_index) {
+    Check(c);
+    ASSERT_GT(requests.size(), copy_index) << c.what;
+    EXPECT_EQ(requests[copy_index].headers["x-amz-copy-source-if-match"], "\"" + kReadMd5 + "\"")
+        << c.what;
+    // Grants the copy carried are taken off with the canned ACL private.
+    for (std::size_t i = copy_index + 1; i < requests.size(); ++i) {
+      if (requests[i].target.find("?acl") == std::string::npos) continue;
+      if (requests[i].headers.count("x-amz-acl") == 0) continue;
+      EXPECT_EQ(requests[i].headers.at("x-amz-acl"), "private") << c.what;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(CopySourceCondition, CopyKeepAcl) {
+  const CommandArgs copy = {"copy", "s/a", "d/b", "-keep:acl"};
+  const std::vector<std::string> read = {"HEAD /s/a", "GET /s/a?acl", "PUT /d/b"};
+  const std::string kept = acl_put_back::kKept;
+  const std::string refused = "s/a: " + kPreconditionFailed +
+                              "s/a holds another writer's object now, not the object read: its "
+                              "ETag is no longer '" +
+                              kReadMd5 +
+                              "', and the service refused the copy for that. No copy was made, "
+                              "and d/b was not given the ACL the object read had. That ACL: ";
+  const std::string other = "d/b: file_err:1359 - The copy names the ETag '" + kOtherMd5 +
+                            "', not the ETag '" + kReadMd5 +
+                            "' of the object read: another writer's object had replaced s/a, and "
+                            "d/b holds a copy of that object";
+  const std::string not_given = " d/b was not given the ACL the object read had. That ACL: ";
+  std::vector<std::string> put_back = read;
+  put_back.insert(put_back.end(), {"GET /", "PUT /d/b?acl"});
+  std::vector<std::string> taken_off = read;
+  taken_off.push_back("PUT /d/b?acl");
+  const LoopbackCommandCase cases[] = {
+      {"honoured, an ACL to put after",
+       Command_copy,
+       copy,
+       {ReadHead(), Fixed("200 OK", kept), HonouringReplaced()},
+       1,
+       read,
+       refused + kept + "\n"},
+      {"honoured, the ACL as grant headers",
+       Command_copy,
+       copy,
+       {ReadHead(), Fixed("200 OK", kPublicRead), HonouringReplaced()},
+       1,
+       read,
+       refused + kPublicRead + "\n"},
+      {"ignored, an ACL to put after",
+       Command_copy,
+       copy,
+       {ReadHead(), Fixed("200 OK", kept), CopiedAs(kOtherMd5)},
+       1,
+       read,
+       other + ", with its owner's grants only." + not_given + kept + "\n"},
+      {"ignored, the ACL as grant headers",
+       Command_copy,
+       copy,
+       {ReadHead(), Fixed("200 OK", kPublicRead), CopiedAs(kOtherMd5), Fixed("200 OK")},
+       1,
+       taken_off,
+       other +
+           "; the grants the copy carried were taken off it again, and it holds its owner's "
+           "grants only." +
+           not_given + kPublicRead + "\n"},
+      {"the object read",
+       Command_copy,
+       copy,
+       {ReadHead(), Fixed("200 OK", kept), CopiedAs(kReadMd5), acl_put_back::BucketList(),
+        Fixed("200 OK")},
+       0,
+       put_back,
+       "Done. Copied s/a to d/b\n"},
+      {"SSE-KMS",
+       Command_copy,
+       copy,
+       {ReadHead(), Fixed("200 OK", kept),
+        CopiedAs(kOtherMd5, "x-amz-server-side-encryption: aws:kms\r\n"),
+        acl_put_back::BucketList(), Fixed("200 OK")},
+       0,
+       put_back,
+       "Done. Copied s/a to d/b\n"},
+  };
+  for (const LoopbackCommandCase& c : cases) CheckCopy(c, 2);
+}
+
+TEST_F(CopySourceCondition, Setmeta) {
+  const CommandArgs one = {"setmeta", "b/k", "-meta:x-amz-meta-a:2"};
+  const CommandArgs selection = {"setmeta", "b/*", "-meta:x-amz-meta-a:2"};
+  const std::string kept = acl_put_back::kKept;
+  const std::vector<std::string> read = {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k"};
+  const std::string listing = "GET /b/?prefix=&delimiter=%2F";
+  const std::string refused =
+      kPreconditionFailed +
+      "b/k holds another writer's object now, not the object read: its ETag "
+      "is no longer '" +
+      kReadMd5 +
+      "', and the service refused the copy onto itself for that. It was not copied, and it was "
+      "not given the ACL the object read had. That ACL: " +
+      kept + "\n";
+  const std::string other =
+      "file_err:1359 - The copy onto itself names the ETag '" + kOtherMd5 + "', not the ETag '" +
+      kReadMd5 +
+      "' of the object read: another writer's object had replaced b/k, and the copy rewrote that "
+      "object, which is this account's now";
+  const LoopbackCommandCase cases[] = {
+      {"one object, honoured",
+       Command_setmeta,
+       one,
+       {ReadHead(), Fixed("200 OK", kept), HonouringReplaced()},
+       1,
+       read,
+       "b/k: " + refused},
+      {"one object, ignored",
+       Command_setmeta,
+       one,
+       {ReadHead(), Fixed("200 OK", kPublicRead), CopiedAs(kOtherMd5), Fixed("200 OK")},
+       1,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k", "PUT /b/k?acl"},
+       "b/k: " + other +
+           "; the grants the copy carried were taken off it again, and it holds its owner's "
+           "grants only. It was not given the ACL the object read had. That ACL: " +
+           kPublicRead + "\n"},
+      {"a selection, honoured",
+       Command_setmeta,
+       selection,
+       {Fixed("200 OK", ListPage({"k"})), ReadHead(), Fixed("200 OK", kept), HonouringReplaced()},
+       1,
+       {listing, "HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
+       "\nb/k: " + refused},
+      {"a selection, ignored",
+       Command_setmeta,
+       selection,
+       {Fixed("200 OK", ListPage({"k"})), ReadHead(), Fixed("200 OK", kept), CopiedAs(kOtherMd5)},
+       1,
+       {listing, "HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
+       "\nb/k: " + other +
+           ", with its owner's grants only. It was not given the ACL the object "
+           "read had. That ACL: " +
+           kept + "\n"},
+  };
+  for (const LoopbackCommandCase& c : cases) {
+    CheckCopy(c, c.args == selection ? 3 : 2);
+  }
+}
