@@ -34,7 +34,9 @@
 # foreign-upload/FORM (plain, keep), stamp-line/WHERE (top, folder,
 # other-bucket), acl-disabled/COMMAND (relay, setmeta, single, multipart,
 # copy, resume), others-object/COMMAND (single, multipart, setmeta,
-# copy) and replaced/COMMAND (single, setmeta, multipart), where REQUEST is
+# copy) and replaced/COMMAND (single, setmeta, multipart, before-setmeta-copy,
+# before-stamp-copy, before-unstamp-copy, before-copy,
+# before-setmeta-copy-granted), where REQUEST is
 # single-put, multipart-start,
 # multipart-part, multipart-complete, multipart-copy1 or multipart-copy2;
 # sent also has sent/empty-value.
@@ -950,18 +952,11 @@ make_public_writable() {
 # service from it.
 #   case_replaced COMMAND FILE LINE EXPECTED_LINE RELAY_RULE_ARGUMENT...
 case_replaced() {
-  local key="rp-$1/$2" line="$3" expected="$4" hook="$work/replace" replaced="replaced by $other_id"
+  local key="rp-$1/$2" line="$3" expected="$4" replaced="replaced by $other_id"
   shift 4
   make_public_writable "$key"
   let_other_write
-  cat >"$hook" <<HOOK
-#!/usr/bin/env bash
-printf '%s' "$replaced" | curl -sS --fail --aws-sigv4 "aws:amz:us-east-1:s3" \\
-  --user "$CORVANTIS_TEST_S3_KEY2:$CORVANTIS_TEST_S3_SECRET2" \\
-  -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" -H "x-amz-acl: bucket-owner-full-control" \\
-  -X PUT "$(object_url "$key")" --data-binary @- -o /dev/null && : >"$work/replaced"
-HOOK
-  chmod +x "$hook"
+  write_replace_hook "$key" "$replaced"
   rm -f "$work/replaced" "$work/reader-stop"
   : >"$work/reader-hits"
   (
@@ -972,7 +967,7 @@ HOOK
     done
   ) &
   reader_pid=$!
-  use_relay --rule after --run "$hook" "$@"
+  use_relay --rule after --run "$work/replace" "$@"
   run "$through_relay" "$line"
   : >"$work/reader-stop"
   wait "$reader_pid"
@@ -981,17 +976,91 @@ HOOK
   [ -e "$work/replaced" ] || fail "the other user could not replace $key"
   [ ! -s "$work/reader-hits" ] ||
     fail "the other user's $key was read anonymously ($(wc -l <"$work/reader-hits") times)"
-  [ "$(anonymous_status "$key")" != 200 ] || fail "the other user's $key is readable anonymously"
   expect_status 1
   expect_line "$expected"
   expect_no_line "keeps the ETag of parts"
-  [ "$(s3api GET "/$bucket/$(key_path "$key")")" = "$replaced" ] ||
-    fail "$key does not hold the other user's bytes"
-  # It holds the grants its own PUT gave it (the server's reading of
-  # bucket-owner-full-control), none of the kept ones.
-  [[ "$(object_acl "$key")" == *"<Owner><ID>$other_id</ID>"* ]] || fail "$key is not the other user's"
-  ! grep -qE "^($all_users .*|$other_id WRITE)$" <<<"$(acl_grants "$key")" ||
-    fail "the other user's $key was given the kept ACL: $(acl_grants "$key")"
+  expect_no_kept_grants "$key" "$replaced" "${replaced_owner:-$other_id}"
+}
+
+# The other user's hook ($work/replace), which the relay runs: it replaces
+# KEY with BYTES, handing the new object to the bucket's owner as S3's
+# convention has it (bucket-owner-full-control), and leaves $work/replaced.
+#   write_replace_hook KEY BYTES
+write_replace_hook() {
+  cat >"$work/replace" <<HOOK
+#!/usr/bin/env bash
+printf '%s' "$2" | curl -sS --fail --aws-sigv4 "aws:amz:us-east-1:s3" \\
+  --user "$CORVANTIS_TEST_S3_KEY2:$CORVANTIS_TEST_S3_SECRET2" \\
+  -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" -H "x-amz-acl: bucket-owner-full-control" \\
+  -X PUT "$(object_url "$1")" --data-binary @- -o /dev/null && : >"$work/replaced"
+HOOK
+  chmod +x "$work/replace"
+}
+
+# KEY holds the other user's BYTES, is OWNER's, and holds none of the kept
+# grants: not readable anonymously. (Its own PUT gave it the server's reading
+# of bucket-owner-full-control; a copy of it, its owner's grants.)
+#   expect_no_kept_grants KEY BYTES OWNER
+expect_no_kept_grants() {
+  [ "$(anonymous_status "$1")" != 200 ] || fail "the other user's $1 is readable anonymously"
+  [ "$(s3api GET "/$bucket/$(key_path "$1")")" = "$2" ] ||
+    fail "$1 does not hold the other user's bytes"
+  [[ "$(object_acl "$1")" == *"<Owner><ID>$3</ID>"* ]] || fail "$1 is not $3's"
+  ! grep -qE "^($all_users .*|$other_id WRITE)$" <<<"$(acl_grants "$1")" ||
+    fail "the other user's $1 was given the kept ACL: $(acl_grants "$1")"
+}
+
+# The other user replaces the key between the program's reads of the object
+# and its copy onto itself (the relay runs the replacement before the reply
+# of the last read goes back). The copy names the ETag read as its
+# condition, which this server ignores: it copies the other user's object,
+# whose bytes it then holds as an object of the owner's, and its reply names
+# that object's ETag. Nothing follows: no kept ACL goes on it, no anonymous
+# read of it succeeds.
+#   case_replaced_before_copy COMMAND FILE LINE EXPECTED_LINE RELAY_RULE_ARGUMENT...
+case_replaced_before_copy() {
+  replaced_owner="$owner_id" case_replaced "$@"
+  # The copy went out conditioned on the ETag read.
+  logged "$(request_of "rp-$1/$2" PUT '$')" | grep -q $'\tx-amz-copy-source-if-match: "' ||
+    fail "a copy of rp-$1/$2 went out without its condition"
+}
+
+# copy -keep:acl whose source the other user replaces after the copy read
+# its ETag and ACL: the copy, conditioned on the ETag read (which this
+# server ignores), copies the other user's object. The destination is the
+# owner's copy of it with its owner's grants only: none of the source's ACL
+# is put on it.
+case_replaced_copy() {
+  local src="rp-copy/src.txt" dst="rp-copy/dst.txt" replaced="replaced by $other_id"
+  make_public_writable "$src"
+  let_other_write
+  write_replace_hook "$src" "$replaced"
+  use_relay --rule after --run "$work/replace" --match "$(request_of "$src" GET '\?acl')"
+  run "$through_relay" "copy $bucket/$src $bucket/$dst -keep:acl"
+  expect_rule_applied
+  expect_status 1
+  expect_line "another writer's object had replaced $bucket/$src, and $bucket/$dst holds a copy of that object, with its owner's grants only."
+  expect_no_kept_grants "$dst" "$replaced" "$owner_id"
+}
+
+# setmeta of an object whose ACL goes with the copy as grant headers
+# (public-read), the other user replacing it after its ACL read: the copy
+# gives the other user's bytes those grants as an object of the owner's,
+# and they are taken off at once (x-amz-acl: private). Afterwards nothing of
+# it is readable anonymously.
+case_replaced_granted() {
+  local key="rp-granted/meta.txt" replaced="replaced by $other_id"
+  make_old "$key" -- -H "x-amz-acl: public-read"
+  let_other_write
+  write_replace_hook "$key" "$replaced"
+  use_relay --rule after --run "$work/replace" --match "$(request_of "$key" GET '\?acl')"
+  run "$through_relay" "setmeta $bucket/$key -meta:x-amz-meta-a:1"
+  expect_rule_applied
+  expect_status 1
+  expect_line "; the grants the copy carried were taken off it again, and it holds its owner's grants only."
+  expect_no_kept_grants "$key" "$replaced" "$owner_id"
+  logged "$(request_of "$key" PUT '\?acl')" | grep -q $'\tx-amz-acl: private' ||
+    fail "the grants the copy carried were not taken off with x-amz-acl: private"
 }
 
 # A kept metadata entry with an empty value is on the object after a
@@ -1094,6 +1163,26 @@ run_case replaced/multipart case_replaced multipart two.bin \
   "put $work/two.bin $bucket/rp-multipart/ -keep -mul" \
   "$bucket/rp-multipart/two.bin holds another object now, not the uploaded file: the ACL it had was not put on it." \
   --match "$(request_of rp-multipart/two.bin PUT '$')" --header x-amz-copy-source
+# The copies that take another writer's object: setmeta's, the other user
+# replacing the key after its ACL read; a multipart put's copies onto itself,
+# the other user replacing the key after the HEAD that reads the completed
+# object (the second HEAD of the key, after the kept object's) or the one
+# that reads the stamped object (the third).
+rewritten_line="and the copy rewrote that object, which is this account's now, with its owner's grants only."
+run_case replaced/before-setmeta-copy case_replaced_before_copy setcopy meta.txt \
+  "setmeta $bucket/rp-setcopy/meta.txt -meta:x-amz-meta-a:1" \
+  "another writer's object had replaced $bucket/rp-setcopy/meta.txt, $rewritten_line" \
+  --match "$(request_of rp-setcopy/meta.txt GET '\?acl')"
+run_case replaced/before-stamp-copy case_replaced_before_copy stamp two.bin \
+  "put $work/two.bin $bucket/rp-stamp/ -keep -mul" \
+  "another writer's object had replaced $bucket/rp-stamp/two.bin, $rewritten_line" \
+  --match "$(request_of rp-stamp/two.bin HEAD '$')" --nth 2
+run_case replaced/before-unstamp-copy case_replaced_before_copy unstamp two.bin \
+  "put $work/two.bin $bucket/rp-unstamp/ -keep -mul" \
+  "another writer's object had replaced $bucket/rp-unstamp/two.bin, $rewritten_line" \
+  --match "$(request_of rp-unstamp/two.bin HEAD '$')" --nth 3
+run_case replaced/before-copy case_replaced_copy
+run_case replaced/before-setmeta-copy-granted case_replaced_granted
 for where in top folder other-bucket; do
   run_case "stamp-line/$where" case_stamp_line "$where"
 done
