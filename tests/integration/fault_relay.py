@@ -26,6 +26,13 @@ TARGET", as logged, the regular expression matches (re.search) and, with
               relay runs the program RUN_FILE (another client changing the
               object, say) and waits for it to end.
 
+With --honour-copy-condition the relay honours x-amz-copy-source-if-match
+as AWS does (the test server ignores it): before a copy that carries it goes
+on, the relay reads the source's ETag from the server (a HEAD signed with the
+owner's keys, CORVANTIS_TEST_S3_KEY and CORVANTIS_TEST_S3_SECRET), and a copy
+whose condition names another ETag never reaches the server: it gets at once
+"412 PreconditionFailed" and is logged with the rule field "precondition".
+
 With --acl-disabled the relay answers as a bucket whose ACLs are disabled
 (S3's "bucket owner enforced", the AWS default), whatever the rule: a
 request carrying an x-amz-acl header with a value other than
@@ -40,6 +47,7 @@ Usage:
   fault_relay.py --server HOST:PORT --port-file FILE --log FILE
                  [--rule RULE --match REGEX [--nth N] [--header NAME]
                   [--held FILE --release FILE] [--run RUN_FILE]] [--acl-disabled]
+                 [--honour-copy-condition]
 The relay's port is written to the port file once it listens; it serves until
 it is killed.
 """
@@ -61,9 +69,13 @@ ERROR_CODES = {
     400: ("BadRequest", "Bad Request"),
     403: ("AccessDenied", "Forbidden"),
     404: ("NoSuchKey", "Not Found"),
+    412: ("PreconditionFailed", "Precondition Failed"),
     500: ("InternalError", "Internal Server Error"),
     503: ("SlowDown", "Slow Down"),
 }
+# What AWS answers a copy whose x-amz-copy-source-if-match does not hold.
+PRECONDITION_FAILED = (412, "PreconditionFailed",
+                       "At least one of the pre-conditions you specified did not hold")
 # What a bucket whose ACLs are disabled answers a request that sets an ACL.
 ACL_REFUSAL = (400, "AccessControlListNotSupported", "The bucket does not allow ACLs")
 
@@ -101,6 +113,34 @@ def sets_acl(method, target, pairs):
     query = target.partition("?")[2]
     names = [field.partition("=")[0] for field in query.split("&")]
     return method == "PUT" and "acl" in names
+
+
+def source_etag(server, source):
+    """The ETag (without quotes) of a copy's source ("/bucket/key", as the
+    x-amz-copy-source header names it) on the server, "" when it has none."""
+    head = subprocess.run(
+        ["curl", "-sS", "-I", "--aws-sigv4", "aws:amz:us-east-1:s3", "--user",
+         os.environ["CORVANTIS_TEST_S3_KEY"] + ":" + os.environ["CORVANTIS_TEST_S3_SECRET"],
+         "-H", "x-amz-content-sha256: UNSIGNED-PAYLOAD",
+         # Only what the path needs encoded: curl signs the path as it is,
+         # and the server reads "%2f" as "/".
+         "http://" + server + urllib.parse.quote(urllib.parse.unquote(source), safe="/-_.~")],
+        capture_output=True, text=True, check=False).stdout
+    for line in head.splitlines():
+        name, _, value = line.partition(":")
+        if name.strip().lower() == "etag":
+            return value.strip().strip('"')
+    raise RuntimeError("no ETag read of the copy's source " + source + ": " + head)
+
+
+def condition_fails(server, pairs):
+    """True when the request is a copy whose condition names another ETag
+    than its source has now."""
+    condition = header_value(pairs, "x-amz-copy-source-if-match")
+    source = header_value(pairs, "x-amz-copy-source")
+    if not condition or not source:
+        return False
+    return condition.strip('"') != source_etag(server, source)
 
 
 def error_reply(status, code=None, message="The relay failed this request."):
@@ -158,6 +198,9 @@ class Relay:
             pairs = headers_of(lines)
             if self.settings.acl_disabled and sets_acl(method, target, pairs):
                 rule = "refused"
+            elif self.settings.honour_copy_condition and condition_fails(self.settings.server,
+                                                                         pairs):
+                rule = "precondition"
             else:
                 rule = self.rule_for(method, target, pairs)
             self.log(method, target, pairs, rule)
@@ -168,6 +211,8 @@ class Relay:
                 client.sendall(ask_server(self.settings.server, lines, body))
             elif rule == "refused":
                 client.sendall(error_reply(*ACL_REFUSAL))
+            elif rule == "precondition":
+                client.sendall(error_reply(*PRECONDITION_FAILED))
             elif rule.startswith("fail:"):
                 client.sendall(error_reply(int(rule[len("fail:"):])))
             elif rule == "after":
@@ -193,6 +238,7 @@ def settings_from(argv):
     parser.add_argument("--release")
     parser.add_argument("--run")
     parser.add_argument("--acl-disabled", action="store_true")
+    parser.add_argument("--honour-copy-condition", action="store_true")
     settings = parser.parse_args(argv)
     if settings.rule is None:
         return settings

@@ -36,7 +36,10 @@
 # copy, resume), others-object/COMMAND (single, multipart, setmeta,
 # copy) and replaced/COMMAND (single, setmeta, multipart, before-setmeta-copy,
 # before-stamp-copy, before-unstamp-copy, before-copy,
-# before-setmeta-copy-granted), where REQUEST is
+# before-setmeta-copy-granted, and honoured-before-setmeta-copy,
+# honoured-before-stamp-copy, honoured-before-unstamp-copy,
+# honoured-before-copy through a relay that honours the copy's condition),
+# where REQUEST is
 # single-put, multipart-start,
 # multipart-part, multipart-complete, multipart-copy1 or multipart-copy2;
 # sent also has sent/empty-value.
@@ -1025,22 +1028,41 @@ case_replaced_before_copy() {
     fail "a copy of rp-$1/$2 went out without its condition"
 }
 
+# The same through a relay that honours the copy's condition as AWS does:
+# the copy is refused (412), and the other user's object stays as it put it.
+case_honoured_before_copy() {
+  case_replaced "$@" --honour-copy-condition
+  grep -q $'^precondition\t' "$work/relay.log" || fail "no copy was refused for its condition"
+}
+
 # copy -keep:acl whose source the other user replaces after the copy read
-# its ETag and ACL: the copy, conditioned on the ETag read (which this
-# server ignores), copies the other user's object. The destination is the
-# owner's copy of it with its owner's grants only: none of the source's ACL
-# is put on it.
+# its ETag and ACL: the copy, conditioned on the ETag read, copies the other
+# user's object where the condition is ignored (this server). The
+# destination is then the owner's copy of it with its owner's grants only:
+# none of the source's ACL is put on it. Where the condition is honoured
+# (FORM "honoured": through a relay that honours it) no copy is made.
+#   case_replaced_copy FORM
 case_replaced_copy() {
-  local src="rp-copy/src.txt" dst="rp-copy/dst.txt" replaced="replaced by $other_id"
+  local src="rp-copy-$1/src.txt" dst="rp-copy-$1/dst.txt" replaced="replaced by $other_id"
+  local -a honour=()
+  [ "$1" != honoured ] || honour=(--honour-copy-condition)
   make_public_writable "$src"
   let_other_write
   write_replace_hook "$src" "$replaced"
-  use_relay --rule after --run "$work/replace" --match "$(request_of "$src" GET '\?acl')"
+  use_relay --rule after --run "$work/replace" --match "$(request_of "$src" GET '\?acl')" \
+    "${honour[@]}"
   run "$through_relay" "copy $bucket/$src $bucket/$dst -keep:acl"
   expect_rule_applied
   expect_status 1
-  expect_line "another writer's object had replaced $bucket/$src, and $bucket/$dst holds a copy of that object, with its owner's grants only."
-  expect_no_kept_grants "$dst" "$replaced" "$owner_id"
+  if [ "$1" = honoured ]; then
+    expect_line "$bucket/$src holds another writer's object now, not the object read: its ETag is no longer '"
+    expect_line "No copy was made, and $bucket/$dst was not given the ACL the object read had."
+    ! s3api HEAD "/$bucket/$(key_path "$dst")" -I >/dev/null 2>&1 || fail "$dst was made"
+    expect_no_kept_grants "$src" "$replaced" "$other_id"
+  else
+    expect_line "another writer's object had replaced $bucket/$src, and $bucket/$dst holds a copy of that object, with its owner's grants only."
+    expect_no_kept_grants "$dst" "$replaced" "$owner_id"
+  fi
 }
 
 # setmeta of an object whose ACL goes with the copy as grant headers
@@ -1181,7 +1203,20 @@ run_case replaced/before-unstamp-copy case_replaced_before_copy unstamp two.bin 
   "put $work/two.bin $bucket/rp-unstamp/ -keep -mul" \
   "another writer's object had replaced $bucket/rp-unstamp/two.bin, $rewritten_line" \
   --match "$(request_of rp-unstamp/two.bin HEAD '$')" --nth 3
-run_case replaced/before-copy case_replaced_copy
+run_case replaced/before-copy case_replaced_copy ignored
+run_case replaced/honoured-before-copy case_replaced_copy honoured
+honoured_line="holds another writer's object now, not the object read: its ETag is no longer '"
+run_case replaced/honoured-before-setmeta-copy case_honoured_before_copy setcopy-h meta.txt \
+  "setmeta $bucket/rp-setcopy-h/meta.txt -meta:x-amz-meta-a:1" "$honoured_line" \
+  --match "$(request_of rp-setcopy-h/meta.txt GET '\?acl')"
+run_case replaced/honoured-before-stamp-copy case_honoured_before_copy stamp-h two.bin \
+  "put $work/two.bin $bucket/rp-stamp-h/ -keep -mul" \
+  "$bucket/rp-stamp-h/two.bin holds another writer's object now, not the uploaded file" \
+  --match "$(request_of rp-stamp-h/two.bin HEAD '$')" --nth 2
+run_case replaced/honoured-before-unstamp-copy case_honoured_before_copy unstamp-h two.bin \
+  "put $work/two.bin $bucket/rp-unstamp-h/ -keep -mul" \
+  "$bucket/rp-unstamp-h/two.bin holds another writer's object now, not the uploaded file" \
+  --match "$(request_of rp-unstamp-h/two.bin HEAD '$')" --nth 3
 run_case replaced/before-setmeta-copy-granted case_replaced_granted
 for where in top folder other-bucket; do
   run_case "stamp-line/$where" case_stamp_line "$where"
