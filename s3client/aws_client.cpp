@@ -20,6 +20,7 @@ void AWS::SetAuth(std::string access_key_id, std::string secret_access_key, std:
   // Credentials loaded again may be another account's.
   std::lock_guard<std::mutex> lock(requester_mutex_);
   requester_for_.clear();
+  requester_failed_for_.clear();
 }
 
 void AWS::GetAuth(std::string& access_key_id, std::string& secret_access_key,
@@ -73,6 +74,11 @@ void AWS::SetDisableCertValidation(bool on) {
 void AWS::SetAbortFlag(bool value) {
   // Clearing a raised flag: a transfer may have been cut off mid-way.
   if (abort_flag_.exchange(value) && !value) RenewConnections();
+}
+
+void AWS::StartCommand() {
+  std::lock_guard<std::mutex> lock(requester_mutex_);
+  requester_failed_for_.clear();
 }
 
 void AWS::SetRegion(std::string region) {

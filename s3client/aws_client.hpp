@@ -128,6 +128,10 @@ class AWS : public AWSReplyReaders {
   std::atomic<bool>* GetAbortFlag() { return &abort_flag_; }
   bool IsAborted() const { return abort_flag_.load(); }
   void SetAbortFlag(bool value);
+  // A command begins: what held for the one before only is forgotten (a
+  // requester lookup that failed, see Requester). The command loop calls it
+  // before every command.
+  void StartCommand();
 
   // Requests sent without a holder on the thread that made the client share
   // one kept handle, so that its connection serves command after command. A
@@ -204,11 +208,14 @@ class AWS : public AWSReplyReaders {
                    HttpHandle* holder = nullptr);
   // The account the requests are signed as: the Owner the service names in
   // the list of buckets (GET /). It is asked for only when needed, once for
-  // the credentials and endpoint in use (SetAuth forgets it); a list that was
-  // refused (4xx) or named no owner is not asked for again, one that came
-  // cut short, never came or failed on the service's side is.
-  // Nothing when it is not known. The request may run on for grace_ms after
-  // Esc.
+  // the credentials and endpoint in use (SetAuth forgets it). Only a list
+  // naming an owner, or a refusal of the account (401, 403), holds for them;
+  // any other answer (a page that is no list, one naming no owner, 408,
+  // 429, another 4xx, 5xx, a reply cut short or lost) is asked for again at
+  // the next call. Once a call has failed so, the later ones of the same
+  // command (see StartCommand) send their request once, with no retry
+  // cycle. Nothing when it is not known. The request may run on for
+  // grace_ms after Esc.
   std::optional<AclOwner> Requester(HttpHandle* holder, uint32_t grace_ms);
   std::string GetBucketSubresource(const std::string& bucket, size_t index, AWS_RESULT_DATA& result,
                                    HttpHandle* holder = nullptr);
@@ -427,10 +434,12 @@ class AWS : public AWSReplyReaders {
   mutable std::mutex endpoint_mutex_;
   std::set<std::string> parts_etag_endpoints_;  // under endpoint_mutex_
   // The requester as the bucket list named it, for the credentials and
-  // endpoint in requester_for_ (empty: not asked yet).
+  // endpoint in requester_for_ (empty: not asked yet), and the credentials
+  // and endpoint whose lookup failed in the running command.
   std::mutex requester_mutex_;
   std::string requester_for_;
   std::optional<AclOwner> requester_;
+  std::string requester_failed_for_;
   SigningKeyCache signing_keys_;
   KeptHttpHandle kept_handle_;
   std::atomic<std::uint64_t> connection_generation_{0};

@@ -133,7 +133,7 @@ void AWS::Send(const std::string& url, const std::string& resource, const std::s
     return;
   }
   SendCall call;
-  call.retries_left = retry_count_;
+  call.retries_left = request.single_try ? 0 : retry_count_;
   call.url = SplitRequestUrl(url);
   if (!UsesPathStyleUrls()) call.dotted_bucket = IsDottedBucketHost(call.url.host, GetEndPoint());
   const auto started = std::chrono::steady_clock::now();

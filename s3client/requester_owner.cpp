@@ -7,6 +7,8 @@
 namespace {
 
 constexpr const char* kBucketList = "ListAllMyBucketsResult";
+constexpr int32_t kStatusUnauthorized = 401;
+constexpr int32_t kStatusForbidden = 403;
 
 // The Owner a bucket list names: nothing when the reply is not such a list
 // or names no owner ID.
@@ -21,6 +23,14 @@ std::optional<AclOwner> OwnerOfList(const ReplyBuffer& reply) {
   return owner;
 }
 
+// The service refused the account the list: it will refuse it again for
+// the same credentials. Anything else (a page of a proxy, a list naming no
+// owner, a request timed out or throttled, a failure on the service's side)
+// may come out otherwise next time.
+bool AccountRefused(const AWS_RESULT_DATA& result) {
+  return result.AnsweredWith(kStatusUnauthorized) || result.AnsweredWith(kStatusForbidden);
+}
+
 }  // namespace
 
 std::optional<AclOwner> AWS::Requester(HttpHandle* holder, uint32_t grace_ms) {
@@ -32,13 +42,18 @@ std::optional<AclOwner> AWS::Requester(HttpHandle* holder, uint32_t grace_ms) {
   CReplyBodyIO request;
   request.SetAbortFlagPtr(GetAbortFlag());
   request.SetCancelGraceMs(grace_ms);
+  // A lookup that failed after its retries is not given them again in the
+  // same command: each object's put-back would wait the whole cycle out.
+  request.single_try = requester_failed_for_ == asked_for;
   GetService(request, holder);
   const AWS_RESULT_DATA& result = request.result_data;
-  // Only the service's own answer settles it: a refusal (4xx) or a list.
-  // One cut short, lost or failing on its side is asked for again.
-  const bool refused = result.RefusedByService();
-  if (request.RequestFailure() && !refused) return std::nullopt;
-  requester_ = refused ? std::nullopt : OwnerOfList(request.Reply());
-  requester_for_ = asked_for;
-  return requester_;
+  const std::optional<AclOwner> owner =
+      request.RequestFailure() ? std::nullopt : OwnerOfList(request.Reply());
+  if (owner || AccountRefused(result)) {
+    requester_ = owner;
+    requester_for_ = asked_for;
+  } else {
+    requester_failed_for_ = asked_for;
+  }
+  return owner;
 }

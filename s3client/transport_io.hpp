@@ -149,6 +149,10 @@ class AWS_IO {
   // closed before the reply, so a request that must not reach the service
   // twice unseen asks for it.
   bool fresh_connection = false;
+  // Sent once, with no retry cycle (the one-time corrections of region,
+  // clock and signature still apply): for a request whose failure was seen
+  // already and that is asked again only in case it works now.
+  bool single_try = false;
   // The requests the library put on the network in the current attempt
   // (redirects and its own re-sends included), counted by its callback.
   uint32_t network_sends = 0;

@@ -148,6 +148,7 @@ void RunHandler(CommandHandler handler, CommandArgs& tokens, const NextLine& lin
     redirection.RedirectOutput(tokens, line.text);
     if (!redirection.RedirectFailed()) {
       if (GetTimerOption()) RestartCommandTimer();
+      aws.StartCommand();
       {
         // Ctrl-C during the command stops it as Esc does.
         const platform::AbortFlagsOnInterrupt interrupts({aws.GetAbortFlag()});

@@ -247,20 +247,43 @@ TEST_F(ObjectMetadata, AKeptAclGoesBackUnderTheRequester) {
 }
 
 // The requester is learned once: a second put-back on the same account
-// sends no second bucket list, nor after a refused one; a list that failed
-// on the service's side is asked for again.
+// sends no second bucket list after a list naming the owner, nor after a
+// refusal of the account (401, 403), which holds for its credentials. Any
+// other answer may come out otherwise the next time, and is asked for
+// again: a page that is no bucket list, an empty body, a list naming no
+// owner ID, a request timed out (408) or throttled (429), another refusal,
+// a failure on the service's side, a reply cut short.
 TEST_F(ObjectMetadata, TheRequesterIsAskedForOnce) {
   const std::string kept = acl_put_back::kKept;
+  const std::string learned = acl_put_back::kKeptUnderWriter;
+  const auto error = [](const std::string& status, const std::string& code) {
+    return Fixed(status, "<Error><Code>" + code + "</Code><Message>m</Message></Error>");
+  };
   const struct {
     const char* what;
     loopback::Reply list;
     bool asked_again;
     std::string second_put;  // the document the second put-back sends
   } rows[] = {
-      {"listed", acl_put_back::BucketList(), false, acl_put_back::kKeptUnderWriter},
-      {"refused", acl_put_back::BucketListRefused(), false, kept},
-      {"failed on the service's side", Fixed("503 Slow Down"), true,
-       acl_put_back::kKeptUnderWriter},
+      {"listed", acl_put_back::BucketList(), false, learned},
+      {"refused (403)", acl_put_back::BucketListRefused(), false, kept},
+      {"unauthorized (401)", error("401 Unauthorized", "Unauthorized"), false, kept},
+      {"a proxy's page",
+       Fixed("200 OK", "<html><body>Sign in to continue</body></html>",
+             "Content-Type: text/html\r\n"),
+       true, learned},
+      {"an empty body", Fixed("200 OK"), true, learned},
+      {"a list naming no owner ID",
+       Fixed("200 OK",
+             "<ListAllMyBucketsResult><Owner><DisplayName>W</DisplayName></Owner><Buckets/>"
+             "</ListAllMyBucketsResult>"),
+       true, learned},
+      {"timed out (408)", error("408 Request Timeout", "RequestTimeout"), true, learned},
+      {"throttled (429)", error("429 Too Many Requests", "SlowDown"), true, learned},
+      {"another refusal (400)", error("400 Bad Request", "InvalidRequest"), true, learned},
+      {"failed on the service's side (500)", Fixed("500 Internal Server Error"), true, learned},
+      {"failed on the service's side (503)", Fixed("503 Slow Down"), true, learned},
+      {"cut short", loopback::Cut(acl_put_back::BucketList(), 60), true, learned},
   };
   for (const auto& row : rows) {
     std::vector<loopback::Reply> replies = {
@@ -278,7 +301,10 @@ TEST_F(ObjectMetadata, TheRequesterIsAskedForOnce) {
           << row.what << " " << key << ": " << result.GetErrorText();
     }
     const auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), row.asked_again ? 10u : 9u) << row.what;
+    EXPECT_EQ(requests.size(), row.asked_again ? 10u : 9u) << row.what;
+    ASSERT_GE(requests.size(), 5u) << row.what;
+    // Not learned the first time: the ACL went as it was read.
+    EXPECT_EQ(requests[4].body, row.asked_again ? kept : row.second_put) << row.what;
     EXPECT_EQ(requests.back().target, "/bkt/l?acl") << row.what;
     EXPECT_EQ(requests.back().body, row.second_put) << row.what;
   }
