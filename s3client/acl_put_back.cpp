@@ -15,12 +15,15 @@ namespace {
 
 constexpr const char* kPolicy = "AccessControlPolicy";
 constexpr int32_t kStatusForbidden = 403;
+constexpr int32_t kStatusNotFound = 404;
 
 // The document to put: the kept one under the requester, as read when it
-// names the requester already (or the requester is not known).
+// names the requester already, or when the requester is not known: it then
+// goes under its former owner.
 std::string DocumentUnderRequester(AWS& client, const std::string& kept_document,
-                                   HttpHandle* holder) {
+                                   HttpHandle* holder, bool& under_former_owner) {
   const std::optional<AclOwner> requester = client.Requester(holder, kAclAfterMakingGraceMs);
+  under_former_owner = !requester;
   if (!requester) return kept_document;
   XmlTree kept;
   ParseXmlTree(kept_document, kept);
@@ -59,19 +62,27 @@ AclPutBackState ReadBack(AWS& client, const ObjectTarget& target, const std::str
 AclPutBack PutBackAcl(AWS& client, const std::string& bucket, const std::string& key,
                       const std::string& kept_document, HttpHandle* holder) {
   AclPutBack outcome;
-  const std::string document = DocumentUnderRequester(client, kept_document, holder);
-  client.SetObjectACL(bucket, key, document, nullptr, outcome.failure, holder,
-                      kAclAfterMakingGraceMs);
-  if (!outcome.failure.RequestFailure()) {
+  const std::string document =
+      DocumentUnderRequester(client, kept_document, holder, outcome.under_former_owner);
+  AWS_RESULT_DATA& failure = outcome.failure;
+  client.SetObjectACL(bucket, key, document, nullptr, failure, holder, kAclAfterMakingGraceMs);
+  if (!failure.RequestFailure()) {
     outcome.state = AclPutBackState::kOn;
-    outcome.failure.Reset();
+    failure.Reset();
     return outcome;
   }
-  if (outcome.failure.AnsweredWith(kStatusForbidden)) {
+  // The command has just made the object: a key it does not find is no
+  // mistyped one, and a refusal of a document under another owner than the
+  // requester is no sign of wrong credentials. The line says what happened.
+  failure.key_just_made = true;
+  failure.acl_under_former_owner = outcome.under_former_owner;
+  if (failure.AnsweredWith(kStatusForbidden)) {
     outcome.state = AclPutBackState::kRefused;
-  } else if (outcome.failure.MayHaveBeenCarriedOut()) {
+  } else if (failure.AnsweredWith(kStatusNotFound) && failure.s3_error_code == "NoSuchKey") {
+    outcome.state = AclPutBackState::kGone;
+  } else if (failure.MayHaveBeenCarriedOut()) {
     outcome.state = ReadBack(client, TargetOf(client, bucket, key, "?acl"), document, holder);
-    if (outcome.state == AclPutBackState::kOn) outcome.failure.Reset();
+    if (outcome.state == AclPutBackState::kOn) failure.Reset();
   }
   return outcome;
 }

@@ -14,6 +14,9 @@ enum class AclPutBackState {
   // The service refused it (403): the object under the key may be another
   // account's now, which no document naming the requester as owner fits.
   kRefused,
+  // The service found no object under the key (404 NoSuchKey): the one just
+  // made was deleted since.
+  kGone,
   // Its request may have been carried out, and the ACL could not be read back.
   kUnknown,
 };
@@ -22,13 +25,20 @@ struct AclPutBack {
   AclPutBackState state = AclPutBackState::kNotOn;
   // Unless on: the failure of the request that kept it off or left it unknown.
   AWS_RESULT_DATA failure;
+  // The document went as it was read, under its former owner, because the
+  // requester could not be learned: a refusal is then what it gets on an
+  // object that is the requester's now.
+  bool under_former_owner = false;
   // What the object just made holds after it, as a line about it says.
   KeptAclHeld Held() const {
     switch (state) {
       case AclPutBackState::kOn:
         return KeptAclHeld::kPutBack;
       case AclPutBackState::kRefused:
-        return KeptAclHeld::kPutBackRefused;
+        return under_former_owner ? KeptAclHeld::kPutBackRefusedUnderFormerOwner
+                                  : KeptAclHeld::kPutBackRefused;
+      case AclPutBackState::kGone:
+        return KeptAclHeld::kGone;
       case AclPutBackState::kUnknown:
         return KeptAclHeld::kPutBackUnknown;
       case AclPutBackState::kNotOn:
@@ -44,7 +54,8 @@ struct AclPutBack {
 // document names the requester as its owner (AWS::Requester): the kept one
 // as it was read when that is its owner already, else with the requester's
 // Owner in place of its own (an object of another account rewritten by this
-// one). Where the requester is not known, the kept document goes as read.
+// one). Where the requester is not known, the kept document goes as read
+// (under_former_owner).
 // The owner is never read from the object: another writer may have replaced
 // it since, and its ACL must stay its own. A put whose reply never told its
 // outcome is settled by reading the ACL back: on when the object grants what

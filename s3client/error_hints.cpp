@@ -16,7 +16,7 @@ constexpr const char* kSetCredentials =
 // HEAD's 400 is no sign of wrong credentials (those get a 403): RGW answers
 // so a key it cannot take (not UTF-8).
 std::string BodilessRefusalHint(const AWS_RESULT_DATA& result) {
-  if (result.status_code == 403) {
+  if (result.status_code == 403 && !result.acl_under_former_owner) {
     return std::string("Access denied or the credentials are wrong: ") + kSetCredentials;
   }
   if (result.status_code == 400 && !result.object_head) {
@@ -54,7 +54,8 @@ std::string CodeHint(const AWS_RESULT_DATA& result) {
   if (code == "SignatureDoesNotMatch") {
     return "Set / load the correct Secret Access Key using commands 'saveauth' or 'loadauth'";
   }
-  if (code == "AccessDenied" && !result.sent_without_credentials) {
+  if (code == "AccessDenied" && !result.sent_without_credentials &&
+      !result.acl_under_former_owner) {
     return "The account of the loaded credentials may not do this: the owner of the bucket or "
            "object can allow it, or set / load other credentials using commands 'saveauth' or "
            "'loadauth'";
@@ -68,7 +69,7 @@ std::string CodeHint(const AWS_RESULT_DATA& result) {
            "the service: choose another one";
   }
   if (code == "NoSuchBucket") return NoBucketHint(result);
-  if (code == "NoSuchKey") {
+  if (code == "NoSuchKey" && !result.key_just_made) {
     return "No object has this key (keys are case-sensitive): ls of its folder lists the keys";
   }
   return std::string();

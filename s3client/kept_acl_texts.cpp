@@ -18,6 +18,14 @@ std::string CannotBeSent(const KeptAclSubject& subject) {
   return "that ACL cannot be sent with " + subject.made_by + " (" + subject.refusal + "), and ";
 }
 
+// No object under the key: nothing holds what was made, nor its ACL.
+std::string GoneText(const KeptAclSubject& subject, const std::string& known) {
+  return "No object is under " + subject.object +
+         " now: " + (known.empty() ? std::string() : known + ", and ") + "the ACL " + subject.had +
+         ", which cannot be sent with " + subject.made_by + " (" + subject.refusal +
+         "), was not put back" + TheAcl(subject.had, subject.document);
+}
+
 std::string OwnerOnlyText(const KeptAclSubject& subject, KeptAclHeld held,
                           const std::string& stopped) {
   const bool hedged = held == KeptAclHeld::kOwnerOnlyIfMade;
@@ -33,6 +41,11 @@ std::string OwnerOnlyText(const KeptAclSubject& subject, KeptAclHeld held,
 
 }  // namespace
 
+std::string RefusedUnderFormerOwnerText(const std::string& where) {
+  return "the bucket list, which names the requester, could not be read, so it went " + where +
+         " and was refused";
+}
+
 std::string KeptAclNotOnText(const KeptAclSubject& subject, KeptAclHeld held,
                              const std::string& stopped) {
   switch (held) {
@@ -45,6 +58,8 @@ std::string KeptAclNotOnText(const KeptAclSubject& subject, KeptAclHeld held,
     case KeptAclHeld::kOtherObject:
       return subject.object + " holds another object now, not " + subject.made + ": the ACL " +
              subject.had + " was not put on it" + TheAcl(subject.had, subject.document);
+    case KeptAclHeld::kGone:
+      return GoneText(subject, stopped);
     case KeptAclHeld::kPutBackUnknown:
       return subject.object + " holds " + subject.made + "; the ACL " + subject.had +
              " cannot be sent with " + subject.made_by + " (" + subject.refusal + "), and " +
@@ -52,6 +67,7 @@ std::string KeptAclNotOnText(const KeptAclSubject& subject, KeptAclHeld held,
     case KeptAclHeld::kOwnerOnly:
     case KeptAclHeld::kOwnerOnlyIfMade:
     case KeptAclHeld::kPutBackRefused:
+    case KeptAclHeld::kPutBackRefusedUnderFormerOwner:
       break;
   }
   return OwnerOnlyText(subject, held, stopped);
@@ -73,6 +89,13 @@ std::string CopyAclNotOnText(const std::string& source, const std::string& targe
     case KeptAclHeld::kPutBackRefused:
       return "The copy " + target + " holds its owner's grants only" + kOrReplaced + ": " + cannot +
              "), and putting it on the copy afterwards was refused. " + keeps;
+    case KeptAclHeld::kPutBackRefusedUnderFormerOwner:
+      return "The copy " + target + " holds its owner's grants only: " + cannot + "), and " +
+             RefusedUnderFormerOwnerText("on the copy under the owner of " + source) + ". " + keeps;
+    case KeptAclHeld::kGone:
+      return "No object is under " + target + " now: the copy was deleted since it was made, " +
+             "and the ACL of " + source + ", which cannot be sent with the copy (" + refusal +
+             "), was not put on it. " + keeps;
     default:
       return "The copy " + target + " holds its owner's grants only: " + cannot +
              "), and putting it on the copy afterwards failed. " + keeps;
@@ -93,6 +116,13 @@ std::string SelfCopyAclNotOnText(const std::string& target, const std::string& r
     case KeptAclHeld::kPutBackRefused:
       return target + " was copied onto itself and holds its owner's grants only" + kOrReplaced +
              ": " + cannot + "putting it back afterwards was refused" + the_acl;
+    case KeptAclHeld::kPutBackRefusedUnderFormerOwner:
+      return target + " was copied onto itself and holds its owner's grants only: " + cannot +
+             RefusedUnderFormerOwnerText("back under its former owner") + the_acl;
+    case KeptAclHeld::kGone:
+      return "No object is under " + target + " now: it was deleted since it was copied onto " +
+             "itself, and its ACL, which cannot be sent with the copy (" + refusal +
+             "), was not put back" + the_acl;
     default:
       return target + " was copied onto itself and holds its owner's grants only: " + cannot +
              "putting it back afterwards failed" + the_acl;

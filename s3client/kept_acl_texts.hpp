@@ -20,8 +20,17 @@ enum class KeptAclHeld {
   // kOwnerOnly, or another writer's object that replaced it: the put-back
   // was refused, as it is on another account's object.
   kPutBackRefused,
+  // kOwnerOnly: the put-back went under the ACL's former owner, as the
+  // requester could not be learned, and was refused.
+  kPutBackRefusedUnderFormerOwner,
+  kGone,         // no object under the key now: the one made was deleted since
   kOtherObject,  // another object took the key
 };
+
+// Why the ACL is not on the object after kPutBackRefusedUnderFormerOwner:
+// "the bucket list, which names the requester, could not be read, so it
+// went " `where` " and was refused".
+std::string RefusedUnderFormerOwnerText(const std::string& where);
 
 // The object a line is about and the ACL it was to hold.
 struct KeptAclSubject {
@@ -39,15 +48,17 @@ struct KeptAclSubject {
 };
 
 // What a line says of the subject's object (see KeptAclHeld), and why the
-// ACL is not on it (`stopped`, as "putting it back failed"). Empty when
-// there is nothing to say: none made yet, or the ACL is on it.
+// ACL is not on it (`stopped`, as "putting it back failed"; for kGone what
+// is known of the object made, or nothing). Empty when there is nothing to
+// say: none made yet, or the ACL is on it.
 std::string KeptAclNotOnText(const KeptAclSubject& subject, KeptAclHeld held,
                              const std::string& stopped);
 
 // The same for a copy to another key (`source` keeps its ACL, which the copy
 // could not carry): kOwnerOnlyIfMade after a copy whose outcome is not
-// known, kOwnerOnly after a put-back that failed, kPutBackRefused and
-// kPutBackUnknown after one refused or not told.
+// known, kOwnerOnly after a put-back that failed, kPutBackRefused (or
+// kPutBackRefusedUnderFormerOwner) and kPutBackUnknown after one refused or
+// not told, kGone after one that found no object.
 std::string CopyAclNotOnText(const std::string& source, const std::string& target,
                              const std::string& refusal, KeptAclHeld held);
 

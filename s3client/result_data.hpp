@@ -46,6 +46,10 @@ struct AWS_RESULT_DATA {
   // The request went to an object the command has just made: a 404 there is
   // no mistyped key, and no advice to look for one fits.
   bool key_just_made = false;
+  // The request put an ACL document back under the owner it was read with,
+  // the requester not being known: on an object that is the requester's
+  // now, a refusal is what that gets, and no advice on credentials fits.
+  bool acl_under_former_owner = false;
   // The request read an object's or a bucket's ACL (GET ?acl): its refusal
   // may be what stopped a command that keeps that ACL.
   bool acl_read = false;

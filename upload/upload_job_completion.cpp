@@ -530,6 +530,10 @@ std::string CUploadJobCompleter::PutBackStopText(JobAcl::Held held) {
            "and the ACL could not be read back)";
   }
   if (held == JobAcl::Held::kPutBackRefused) return "putting it back was refused";
+  if (held == JobAcl::Held::kPutBackRefusedUnderFormerOwner) {
+    return RefusedUnderFormerOwnerText("back under its former owner");
+  }
+  if (held == JobAcl::Held::kGone) return "the uploaded file was deleted since it was made";
   return "putting it back failed";
 }
 

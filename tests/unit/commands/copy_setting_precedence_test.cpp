@@ -193,7 +193,8 @@ TEST_F(CopySettingPrecedence, TheSourcesAclGoesWithTheCopyInPlaceOfATypedOne) {
 // owner's until then. The copy is the copying account's: the ACL goes on
 // under that owner, read from the copy, with every grant the source's had.
 // When that put fails, the copy holds less than it should: the command
-// fails, and the line names the copy; when its reply was lost, the ACL read
+// fails, and the line names the copy (or says that none is under its key
+// now); when its reply was lost, the ACL read
 // back tells whether it is on, and when that read fails too, the line says
 // that it is not known.
 TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
@@ -213,9 +214,6 @@ TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
   const std::string not_on = "The copy d/b holds its owner's grants only" + cannot +
                              "putting it on the copy afterwards failed. s/a keeps its ACL.\n";
   const std::string lost = "d/b: com_err:52 - Empty reply from server - ";
-  const std::string denied =
-      "d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the "
-      "correct Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth' - ";
   const struct {
     LoopbackCommandCase c;
     std::string put;  // the document put on the copy
@@ -248,6 +246,8 @@ TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
         sent,
         "Done. Copied s/a to d/b\n"},
        acl_put_back::kKept},
+      // Refused as the ACL goes under the owner of the source for want of
+      // the requester: neither the credentials nor another writer's object.
       {{"-keep:acl, the bucket list refused and the ACL put refused",
         Command_copy,
         Copy({"-keep:acl"}),
@@ -255,8 +255,18 @@ TEST_F(CopySettingPrecedence, AnAclGrantHeadersCannotCarryIsPutOnTheCopyAfter) {
          Fixed("403 Forbidden")},
         1,
         sent,
-        denied + "The copy d/b holds its owner's grants only, or another writer's"},
+        "d/b: 403 - 403 Forbidden - The copy d/b holds its owner's grants only" + cannot +
+            "the bucket list, which names the requester, could not be read, so it went on the "
+            "copy under the owner of s/a and was refused. s/a keeps its ACL.\n"},
        acl_put_back::kKept},
+      // Gone since it was made: no advice to look for a mistyped key.
+      {{"-keep:acl, no object under the key of the copy", Command_copy, Copy({"-keep:acl"}),
+        then({Fixed("404 Not Found", "<Error><Code>NoSuchKey</Code><Message>m</Message></Error>")}),
+        1, sent,
+        "d/b: 404 - NoSuchKey - m - No object is under d/b now: the copy was deleted since it was "
+        "made, and the ACL of s/a, which cannot be sent with the copy (the grantee 'r,s' cannot "
+        "be written in a grant header), was not put on it. s/a keeps its ACL.\n"},
+       acl_put_back::kKeptUnderWriter},
       {{"-keep:acl, the ACL put's reply lost, the ACL read back on the copy", Command_copy,
         Copy({"-keep:acl"}),
         then({loopback::Cut(Fixed("200 OK"), 0), acl_put_back::KeptOnObject()}), 0, read_back,

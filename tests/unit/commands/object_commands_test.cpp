@@ -106,19 +106,17 @@ TEST_F(ObjectCommands, CopyWhoseAclStepFailsWarnsAndFails) {
       "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z</LastModified>"
       "<ETag>&quot;new&quot;</ETag></CopyObjectResult>";
   // The bucket list refused, the source's ACL goes on as it was read: the
-  // put-back refused as well.
+  // put-back refused as well, which the line explains by the bucket list.
   loopback::Server server({SourceHeadReply(), Fixed("200 OK", "<AccessControlPolicy/>"),
                            Fixed("200 OK", copied), Fixed("403 Forbidden"),
                            Fixed("403 Forbidden")});
   Use(server);
   EXPECT_EQ(Run(Command_copy, {"copy", "s/a", "d/b", "-keep:acl"}), 1);
-  EXPECT_NE(out.find("d/b: 403 - 403 Forbidden - Access denied or the credentials are wrong: set / "
-                     "load the correct Access Key ID and Secret Access Key using commands "
-                     "'saveauth' or 'loadauth' - The copy d/b holds its owner's grants only, or "
-                     "another writer's object that has replaced it since: the ACL of s/a cannot "
-                     "be sent with the copy (it is not an AccessControlPolicy document with an "
-                     "AccessControlList), and putting it on the copy afterwards was refused. s/a "
-                     "keeps its ACL.\n"),
+  EXPECT_NE(out.find("d/b: 403 - 403 Forbidden - The copy d/b holds its owner's grants only: the "
+                     "ACL of s/a cannot be sent with the copy (it is not an AccessControlPolicy "
+                     "document with an AccessControlList), and the bucket list, which names the "
+                     "requester, could not be read, so it went on the copy under the owner of s/a "
+                     "and was refused. s/a keeps its ACL.\n"),
             std::string::npos)
       << out;
   ASSERT_EQ(server.Requests().size(), 5u);

@@ -246,6 +246,48 @@ TEST_F(ObjectMetadata, AKeptAclGoesBackUnderTheRequester) {
   }
 }
 
+// A put-back that finds no object says that none is under the key now,
+// with no advice to look for a mistyped one; one refused when the ACL went
+// under its former owner, as the bucket list could not be read, says so,
+// with no advice on the credentials.
+TEST_F(ObjectMetadata, APutBackLineSaysWhatHappened) {
+  const std::string refusal =
+      "its ACL cannot be sent with the copy (the grantee 'r,s' cannot be written in a grant "
+      "header)";
+  const std::string had = ". The ACL it had: " + acl_put_back::kKept;
+  const struct {
+    const char* what;
+    loopback::Reply list;
+    loopback::Reply put_back;
+    std::string line;
+  } rows[] = {
+      {"no object under the key", acl_put_back::BucketList(),
+       Fixed("404 Not Found", "<Error><Code>NoSuchKey</Code><Message>m</Message></Error>"),
+       "404 - NoSuchKey - m - No object is under bkt/k now: it was deleted since it was copied "
+       "onto itself, and its ACL, which cannot be sent with the copy (the grantee 'r,s' cannot "
+       "be written in a grant header), was not put back" +
+           had},
+      {"refused under the former owner", acl_put_back::BucketListRefused(),
+       acl_put_back::PutBackRefused(),
+       "403 - AccessDenied - m - bkt/k was copied onto itself and holds its owner's grants only: " +
+           refusal +
+           ", and the bucket list, which names the requester, could not be read, so it went back "
+           "under its former owner and was refused" +
+           had},
+  };
+  for (const auto& row : rows) {
+    loopback::Server server(
+        {Head(kCurrent), Fixed("200 OK", acl_put_back::kKept), kCopied, row.list, row.put_back},
+        Fixed("500 Script Ended"));
+    Use(server);
+    client.SetAuth("AKID", "SECRET", "");
+    AWS_RESULT_DATA result;
+    client.SetObjectMetadata("bkt", "k", {"x-amz-meta-a:2"}, false, true, result);
+    EXPECT_EQ(server.Requests().size(), 5u) << row.what;
+    EXPECT_EQ(result.GetErrorText(), row.line) << row.what;
+  }
+}
+
 // The requester is learned once: a second put-back on the same account
 // sends no second bucket list after a list naming the owner, nor after a
 // refusal of the account (401, 403), which holds for its credentials. Any

@@ -373,6 +373,16 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
        "upload (the grantee 'r,s' cannot be written in a grant header), and putting it back was "
        "refused. The ACL it had: <AccessControlPolicy>",
        true},
+      {"the put-back found no object", "-keep:acl",
+       then(keep_start,
+            {Completed(), Head(kBytes.size(), kObjectETag), Copied(kPartETag), list,
+             Fixed("404 Not Found", "<Error><Code>NoSuchKey</Code><Message>m</Message></Error>")}),
+       1,
+       "\nb/d/a.txt: 404 - NoSuchKey - m - No object is under b/d/a.txt now: the uploaded file "
+       "was deleted since it was made, and the ACL it had, which cannot be sent with the upload "
+       "(the grantee 'r,s' cannot be written in a grant header), was not put back. The ACL it "
+       "had: <AccessControlPolicy>",
+       true},
       {"a continued upload", "", then(continued, {Copied(kPartETag), list, Fixed("200 OK")}), 0,
        "Re-applying original ACL ...\n", true},
       // The object checked first: another one's ACL is never read for the

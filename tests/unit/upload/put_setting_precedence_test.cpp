@@ -240,8 +240,10 @@ TEST(PutSettingPrecedence, KeptSettingsGoWithTheUploadOverAnObjectThatExistedOnl
 // known), never under an owner read from the object. When the put-back
 // fails, the file is in error: the line names the object, what it holds,
 // and the ACL it had; refused, the key may hold another writer's object by
-// now; when its reply was lost, the ACL read back tells whether it is on,
-// and when that read fails too, the line says that it is not known.
+// now, unless the ACL went under its former owner for want of the
+// requester, which the line names instead; when no object is under the key,
+// the line says so; when its reply was lost, the ACL read back tells whether
+// it is on, and when that read fails too, the line says that it is not known.
 TEST(PutSettingPrecedence, AKeptAclGrantHeadersCannotCarryIsPutBackAfterTheUpload) {
   using acl_put_back::kKept;
   using acl_put_back::kKeptUnderWriter;
@@ -307,6 +309,33 @@ TEST(PutSettingPrecedence, AKeptAclGrantHeadersCannotCarryIsPutBackAfterTheUploa
        sent,
        kKeptUnderWriter,
        error + "400 - InvalidArgument - m - " + not_on},
+      // Gone since the upload: no advice to look for a mistyped key.
+      {"no object under the key",
+       kKept,
+       {list, NotFound()},
+       sent,
+       kKeptUnderWriter,
+       error +
+           "404 - NoSuchKey - The specified key does not exist. - No object is under b/k/f.txt "
+           "now: the uploaded file was deleted since it was made, and the ACL it had, which "
+           "cannot be sent with the upload (the grantee 'r,s' cannot be written in a grant "
+           "header), was not put back. The ACL it had: " +
+           kKept + "\n"},
+      // Under its former owner, as the requester is not known, the ACL is
+      // refused on the object that is the requester's now: no advice on
+      // credentials, nor another writer's object, explains it.
+      {"the bucket list refused, the put-back refused",
+       kKept,
+       {acl_put_back::BucketListRefused(), acl_put_back::PutBackRefused()},
+       sent,
+       kKept,
+       error +
+           "403 - AccessDenied - m - b/k/f.txt holds the uploaded file with its owner's grants "
+           "only, not the ACL it had: that ACL" +
+           refusal +
+           "the bucket list, which names the requester, could not be read, so it went back "
+           "under its former owner and was refused. The ACL it had: " +
+           kKept + "\n"},
       {"reply lost, read back on",
        kKept,
        {list, lost_reply, acl_put_back::KeptOnObject()},
