@@ -13,9 +13,11 @@ namespace {
 // that read failing leaves the upload completed all the same.
 constexpr const char* kUncheckedCompletion =
     "The upload was completed, but the HEAD request that checks the object after it failed.";
+// None found: the upload may have been stored and deleted since, or never
+// stored in spite of the reply.
 constexpr const char* kCompletedObjectGone =
-    "The upload was completed, but the HEAD request that checks the object after it found none "
-    "under the key.";
+    "The service's reply to the completion named no ETag, and the HEAD request that checks the "
+    "object after it found none under the key: whether the upload was stored is not known.";
 constexpr int32_t kStatusNotFound = 404;
 
 }  // namespace

@@ -381,11 +381,13 @@ void CUploadJobCompleter::NoteCompletion(JobAcl& acl, CompletionMade made) {
     case CompletionMade::kUnchecked:
       acl.held = JobAcl::Held::kOwnerOnly;
       return;
-    // None under the key after a completion: whether the upload is stored is
-    // as little known as after a completion whose reply never came.
     case CompletionMade::kMaybe:
-    case CompletionMade::kGone:
       acl.held = JobAcl::Held::kOwnerOnlyIfMade;
+      return;
+    // None under the key after a completion: whether the upload was stored
+    // is not known, only that the key holds nothing now.
+    case CompletionMade::kGone:
+      acl.held = JobAcl::Held::kGone;
       return;
     case CompletionMade::kOtherObject:
       acl.held = JobAcl::Held::kOtherObject;
@@ -398,9 +400,8 @@ std::string CUploadJobCompleter::CompletionStopText(CompletionMade made) {
   if (made == CompletionMade::kUnchecked) {
     return "it was not put back, as the object could not be checked";
   }
-  if (made == CompletionMade::kGone) {
-    return "it was not put back, as no object was found under the key";
-  }
+  // The completion's error says what the check found.
+  if (made == CompletionMade::kGone) return std::string();
   return "it was not put back, as the upload's completion failed";
 }
 

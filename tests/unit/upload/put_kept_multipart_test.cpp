@@ -333,13 +333,16 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
                    "</CompleteMultipartUploadResult>"),
              Head(kBytes.size(), kObjectETag), Copied(kPartETag), list, Fixed("200 OK")}),
        0, "Re-applying original ACL ...\n", true},
-      // None under the key after the completion: the ACL is named as after a
-      // completion whose outcome is not known.
+      // None under the key after the completion: whether the upload was
+      // stored is not known, and nothing holds it or the ACL.
       {"the completion's result without an ETag, none under the key after it", "-keep:acl",
        then(keep_start, {completed_without_etag, Fixed("404 Not Found")}), 1,
-       "b/d/a.txt: 404 - 404 Not Found - The upload was completed, but the HEAD request that "
-       "checks the object after it found none under the key. If the upload was stored, " +
-           kept + "no object was found under the key" + the_acl,
+       "b/d/a.txt: 404 - 404 Not Found - The service's reply to the completion named no ETag, "
+       "and the HEAD request that checks the object after it found none under the key: whether "
+       "the upload was stored is not known. No object is under b/d/a.txt now: the ACL it had, "
+       "which cannot be sent with the upload (the grantee 'r,s' cannot be written in a grant "
+       "header), was not put back" +
+           the_acl,
        false},
       {"the completion's result without an ETag, another object under the key", "-keep:acl",
        then(keep_start, {completed_without_etag, another}), 1, other_line, false},

@@ -150,8 +150,9 @@ TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
        {kCompletedWithoutETagText, Fixed("404 Not Found")},
        1,
        {"HEAD " + kKey},
-       failed + "404 - 404 Not Found - The upload was completed, but the HEAD request that "
-                "checks the object after it found none under the key.\n"},
+       failed + "404 - 404 Not Found - The service's reply to the completion named no ETag, and "
+                "the HEAD request that checks the object after it found none under the key: "
+                "whether the upload was stored is not known.\n"},
       {"an empty ETag and the object unread",
        {kCompletedWithoutETagText, Fixed("500 Internal Server Error")},
        1,
