@@ -34,8 +34,8 @@
 # foreign-upload/FORM (plain, keep), stamp-line/WHERE (top, folder,
 # other-bucket), acl-disabled/COMMAND (relay, setmeta, single, multipart,
 # copy, resume), others-object/COMMAND (single, multipart, setmeta,
-# copy) and replaced/COMMAND (single, setmeta, multipart, before-setmeta-copy,
-# before-stamp-copy, before-unstamp-copy, before-copy,
+# copy, lookup-throttled) and replaced/COMMAND (single, setmeta, multipart,
+# before-setmeta-copy, before-stamp-copy, before-unstamp-copy, before-copy,
 # before-setmeta-copy-granted, and honoured-before-setmeta-copy,
 # honoured-before-stamp-copy, honoured-before-unstamp-copy,
 # honoured-before-copy through a relay that honours the copy's condition),
@@ -926,6 +926,34 @@ case_others_object() {
   expect_others_grants "$target" "$owner_id"
 }
 
+# A bucket list answered 429 (throttled) leaves the requester unknown for
+# that put-back only: its file's ACL goes back under its former owner, which
+# the server refuses, and the line says why; the next file's put-back asks
+# for the list again and puts its ACL back under the owner.
+case_others_lookup_throttled() {
+  local prefix=ow-lookup name acl
+  local -a under_owner=()
+  mkdir -p "$work/lookup"
+  printf 'new bytes of a' >"$work/lookup/a.txt"
+  printf 'new bytes of b' >"$work/lookup/b.txt"
+  make_others "$prefix/a.txt"
+  make_others "$prefix/b.txt"
+  use_relay --rule fail:429 --match '^GET /$'
+  run "$through_relay" "put $work/lookup/*.txt $bucket/$prefix/ -keep -t:1"
+  expect_status 1
+  expect_line "the bucket list, which names the requester, could not be read, so it went back under its former owner and was refused."
+  expect_no_line "may not do this"
+  [ "$(logged '^GET /$' | wc -l)" = 2 ] ||
+    fail "the bucket list was not asked for again: $(logged '^' | cut -f1)"
+  for name in a b; do
+    acl="$(object_acl "$prefix/$name.txt")"
+    [[ "$acl" == *"<Owner><ID>$owner_id</ID>"* ]] || fail "$prefix/$name.txt is not the owner's: $acl"
+    [ "$(grants_in <<<"$acl" | wc -l)" = 1 ] || under_owner+=("$name")
+  done
+  [ "${#under_owner[@]}" = 1 ] || fail "not one ACL went back: ${under_owner[*]}"
+  expect_others_grants "$prefix/${under_owner[0]}.txt" "$owner_id"
+}
+
 # --- Another account replaces the key ------------------------------------
 
 # An object of the owner whose ACL grants the other user WRITE (which grant
@@ -1174,6 +1202,7 @@ run_case others-object/setmeta case_others_object setmeta meta.txt \
   "setmeta $bucket/ow-setmeta/meta.txt -meta:x-amz-meta-a:1"
 run_case others-object/copy case_others_object copy src.txt \
   "copy $bucket/ow-copy/src.txt $bucket/ow-copy/dst.txt -keep:acl" ow-copy/dst.txt
+run_case others-object/lookup-throttled case_others_lookup_throttled
 replaced_line="or another writer's object that has replaced it since"
 run_case replaced/single case_replaced single one.txt \
   "put $work/one.txt $bucket/rp-single/ -keep" "$replaced_line" \
