@@ -138,7 +138,7 @@ TEST(ObjectVariables, HeaderVariablesReadNamesInAnyLetterCase) {
       {"X-Amz-Expiration", "expiry-date=\"Fri, 23 Dec 2050 00:00:00 GMT\"", "expiry_date",
        "2050-12-23"},
       {"X-Amz-Restore", restored, "glacier_restored", "true"},
-      {"X-AMZ-RESTORE", restored, "restore_ongoing_request", "false"},
+      {"X-AMZ-RESTORE", "ongoing-request=\"true\"", "restore_ongoing_request", "true"},
       {"X-Amz-Restore", restored, "restore_expiry_date", "2050-12-23"},
       {"X-Amz-Meta-Color", "Red", "x-amz-meta-color", "Red"},
   };

@@ -113,6 +113,9 @@ TEST_F(ObjectMetadata, TheCopySendsBackNoReplyHeaderInAnyLetterCase) {
        true,
        {"CONTENT-TYPE: text/plain", "X-AMZ-META-A: 1", "x-amz-meta-b: 5"}},
   };
+  // A copy that declared the object's length would send no body, and the
+  // server would wait for one: the time-out ends such a wait.
+  client.SetTimeoutMs(10000);
   for (const auto& row : rows) {
     loopback::Server server({row.spelled(Head(rgw_head)), kCopied});
     Use(server);
