@@ -50,6 +50,11 @@ bool RemoveHeader(HeaderMap& headers, const std::string& name, bool no_case) {
   return true;
 }
 
+size_t RemoveHeaderInAnyCase(HeaderMap& headers, const std::string& name) {
+  return std::erase_if(
+      headers, [&name](const auto& header) { return EqualsIgnoringAsciiCase(header.first, name); });
+}
+
 bool GetHeaderInto(const HeaderMap& headers, const std::string& name, std::string& value,
                    bool no_case) {
   auto it = FindHeader<const HeaderMap, HeaderMap::const_iterator>(headers, name, no_case);
@@ -58,8 +63,9 @@ bool GetHeaderInto(const HeaderMap& headers, const std::string& name, std::strin
   return true;
 }
 
-bool GetHeaderUInt64(const HeaderMap& headers, const std::string& name, uint64_t& value) {
-  auto it = headers.find(name);
+bool GetHeaderUInt64(const HeaderMap& headers, const std::string& name, uint64_t& value,
+                     bool no_case) {
+  auto it = FindHeader<const HeaderMap, HeaderMap::const_iterator>(headers, name, no_case);
   if (it == headers.end()) return false;
   errno = 0;
   char* end = nullptr;
@@ -70,8 +76,8 @@ bool GetHeaderUInt64(const HeaderMap& headers, const std::string& name, uint64_t
 }
 
 bool GetHeaderTime(const HeaderMap& headers, const std::string& name,
-                   boost::posix_time::ptime& time) {
-  auto it = headers.find(name);
+                   boost::posix_time::ptime& time, bool no_case) {
+  auto it = FindHeader<const HeaderMap, HeaderMap::const_iterator>(headers, name, no_case);
   if (it == headers.end()) return false;
   time = HTTP_Date_2_PTime(it->second);
   return true;

@@ -18,7 +18,7 @@ AWS_S3_Object AWS::HeadObject(const std::string& bucket, const std::string& key,
   object.Bucket = bucket;
   object.Key = key;
   object.headers = std::move(request.response_headers);
-  const auto length = object.headers.find("Content-Length");
+  const auto length = FindHeaderNoCase(object.headers, "Content-Length");
   uint64_t size = 0;
   if (length != object.headers.end() && !ReadObjectSize(length->second, size)) {
     SetImpossibleSizeError(result, "the object", length->second);

@@ -56,8 +56,10 @@ std::string BucketOfResource(const std::string& resource) {
 
 std::string BuildV2StringToSign(const std::string& method, const HeaderMap& request_headers,
                                 const std::string& request_date, const std::string& resource) {
-  std::string text = method + "\n" + GetHeaderValue(request_headers, "Content-MD5", "", false) +
-                     "\n" + GetHeaderValue(request_headers, "Content-Type", "", false) + "\n" +
+  // A header goes out under the name it is stored with, which may be a
+  // reply's own spelling ("content-type" from a HEAD that setmeta sends back).
+  std::string text = method + "\n" + GetHeaderValue(request_headers, "Content-MD5", "", true) +
+                     "\n" + GetHeaderValue(request_headers, "Content-Type", "", true) + "\n" +
                      request_date + "\n";
   // Sorted by the lower-cased name, as the service sorts them: the map's own
   // order puts "X-Amz-..." (as a HEAD reply spells some) before "x-amz-...".

@@ -1,7 +1,6 @@
 #include "s3client/s3_object.hpp"
 
 #include "foundation/text_lists.hpp"
-#include "foundation/time_texts.hpp"
 
 AWS_S3_Object::AWS_S3_Object(const AWS_S3_Object& other)
     : Key(other.Key),
@@ -48,19 +47,18 @@ void AWS_S3_Object::Clear() {
 
 void AWS_S3_Object::SetFromResponseHeaders() {
   std::string value;
-  if (GetHeaderInto(headers, "ETag", value, false)) ETag = value;
+  if (GetHeaderInto(headers, "ETag", value, true)) ETag = value;
   std::erase(ETag, '"');
   uint64_t size = 0;
-  if (GetHeaderUInt64(headers, "Content-Length", size)) Size = size;
-  if (GetHeaderInto(headers, "Last-Modified", value, false)) {
-    LastModified = HTTP_Date_2_PTime(value);
-  }
+  if (GetHeaderUInt64(headers, "Content-Length", size, true)) Size = size;
+  boost::posix_time::ptime time;
+  if (GetHeaderTime(headers, "Last-Modified", time, true)) LastModified = time;
 }
 
 void AWS_S3_Object::RemoveTransportHeaders() {
   for (const char* name :
        {"Accept-Ranges", "Date", "Server", "x-amz-request-id", "Transfer-Encoding", "x-amz-id-2"}) {
-    headers.erase(name);
+    RemoveHeaderInAnyCase(headers, name);
   }
 }
 
@@ -71,5 +69,5 @@ void AWS_S3_Object::RemoveContentHeaders() {
 void AWS_S3_Object::RemoveHeaderList(const std::string& names) {
   std::vector<std::string> list;
   SplitString(names, list, "|", true);
-  for (const std::string& name : list) RemoveHeader(headers, name, false);
+  for (const std::string& name : list) RemoveHeaderInAnyCase(headers, name);
 }

@@ -47,15 +47,16 @@ class AWS_S3_Object {
   // Every field back to its constructed value.
   void Clear();
 
-  // ETag (quotes removed), Size and LastModified from the header map, by
-  // exact name; a missing header leaves its field unchanged.
+  // ETag (quotes removed), Size and LastModified from the header map, the
+  // names in any letter case; a missing header leaves its field unchanged.
   void SetFromResponseHeaders();
   // Drops the headers of the transport, keeping the object's own and its
-  // metadata.
+  // metadata. Names in any letter case go: a copy that sends the object's
+  // headers back must not send the reply's Date beside its own.
   void RemoveTransportHeaders();
   // Drops "ETag", "Content-Length" and "Last-Modified".
   void RemoveContentHeaders();
-  // Drops every header named in a "|"-separated list (exact names).
+  // Drops every header named in a "|"-separated list, in any letter case.
   void RemoveHeaderList(const std::string& names);
 
   void SetVersionEntry(bool on) { SetFlag(kVersionEntry, on); }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A relay between the program and the test S3 server that writes down every
-request, can break one of them and can answer as a bucket whose ACLs are
-disabled.
+request, can break one of them, can answer as a bucket whose ACLs are
+disabled and can write the names of reply headers in lower case.
 
 Each request the program sends goes to the server on a connection of its
 own, which the server closes after its reply, and the reply goes back whole;
@@ -43,11 +43,16 @@ is logged with the rule field "refused" and counts for no rule. A GET of an
 ACL passes, and the server answers it (for a private object: its owner's
 full control, as such a bucket does).
 
+With --lower-case-names every reply goes back with the name of each header
+written in lower case ("etag:", "last-modified:", "x-amz-meta-color:"), its
+value untouched, as Envoy writes HTTP/1.1 replies by default and servers
+built on hyper do; header names are case-insensitive (RFC 9110, 5.1).
+
 Usage:
   fault_relay.py --server HOST:PORT --port-file FILE --log FILE
                  [--rule RULE --match REGEX [--nth N] [--header NAME]
                   [--held FILE --release FILE] [--run RUN_FILE]] [--acl-disabled]
-                 [--honour-copy-condition]
+                 [--honour-copy-condition] [--lower-case-names]
 The relay's port is written to the port file once it listens; it serves until
 it is killed.
 """
@@ -152,6 +157,19 @@ def error_reply(status, code=None, message="The relay failed this request."):
              "Connection: close\r\n\r\n") % (status, reason, len(body))).encode() + body
 
 
+def with_lower_case_names(reply):
+    """The reply with each header name of its header block in lower case."""
+    head, end, body = reply.partition(b"\r\n\r\n")
+    if not end:
+        return reply
+    status, *lines = head.split(b"\r\n")
+    named = []
+    for line in lines:
+        name, colon, value = line.partition(b":")
+        named.append(name.lower() + colon + value)
+    return b"\r\n".join([status] + named) + end + body
+
+
 class Relay:
     def __init__(self, settings):
         self.settings = settings
@@ -183,6 +201,11 @@ class Relay:
         with self.lock, open(self.settings.log, "a", encoding="utf-8", errors="replace") as out:
             out.write("\t".join(fields) + "\n")
 
+    def answer(self, client, reply):
+        if self.settings.lower_case_names:
+            reply = with_lower_case_names(reply)
+        client.sendall(reply)
+
     def hold(self):
         open(self.settings.held, "w").close()
         while not os.path.exists(self.settings.release):
@@ -208,17 +231,17 @@ class Relay:
                 client.sendall(b"HTTP/1.1 100 Continue\r\n\r\n")
             body = read_body(client, int(header_value(pairs, "content-length") or 0), rest)
             if rule is None:
-                client.sendall(ask_server(self.settings.server, lines, body))
+                self.answer(client, ask_server(self.settings.server, lines, body))
             elif rule == "refused":
-                client.sendall(error_reply(*ACL_REFUSAL))
+                self.answer(client, error_reply(*ACL_REFUSAL))
             elif rule == "precondition":
-                client.sendall(error_reply(*PRECONDITION_FAILED))
+                self.answer(client, error_reply(*PRECONDITION_FAILED))
             elif rule.startswith("fail:"):
-                client.sendall(error_reply(int(rule[len("fail:"):])))
+                self.answer(client, error_reply(int(rule[len("fail:"):])))
             elif rule == "after":
                 reply = ask_server(self.settings.server, lines, body)
                 subprocess.run([self.settings.run], check=False)
-                client.sendall(reply)
+                self.answer(client, reply)
             else:
                 if rule == "made":
                     ask_server(self.settings.server, lines, body)
@@ -239,6 +262,7 @@ def settings_from(argv):
     parser.add_argument("--run")
     parser.add_argument("--acl-disabled", action="store_true")
     parser.add_argument("--honour-copy-condition", action="store_true")
+    parser.add_argument("--lower-case-names", action="store_true")
     settings = parser.parse_args(argv)
     if settings.rule is None:
         return settings

@@ -52,6 +52,16 @@ region), and
 server's address, for example). Placeholders
 {{HOME}}, {{WORK}}, {{TEMP}} and {{ENV:NAME}} also work in args, env, created
 files and folder arguments.
+
+A case file of an S3 suite can run a second time with the program behind a
+relay (lower_case_names_rgw.sh): CORVANTIS_TEST_S3_ENDPOINT then names the
+relay, and the setup and check scripts reach the server itself at
+CORVANTIS_TEST_S3_SERVER_ENDPOINT. With CORVANTIS_TEST_REPLY_NAMES=lower the
+relay writes every reply header name in lower case, and the program prints a
+reply's names (getmeta, ls -showmeta) as they came: wherever an expected text
+names a header the server writes with capitals as the program prints a
+reply's header ("Content-Type:" at the start of a line or after a blank), the
+name is expected in lower case.
 """
 import argparse
 import os
@@ -91,9 +101,26 @@ SECTION = re.compile(r"^--- (\S+)(?: (.*))?$")
 SCRIPT_PRELUDE = """set -euo pipefail
 if [ -n "${CORVANTIS_TEST_S3_ENDPOINT:-}" ]; then
   work="$PWD"
+  CORVANTIS_TEST_S3_ENDPOINT="${CORVANTIS_TEST_S3_SERVER_ENDPOINT:-$CORVANTIS_TEST_S3_ENDPOINT}"
   source "$CASES_HELPERS/s3cmd_config.sh"
 fi
 """
+
+# The reply headers the test server names with capital letters, as the
+# program prints a reply's header: at the start of a line or after a blank or
+# a ";" (getmeta, ls -showmeta), the name followed by ":". (A typed name it
+# repeats in quotes is not a reply's.)
+CAPITALISED_REPLY_NAMES = re.compile(
+    r"(?<![^\s;])(Accept-Ranges|Cache-Control|Content-Disposition|Content-Encoding|Content-Language"
+    r"|Content-Length|Content-Type|Date|ETag|Expires|Last-Modified)(?=:)")
+
+
+def as_printed(text):
+    """The expected text as the program prints it: with the reply's header
+    names in lower case when the replies come so."""
+    if os.environ.get("CORVANTIS_TEST_REPLY_NAMES") != "lower":
+        return text
+    return CAPITALISED_REPLY_NAMES.sub(lambda m: m.group(1).lower(), text)
 
 
 class Run:
@@ -147,7 +174,7 @@ def substitute(text, folders):
 
 
 def expected_regex(text, folders):
-    text = substitute(text, folders).replace("{{START}}", START)
+    text = as_printed(substitute(text, folders)).replace("{{START}}", START)
     text = text.replace("{{BANNER}}", BANNER.rstrip("\n"))
     parts = re.split(r"(\{\{TIME\}\}|\{\{ANY\}\})", text)
     out = []
@@ -273,11 +300,11 @@ def check_run(binary, run, folders, label):
                                     f"{argument}\n--- got\n{err}")
         elif kind == "stdout-lacks":
             for line in lines:
-                if substitute(line, folders) in out:
+                if as_printed(substitute(line, folders)) in out:
                     failures.append(f"{label}: stdout must not hold {line!r}\n--- got\n{out}")
         elif kind == "output-lacks":
             for line in lines:
-                if substitute(line, folders) in out + err:
+                if as_printed(substitute(line, folders)) in out + err:
                     failures.append(f"{label}: the output must not hold {line!r}\n--- got\n{out}{err}")
         elif kind == "home-lacks":
             stored = home_files_text(folders["HOME"])

@@ -116,6 +116,39 @@ TEST(ObjectVariables, Metadata) {
   EXPECT_EQ(ValueOn("x-amz-meta-my-key = \"v1\"", MakeObject("b", 1)), "false");
 }
 
+// The header variables read the object's headers in any letter case: a front
+// end may write a reply's names in lower case (Envoy), a service in another.
+TEST(ObjectVariables, HeaderVariablesReadNamesInAnyLetterCase) {
+  const std::string restored =
+      "ongoing-request=\"false\", expiry-date=\"Fri, 23 Dec 2050 00:00:00 GMT\"";
+  const struct {
+    const char* header;
+    std::string value;
+    const char* expression;
+    std::string result;
+  } rows[] = {
+      {"Cache-Control", "max-age=60", "cache-control", "max-age=60"},
+      {"CACHE-CONTROL", "max-age=60", "s3_object_max_age", "60"},
+      {"Content-Type", "image/gif", "content-type", "image/gif"},
+      {"X-Amz-Server-Side-Encryption", "AES256", "x-amz-server-side-encryption", "AES256"},
+      {"X-AMZ-WEBSITE-REDIRECT-LOCATION", "/b.html", "x-amz-website-redirect-location", "/b.html"},
+      {"X-Amz-Version-Id", "v7", "x-amz-version-id", "v7"},
+      {"X-Amz-Expiration", "expiry-date=\"Fri, 23 Dec 2050 00:00:00 GMT\"", "s3_object_expires",
+       "true"},
+      {"X-Amz-Expiration", "expiry-date=\"Fri, 23 Dec 2050 00:00:00 GMT\"", "expiry_date",
+       "2050-12-23"},
+      {"X-Amz-Restore", restored, "glacier_restored", "true"},
+      {"X-AMZ-RESTORE", "ongoing-request=\"true\"", "restore_ongoing_request", "true"},
+      {"X-Amz-Restore", restored, "restore_expiry_date", "2050-12-23"},
+      {"X-Amz-Meta-Color", "Red", "x-amz-meta-color", "Red"},
+  };
+  for (const auto& row : rows) {
+    AWS_S3_Object object = MakeObject("a.txt", 1);
+    object.headers[row.header] = row.value;
+    EXPECT_EQ(ValueOn(row.expression, object), row.result) << row.header << " " << row.expression;
+  }
+}
+
 TEST(ObjectVariables, RefusedNamesAreSkippedAndNamed) {
   AWS_S3_Object object = MakeObject("a.txt", 7);
   object.headers["x-amz-meta-my.key"] = "odd";

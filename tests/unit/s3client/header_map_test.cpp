@@ -41,21 +41,33 @@ TEST(HeaderMapTest, UInt64TakesTheBaseFromThePrefix) {
   for (const auto& c : cases) {
     HeaderMap headers{{"Content-Length", c.text}};
     uint64_t value = 0;
-    EXPECT_EQ(GetHeaderUInt64(headers, "Content-Length", value), c.ok) << c.text;
+    EXPECT_EQ(GetHeaderUInt64(headers, "Content-Length", value, false), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(value, c.value) << c.text;
     }
   }
+  const HeaderMap lower{{"content-length", "1"}};
   uint64_t value = 0;
-  EXPECT_FALSE(GetHeaderUInt64(HeaderMap{{"content-length", "1"}}, "Content-Length", value));
+  EXPECT_FALSE(GetHeaderUInt64(lower, "Content-Length", value, false));
+  EXPECT_TRUE(GetHeaderUInt64(lower, "Content-Length", value, true));
+  EXPECT_EQ(value, 1u);
 }
 
 TEST(HeaderMapTest, TimeIsReadAsAnHttpDate) {
   const HeaderMap headers{{"Last-Modified", "Wed, 12 Oct 2009 17:50:00 GMT"}, {"Date", "junk"}};
   boost::posix_time::ptime time;
-  EXPECT_TRUE(GetHeaderTime(headers, "Last-Modified", time));
+  EXPECT_TRUE(GetHeaderTime(headers, "Last-Modified", time, false));
   EXPECT_EQ(boost::posix_time::to_iso_extended_string(time), "2009-10-12T17:50:00");
-  EXPECT_TRUE(GetHeaderTime(headers, "Date", time));
+  EXPECT_TRUE(GetHeaderTime(headers, "Date", time, false));
   EXPECT_TRUE(time.is_not_a_date_time());
-  EXPECT_FALSE(GetHeaderTime(headers, "last-modified", time));
+  EXPECT_FALSE(GetHeaderTime(headers, "last-modified", time, false));
+  EXPECT_TRUE(GetHeaderTime(headers, "last-modified", time, true));
+  EXPECT_EQ(boost::posix_time::to_iso_extended_string(time), "2009-10-12T17:50:00");
+}
+
+TEST(HeaderMapTest, RemoveInAnyCaseErasesEverySpelling) {
+  HeaderMap headers{{"Date", "1"}, {"date", "2"}, {"DATE", "3"}, {"Dates", "4"}};
+  EXPECT_EQ(RemoveHeaderInAnyCase(headers, "date"), 3u);
+  EXPECT_EQ(headers, (HeaderMap{{"Dates", "4"}}));
+  EXPECT_EQ(RemoveHeaderInAnyCase(headers, "date"), 0u);
 }

@@ -127,6 +127,37 @@ Reply Chunked(const std::string& status, const std::vector<std::string>& chunks)
   };
 }
 
+namespace {
+
+// The reply with every header name of its header block changed by `change`.
+std::string WithNamesChanged(std::string reply, int (*change)(int)) {
+  const size_t head_end = std::min(reply.find("\r\n\r\n"), reply.size());
+  size_t line_end = reply.find("\r\n");  // the status line's
+  while (line_end < head_end) {
+    const size_t start = line_end + 2;
+    line_end = reply.find("\r\n", start);
+    const size_t colon = std::min(reply.find(':', start), line_end);
+    for (size_t at = start; at < colon; ++at) {
+      reply[at] = static_cast<char>(change(static_cast<unsigned char>(reply[at])));
+    }
+  }
+  return reply;
+}
+
+}  // namespace
+
+Reply LowerCaseNames(Reply whole) {
+  return [=](const Request& request) {
+    return WithNamesChanged(whole(request), [](int c) { return std::tolower(c); });
+  };
+}
+
+Reply UpperCaseNames(Reply whole) {
+  return [=](const Request& request) {
+    return WithNamesChanged(whole(request), [](int c) { return std::toupper(c); });
+  };
+}
+
 Server::Server(std::vector<Reply> script, Reply fallback)
     : script_(std::move(script)), fallback_(std::move(fallback)) {
   listener_ = socket(AF_INET, SOCK_STREAM, 0);

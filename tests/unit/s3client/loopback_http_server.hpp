@@ -45,6 +45,11 @@ Reply Cut(Reply whole, size_t bytes);
 Reply CutAfter(Reply whole, const std::string& text);
 // A chunked reply: the body sent as the given chunks and the last chunk.
 Reply Chunked(const std::string& status, const std::vector<std::string>& chunks);
+// The reply with the name of each header line in lower case, or in upper
+// case, its value untouched: HTTP names are case-insensitive, and front ends
+// such as Envoy write them in lower case.
+Reply LowerCaseNames(Reply whole);
+Reply UpperCaseNames(Reply whole);
 
 class Server {
  public:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <cctype>
 
 #include "loopback_client.hpp"
 #include "unit/s3client/acl_put_back_replies.hpp"
@@ -60,6 +62,38 @@ TEST_F(ObjectHeadCopy, HeadFilterKeepsMatchingHeadersAndTheObjectFields) {
     EXPECT_EQ(object.Bucket, "bkt");
     EXPECT_EQ(object.Key, "dir/k");
     EXPECT_EQ(object.VersionId, "");
+  }
+}
+
+// A front end may write the reply's names in lower case (Envoy) or in any
+// other case: the record reads its fields all the same, drops the reply's
+// transport headers and keeps the rest as they came.
+TEST_F(ObjectHeadCopy, HeadReadsARepliesNamesInAnyLetterCase) {
+  const struct {
+    loopback::Reply (*spelled)(loopback::Reply);
+    int (*letter)(int);
+  } rows[] = {
+      {loopback::LowerCaseNames, [](int c) { return std::tolower(c); }},
+      {loopback::UpperCaseNames, [](int c) { return std::toupper(c); }},
+  };
+  for (const auto& row : rows) {
+    loopback::Server server({row.spelled(HeadReply(kHeadHeaders, 5000000000ULL))});
+    Use(server);
+    AWS_RESULT_DATA result;
+    const AWS_S3_Object object = client.HeadObject("bkt", "dir/k", "", nullptr, result);
+    EXPECT_TRUE(result.RequestSuccess());
+    std::vector<std::string> names;
+    for (const auto& [name, value] : object.headers) names.push_back(name);
+    std::vector<std::string> expected = {"Connection",    "Content-Length", "Content-Type", "ETag",
+                                         "Last-Modified", "x-amz-meta-a",   "x-amz-meta-b"};
+    for (std::string& name : expected) {
+      std::transform(name.begin(), name.end(), name.begin(), row.letter);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(object.ETag, "abc");
+    EXPECT_EQ(object.Size, 5000000000ULL);
+    EXPECT_EQ(object.LastModified, boost::posix_time::time_from_string("2026-01-02 03:04:05"));
   }
 }
 
@@ -225,9 +259,9 @@ TEST_F(ObjectHeadCopy, CopyWithAclCarriesTheSourceListOrWarns) {
   }
 }
 
-TEST(ObjectHeaders, RemoveHeaderListTakesExactTrimmedNames) {
+TEST(ObjectHeaders, RemoveHeaderListTakesTrimmedNamesInAnyCase) {
   AWS_S3_Object object;
   object.headers = {{"ETag", "1"}, {"etag", "2"}, {"Content-Length", "3"}, {"X", "4"}};
-  object.RemoveHeaderList(" ETag | Content-Length||");
-  EXPECT_EQ(object.headers, (HeaderMap{{"X", "4"}, {"etag", "2"}}));
+  object.RemoveHeaderList(" ETag | content-length||");
+  EXPECT_EQ(object.headers, (HeaderMap{{"X", "4"}}));
 }

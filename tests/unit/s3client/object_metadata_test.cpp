@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <boost/algorithm/string/case_conv.hpp>
+#include <set>
+
 #include "loopback_client.hpp"
 #include "unit/s3client/acl_put_back_replies.hpp"
 #include "unit/s3client/replaced_source_replies.hpp"
@@ -83,6 +86,61 @@ TEST_F(ObjectMetadata, MatchingTable) {
       EXPECT_NE(name, "etag");
     }
     EXPECT_EQ(sent, c.sent) << c.wanted.front();
+  }
+}
+
+// A front end may write a HEAD reply's names in lower case (Envoy) or in any
+// other case. The copy sends the object's own headers back once each, as
+// they were signed, and none that describes the reply: its Date beside the
+// request's own, its length or ETag would make the service read another
+// request than the one signed.
+TEST_F(ObjectMetadata, TheCopySendsBackNoReplyHeaderInAnyLetterCase) {
+  const std::string rgw_head = kCurrent +
+                               "Date: Tue, 02 Jan 2026 03:04:06 GMT\r\nServer: Ceph\r\n"
+                               "Accept-Ranges: bytes\r\nx-amz-id-2: i\r\n";
+  const struct {
+    loopback::Reply (*spelled)(loopback::Reply);
+    bool v4;
+    std::vector<std::string> sent;  // the copy's x-amz-meta-* and content-type headers
+  } rows[] = {
+      {loopback::LowerCaseNames,
+       true,
+       {"content-type: text/plain", "x-amz-meta-a: 1", "x-amz-meta-b: 5"}},
+      {loopback::LowerCaseNames,
+       false,
+       {"content-type: text/plain", "x-amz-meta-a: 1", "x-amz-meta-b: 5"}},
+      {loopback::UpperCaseNames,
+       true,
+       {"CONTENT-TYPE: text/plain", "X-AMZ-META-A: 1", "x-amz-meta-b: 5"}},
+  };
+  // A copy that declared the object's length would send no body, and the
+  // server would wait for one: the time-out ends such a wait.
+  client.SetTimeoutMs(10000);
+  for (const auto& row : rows) {
+    loopback::Server server({row.spelled(Head(rgw_head)), kCopied});
+    Use(server);
+    if (row.v4) UseV4();
+    AWS_RESULT_DATA result;
+    client.SetObjectMetadata("bkt", "k", {"x-amz-meta-b:5"}, false, false, result);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(result.RequestSuccess()) << result.GetErrorText();
+    std::set<std::string> names;
+    std::vector<std::string> sent;
+    for (const std::string& line : requests[1].header_lines) {
+      const std::string name = line.substr(0, line.find(':'));
+      const std::string lower = boost::algorithm::to_lower_copy(name);
+      EXPECT_TRUE(names.insert(lower).second) << "sent twice: " << name;
+      if (lower.rfind("x-amz-meta-", 0) == 0 || lower == "content-type") sent.push_back(line);
+      for (const char* reply_only :
+           {"etag", "last-modified", "server", "accept-ranges", "x-amz-request-id", "x-amz-id-2",
+            "x-amz-version-id", "x-rgw-object-type", "keep-alive"}) {
+        EXPECT_NE(lower, reply_only);
+      }
+    }
+    EXPECT_EQ(sent, row.sent);
+    EXPECT_EQ(requests[1].headers.at("content-length"), "0");
+    EXPECT_NE(requests[1].headers.at("date"), "Tue, 02 Jan 2026 03:04:06 GMT");
   }
 }
 
@@ -456,6 +514,20 @@ TEST_F(ObjectMetadata, TheCopyTakesOnlyTheObjectRead) {
        kReadMd5,
        kPublicRead,
        {CopiedAs(kOtherMd5, "x-amz-server-side-encryption-customer-algorithm: AES256\r\n")},
+       {},
+       ""},
+      // The encryption's names in any letter case (a front end may write them so).
+      {"SSE-KMS, its name in upper case",
+       kReadMd5,
+       kKept,
+       {CopiedAs(kOtherMd5, "X-AMZ-SERVER-SIDE-ENCRYPTION: aws:kms\r\n"),
+        acl_put_back::BucketList(), Fixed("200 OK")},
+       {"GET /", "PUT /bkt/k?acl"},
+       ""},
+      {"a customer's key, its name in another case",
+       kReadMd5,
+       kPublicRead,
+       {CopiedAs(kOtherMd5, "X-Amz-Server-Side-Encryption-Customer-Algorithm: AES256\r\n")},
        {},
        ""},
       {"read with an ETag of parts, copied as the MD5 of its bytes",

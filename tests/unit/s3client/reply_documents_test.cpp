@@ -417,16 +417,21 @@ TEST_F(ReplyDocuments, NoEntryAfterTheNextMarker) {
 }
 
 TEST_F(ReplyDocuments, HeadSizeNoObjectCanHaveFails) {
-  for (const std::string length :
-       {"18446744073709551615", "5497558138881", "99999999999999999999999", "12abc"}) {
+  // The length's name in any letter case (a front end may write it so).
+  const std::pair<std::string, std::string> rows[] = {
+      {"Content-Length", "18446744073709551615"},    {"Content-Length", "5497558138881"},
+      {"Content-Length", "99999999999999999999999"}, {"Content-Length", "12abc"},
+      {"content-length", "5497558138881"},           {"CONTENT-LENGTH", "12abc"},
+  };
+  for (const auto& [name, length] : rows) {
     loopback::Server server({[&](const loopback::Request&) {
-      return "HTTP/1.1 200 OK\r\nContent-Length: " + length +
+      return "HTTP/1.1 200 OK\r\n" + name + ": " + length +
              "\r\nConnection: close\r\nETag: \"e\"\r\n\r\n";
     }});
     Use(server);
     AWS_RESULT_DATA result;
     const AWS_S3_Object object = client.HeadObject("b", "k", "", nullptr, result);
-    EXPECT_TRUE(object.Key.empty()) << length;
+    EXPECT_TRUE(object.Key.empty()) << name << ": " << length;
     EXPECT_EQ(result.GetErrorText(),
               "file_err:1465 - The reply could not be read: it gives the object a size of " +
                   length + " bytes, which no object can have (at most 5 TiB).");

@@ -98,11 +98,14 @@ TEST_F(ClientFixture, ErrorReplyFillsTheResult) {
 }
 
 TEST_F(ClientFixture, SuccessKeepsTheUnquotedETag) {
-  loopback::Server server({Fixed("200 OK", "", "ETag: \"abc123\"\r\n")});
-  Point(server);
-  AWS_IO io;
-  EXPECT_TRUE(Get("bucket", io).RequestSuccess());
-  EXPECT_EQ(io.response_etag, "abc123");
+  // The name in any letter case: a front end may write it "etag".
+  for (const std::string name : {"ETag", "etag", "ETAG"}) {
+    loopback::Server server({Fixed("200 OK", "", name + ": \"abc123\"\r\n")});
+    Point(server);
+    AWS_IO io;
+    EXPECT_TRUE(Get("bucket", io).RequestSuccess()) << name;
+    EXPECT_EQ(io.response_etag, "abc123") << name;
+  }
 }
 
 TEST_F(ClientFixture, RegionRedirectSwitchesOnceAndRestoresOnRepeat) {

@@ -19,24 +19,83 @@ TEST(S3Object, FromResponseHeaders) {
   EXPECT_EQ(object.LastModified, boost::posix_time::time_from_string("2026-12-14 14:03:31"));
 
   AWS_S3_Object bare;
-  bare.headers = {{"etag", "\"x\""}, {"content-length", "5"}};  // names are exact
+  bare.headers = {{"ETag", "\"x\""}};
   bare.SetFromResponseHeaders();
-  EXPECT_EQ(bare.ETag, "");
+  EXPECT_EQ(bare.ETag, "x");
   EXPECT_EQ(bare.Size, 0u);
   EXPECT_TRUE(bare.LastModified.is_not_a_date_time());
 }
 
-TEST(S3Object, RemoveTransportHeadersByExactName) {
-  AWS_S3_Object object;
-  object.headers = {{"Date", "d"},       {"date", "kept"},      {"Server", "s"},
-                    {"x-amz-id-2", "i"}, {"x-amz-meta-a", "1"}, {"Content-Type", "t"},
-                    {"ETag", "e"}};
-  object.RemoveTransportHeaders();
-  EXPECT_EQ(
-      object.headers,
-      (HeaderMap{{"date", "kept"}, {"x-amz-meta-a", "1"}, {"Content-Type", "t"}, {"ETag", "e"}}));
-  object.RemoveContentHeaders();
-  EXPECT_EQ(object.headers.count("ETag"), 0u);
+// Header names are case-insensitive: a front end may write a reply's names in
+// lower case (Envoy, servers built on hyper) or in any other case.
+TEST(S3Object, FromResponseHeadersInAnyLetterCase) {
+  const struct {
+    const char* etag;
+    const char* length;
+    const char* modified;
+  } rows[] = {
+      {"etag", "content-length", "last-modified"},
+      {"ETAG", "CONTENT-LENGTH", "LAST-MODIFIED"},
+      {"Etag", "Content-length", "Last-modified"},
+  };
+  for (const auto& row : rows) {
+    AWS_S3_Object object;
+    object.headers = {{row.etag, "\"c2e9-2\""},
+                      {row.length, "6000000"},
+                      {row.modified, "Mon, 14 Dec 2026 14:03:31 GMT"}};
+    object.SetFromResponseHeaders();
+    EXPECT_EQ(object.ETag, "c2e9-2") << row.etag;
+    EXPECT_EQ(object.Size, 6000000u) << row.length;
+    EXPECT_EQ(object.LastModified, boost::posix_time::time_from_string("2026-12-14 14:03:31"))
+        << row.modified;
+  }
+}
+
+// What describes the reply, and with RemoveContentHeaders the object's
+// content, goes in whatever letter case it came, every spelling of it: a
+// copy that sends the rest back must not send a second Date or a length.
+TEST(S3Object, TransportAndContentHeadersGoInAnyLetterCase) {
+  const HeaderMap own{{"Content-Type", "t"}, {"x-amz-meta-a", "1"}, {"x-amz-storage-class", "S"}};
+  const struct {
+    HeaderMap transport;
+    HeaderMap content;
+  } rows[] = {
+      {{{"Accept-Ranges", "bytes"},
+        {"Date", "d"},
+        {"Server", "s"},
+        {"x-amz-request-id", "r"},
+        {"Transfer-Encoding", "chunked"},
+        {"x-amz-id-2", "i"}},
+       {{"ETag", "e"}, {"Content-Length", "5"}, {"Last-Modified", "m"}}},
+      {{{"accept-ranges", "bytes"},
+        {"date", "d"},
+        {"server", "s"},
+        {"x-amz-request-id", "r"},
+        {"transfer-encoding", "chunked"},
+        {"x-amz-id-2", "i"}},
+       {{"etag", "e"}, {"content-length", "5"}, {"last-modified", "m"}}},
+      {{{"ACCEPT-RANGES", "bytes"},
+        {"DATE", "d"},
+        {"SERVER", "s"},
+        {"X-Amz-Request-Id", "r"},
+        {"TRANSFER-ENCODING", "chunked"},
+        {"X-AMZ-ID-2", "i"}},
+       {{"ETAG", "e"}, {"CONTENT-LENGTH", "5"}, {"LAST-MODIFIED", "m"}}},
+      // One name in two spellings in one reply: both go.
+      {{{"Date", "d"}, {"date", "d2"}}, {{"ETag", "e"}, {"etag", "e2"}}},
+  };
+  for (const auto& row : rows) {
+    AWS_S3_Object object;
+    object.headers = own;
+    object.headers.insert(row.transport.begin(), row.transport.end());
+    object.headers.insert(row.content.begin(), row.content.end());
+    object.RemoveTransportHeaders();
+    HeaderMap expected = own;
+    expected.insert(row.content.begin(), row.content.end());
+    EXPECT_EQ(object.headers, expected) << row.transport.begin()->first;
+    object.RemoveContentHeaders();
+    EXPECT_EQ(object.headers, own) << row.content.begin()->first;
+  }
 }
 
 TEST(S3Object, FlagsAndCopies) {

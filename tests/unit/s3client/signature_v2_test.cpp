@@ -41,6 +41,21 @@ TEST(SignatureV2Test, AmzHeadersAreLowerCasedAndSorted) {
             "x-amz-storage-class:STANDARD\n/b/k");
 }
 
+// A header goes out under the name it is stored with: setmeta sends back the
+// Content-Type of a HEAD reply as the reply spelled it. The service reads the
+// header in any case, so the string to sign must too.
+TEST(SignatureV2Test, ContentHeadersInAnyLetterCaseAreSigned) {
+  for (const auto& [md5, type] :
+       {std::pair<std::string, std::string>{"Content-MD5", "Content-Type"},
+        {"content-md5", "content-type"},
+        {"CONTENT-MD5", "CONTENT-TYPE"}}) {
+    const HeaderMap headers{{md5, "md5"}, {type, "text/x-demo"}, {"x-amz-meta-a", "1"}};
+    EXPECT_EQ(BuildV2StringToSign("PUT", headers, "DATE", "b/k"),
+              "PUT\nmd5\ntext/x-demo\nDATE\nx-amz-meta-a:1\n/b/k")
+        << type;
+  }
+}
+
 TEST(RequestPartsTest, UrlPiecesForSigning) {
   const struct {
     const char* url;

@@ -176,21 +176,33 @@ TEST(PutKeptMultipart, WhatIsKeptGoesWithTheStartAndTheCopiesOntoItself) {
 }
 
 TEST(PutKeptMultipart, TheStartCarriesTheKeptMetadataOverTheTypedValues) {
-  test_support::TempHome home;
-  put_run::LocalFiles local({{"a.txt", kBytes}});
-  loopback::Server server(
-      {OldHead(), Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag(), Completed()},
-      Fixed("500 Script Ended"));
-  const test_support::ProgramRun run = put_run::Put(
-      home, server,
-      "put " + local.Path("a.txt") +
-          " b/d/ -mul -nomulmd5 -keep:meta \"-meta:x-amz-meta-shared:typed|x-amz-meta-new:1\"");
-  EXPECT_EQ(run.exit_code, 0) << run.output;
-  const std::vector<loopback::Request> requests = server.Requests();
-  ASSERT_EQ(requests.size(), 5u) << run.output;
-  EXPECT_EQ(SettingHeaderLines(requests[2]),
-            (std::vector<std::string>{"Content-Type: text/plain", "x-amz-meta-new: 1",
-                                      "x-amz-meta-other: kept", "x-amz-meta-shared: old"}));
+  // The kept names as the object's HEAD spells them, in any letter case.
+  const struct {
+    loopback::Reply head;
+    std::vector<std::string> sent;
+  } rows[] = {
+      {OldHead(),
+       {"Content-Type: text/plain", "x-amz-meta-new: 1", "x-amz-meta-other: kept",
+        "x-amz-meta-shared: old"}},
+      {loopback::UpperCaseNames(OldHead()),
+       {"Content-Type: text/plain", "X-AMZ-META-OTHER: kept", "X-AMZ-META-SHARED: old",
+        "x-amz-meta-new: 1"}},
+  };
+  for (const auto& row : rows) {
+    test_support::TempHome home;
+    put_run::LocalFiles local({{"a.txt", kBytes}});
+    loopback::Server server(
+        {row.head, Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag(), Completed()},
+        Fixed("500 Script Ended"));
+    const test_support::ProgramRun run = put_run::Put(
+        home, server,
+        "put " + local.Path("a.txt") +
+            " b/d/ -mul -nomulmd5 -keep:meta \"-meta:x-amz-meta-shared:typed|x-amz-meta-new:1\"");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const std::vector<loopback::Request> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 5u) << run.output;
+    EXPECT_EQ(SettingHeaderLines(requests[2]), row.sent);
+  }
 }
 
 // The first copy onto itself whose reply never came is looked for on the
@@ -215,6 +227,8 @@ TEST(PutKeptMultipart, AStampingCopyWithoutAReplyIsLookedForOnTheObject) {
     std::string printed;
   } rows[] = {
       {"made", object(true), 0, "Finalizing upload\n"},
+      {"made, the read-back's names in upper case", loopback::UpperCaseNames(object(true)), 0,
+       "Finalizing upload\n"},
       {"not made", object(false), 1,
        "Error recalculating MD5 for file : d/a.txt\nb/d/a.txt: com_err:52 - Empty reply from "
        "server\n"},

@@ -164,6 +164,12 @@ TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
        0,
        {"HEAD " + kKey},
        "Finalizing upload\n"},
+      // As a front end such as Envoy writes the HEAD's names.
+      {"an empty ETag and the object the parts make, its names in lower case",
+       {kCompletedWithoutETagText, loopback::LowerCaseNames(Head(kBytes.size(), kObjectETag))},
+       0,
+       {"HEAD " + kKey},
+       "Finalizing upload\n"},
       {"the ETag of the parts", {Completed(kObjectETag)}, 0, {}, "Finalizing upload\n"},
       // The result's names under a prefix bound to S3's namespace are its
       // names; in UTF-16 it is named, not read as an ETag with NUL bytes.
@@ -248,6 +254,14 @@ TEST(PutResults, Md5StampStaysOnlyWhenTheETagIsTheFilesMD5) {
       {"the service keeps the ETag of parts",
        {Completed(kObjectETag), Head(kBytes.size(), kObjectETag), copied(kObjectETag),
         StampedHead(kBytes.size(), kObjectETag), copied(kObjectETag)},
+       0,
+       stamp_and_unstamp,
+       "WARNING - The service at 127.0.0.1:"},
+      {"the service keeps the ETag of parts, every name in lower case",
+       {Completed(kObjectETag), loopback::LowerCaseNames(Head(kBytes.size(), kObjectETag)),
+        loopback::LowerCaseNames(copied(kObjectETag)),
+        loopback::LowerCaseNames(StampedHead(kBytes.size(), kObjectETag)),
+        loopback::LowerCaseNames(copied(kObjectETag))},
        0,
        stamp_and_unstamp,
        "WARNING - The service at 127.0.0.1:"},
@@ -466,6 +480,17 @@ TEST(PutResults, FailedStampRemovalSaysWhatTheObjectCarries) {
        [&](const StampedObject& object) {
          return std::vector<loopback::Reply>{object.Head(kObjectETag, true), Cut(copied, 0),
                                              object.Head(kObjectETag, true)};
+       },
+       {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey},
+       {still + " The copy onto itself that was to take it off failed (" + cut + "). " + remove,
+        keeps}},
+      // The stamp read back under a name in another letter case.
+      {"the copy's reply cut, no copy made, the read-back's names in upper case",
+       "-retry:0",
+       [&](const StampedObject& object) {
+         return std::vector<loopback::Reply>{
+             object.Head(kObjectETag, true), Cut(copied, 0),
+             loopback::UpperCaseNames(object.Head(kObjectETag, true))};
        },
        {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey},
        {still + " The copy onto itself that was to take it off failed (" + cut + "). " + remove,
