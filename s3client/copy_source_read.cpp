@@ -26,6 +26,10 @@ bool AnyEqual(const std::vector<std::string>& etags, const std::string& etag) {
   });
 }
 
+void AddExpected(std::vector<std::string>& expected, const std::string& etag) {
+  if (!etag.empty() && !AnyEqual(expected, etag)) expected.push_back(etag);
+}
+
 }  // namespace
 
 std::string CopyConditionValue(const std::string& etag) {
@@ -43,21 +47,14 @@ CopyReplyCheck CheckCopyReply(const std::string& reply_etag, const HeaderMap& re
   CopyReplyCheck check;
   if (reply_etag.empty() || NoDigestETags(reply_headers)) return check;
   if (IsPlainMd5ETag(read.etag)) check.expected.push_back(read.etag);
-  for (const std::string& etag : read.copy_etags) {
-    if (!etag.empty() && !AnyEqual(check.expected, etag)) check.expected.push_back(etag);
+  for (const std::string& etag : read.copy_etags) AddExpected(check.expected, etag);
+  if (!AnyEqual(check.expected, reply_etag) && read.costly_etag) {
+    AddExpected(check.expected, read.costly_etag());
   }
   if (AnyEqual(check.expected, reply_etag)) {
     check.taken = CopyTaken::kRead;
-    return check;
+  } else if (!check.expected.empty()) {
+    check.taken = CopyTaken::kOther;
   }
-  if (read.costly_etag) {
-    const std::string costly = read.costly_etag();
-    if (!costly.empty() && !AnyEqual(check.expected, costly)) check.expected.push_back(costly);
-    if (EqualsIgnoringAsciiCase(costly, reply_etag) && !costly.empty()) {
-      check.taken = CopyTaken::kRead;
-      return check;
-    }
-  }
-  if (!check.expected.empty()) check.taken = CopyTaken::kOther;
   return check;
 }

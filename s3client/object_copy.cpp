@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "foundation/time_texts.hpp"
 #include "foundation/url_encoding.hpp"
 #include "s3client/acl_grant_headers.hpp"
@@ -88,6 +90,11 @@ bool ReadSourceETag(AWS& client, const CopyRequest& copy, CopySourceRead& read,
   if (result.RequestFailure()) return false;
   read.etag = source.ETag;
   return true;
+}
+
+bool CarriesAclHeaders(const HeaderMap& headers) {
+  return std::any_of(headers.begin(), headers.end(),
+                     [](const auto& header) { return IsAclHeaderName(header.first); });
 }
 
 // The ACL headers the copy carried, as a line names them ("" for none).
@@ -186,7 +193,7 @@ bool TookObjectRead(AWS& client, const CopyRequest& copy, const CopySourceRead& 
     return false;
   }
   if (result.RequestFailure()) return true;
-  const bool carries_acl = !AclHeaderLines(copy.io.request_headers).empty();
+  const bool carries_acl = CarriesAclHeaders(copy.io.request_headers);
   if (!source.acl_follows && !put_back_due && !carries_acl) return true;
   const CopyReplyCheck check = CheckCopyReply(copied.ETag, copy.io.response_headers, source);
   if (check.taken != CopyTaken::kOther) return true;

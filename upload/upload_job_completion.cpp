@@ -1,6 +1,9 @@
 #include "upload/upload_job_completion.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "foundation/clock_offset.hpp"
 #include "foundation/display_text.hpp"
@@ -59,14 +62,23 @@ void PrintNotFinalized(const UPLOAD_THREAD_PARMS& job) {
       DisplayText(job.Bucket + "/" + job.Key).c_str());
 }
 
+// The file's MD5, read at most once however often it is asked for.
+std::function<std::string()> OnceFileMD5(const std::string& path) {
+  auto md5 = std::make_shared<std::optional<std::string>>();
+  return [path, md5] {
+    if (!*md5) *md5 = FileMD5(path);
+    return **md5;
+  };
+}
+
 // What a copy of the uploaded object onto itself can show: the ETag of its
-// parts, or the MD5 of the file's bytes (read only when nothing else
-// matched); and whether an ACL is put on it after its copies.
-CopySourceRead UploadedObjectRead(const UPLOAD_THREAD_PARMS& job, const std::string& parts_etag) {
+// parts, or the MD5 of the file's bytes (file_md5, asked for only when
+// nothing else matched); and whether an ACL is put on it after its copies.
+CopySourceRead UploadedObjectRead(const UPLOAD_THREAD_PARMS& job, const std::string& parts_etag,
+                                  std::function<std::string()> file_md5) {
   CopySourceRead read;
   read.copy_etags = {parts_etag};
-  const std::string path = job.LocalPath;
-  read.costly_etag = [path] { return FileMD5(path); };
+  read.costly_etag = std::move(file_md5);
   read.acl_follows = job.Acl.PutBackPending();
   read.name = "the uploaded file";
   return read;
@@ -237,7 +249,8 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
     ReportRecalculationError(job, result, CopyMade::kNo, AWS_S3_Object());
     return false;
   }
-  const CopySourceRead read = UploadedObjectRead(job, completed_etag);
+  const std::function<std::string()> file_md5 = OnceFileMD5(job.LocalPath);
+  const CopySourceRead read = UploadedObjectRead(job, completed_etag, file_md5);
   AWS_S3_Object copy =
       client.SetObjectMetadata(job.Bucket, job.Key, list, false, false, result, connection, nullptr,
                                &current, CopyAclOf(job), &read);
@@ -263,7 +276,7 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   NoteCopyOutcome(job.Acl, CopyMade::kYes);
   // The stamp says that the ETag is the MD5 of the object's bytes: only the
   // file can tell (an ETag of parts never is; an encrypted object's need not be).
-  if (!IsMultipartETag(copy.ETag) && copy.ETag == FileMD5(job.LocalPath)) {
+  if (!IsMultipartETag(copy.ETag) && copy.ETag == file_md5()) {
     recalculated = true;
     etag = copy.ETag;
     return true;
@@ -276,9 +289,9 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
                                        HttpHandle* connection) {
   AWS& client = context_.client;
   const ObjectExpectation stamped{job.LocalSize, copied_etag};
-  const StampRemoval removal =
-      RemoveRecalculationStamp(client, job.Bucket, job.Key, stamped, CopyAclOf(job),
-                               UploadedObjectRead(job, uploaded.etag), connection);
+  const StampRemoval removal = RemoveRecalculationStamp(
+      client, job.Bucket, job.Key, stamped, CopyAclOf(job),
+      UploadedObjectRead(job, uploaded.etag, OnceFileMD5(job.LocalPath)), connection);
   // Another writer's object under the key stops the job there: it is not
   // copied, and no ACL is put on it.
   if (removal.other_object) {
