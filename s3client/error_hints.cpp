@@ -4,6 +4,7 @@
 
 namespace {
 
+constexpr int32_t kStatusNotImplemented = 501;
 constexpr const char* kNoCredentials =
     "No S3 credentials are loaded: save them using command 'saveauth' or load saved ones "
     "using command 'loadauth'";
@@ -49,6 +50,17 @@ std::string NoBucketHint(const AWS_RESULT_DATA& result) {
   return "The service found no bucket named " + result.s3_error_bucket + ": " + where;
 }
 
+// A copy refused as not implemented: the service does not carry out that
+// copy, whatever the request asked (RGW releases before the one that copies
+// encrypted objects refuse every copy of one). Said whatever the reply's body.
+std::string CopyRefusalHint(const AWS_RESULT_DATA& result) {
+  if (result.status_code != kStatusNotImplemented || result.copy_source_bucket.empty())
+    return std::string();
+  return "The service does not carry out this copy (some services refuse every copy of an "
+         "encrypted object, for example): the refusal is the service's, not a fault of the "
+         "command";
+}
+
 std::string CodeHint(const AWS_RESULT_DATA& result) {
   const std::string& code = result.s3_error_code;
   if (code == "SignatureDoesNotMatch") {
@@ -82,6 +94,8 @@ std::vector<std::string> ErrorReplyHints(const AWS_RESULT_DATA& result) {
   const bool bodiless = result.s3_error_code.empty() && result.empty_error_reply;
   const std::string hint = bodiless ? MissingObjectHint(result) : CodeHint(result);
   if (!hint.empty()) hints.push_back(hint);
+  const std::string copy_refusal = CopyRefusalHint(result);
+  if (!copy_refusal.empty()) hints.push_back(copy_refusal);
   if (result.sent_without_credentials) {
     hints.push_back(kNoCredentials);
   } else if (bodiless) {

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts and stops a throwaway S3 server for the tests: a one-node Ceph
 # cluster (monitor, memory-backed OSD, RADOS Gateway) in a temporary folder,
-# listening on loopback only.
+# listening on loopback only. A second gateway on the same cluster encrypts
+# every object it stores with a key made at the start (as sites that set
+# "rgw crypt default encryption key" run it): this Ceph release refuses every
+# copy of such an object (501 NotImplemented).
 #
 #   s3_test_server.sh start          start it (stopping a left-over one first)
 #   s3_test_server.sh stop           kill its daemons and remove its folder
@@ -11,7 +14,9 @@
 # Settings (environment):
 #   CORVANTIS_TEST_S3_PORT      first S3 port to try on 127.0.0.1 (default
 #                               18480); when it or the monitor's port (S3 port
-#                               + 10) is taken, the next pair 20 higher is tried
+#                               + 10) is taken, the next pair 20 higher is tried;
+#                               the encrypting gateway takes the first free port
+#                               after the S3 port
 #   CORVANTIS_TEST_S3_STATE     file that remembers the server's folder and port
 #                               (default: one per user under TMPDIR)
 #   CORVANTIS_TEST_TIME_FACTOR  a whole number that stretches the start's
@@ -51,6 +56,7 @@ print_env() {
   echo "CORVANTIS_TEST_S3_SECRET=${OWNER_SECRET}"
   echo "CORVANTIS_TEST_S3_KEY2=${OTHER_KEY}"
   echo "CORVANTIS_TEST_S3_SECRET2=${OTHER_SECRET}"
+  print_encrypting_env
 }
 
 log() { echo "s3_test_server: $*" >&2; }
@@ -159,6 +165,71 @@ rgw dns name = localhost
 EOF
 }
 
+# --- The encrypting gateway (client.rgw.b) ---------------------------------
+# A second gateway of the same cluster (the same users and pools) that
+# encrypts every object it stores with a key made for this start alone. It
+# starts once the first gateway answers, which has made the zone and its
+# pools by then: the two never race to make them.
+
+print_encrypting_env() {
+  local port
+  port="$(state_value encport)"
+  [ -n "$port" ] || return 0
+  echo "CORVANTIS_TEST_S3_ENCRYPTING_ENDPOINT=127.0.0.1:${port}"
+}
+
+# The first free port after the S3 port (below the monitor's), remembered in
+# the state file.
+choose_encrypting_port() {
+  local try
+  for try in $(seq $((PORT + 1)) $((MON_PORT - 1))); do
+    if ! port_taken "$try"; then
+      ENC_PORT="$try"
+      printf 'encport=%s\n' "$ENC_PORT" >>"$STATE"
+      return 0
+    fi
+  done
+  log "no free port for the encrypting gateway"
+  return 1
+}
+
+write_encrypting_config() {
+  local dir="$1" key
+  key="$(head -c 32 /dev/urandom | base64)"
+  mkdir -p "$dir/rgw-b"
+  cat >>"$dir/ceph.conf" <<EOF
+
+[client.rgw.b]
+rgw frontends = beast endpoint=127.0.0.1:${ENC_PORT}
+rgw data = $dir/rgw-b
+rgw dns name = localhost
+rgw crypt default encryption key = $key
+rgw crypt require ssl = false
+EOF
+}
+
+# Starts it and waits until it answers; false, with its log shown, when it
+# does not.
+start_encrypting_gateway() {
+  local dir="$1" waited=0
+  choose_encrypting_port
+  write_encrypting_config "$dir"
+  if ! radosgw -c "$dir/ceph.conf" -n client.rgw.b >>"$dir/log/start.log" 2>&1; then
+    log "the encrypting gateway did not start"
+    tail -n 20 "$dir/log/start.log" >&2 || true
+    return 1
+  fi
+  until curl -s -o /dev/null --max-time 2 "http://127.0.0.1:${ENC_PORT}/"; do
+    if [ "$waited" -ge $((START_TIMEOUT * 2)) ]; then
+      log "no answer from the encrypting gateway on port ${ENC_PORT} after ${START_TIMEOUT} s"
+      tail -n 20 "$dir/log/client.rgw.b.log" >&2 || true
+      return 1
+    fi
+    sleep 0.5
+    waited=$((waited + 1))
+  done
+}
+
 create_user() {
   local conf="$1" uid="$2" name="$3" key="$4" secret="$5"
   radosgw-admin -c "$conf" user create --uid="$uid" --display-name="$name" \
@@ -221,7 +292,12 @@ start_attempt() {
 
   create_user "$conf" corvantis-owner "Corvantis Test Owner" "$OWNER_KEY" "$OWNER_SECRET"
   create_user "$conf" corvantis-other "Corvantis Test Other" "$OTHER_KEY" "$OTHER_SECRET"
+  if ! start_encrypting_gateway "$dir"; then
+    stop_server
+    return 1
+  fi
   log "S3 server ready on http://127.0.0.1:${PORT} (folder $dir)"
+  log "encrypting S3 server ready on http://127.0.0.1:${ENC_PORT}"
 }
 
 # A start that fails on a busy machine is tried again from scratch.

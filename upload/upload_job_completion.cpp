@@ -23,6 +23,7 @@
 #include "upload/acl_put_back_text.hpp"
 #include "upload/made_object_head.hpp"
 #include "upload/recalculation_stamp.hpp"
+#include "upload/stamp_refusal.hpp"
 #include "upload/tuning_value_advice.hpp"
 #include "upload/upload_file_open.hpp"
 #include "upload/upload_reports.hpp"
@@ -233,6 +234,11 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
                kLogLevelProgress);
     return true;
   }
+  if (context_.stamp_refusals.Skips(job.Acl.origin)) {
+    LogMessage("Skipping MD5 recalculation: the service refused to copy this put's objects.",
+               kLogLevelProgress);
+    return true;
+  }
   LogMessage("Recalculating MD5...", kLogLevelProgress);
   const std::string stamp = GetHTTPDateNow();
   const MetadataList list{std::string(kMd5RecalcMetadata) + ":" + stamp};
@@ -259,6 +265,15 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   if (result.other_object) {
     ReportRecalculationError(job, result, CopyMade::kOtherObject, AWS_S3_Object());
     return false;
+  }
+  // Refused as not implemented, the copy was not made: the object is the
+  // checked upload, which keeps its ETag of parts and gets what is put back
+  // after the copies.
+  if (RefusedAsNotImplemented(result)) {
+    Warn(StampRefusalWarning(client.GetEndPoint(), job.Bucket, job.Key, current.ETag, result,
+                             context_.stamp_refusals.Note(job.Acl.origin)));
+    result.Reset();
+    return true;
   }
   if (result.RequestFailure()) {
     CopyMade made = CopyMade::kNo;

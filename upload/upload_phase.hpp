@@ -9,6 +9,7 @@
 #include "s3client/transfer_statistics.hpp"
 #include "upload/multipart_upload_manager.hpp"
 #include "upload/put_settings.hpp"
+#include "upload/stamp_refusal.hpp"
 
 class AWS;
 struct MD5_INDEX;
@@ -66,6 +67,7 @@ struct UploadPhaseContext {
   uint32_t move_candidates = 0;
   CEncryptedCopies encrypted;
   bool files_left = false;  // the phase ended with files never handed out
+  StampCopyRefusals stamp_refusals;
 
   UploadPhaseContext(AWS& client_, const PUT_SETTINGS& settings_, const PutTarget& target_,
                      const std::vector<std::string>& files_, AWS_Statistics& move_statistics_)

@@ -196,6 +196,35 @@ TEST(ResultData, ACopysMissingBucketIsNamedOnlyWhereKnown) {
   }
 }
 
+// A copy refused as not implemented says that the refusal is the
+// service's, with a body (RGW's NotImplemented) or without one (a front
+// end's); a 501 to any other request, or another status to a copy, does not.
+TEST(ResultData, ACopyRefusedAsNotImplementedIsTheServicesRefusal) {
+  const std::string clause =
+      "The service does not carry out this copy (some services refuse every copy of an encrypted "
+      "object, for example): the refusal is the service's, not a fault of the command";
+  const struct {
+    int status;
+    const char* code;
+    const char* source;
+    std::string text;
+  } cases[] = {
+      {501, "NotImplemented", "b", "501 - NotImplemented -  - " + clause},
+      {501, "", "b", "501 - 501 Not Implemented - " + clause},
+      {501, "NotImplemented", "", "501 - NotImplemented - "},
+      {500, "InternalError", "b", "500 - InternalError - "},
+  };
+  for (const auto& c : cases) {
+    AWS_RESULT_DATA r = WithStatus(c.status);
+    r.status_text = std::to_string(c.status) + (c.status == 501 ? " Not Implemented" : " Error");
+    r.s3_error_code = c.code;
+    r.empty_error_reply = *c.code == '\0';
+    r.bucket = "b";
+    r.copy_source_bucket = c.source;
+    EXPECT_EQ(r.GetErrorText(), c.text) << c.status << " " << c.code << " " << c.source;
+  }
+}
+
 // A reply refused for its credentials says what to do, after the message's
 // place.
 TEST(ResultData, CredentialHints) {

@@ -1,0 +1,41 @@
+#include "upload/stamp_refusal.hpp"
+
+namespace {
+
+constexpr int32_t kStatusNotImplemented = 501;
+
+bool OwnStart(JobAcl::Origin origin) {
+  return origin == JobAcl::Origin::kCommand || origin == JobAcl::Origin::kKept;
+}
+
+// The reply as the line names it: its status and the service's error code.
+std::string ReplyNamed(const AWS_RESULT_DATA& result) {
+  const std::string status = std::to_string(result.status_code);
+  return result.s3_error_code.empty() ? status : status + " " + result.s3_error_code;
+}
+
+}  // namespace
+
+bool RefusedAsNotImplemented(const AWS_RESULT_DATA& result) {
+  return result.AnsweredWith(kStatusNotImplemented);
+}
+
+bool StampCopyRefusals::Skips(JobAcl::Origin origin) const {
+  return own_starts_refused_ && OwnStart(origin);
+}
+
+bool StampCopyRefusals::Note(JobAcl::Origin origin) {
+  if (own_starts_refused_ || !OwnStart(origin)) return false;
+  own_starts_refused_ = true;
+  return true;
+}
+
+std::string StampRefusalWarning(const std::string& endpoint, const std::string& bucket,
+                                const std::string& key, const std::string& parts_etag,
+                                const AWS_RESULT_DATA& result, bool none_further) {
+  return "WARNING - The service at " + endpoint + " does not copy " + bucket + "/" + key +
+         " onto itself (it answered " + ReplyNamed(result) +
+         "), so its ETag was not re-hashed: it is stored whole and keeps the ETag of its parts '" +
+         parts_etag + "'." +
+         (none_further ? " No further file of this put is copied onto itself." : "");
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "s3client/result_data.hpp"
+#include "upload/job_acl.hpp"
+
+// Whether the service refused a copy of an object onto itself as not
+// implemented (501): it does not copy that object (RGW releases before the
+// one that copies encrypted objects refuse every copy of one). The refusal
+// came as the service's own reply: the copy was not made, and the object is
+// the one read before it, unchanged.
+bool RefusedAsNotImplemented(const AWS_RESULT_DATA& result);
+
+// What a put learns from the refusals of its stamping copies (the copy onto
+// itself that re-hashes an object uploaded in parts). The objects a put
+// starts itself all go up with the same settings, its encryption among them:
+// the refusal of one tells that the service refuses the others too, so they
+// are not copied. An upload another command started, which the put
+// continues, may have gone up otherwise: its refusal tells nothing of the
+// others, nor theirs of it, and it is always tried.
+class StampCopyRefusals {
+ public:
+  // Whether the copy of an object of that origin is skipped.
+  bool Skips(JobAcl::Origin origin) const;
+  // Notes a refusal of the copy of an object of that origin; true when the
+  // put's own objects are skipped from now on and were not before.
+  bool Note(JobAcl::Origin origin);
+
+ private:
+  bool own_starts_refused_ = false;
+};
+
+// The warning for a refused stamping copy of bucket/key (a file uploaded
+// whole, and counted so), which keeps `parts_etag`; `none_further`: no
+// further object of the put is copied onto itself.
+std::string StampRefusalWarning(const std::string& endpoint, const std::string& bucket,
+                                const std::string& key, const std::string& parts_etag,
+                                const AWS_RESULT_DATA& result, bool none_further);
