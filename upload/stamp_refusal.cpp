@@ -20,6 +20,13 @@ bool RefusedAsNotImplemented(const AWS_RESULT_DATA& result) {
   return result.AnsweredWith(kStatusNotImplemented);
 }
 
+void NoteStampCopyRefused(JobAcl& acl) {
+  if (acl.origin != JobAcl::Origin::kStartedUpload) return;
+  acl.held = JobAcl::Held::kStartAcl;
+  acl.put_back.clear();
+  acl.refusal.clear();
+}
+
 bool StampCopyRefusals::Skips(JobAcl::Origin origin) const {
   return own_starts_refused_ && OwnStart(origin);
 }

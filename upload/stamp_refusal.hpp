@@ -11,6 +11,13 @@
 // the one read before it, unchanged.
 bool RefusedAsNotImplemented(const AWS_RESULT_DATA& result);
 
+// What is left to put on the object after its stamping copy was refused: the
+// object an upload another command started, which the put continues, keeps
+// the ACL that start gave it (no copy took it off), which is the one read to
+// be put back after the copy: nothing is put back, as when no copy is due.
+// A put's own upload gets what it would get after any copy.
+void NoteStampCopyRefused(JobAcl& acl);
+
 // What a put learns from the refusals of its stamping copies (the copy onto
 // itself that re-hashes an object uploaded in parts). The objects a put
 // starts itself all go up with the same settings, its encryption among them:

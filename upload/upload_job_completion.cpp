@@ -267,11 +267,11 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
     return false;
   }
   // Refused as not implemented, the copy was not made: the object is the
-  // checked upload, which keeps its ETag of parts and gets what is put back
-  // after the copies.
+  // checked upload, which keeps its ETag of parts.
   if (RefusedAsNotImplemented(result)) {
     Warn(StampRefusalWarning(client.GetEndPoint(), job.Bucket, job.Key, current.ETag, result,
                              context_.stamp_refusals.Note(job.Acl.origin)));
+    NoteStampCopyRefused(job.Acl);
     result.Reset();
     return true;
   }

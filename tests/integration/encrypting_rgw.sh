@@ -6,7 +6,8 @@
 # onto itself that would re-hash its ETag is a warning, the object keeps its
 # ETag of parts, an ACL kept with -keep that grant headers cannot carry is
 # put back, -move deletes the files, and the put's further files are not
-# copied onto themselves; a later put tries again. setmeta's and copy's
+# copied onto themselves; a later put tries again, and so does an upload
+# another command started, which keeps the ACL that start gave it. setmeta's and copy's
 # refusals say that the service does not carry out the copy. Each row checks
 # the lines, the status and what the server holds.
 #   encrypting_rgw.sh PATH_TO_CORVANTIS
@@ -139,6 +140,29 @@ row_move() {
   [ "$(lines_with "Deleting after successful upload (-move)...")" = 2 ] || fail "not both deleted"
 }
 
+# An upload another command started with public-read-write, its first part
+# sent, which the put continues: its refusal is said, but the put's further
+# files would still be tried, and the object keeps the ACL the start gave it
+# (no copy took it off), with nothing put back.
+row_resumed() {
+  local key=res/two.bin id
+  id="$(s3api POST "/$bucket/$key?uploads=" -H "x-amz-acl: public-read-write" |
+    sed -n 's:.*<UploadId>\([^<]*\)</UploadId>.*:\1:p')" || true
+  [ -n "$id" ] || fail "starting the upload of $key"
+  head -c 5242880 "$work/two.bin" >"$work/first-part"
+  s3api PUT "/$bucket/$key?partNumber=1&uploadId=$(query_value "$id")" -T "$work/first-part" \
+    >/dev/null || fail "sending the first part of $key"
+  run "put $work/two.bin $bucket/res/ -mul:5"
+  expect_status 0
+  expect_line "RESUMING    : $key"
+  expect_stored_in_parts "$key" "$work/two.bin"
+  expect_line "$(refusal_warning "$key")"
+  expect_no_line "No further file of this put is copied onto itself."
+  expect_no_line "Re-applying original ACL ..."
+  [ "$(acl_grants "$key")" = "$(printf '%s\n' "$owner_id FULL_CONTROL" "$all_users READ" \
+    "$all_users WRITE" | LC_ALL=C sort)" ] || fail "$key has the grants $(acl_grants "$key")"
+}
+
 # An object the server stored, with metadata of its own.
 store_small() {
   printf 'small' >"$work/s.txt"
@@ -176,7 +200,7 @@ run_row() {
   set -e
   [ "$result" = 0 ] || failed+=("$1")
 }
-for row in server multipart keep move setmeta copy; do
+for row in server multipart keep move resumed setmeta copy; do
   run_row "$row"
 done
 if [ ${#failed[@]} -gt 0 ]; then

@@ -58,6 +58,26 @@ TEST(StampRefusal, OwnObjectsAreSkippedAfterARefusalOfOneOfThem) {
   }
 }
 
+// A continued upload's object keeps the ACL its start gave it, the one read
+// to be put back: nothing is put back. A put's own upload keeps what is to
+// be put on it.
+TEST(StampRefusal, AContinuedUploadKeepsItsStartsAclWithNothingPutBack) {
+  using Origin = JobAcl::Origin;
+  for (Origin origin : {Origin::kCommand, Origin::kKept, Origin::kStartedUpload}) {
+    JobAcl acl;
+    acl.origin = origin;
+    acl.put_back = "<AccessControlPolicy/>";
+    acl.refusal = "S3 defines no grant header for the permission WRITE on an object";
+    acl.held =
+        origin == Origin::kStartedUpload ? JobAcl::Held::kStartAcl : JobAcl::Held::kOwnerOnly;
+    NoteStampCopyRefused(acl);
+    const bool started = origin == Origin::kStartedUpload;
+    EXPECT_EQ(acl.PutBackPending(), !started) << static_cast<int>(origin);
+    EXPECT_EQ(acl.refusal.empty(), started) << static_cast<int>(origin);
+    EXPECT_EQ(acl.held, started ? JobAcl::Held::kStartAcl : JobAcl::Held::kOwnerOnly);
+  }
+}
+
 TEST(StampRefusal, WarningNamesTheObjectItsETagAndTheReply) {
   EXPECT_EQ(StampRefusalWarning("127.0.0.1:8000", "b", "d/big.bin", "abc-3",
                                 Reply(501, "NotImplemented"), true),
