@@ -1,10 +1,10 @@
 #include "s3client/error_hints.hpp"
 
+#include "s3client/not_implemented_refusal.hpp"
 #include "s3client/result_data.hpp"
 
 namespace {
 
-constexpr int32_t kStatusNotImplemented = 501;
 constexpr const char* kNoCredentials =
     "No S3 credentials are loaded: save them using command 'saveauth' or load saved ones "
     "using command 'loadauth'";
@@ -51,11 +51,9 @@ std::string NoBucketHint(const AWS_RESULT_DATA& result) {
 }
 
 // A copy refused as not implemented: the service does not carry out that
-// copy, whatever the request asked (RGW releases before the one that copies
-// encrypted objects refuse every copy of one). Said whatever the reply's body.
+// copy, whatever the request asked. Said whatever the reply's body.
 std::string CopyRefusalHint(const AWS_RESULT_DATA& result) {
-  if (result.status_code != kStatusNotImplemented || result.copy_source_bucket.empty())
-    return std::string();
+  if (!RefusedAsNotImplemented(result) || result.copy_source_bucket.empty()) return std::string();
   return "The service does not carry out this copy (some services refuse every copy of an "
          "encrypted object, for example): the refusal is the service's, not a fault of the "
          "command";

@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int32_t kStatusNotImplemented = 501;
-
 bool OwnStart(JobAcl::Origin origin) {
   return origin == JobAcl::Origin::kCommand || origin == JobAcl::Origin::kKept;
 }
@@ -15,10 +13,6 @@ std::string ReplyNamed(const AWS_RESULT_DATA& result) {
 }
 
 }  // namespace
-
-bool RefusedAsNotImplemented(const AWS_RESULT_DATA& result) {
-  return result.AnsweredWith(kStatusNotImplemented);
-}
 
 void NoteStampCopyRefused(JobAcl& acl) {
   if (acl.origin != JobAcl::Origin::kStartedUpload) return;

@@ -4,13 +4,6 @@
 #include "s3client/result_data.hpp"
 #include "upload/job_acl.hpp"
 
-// Whether the service refused a copy of an object onto itself as not
-// implemented (501): it does not copy that object (RGW releases before the
-// one that copies encrypted objects refuse every copy of one). The refusal
-// came as the service's own reply: the copy was not made, and the object is
-// the one read before it, unchanged.
-bool RefusedAsNotImplemented(const AWS_RESULT_DATA& result);
-
 // What is left to put on the object after its stamping copy was refused: the
 // object an upload another command started, which the put continues, keeps
 // the ACL that start gave it (no copy took it off), which is the one read to

@@ -17,6 +17,7 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/copy_source_read.hpp"
 #include "s3client/md5_index.hpp"
+#include "s3client/not_implemented_refusal.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/trace_log.hpp"
 #include "shell/handler_toolkit.hpp"

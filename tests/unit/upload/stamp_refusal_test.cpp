@@ -11,23 +11,6 @@ AWS_RESULT_DATA Reply(int32_t status, const std::string& code) {
   return result;
 }
 
-// Only the service's own 501 reply is a refusal of the copy; a transport
-// failure or an error of the program's after it leaves the copy's outcome
-// open, and any other status is another failure.
-TEST(StampRefusal, OnlyTheServicesOwnNotImplementedReplyIsARefusal) {
-  EXPECT_TRUE(RefusedAsNotImplemented(Reply(501, "NotImplemented")));
-  EXPECT_TRUE(RefusedAsNotImplemented(Reply(501, "")));
-  for (int32_t status : {200, 400, 403, 412, 500, 502, 503}) {
-    EXPECT_FALSE(RefusedAsNotImplemented(Reply(status, "NotImplemented"))) << status;
-  }
-  AWS_RESULT_DATA cut = Reply(501, "NotImplemented");
-  cut.transport_error = true;
-  EXPECT_FALSE(RefusedAsNotImplemented(cut));
-  AWS_RESULT_DATA unreadable = Reply(501, "");
-  unreadable.internal_error_code = kInternalErrorInternal;
-  EXPECT_FALSE(RefusedAsNotImplemented(unreadable));
-}
-
 // The objects the put started itself are skipped after one of them was
 // refused; an upload another command started is always tried, and its
 // refusal skips nothing.
