@@ -1,31 +1,11 @@
-#include <boost/algorithm/string/predicate.hpp>
-
-#include "s3client/acl_grant_headers.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/copy_kept_headers.hpp"
 #include "s3client/copy_source_read.hpp"
 #include "s3client/metadata_list.hpp"
 
 namespace {
 
 constexpr const char* kAlreadyMatching = "Existing object metadata already matching.";
-
-// Headers a HEAD reply carries about the reply or the object's state rather
-// than the object's own metadata: a copy must not send them back, and they
-// are not metadata the object holds. ACL headers in a reply are data, never
-// an instruction: the ACL a copy keeps is read with GET ?acl.
-bool IsReplyOnlyHeader(const std::string& name) {
-  if (IsAclHeaderName(name)) return true;
-  static const char* const kNames[] = {"Connection",          "Keep-Alive",    "x-amz-version-id",
-                                       "x-amz-delete-marker", "x-amz-restore", "x-amz-expiration"};
-  for (const char* reply_only : kNames) {
-    if (boost::algorithm::iequals(name, reply_only)) return true;
-  }
-  return boost::algorithm::istarts_with(name, "x-rgw-");
-}
-
-void RemoveReplyOnlyHeaders(HeaderMap& headers) {
-  std::erase_if(headers, [](const auto& header) { return IsReplyOnlyHeader(header.first); });
-}
 
 // True when the object already carries what is wanted: every wanted value
 // (compared exactly), no header that is to be removed (an empty wanted value),
@@ -64,8 +44,8 @@ AWS_S3_Object AWS::SetObjectMetadata(const std::string& bucket, const std::strin
   if (expected != nullptr && !IsExpectedObject(current, *expected, result)) {
     return AWS_S3_Object();
   }
-  current.RemoveContentHeaders();
-  RemoveReplyOnlyHeaders(current.headers);
+  // The copy sends back what the object keeps and nothing else of the reply.
+  current.headers = CopyKeptHeaders(current.headers);
   HeaderMap wanted;
   SetMetadataFromList(metadata, wanted, true, false);
   if (MetadataMatches(current.headers, wanted, replace)) {

@@ -22,6 +22,8 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 tmux curl openssl clang-format
   s3cmd awscli radosgw ceph-mon ceph-osd
+  # Real front ends before the test server: Caddy over HTTPS, nginx.
+  caddy nginx
 )
 
 wanted=("${RUN_PACKAGES[@]}")

@@ -3,10 +3,10 @@
 #include <boost/algorithm/string/predicate.hpp>
 
 #include "s3client/acl_grant_headers.hpp"
+#include "s3client/copy_kept_headers.hpp"
 
 namespace {
 
-constexpr const char* kUserMetadataPrefix = "x-amz-meta-";
 constexpr const char* kOwnMetadataPrefix = "x-amz-meta-corvants-";
 
 // The typed entries, less those a kept name replaces, then the kept ones.
@@ -22,9 +22,7 @@ MetadataList MergeKeptMetadata(const MetadataList& typed, const HeaderMap& kept)
 }  // namespace
 
 bool IsPutBackMetadataName(const std::string& name) {
-  return boost::algorithm::istarts_with(name, kUserMetadataPrefix) &&
-         name.size() > std::char_traits<char>::length(kUserMetadataPrefix) &&
-         !boost::algorithm::istarts_with(name, kOwnMetadataPrefix);
+  return IsUserMetadataName(name) && !boost::algorithm::istarts_with(name, kOwnMetadataPrefix);
 }
 
 HeaderMap KeptMetadataHeaders(const HeaderMap& object_headers) {

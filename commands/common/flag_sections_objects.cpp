@@ -449,7 +449,10 @@ FlagSection SetmetaFlags() {
       "setmeta",
       {"setmeta"},
       "setmeta TARGET changes the metadata of one object or of what a pattern, -r or a filter "
-      "selects: each object is copied onto itself with the new metadata and its own ACL (read "
+      "selects: each object is copied onto itself with the new metadata, what S3 keeps with it "
+      "of its HEAD reply (its content headers, storage class, website redirect, encryption "
+      "and object lock headers and x-amz-meta-* metadata; nothing a front end added) and its "
+      "own ACL (read "
       "with GET ?acl and sent with the copy as grant headers; an ACL that is its owner's "
       "FULL_CONTROL alone as no ACL header, which makes an object of another account the "
       "writer's, with its FULL_CONTROL alone; one that grant headers cannot carry, a WRITE "

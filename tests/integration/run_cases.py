@@ -61,7 +61,10 @@ relay writes every reply header name in lower case, and the program prints a
 reply's names (getmeta, ls -showmeta) as they came: wherever an expected text
 names a header the server writes with capitals as the program prints a
 reply's header ("Content-Type:" at the start of a line or after a blank), the
-name is expected in lower case.
+name is expected in lower case. The same runs through a real front end
+(front_end_rgw.sh); with CORVANTIS_TEST_REPLY_NAMES=capitalised (Caddy, which
+writes every name as Go does) the names getmeta prints under its METADATA
+title are expected capitalised ("X-Amz-Meta-Color:").
 """
 import argparse
 import os
@@ -115,10 +118,35 @@ CAPITALISED_REPLY_NAMES = re.compile(
     r"|Content-Length|Content-Type|Date|ETag|Expires|Last-Modified)(?=:)")
 
 
+def capitalised(name):
+    """A header name as Go writes it: each word capitalised, the rest in
+    lower case ("Etag", "X-Amz-Meta-Color")."""
+    return "-".join(word[:1].upper() + word[1:].lower() for word in name.split("-"))
+
+
+def with_capitalised_metadata(text):
+    """The names of the headers that getmeta prints under its METADATA title
+    (up to an empty line or the next title) as Go writes them."""
+    lines = text.split("\n")
+    in_metadata = False
+    for index, line in enumerate(lines):
+        if line.startswith("### "):
+            in_metadata = line == "### METADATA ###"
+        elif not line:
+            in_metadata = False
+        elif in_metadata and ":" in line:
+            name, rest = line.split(":", 1)
+            lines[index] = capitalised(name) + ":" + rest
+    return "\n".join(lines)
+
+
 def as_printed(text):
     """The expected text as the program prints it: with the reply's header
-    names in lower case when the replies come so."""
-    if os.environ.get("CORVANTIS_TEST_REPLY_NAMES") != "lower":
+    names in lower case, or capitalised, when the replies come so."""
+    names = os.environ.get("CORVANTIS_TEST_REPLY_NAMES")
+    if names == "capitalised":
+        return with_capitalised_metadata(text)
+    if names != "lower":
         return text
     return CAPITALISED_REPLY_NAMES.sub(lambda m: m.group(1).lower(), text)
 
