@@ -80,11 +80,11 @@ from relay_io import ask_server, read_body, read_head
 # reason phrase.
 ERROR_CODES = {
     400: ("BadRequest", "Bad Request"),
-    501: ("NotImplemented", "Not Implemented"),
     403: ("AccessDenied", "Forbidden"),
     404: ("NoSuchKey", "Not Found"),
     412: ("PreconditionFailed", "Precondition Failed"),
     500: ("InternalError", "Internal Server Error"),
+    501: ("NotImplemented", "Not Implemented"),
     503: ("SlowDown", "Slow Down"),
 }
 # What AWS answers a copy whose x-amz-copy-source-if-match does not hold.
