@@ -297,9 +297,11 @@ class AWS : public AWSReplyReaders {
   // copy's record is returned with the failure. `read`: what the caller read
   // of the source; without it, keep_acl reads the source's ETag (HEAD)
   // before its ACL. A copy of a source whose ETag is known takes that object
-  // only: it is conditioned on the ETag, and its reply is checked before
-  // anything follows it (see copy_source_read.hpp); when it took another
-  // writer's object, result.other_object is set and nothing more is done.
+  // only: it is conditioned on the ETag (both headers, with a way back for
+  // a service that refuses them: see copy_condition.hpp), and its reply is
+  // checked before anything follows it (see copy_source_read.hpp); when it
+  // took another writer's object, result.other_object is set and nothing
+  // more is done.
   AWS_S3_Object CopyObjectWithACL(const std::string& source_bucket, const std::string& source_key,
                                   const std::string& target_bucket, const std::string& target_key,
                                   bool copy_metadata, bool keep_acl, const std::string& canned_acl,
