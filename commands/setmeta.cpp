@@ -49,14 +49,23 @@ void Help_setmeta() {
        "::            [-include:INCL] [-exclude:EXCL] [-rinclude:INCL] [-rexclude:EXCL]",
        "::            [-inclenc] [-exclenc] [-inclrr] [-exclrr] [-inclia] [-exclia]",
        "::            [-inclgl] [-exclgl] [-inclle] [-exclle]",
-       "::", "::    Each object keeps its ACL: setmeta copies the object onto itself, and",
+       "::",
+       "::    Each object keeps its ACL: setmeta copies the object onto itself, and",
        "::    the copy carries the ACL read with GET ?acl as grant headers. One that",
        "::    is its owner's FULL_CONTROL alone goes as no ACL header, which makes an",
        "::    object of another account the writer's, with its FULL_CONTROL alone.",
        "::    One that grant headers cannot carry (a WRITE grant) is put back by a",
        "::    separate request (PUT ?acl) after the copy, under the requester as",
        "::    owner (the account the program signs as): a failure there is the",
-       "::    object's error, naming the ACL it had."});
+       "::    object's error, naming the ACL it had.",
+       "::    The copy takes the object read and no other: it names the ETag read",
+       "::    in x-amz-copy-source-if-match and in x-amz-copy-if-match (the one",
+       "::    Ceph RGW honours), and a service that honours either refuses it",
+       "::    (412) once another writer has replaced the object. A copy refused",
+       "::    for them (501, or a 400 naming one) goes again without RGW's, then",
+       "::    without either, and the later copies to that endpoint go as it",
+       "::    took them; where neither is judged, the ETag its reply names is",
+       "::    checked before an ACL follows the copy."});
 }
 
 int SetMetaObjectCallback(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,

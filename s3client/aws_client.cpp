@@ -147,6 +147,17 @@ bool AWS::NoteKeepsPartsETagOnSelfCopy() {
   return parts_etag_endpoints_.insert(endpoint_).second;
 }
 
+std::set<std::string> AWS::CopyConditionsRefused(const std::string& endpoint) const {
+  std::lock_guard<std::mutex> lock(endpoint_mutex_);
+  const auto found = refused_copy_conditions_.find(endpoint);
+  return found == refused_copy_conditions_.end() ? std::set<std::string>() : found->second;
+}
+
+bool AWS::NoteCopyConditionRefused(const std::string& endpoint, const std::string& header) {
+  std::lock_guard<std::mutex> lock(endpoint_mutex_);
+  return refused_copy_conditions_[endpoint].insert(header).second;
+}
+
 void AWS::EnableAccelerate() {
   if (IsAccelerateOn()) return;
   saved_endpoint_ = GetEndPoint();

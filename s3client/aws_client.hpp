@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -177,6 +178,13 @@ class AWS : public AWSReplyReaders {
   bool KeepsPartsETagOnSelfCopy() const;
   // Notes it for the current endpoint; false when it was noted already.
   bool NoteKeepsPartsETagOnSelfCopy();
+  // The condition headers of a copy (see copy_condition.hpp) that the
+  // service of an endpoint was seen, in this run, to refuse: a copy refused
+  // for its headers went through once they were left out. The copies sent
+  // to it go without them.
+  std::set<std::string> CopyConditionsRefused(const std::string& endpoint) const;
+  // Notes one; false when it was noted already.
+  bool NoteCopyConditionRefused(const std::string& endpoint, const std::string& header);
 
   // Base URL of a bucket, ending in "/": virtual-host style, or path style when
   // the option asks for it, when the endpoint is an IP address (which cannot
@@ -212,10 +220,10 @@ class AWS : public AWSReplyReaders {
   // naming an owner, or a refusal of the account (401, 403), holds for them;
   // any other answer (a page that is no list, one naming no owner, 408,
   // 429, another 4xx, 5xx, a reply cut short or lost) is asked for again at
-  // the next call. Once a call has failed so, the later ones of the same
-  // command (see StartCommand) send their request once, with no retry
-  // cycle. Nothing when it is not known. The request may run on for
-  // grace_ms after Esc.
+  // the next call. A 408 or 429 is retried within the call, as a 503 is.
+  // Once a call has failed so, the later ones of the same command (see
+  // StartCommand) send their request once, with no retry cycle. Nothing when it is not known. The
+  // request may run on for grace_ms after Esc.
   std::optional<AclOwner> Requester(HttpHandle* holder, uint32_t grace_ms);
   std::string GetBucketSubresource(const std::string& bucket, size_t index, AWS_RESULT_DATA& result,
                                    HttpHandle* holder = nullptr);
@@ -289,9 +297,11 @@ class AWS : public AWSReplyReaders {
   // copy's record is returned with the failure. `read`: what the caller read
   // of the source; without it, keep_acl reads the source's ETag (HEAD)
   // before its ACL. A copy of a source whose ETag is known takes that object
-  // only: it is conditioned on the ETag, and its reply is checked before
-  // anything follows it (see copy_source_read.hpp); when it took another
-  // writer's object, result.other_object is set and nothing more is done.
+  // only: it is conditioned on the ETag (both headers, with a way back for
+  // a service that refuses them: see copy_condition.hpp), and its reply is
+  // checked before anything follows it (see copy_source_read.hpp); when it
+  // took another writer's object, result.other_object is set and nothing
+  // more is done.
   AWS_S3_Object CopyObjectWithACL(const std::string& source_bucket, const std::string& source_key,
                                   const std::string& target_bucket, const std::string& target_key,
                                   bool copy_metadata, bool keep_acl, const std::string& canned_acl,
@@ -432,7 +442,8 @@ class AWS : public AWSReplyReaders {
   std::string saved_endpoint_;
   mutable std::mutex region_mutex_;
   mutable std::mutex endpoint_mutex_;
-  std::set<std::string> parts_etag_endpoints_;  // under endpoint_mutex_
+  std::set<std::string> parts_etag_endpoints_;                            // under endpoint_mutex_
+  std::map<std::string, std::set<std::string>> refused_copy_conditions_;  // the same
   // The requester as the bucket list named it, for the credentials and
   // endpoint in requester_for_ (empty: not asked yet), and the credentials
   // and endpoint whose lookup failed in the running command.

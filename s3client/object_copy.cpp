@@ -6,6 +6,7 @@
 #include "s3client/acl_put_back.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
+#include "s3client/copy_condition.hpp"
 #include "s3client/copy_source_read.hpp"
 #include "s3client/copy_source_texts.hpp"
 #include "s3client/kept_acl_texts.hpp"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr const char* kCopyResult = "CopyObjectResult";
-constexpr const char* kCopyCondition = "x-amz-copy-source-if-match";
 constexpr int32_t kStatusPreconditionFailed = 412;
 constexpr const char* kNoETagLead = "The service answered the copy without naming its ETag";
 
@@ -73,7 +73,7 @@ bool PrepareCopy(AWS& client, bool copy_metadata, const std::string& canned_acl,
 // cannot be sent.
 bool AddCopyCondition(CopyRequest& copy, const std::string& etag, AWS_RESULT_DATA& result) {
   if (etag.empty()) return true;
-  SetHeader(copy.io.request_headers, kCopyCondition, CopyConditionValue(etag), true);
+  SetCopyConditionHeaders(copy.io.request_headers, etag);
   const std::string refusal = RefusalBeforeSending(copy.target, copy.io.request_headers);
   if (refusal.empty()) return true;
   result.Reset();
@@ -155,7 +155,7 @@ AWS_S3_Object CheckCopyWithoutETag(AWS& client, const AWS_S3_Object& described,
 // telling why the copy does not count as made.
 AWS_S3_Object SendCopy(AWS& client, CopyRequest& copy, AWS_RESULT_DATA& result,
                        HttpHandle* holder) {
-  client.Send(copy.target, "PUT", copy.io, holder);
+  SendConditionedCopy(client, copy.target, copy.io, holder);
   result = copy.io.result_data;
   result.copy_source_bucket = copy.source_bucket;
   if (result.RequestFailure()) return AWS_S3_Object();

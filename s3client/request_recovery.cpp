@@ -90,6 +90,7 @@ void AWS::ApplyRecoveryRules(SendCall& call, AWS_IO& request) {
   }
 
   if (status == 500 || status == 503) call.retry_wanted = true;
+  if (request.retry_when_throttled && (status == 429 || status == 408)) call.retry_wanted = true;
   if (call.stopped_by_callback && result.internal_error_code == kInternalErrorTimeout) {
     call.retry_wanted = true;
   }

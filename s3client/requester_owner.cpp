@@ -45,6 +45,8 @@ std::optional<AclOwner> AWS::Requester(HttpHandle* holder, uint32_t grace_ms) {
   // A lookup that failed after its retries is not given them again in the
   // same command: each object's put-back would wait the whole cycle out.
   request.single_try = requester_failed_for_ == asked_for;
+  // A throttled list is asked again as one the service could not serve now.
+  request.retry_when_throttled = true;
   GetService(request, holder);
   const AWS_RESULT_DATA& result = request.result_data;
   const std::optional<AclOwner> owner =

@@ -153,6 +153,11 @@ class AWS_IO {
   // clock and signature still apply): for a request whose failure was seen
   // already and that is asked again only in case it works now.
   bool single_try = false;
+  // Also retried, as a 503 is, after 429 Too Many Requests and 408 Request
+  // Timeout: for a request that changes nothing and that a command waits
+  // for (the requester lookup), where a throttled reply would otherwise
+  // cost what follows it.
+  bool retry_when_throttled = false;
   // The requests the library put on the network in the current attempt
   // (redirects and its own re-sends included), counted by its callback.
   uint32_t network_sends = 0;

@@ -33,6 +33,13 @@ owner's keys, CORVANTIS_TEST_S3_KEY and CORVANTIS_TEST_S3_SECRET), and a copy
 whose condition names another ETag never reaches the server: it gets at once
 "412 PreconditionFailed" and is logged with the rule field "precondition".
 
+With --refuse-header NAME (again for more names) the relay answers as a
+gateway that refuses a header it does not take, whatever the rule: a
+request carrying one of them never reaches the server and gets at once
+"501 NotImplemented", or with --refusal 400 "400 InvalidArgument" naming
+the header (its ArgumentName); it is logged with the rule field
+"header-refused" and counts for no rule.
+
 With --acl-disabled the relay answers as a bucket whose ACLs are disabled
 (S3's "bucket owner enforced", the AWS default), whatever the rule: a
 request carrying an x-amz-acl header with a value other than
@@ -53,6 +60,7 @@ Usage:
                  [--rule RULE --match REGEX [--nth N] [--header NAME]
                   [--held FILE --release FILE] [--run RUN_FILE]] [--acl-disabled]
                  [--honour-copy-condition] [--lower-case-names]
+                 [--refuse-header NAME... [--refusal 501|400]]
 The relay's port is written to the port file once it listens; it serves until
 it is killed.
 """
@@ -76,11 +84,19 @@ ERROR_CODES = {
     404: ("NoSuchKey", "Not Found"),
     412: ("PreconditionFailed", "Precondition Failed"),
     500: ("InternalError", "Internal Server Error"),
+    501: ("NotImplemented", "Not Implemented"),
     503: ("SlowDown", "Slow Down"),
 }
 # What AWS answers a copy whose x-amz-copy-source-if-match does not hold.
 PRECONDITION_FAILED = (412, "PreconditionFailed",
                        "At least one of the pre-conditions you specified did not hold")
+# What a gateway answers a request carrying a header it does not take, by
+# the status asked for.
+HEADER_REFUSALS = {
+    501: (501, "NotImplemented",
+          "A header you provided implies functionality that is not implemented"),
+    400: (400, "InvalidArgument", "Unsupported header"),
+}
 # What a bucket whose ACLs are disabled answers a request that sets an ACL.
 ACL_REFUSAL = (400, "AccessControlListNotSupported", "The bucket does not allow ACLs")
 
@@ -148,11 +164,21 @@ def condition_fails(server, pairs):
     return condition.strip('"') != source_etag(server, source)
 
 
-def error_reply(status, code=None, message="The relay failed this request."):
+def refused_header(settings, pairs):
+    """The first header of the request that the relay refuses, or None."""
+    refused = [name.lower() for name in settings.refuse_header or []]
+    for name, _ in pairs:
+        if name.lower() in refused:
+            return name.lower()
+    return None
+
+
+def error_reply(status, code=None, message="The relay failed this request.", argument=None):
     default_code, reason = ERROR_CODES.get(status, ("InternalError", "Error"))
     code = code or default_code
+    named = "<ArgumentName>" + argument + "</ArgumentName>" if argument else ""
     body = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>" + code +
-            "</Code><Message>" + message + "</Message></Error>").encode()
+            "</Code><Message>" + message + "</Message>" + named + "</Error>").encode()
     return (("HTTP/1.1 %d %s\r\nContent-Type: application/xml\r\nContent-Length: %d\r\n"
              "Connection: close\r\n\r\n") % (status, reason, len(body))).encode() + body
 
@@ -219,7 +245,10 @@ class Relay:
             lines = head.split("\r\n")
             method, target = (lines[0].split(" ") + ["", ""])[:2]
             pairs = headers_of(lines)
-            if self.settings.acl_disabled and sets_acl(method, target, pairs):
+            header = refused_header(self.settings, pairs)
+            if header:
+                rule = "header-refused"
+            elif self.settings.acl_disabled and sets_acl(method, target, pairs):
                 rule = "refused"
             elif self.settings.honour_copy_condition and condition_fails(self.settings.server,
                                                                          pairs):
@@ -232,6 +261,9 @@ class Relay:
             body = read_body(client, int(header_value(pairs, "content-length") or 0), rest)
             if rule is None:
                 self.answer(client, ask_server(self.settings.server, lines, body))
+            elif rule == "header-refused":
+                self.answer(client, error_reply(*HEADER_REFUSALS[self.settings.refusal],
+                                                argument=header))
             elif rule == "refused":
                 self.answer(client, error_reply(*ACL_REFUSAL))
             elif rule == "precondition":
@@ -263,6 +295,8 @@ def settings_from(argv):
     parser.add_argument("--acl-disabled", action="store_true")
     parser.add_argument("--honour-copy-condition", action="store_true")
     parser.add_argument("--lower-case-names", action="store_true")
+    parser.add_argument("--refuse-header", action="append")
+    parser.add_argument("--refusal", type=int, choices=sorted(HEADER_REFUSALS), default=501)
     settings = parser.parse_args(argv)
     if settings.rule is None:
         return settings

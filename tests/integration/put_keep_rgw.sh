@@ -39,13 +39,16 @@
 # before-setmeta-copy-granted, and honoured-before-setmeta-copy,
 # honoured-before-stamp-copy, honoured-before-unstamp-copy,
 # honoured-before-copy through a relay that honours the copy's condition),
-# where REQUEST is
+# and condition/CASE, this server judging the copy's condition itself
+# (setmeta-parts, copy-parts, setmeta-granted, plain-stamp, plain-unstamp,
+# keep-stamp, keep-unstamp) or a relay refusing its header as a gateway
+# does (gateway-501, gateway-400), where REQUEST is
 # single-put, multipart-start,
 # multipart-part, multipart-complete, multipart-copy1 or multipart-copy2;
 # sent also has sent/empty-value.
 #
 # Time: each group (reader, sent, kill, fail, putback, foreign-upload,
-# stamp-line, acl-disabled, others-object, replaced) is a CTest test of its own with its own time-out (see
+# stamp-line, acl-disabled, others-object, replaced, condition) is a CTest test of its own with its own time-out (see
 # tests/CMakeLists.txt, where a new group gets its line), so no test carries
 # the whole script. On a loaded machine a case costs by the processes it
 # starts and the requests it sends one after another, not by its bytes: the
@@ -968,9 +971,27 @@ make_public_writable() {
   acl+="$(printf "$grant$grant$grant" CanonicalUser ID "$owner_id" ID FULL_CONTROL \
     CanonicalUser ID "$other_id" ID WRITE Group URI "$all_users" URI READ)"
   acl+="</AccessControlList></AccessControlPolicy>"
-  make_old "$1"
+  if [ -n "${in_parts:-}" ]; then make_old_in_parts "$1"; else make_old "$1"; fi
   printf '%s' "$acl" | s3api PUT "/$bucket/$(key_path "$1")?acl=" --data-binary @- >/dev/null ||
     fail "granting WRITE and READ on $1"
+}
+
+# An existing object as make_old makes one, uploaded in one part: its ETag
+# is an ETag of parts ("...-1"), which tells nothing of a copy's.
+make_old_in_parts() {
+  local path started id etag
+  path="/$bucket/$(key_path "$1")"
+  started="$(s3api POST "$path?uploads=" -H "x-amz-meta-shared: old" \
+    -H "x-amz-meta-other: kept")" || fail "starting the upload of $1: $started"
+  id="$(sed -n 's#.*<UploadId>\([^<]*\)</UploadId>.*#\1#p' <<<"$started")"
+  [ -n "$id" ] || fail "no upload id for $1: $started"
+  printf 'old %s' "$1" | s3api PUT "$path?partNumber=1&uploadId=$(query_value "$id")" \
+    --data-binary @- -D "$work/part-head" -o /dev/null || fail "uploading the part of $1"
+  etag="$(tr -d '\r' <"$work/part-head" | awk 'tolower($1) == "etag:" { print $2 }')"
+  printf '<CompleteMultipartUpload><Part><PartNumber>1</PartNumber><ETag>%s</ETag></Part></CompleteMultipartUpload>' \
+    "$etag" | s3api POST "$path?uploadId=$(query_value "$id")" --data-binary @- >/dev/null ||
+    fail "completing the upload of $1"
+  [[ "$(head_value "$1" ETag)" == *-1* ]] || fail "$1 has no ETag of parts"
 }
 
 # The other user replaces the key, right after the request that makes the
@@ -988,29 +1009,42 @@ case_replaced() {
   make_public_writable "$key"
   let_other_write
   write_replace_hook "$key" "$replaced"
+  start_reader "$key"
+  use_relay --rule after --run "$work/replace" "$@"
+  run "$through_relay" "$line"
+  stop_reader
+  expect_rule_applied
+  [ -e "$work/replaced" ] || fail "the other user could not replace $key"
+  expect_status 1
+  expect_line "$expected"
+  expect_no_line "keeps the ETag of parts"
+  expect_no_kept_grants "$key" "$replaced" "${replaced_owner:-$other_id}"
+}
+
+# An anonymous reader of the keys, from the moment the other user has
+# replaced the key ($work/replaced) until stop_reader, which fails the case
+# when any read succeeded.
+#   start_reader KEY...
+start_reader() {
   rm -f "$work/replaced" "$work/reader-stop"
   : >"$work/reader-hits"
   (
     until [ -e "$work/replaced" ] || [ -e "$work/reader-stop" ]; do sleep 0.05; done
     while [ ! -e "$work/reader-stop" ]; do
-      [ "$(anonymous_status "$key")" != 200 ] || echo 200 >>"$work/reader-hits"
+      for key in "$@"; do
+        [ "$(anonymous_status "$key")" != 200 ] || echo "$key" >>"$work/reader-hits"
+      done
       sleep 0.02
     done
   ) &
   reader_pid=$!
-  use_relay --rule after --run "$work/replace" "$@"
-  run "$through_relay" "$line"
+}
+stop_reader() {
   : >"$work/reader-stop"
   wait "$reader_pid"
   reader_pid=""
-  expect_rule_applied
-  [ -e "$work/replaced" ] || fail "the other user could not replace $key"
   [ ! -s "$work/reader-hits" ] ||
-    fail "the other user's $key was read anonymously ($(wc -l <"$work/reader-hits") times)"
-  expect_status 1
-  expect_line "$expected"
-  expect_no_line "keeps the ETag of parts"
-  expect_no_kept_grants "$key" "$replaced" "${replaced_owner:-$other_id}"
+    fail "the other user's object was read anonymously: $(sort "$work/reader-hits" | uniq -c)"
 }
 
 # The other user's hook ($work/replace), which the relay runs: it replaces
@@ -1044,16 +1078,31 @@ expect_no_kept_grants() {
 # The other user replaces the key between the program's reads of the object
 # and its copy onto itself (the relay runs the replacement before the reply
 # of the last read goes back). The copy names the ETag read as its
-# condition, which this server ignores: it copies the other user's object,
-# whose bytes it then holds as an object of the owner's, and its reply names
-# that object's ETag. Nothing follows: no kept ACL goes on it, no anonymous
-# read of it succeeds.
+# condition in the standard header and in this server's own; the relay
+# refuses the server's own as a gateway that does not know it would (501),
+# the copy goes once more without it, and this server ignores the standard
+# one: it copies the other user's object, whose bytes it then holds as an
+# object of the owner's, and its reply names that object's ETag. Nothing
+# follows: no kept ACL goes on it, no anonymous read of it succeeds.
 #   case_replaced_before_copy COMMAND FILE LINE EXPECTED_LINE RELAY_RULE_ARGUMENT...
 case_replaced_before_copy() {
-  replaced_owner="$owner_id" case_replaced "$@"
-  # The copy went out conditioned on the ETag read.
+  replaced_owner="$owner_id" case_replaced "$@" --refuse-header x-amz-copy-if-match
+  # The copy went out conditioned on the ETag read, and once more without
+  # the header refused.
   logged "$(request_of "rp-$1/$2" PUT '$')" | grep -q $'\tx-amz-copy-source-if-match: "' ||
     fail "a copy of rp-$1/$2 went out without its condition"
+  expect_refused_then_without "rp-$1/$2"
+}
+
+# A copy of the key carried this server's own condition header, was refused
+# for it by the relay, and went once more without it.
+expect_refused_then_without() {
+  local copies
+  copies="$(awk -F '\t' -v request="$(request_of "$1" PUT '$')" \
+    '$2 ~ request && /\tx-amz-copy-source:/ { print $1 ($0 ~ /\tx-amz-copy-if-match:/ ? " rgw" : "") }' \
+    "$work/relay.log")"
+  grep -qzP '(^|\n)header-refused rgw\n-(\n|$)' <<<"$copies" ||
+    fail "no copy of $1 went once more without the header refused: $copies"
 }
 
 # The same through a relay that honours the copy's condition as AWS does:
@@ -1063,26 +1112,49 @@ case_honoured_before_copy() {
   grep -q $'^precondition\t' "$work/relay.log" || fail "no copy was refused for its condition"
 }
 
+# The same with this server judging the condition itself: it honours its
+# own header, which the copy carries beside the standard one. The relay
+# only runs the replacement; the copy is refused (412), and the other
+# user's object stays as it put it.
+case_judged_before_copy() {
+  case_replaced "$@"
+  logged "$(request_of "rp-$1/$2" PUT '$')" | grep -q $'\tx-amz-copy-if-match: "' ||
+    fail "a copy of rp-$1/$2 went out without this server's condition header"
+  ! grep -qE $'^(precondition|header-refused)\t' "$work/relay.log" ||
+    fail "the relay answered a copy itself"
+  expect_line "412 - PreconditionFailed"
+}
+
 # copy -keep:acl whose source the other user replaces after the copy read
-# its ETag and ACL: the copy, conditioned on the ETag read, copies the other
-# user's object where the condition is ignored (this server). The
-# destination is then the owner's copy of it with its owner's grants only:
-# none of the source's ACL is put on it. Where the condition is honoured
-# (FORM "honoured": through a relay that honours it) no copy is made.
+# its ETag and ACL, while an anonymous reader reads both keys: the copy,
+# conditioned on the ETag read, copies the other user's object where the
+# condition is ignored (FORM "ignored": this server, through a relay that
+# refuses this server's own header). The destination is then the owner's
+# copy of it with its owner's grants only: none of the source's ACL is put
+# on it. Where the condition is honoured (FORM "honoured": through a relay
+# that honours the standard header; "judged": this server, judging its own
+# header, the source uploaded in parts) no copy is made.
 #   case_replaced_copy FORM
 case_replaced_copy() {
   local src="rp-copy-$1/src.txt" dst="rp-copy-$1/dst.txt" replaced="replaced by $other_id"
-  local -a honour=()
-  [ "$1" != honoured ] || honour=(--honour-copy-condition)
-  make_public_writable "$src"
+  local -a relay_form=()
+  case "$1" in
+    honoured) relay_form=(--honour-copy-condition) ;;
+    ignored) relay_form=(--refuse-header x-amz-copy-if-match) ;;
+  esac
+  in_parts="$([ "$1" != judged ] || echo yes)" make_public_writable "$src"
   let_other_write
   write_replace_hook "$src" "$replaced"
+  start_reader "$src" "$dst"
   use_relay --rule after --run "$work/replace" --match "$(request_of "$src" GET '\?acl')" \
-    "${honour[@]}"
+    "${relay_form[@]}"
   run "$through_relay" "copy $bucket/$src $bucket/$dst -keep:acl"
-  expect_rule_applied
+  stop_reader
+  grep -q $'^after\t' "$work/relay.log" || fail "the relay's rule met no request"
   expect_status 1
-  if [ "$1" = honoured ]; then
+  [ "$1" != judged ] || expect_line "412 - PreconditionFailed"
+  [ "$1" != ignored ] || expect_refused_then_without "$dst"
+  if [ "$1" != ignored ]; then
     expect_line "$bucket/$src holds another writer's object now, not the object read: its ETag is no longer '"
     expect_line "No copy was made, and $bucket/$dst was not given the ACL the object read had."
     ! s3api HEAD "/$bucket/$(key_path "$dst")" -I >/dev/null 2>&1 || fail "$dst was made"
@@ -1098,19 +1170,62 @@ case_replaced_copy() {
 # gives the other user's bytes those grants as an object of the owner's,
 # and they are taken off at once (x-amz-acl: private). Afterwards nothing of
 # it is readable anonymously.
+# Through a relay that refuses this server's own condition header (FORM
+# "ignored"), the copy goes once more without it, and this server ignores
+# the standard one; judging its own (FORM "judged"), it refuses the copy
+# (412): the other user's object keeps its owner and no grant is put on it.
+#   case_replaced_granted FORM
 case_replaced_granted() {
-  local key="rp-granted/meta.txt" replaced="replaced by $other_id"
+  local key="rp-granted-$1/meta.txt" replaced="replaced by $other_id"
+  local -a relay_form=()
+  [ "$1" != ignored ] || relay_form=(--refuse-header x-amz-copy-if-match)
   make_old "$key" -- -H "x-amz-acl: public-read"
   let_other_write
   write_replace_hook "$key" "$replaced"
-  use_relay --rule after --run "$work/replace" --match "$(request_of "$key" GET '\?acl')"
+  start_reader "$key"
+  use_relay --rule after --run "$work/replace" --match "$(request_of "$key" GET '\?acl')" \
+    "${relay_form[@]}"
   run "$through_relay" "setmeta $bucket/$key -meta:x-amz-meta-a:1"
-  expect_rule_applied
+  stop_reader
+  grep -q $'^after\t' "$work/relay.log" || fail "the relay's rule met no request"
   expect_status 1
+  if [ "$1" = judged ]; then
+    expect_line "412 - PreconditionFailed"
+    expect_no_kept_grants "$key" "$replaced" "$other_id"
+    [ -z "$(logged "$(request_of "$key" PUT '\?acl')")" ] || fail "an ACL was put on $key"
+    return
+  fi
+  expect_refused_then_without "$key"
   expect_line "; the grants the copy carried were taken off it again, and it holds its owner's grants only."
   expect_no_kept_grants "$key" "$replaced" "$owner_id"
   logged "$(request_of "$key" PUT '\?acl')" | grep -q $'\tx-amz-acl: private' ||
     fail "the grants the copy carried were not taken off with x-amz-acl: private"
+}
+
+# The same over an object uploaded in parts.
+case_judged_in_parts() { in_parts=yes case_judged_before_copy "$@"; }
+
+# setmeta over two objects through a relay that refuses this server's own
+# condition header as a gateway that does not know it does (501
+# NotImplemented, or 400 naming it, by STATUS): the first object's copy goes
+# once more without it and is made; the second's goes without it at once.
+# Both objects get the metadata; the run ends well.
+#   case_gateway_refuses STATUS
+case_gateway_refuses() {
+  local prefix="gw-$1" copies
+  make_old "$prefix/a.txt" "$prefix/b.txt"
+  use_relay --refuse-header x-amz-copy-if-match --refusal "$1"
+  run "$through_relay" "setmeta $bucket/$prefix/ -r -meta:x-amz-meta-a:1"
+  expect_status 0
+  copies="$(awk -F '\t' '/\tx-amz-copy-source:/ {
+      print $1 " " $2 ($0 ~ /\tx-amz-copy-if-match:/ ? " rgw" : "") \
+        ($0 ~ /\tx-amz-copy-source-if-match: "/ ? " standard" : "") }' "$work/relay.log")"
+  [ "$copies" = "$(printf '%s\n' "header-refused PUT /$bucket/$prefix/a.txt rgw standard" \
+    "- PUT /$bucket/$prefix/a.txt standard" "- PUT /$bucket/$prefix/b.txt standard")" ] ||
+    fail "the copies were not sent as the gateway takes them: $copies"
+  for key in a b; do
+    [ "$(head_value "$prefix/$key.txt" x-amz-meta-a)" = 1 ] || fail "$prefix/$key.txt was not changed"
+  done
 }
 
 # A kept metadata entry with an empty value is on the object after a
@@ -1246,7 +1361,36 @@ run_case replaced/honoured-before-unstamp-copy case_honoured_before_copy unstamp
   "put $work/two.bin $bucket/rp-unstamp-h/ -keep -mul" \
   "$bucket/rp-unstamp-h/two.bin holds another writer's object now, not the uploaded file" \
   --match "$(request_of rp-unstamp-h/two.bin HEAD '$')" --nth 3
-run_case replaced/before-setmeta-copy-granted case_replaced_granted
+run_case replaced/before-setmeta-copy-granted case_replaced_granted ignored
+# This server judging its own condition header, the other user replacing the
+# key before each copy: setmeta of an object uploaded in parts, copy
+# -keep:acl from one, setmeta of an object whose ACL goes with the copy, and
+# the stamping and un-stamping copies of a plain and a -keep multipart put
+# (a plain put's HEADs of the completed and the stamped object are its first
+# and second of the key).
+run_case condition/setmeta-parts case_judged_in_parts setmeta-parts meta.txt \
+  "setmeta $bucket/rp-setmeta-parts/meta.txt -meta:x-amz-meta-a:1" "$honoured_line" \
+  --match "$(request_of rp-setmeta-parts/meta.txt GET '\?acl')"
+run_case condition/copy-parts case_replaced_copy judged
+run_case condition/setmeta-granted case_replaced_granted judged
+run_case condition/plain-stamp case_judged_before_copy plain-stamp two.bin \
+  "put $work/two.bin $bucket/rp-plain-stamp/ -mul" \
+  "$bucket/rp-plain-stamp/two.bin holds another writer's object now, not the uploaded file" \
+  --match "$(request_of rp-plain-stamp/two.bin HEAD '$')" --nth 1
+run_case condition/plain-unstamp case_judged_before_copy plain-unstamp two.bin \
+  "put $work/two.bin $bucket/rp-plain-unstamp/ -mul" \
+  "$bucket/rp-plain-unstamp/two.bin holds another writer's object now, not the uploaded file" \
+  --match "$(request_of rp-plain-unstamp/two.bin HEAD '$')" --nth 2
+run_case condition/keep-stamp case_judged_before_copy keep-stamp two.bin \
+  "put $work/two.bin $bucket/rp-keep-stamp/ -keep -mul" \
+  "$bucket/rp-keep-stamp/two.bin holds another writer's object now, not the uploaded file" \
+  --match "$(request_of rp-keep-stamp/two.bin HEAD '$')" --nth 2
+run_case condition/keep-unstamp case_judged_before_copy keep-unstamp two.bin \
+  "put $work/two.bin $bucket/rp-keep-unstamp/ -keep -mul" \
+  "$bucket/rp-keep-unstamp/two.bin holds another writer's object now, not the uploaded file" \
+  --match "$(request_of rp-keep-unstamp/two.bin HEAD '$')" --nth 3
+run_case condition/gateway-501 case_gateway_refuses 501
+run_case condition/gateway-400 case_gateway_refuses 400
 for where in top folder other-bucket; do
   run_case "stamp-line/$where" case_stamp_line "$where"
 done

@@ -74,3 +74,19 @@ TEST_F(RequesterLookup, ALaterTryThatIsAnsweredLearnsTheRequester) {
   EXPECT_TRUE(client.Requester(nullptr, 0));
   EXPECT_EQ(BucketListsSent(server), 3 + kRetries);
 }
+
+// A throttled list (429, 408) is retried within the lookup, as a 503 is:
+// the requester is learnt by the same call.
+TEST_F(RequesterLookup, AThrottledListIsRetriedWithinTheLookup) {
+  for (const char* status : {"429 Too Many Requests", "408 Request Timeout"}) {
+    loopback::Server server({loopback::Fixed(status), acl_put_back::BucketList()},
+                            loopback::Fixed("500 Script Ended"));
+    Use(server);
+    client.SetRetry(kRetries, 0, nullptr);
+    client.SetAuth("AKID", "SECRET", "");
+    const std::optional<AclOwner> learned = client.Requester(nullptr, 0);
+    ASSERT_TRUE(learned) << status;
+    EXPECT_EQ(learned->id, "w") << status;
+    EXPECT_EQ(BucketListsSent(server), 2u) << status;
+  }
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "s3client/header_map.hpp"
+#include "s3client/http_handle.hpp"
+
+class AWS;
+class AWS_IO;
+struct ObjectTarget;
+
+// A copy conditioned on the ETag read of its source names it twice: in the
+// standard header, and in the one Ceph RGW honours (RGW ignores the standard
+// one; AWS ignores RGW's).
+inline constexpr const char* kCopySourceIfMatch = "x-amz-copy-source-if-match";
+inline constexpr const char* kCopyIfMatch = "x-amz-copy-if-match";
+
+// Sets both condition headers to the ETag read (without quotes).
+void SetCopyConditionHeaders(HeaderMap& headers, const std::string& etag);
+
+// Sends the copy (PUT on the target). The condition headers the endpoint's
+// service was seen to refuse in this run are left out. Some services refuse
+// a header they do not take: a copy refused for its headers (501 Not
+// Implemented, or a 400 that names a condition header) goes once more
+// without RGW's header, then without any condition, the copy's reply check
+// standing in for it. A header left out of a copy that then went through is
+// remembered for the endpoint (a line at verbosity 2); a copy refused however
+// it is sent (an encrypting RGW answers 501 to every copy of an encrypted
+// object) ends with its last refusal, and nothing is remembered. The outcome
+// is the last send's, in io.
+void SendConditionedCopy(AWS& client, const ObjectTarget& target, AWS_IO& io, HttpHandle* holder);
