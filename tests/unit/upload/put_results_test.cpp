@@ -367,7 +367,7 @@ TEST(PutResults, DuplicateCopyIsDoneOnlyWithItsResult) {
     ASSERT_EQ(requests.size(), replies.size() - (c.copied ? 1 : 0)) << c.what << "\n" << run.output;
     EXPECT_EQ(requests[0].target, "/b/d%2fa%2etxt");
     EXPECT_EQ(requests[1].target, "/b/d%2fb%2etxt");
-    EXPECT_EQ(requests[1].headers.at("x-amz-copy-source"), "/b/d%2fa%2etxt");
+    EXPECT_EQ(requests[1].headers.at("x-amz-copy-source"), "/b/d/a%2etxt");
     EXPECT_EQ(requests[1].headers.at("x-amz-copy-source-if-match"), "\"" + kPartETag + "\"");
     if (c.checked) {
       EXPECT_EQ(requests[2].method, "HEAD");
