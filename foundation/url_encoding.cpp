@@ -77,6 +77,19 @@ std::string URLEncode(const std::string& key) {
   return PercentEncodeBytes(key);
 }
 
+std::string URLEncodeKeepingSlashes(const std::string& key) {
+  // "/" is never a byte of a longer UTF-8 sequence: the pieces between
+  // slashes are whole.
+  std::string encoded;
+  std::size_t start = 0;
+  for (std::size_t slash = key.find('/'); slash != std::string::npos;
+       slash = key.find('/', start)) {
+    encoded += PercentEncodeBytes(key.substr(start, slash - start)) + "/";
+    start = slash + 1;
+  }
+  return encoded + PercentEncodeBytes(key.substr(start));
+}
+
 int HexPairToByte(char high, char low) {
   const int h = HexDigit(high);
   const int l = HexDigit(low);

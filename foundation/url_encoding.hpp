@@ -12,6 +12,11 @@ bool IsURLSafeChar(unsigned char byte);
 // sequence too.
 std::string URLEncode(const std::string& key);
 
+// URLEncode with every "/" kept as it is: a key as the source of a copy
+// (x-amz-copy-source) names it. The SDKs write it so, and some services
+// (s3rver) do not decode "%2f" there.
+std::string URLEncodeKeepingSlashes(const std::string& key);
+
 // The UTF-16 form of a UTF-8 text (up to its first zero byte), cut at the
 // first ill-formed or incomplete sequence.
 std::u16string UTF8ToNewWideBuffer(const std::string& text);

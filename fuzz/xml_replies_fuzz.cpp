@@ -188,8 +188,9 @@ std::map<std::string, std::string> Declared(const XmlTree& element,
 
 // The tree the tree parser of old built, each element named as the readers
 // know it: by the local part of its name as written, the prefix (or the
-// default namespace) in scope binding one of S3's namespaces or none. False
-// when an element is of another namespace.
+// default namespace) in scope binding one of S3's namespaces, none, or the
+// default namespace of the document element. False when an element is of
+// another namespace.
 bool NamedAsRead(const XmlTree& written, XmlTree& read) {
   struct Open {
     const XmlTree* from;
@@ -198,6 +199,8 @@ bool NamedAsRead(const XmlTree& written, XmlTree& read) {
   };
   read = XmlTree(written.data());
   std::vector<Open> open{{&written, &read, {}}};
+  std::string document_space;
+  bool at_root = true;
   while (!open.empty()) {
     Open node = std::move(open.back());
     open.pop_back();
@@ -212,7 +215,10 @@ bool NamedAsRead(const XmlTree& written, XmlTree& read) {
       const std::string local = colon == std::string::npos ? name : name.substr(colon + 1);
       const auto bound = scope.find(prefix);
       const std::string space = bound == scope.end() ? "" : bound->second;
-      if (!IsS3Element(XmlName{space, local, prefix})) return false;
+      const XmlName element{space, local, prefix};
+      if (at_root) document_space = DocumentNamespace(element);
+      at_root = false;
+      if (!IsReadElement(element, document_space)) return false;
       XmlTree& to = node.to->push_back(XmlTree::value_type(local, XmlTree(child.data())))->second;
       open.push_back({&child, &to, std::move(scope)});
     }

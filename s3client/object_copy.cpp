@@ -58,7 +58,7 @@ bool PrepareCopy(AWS& client, bool copy_metadata, const std::string& canned_acl,
   if (!storage_class.empty()) SetHeader(headers, "x-amz-storage-class", storage_class, false);
   if (metadata != nullptr) MergeMetadataFromList(*metadata, headers, true, false);
   SetHeader(headers, "x-amz-copy-source",
-            "/" + copy.source_bucket + "/" + URLEncode(copy.source_key), false);
+            "/" + copy.source_bucket + "/" + URLEncodeKeepingSlashes(copy.source_key), false);
   SetHeader(headers, "x-amz-metadata-directive", copy_metadata ? "COPY" : "REPLACE", false);
   copy.io.upload_length = 0;
   const std::string refusal = RefusalBeforeSending(copy.target, headers);

@@ -45,6 +45,7 @@ struct PassState {
   std::size_t epilog = std::string_view::npos;
   std::string root;  // see XmlPassResult
   bool root_of_s3 = true;
+  std::string document_space;  // see DocumentNamespace
 };
 
 // Where the markup the parser is reporting lies in the text.
@@ -120,8 +121,9 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   if (state.depth == 1 && state.epilog == std::string_view::npos) {
     state.root = element.local;
     state.root_of_s3 = IsS3Element(element);
+    state.document_space = DocumentNamespace(element);
   }
-  if (!IsS3Element(element))
+  if (!IsReadElement(element, state.document_space))
     Stop(state, ReplyFault::kForeignNamespace, ForeignElementText(element));
   // Only an element's text may hold U+FFFE or U+FFFF; the parser read its
   // attributes with U+FFFD instead.

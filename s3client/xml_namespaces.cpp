@@ -41,6 +41,15 @@ bool IsS3Element(const XmlName& name) {
   return false;
 }
 
+std::string_view DocumentNamespace(const XmlName& root) {
+  return root.prefix.empty() ? root.space : std::string_view();
+}
+
+bool IsReadElement(const XmlName& name, std::string_view document_space) {
+  if (IsS3Element(name)) return true;
+  return !document_space.empty() && name.space == document_space;
+}
+
 std::string ForeignElementText(const XmlName& name) {
   std::size_t shown = std::min(name.space.size(), kShownNamespace);
   // Cut between characters, not inside one.

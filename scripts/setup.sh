@@ -2,7 +2,8 @@
 # Installs the Debian packages that Corvantis needs (Debian 12, apt-get).
 #   setup.sh          what building and running the program need
 #   setup.sh test     that, and what the tests need on top (GoogleTest, the
-#                     local S3 server, reference clients, tmux, ...)
+#                     local S3 server, reference clients, tmux, ...), and
+#                     s3rver from npm into the build folder (build/s3rver)
 #   setup.sh [test] PACKAGE...   also the packages named (tools of one script)
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
@@ -27,9 +28,15 @@ TEST_PACKAGES=(
 )
 
 wanted=("${RUN_PACKAGES[@]}")
+test_setup=""
 if [ "${1:-}" = "test" ]; then
   wanted+=("${TEST_PACKAGES[@]}")
+  test_setup=1
   shift
+  # The s3rver tests run it on Node.js: Debian's, unless the machine has node
+  # and npm already (packaged otherwise, which Debian's npm would clash with).
+  command -v node >/dev/null || wanted+=(nodejs)
+  command -v npm >/dev/null || wanted+=(npm)
 fi
 for p in "$@"; do
   case "$p" in
@@ -48,7 +55,16 @@ for p in "${wanted[@]}"; do
   fi
 done
 
+# s3rver, from npm, into the build folder (nothing to do when it is there).
+install_npm_packages() {
+  [ -n "$test_setup" ] || return 0
+  local root
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  bash "$root/scripts/s3rver_server.sh" install "$root/build/s3rver"
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  install_npm_packages
   exit 0
 fi
 
@@ -65,3 +81,4 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 \
   "${missing[@]}" >/dev/null
+install_npm_packages

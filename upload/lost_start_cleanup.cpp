@@ -3,6 +3,7 @@
 #include "foundation/display_text.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/uploads_not_listed.hpp"
 #include "upload/multipart_upload_manager.hpp"
 
 // After a multipart start some attempt of which went out and got no reply
@@ -48,11 +49,19 @@ void WarnUploadLeft(AWS& client, const std::string& bucket, const AWS_S3_Upload&
 
 void WarnUploadsNotListed(AWS& client, const std::string& bucket, const std::string& key,
                           uint32_t lost_starts, const AWS_RESULT_DATA& result) {
-  Warn(client,
-       "WARNING - " + Counted(lost_starts, "attempt") + " of the start of " + bucket + "/" + key +
-           " got no reply telling its outcome and may have made an unfinished upload, "
-           "but the uploads of the key could not be listed to name it (" +
-           result.GetErrorText() + "): lsupl shows the unfinished uploads, rmupl removes one.");
+  const std::string lead = "WARNING - " + Counted(lost_starts, "attempt") + " of the start of " +
+                           bucket + "/" + key +
+                           " got no reply telling its outcome and may have made an unfinished "
+                           "upload, ";
+  // lsupl and rmupl meet the same refusal there.
+  if (SaysUploadsNotListed(result)) {
+    Warn(client, lead + "which cannot be named. " + kUploadsNotListedText + " (" +
+                     result.GetErrorText() + ").");
+    return;
+  }
+  Warn(client, lead + "but the uploads of the key could not be listed to name it (" +
+                   result.GetErrorText() +
+                   "): lsupl shows the unfinished uploads, rmupl removes one.");
 }
 
 // The uploads of the key that the lost attempts can have made, by what the

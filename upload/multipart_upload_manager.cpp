@@ -1,6 +1,8 @@
 #include "upload/multipart_upload_manager.hpp"
 
+#include "foundation/text_helpers.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/copy_source_read.hpp"
 #include "s3client/trace_log.hpp"
 #include "s3client/transport_io.hpp"
 #include "upload/multipart_parts.hpp"
@@ -19,6 +21,11 @@ constexpr const char* kCompletedObjectGone =
     "The service's reply to the completion named no ETag, and the HEAD request that checks the "
     "object after it found none under the key: whether the upload was stored is not known.";
 constexpr int32_t kStatusNotFound = 404;
+
+// The ETag a completion's reply names is the MD5 of the file's bytes.
+bool NamesFileMD5(const std::string& etag, const std::function<std::string()>& file_md5) {
+  return IsPlainMd5ETag(etag) && file_md5 && EqualsIgnoringAsciiCase(etag, file_md5());
+}
 
 }  // namespace
 
@@ -111,7 +118,7 @@ uint32_t CMultiPartUploadManager::GetTotalPartsToDo(const std::string& upload_id
 
 CompletionMade CMultiPartUploadManager::CompleteMultiPartUpload(
     AWS& client, const UPLOAD_PART_REQUEST& part, AWS_IO& request, HttpHandle* holder,
-    std::optional<AWS_S3_Object>* checked) {
+    std::optional<AWS_S3_Object>* checked, const std::function<std::string()>& file_md5) {
   Guard guard(lock_);
   CFunctionTrace trace("CMultiPartUploadManager::CompleteMultiPartUpload(427)");
   const MULTIPART_UPLOAD_INFO* info = Find(part.UploadId);
@@ -127,7 +134,12 @@ CompletionMade CMultiPartUploadManager::CompleteMultiPartUpload(
   if (request.response_etag.empty()) {
     return VerifyCompletedObject(client, *info, expected, request, holder, checked);
   }
-  if (request.response_etag != expected) {
+  if (request.response_etag != expected && NamesFileMD5(request.response_etag, file_md5)) {
+    LogMessage(
+        "The service names the MD5 of the file's bytes as the ETag of the completed "
+        "upload, not the ETag of its parts.",
+        kLogLevelProgress);
+  } else if (request.response_etag != expected) {
     request.result_data.ForgetReply();
     request.result_data.transport_error = true;
     request.result_data.transport_error_text = "MD5 mismatch";

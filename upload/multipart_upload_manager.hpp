@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -64,11 +65,15 @@ class CMultiPartUploadManager {
   // error "MD5 mismatch". A reply whose ETag is empty (Ceph RGW) is checked
   // on the object itself: its size and ETag must be those of the parts. On
   // success the request's response ETag is the object's, and `checked`
-  // (when given) holds the object's HEAD when one was read. Returns whether
-  // the completion made the object, which a failure does not always tell.
+  // (when given) holds the object's HEAD when one was read. Some services
+  // (s3rver) name the MD5 of the object's bytes instead: file_md5, asked for
+  // only then, tells whether it is the file's, which checks the object as
+  // well. Returns whether the completion made the object, which a failure
+  // does not always tell.
   CompletionMade CompleteMultiPartUpload(AWS& client, const UPLOAD_PART_REQUEST& part,
                                          AWS_IO& request, HttpHandle* holder,
-                                         std::optional<AWS_S3_Object>* checked = nullptr);
+                                         std::optional<AWS_S3_Object>* checked = nullptr,
+                                         const std::function<std::string()>& file_md5 = {});
   void SetPartUploadError(const UPLOAD_PART_REQUEST& part, bool error);
   bool IsPartUploadError(const UPLOAD_PART_REQUEST& part) const;
   bool IsCopiedNotUploaded(const UPLOAD_PART_REQUEST& part) const;

@@ -11,6 +11,7 @@
 #include "s3client/trace_log.hpp"
 #include "s3client/transport_io.hpp"
 #include "s3client/upload_gone_reply.hpp"
+#include "s3client/uploads_not_listed.hpp"
 #include "upload/file_handle_holder.hpp"
 #include "upload/multipart_parts.hpp"
 #include "upload/multipart_start.hpp"
@@ -120,6 +121,15 @@ bool CMultiPartUploadManager::ReadInProgressListing(AWS& client, const std::stri
   if (listing_read_) return true;
   AWS_S3_Uploads uploads;
   client.ListMultipartUploads(bucket, "", "", 0, "", uploads, request.result_data, holder);
+  if (SaysUploadsNotListed(request.result_data)) {
+    // No upload to continue: every file starts one of its own.
+    LogMessage(std::string(kUploadsNotListedText) + " (" + request.result_data.GetErrorText() +
+                   "), so none is continued: each file in parts starts a new upload.",
+               kLogLevelProgress);
+    request.result_data.Reset();
+    listing_read_ = true;
+    return true;
+  }
   if (request.result_data.RequestFailure()) return false;
   in_progress_ = std::move(uploads);
   for (const AWS_S3_Upload& upload : in_progress_) listed_ids_.insert(upload.UploadId);

@@ -228,6 +228,15 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
                kLogLevelProgress);
   }
   if (context_.settings.no_mul_md5 || too_big) return true;
+  // The completion checked such an ETag against the file (see
+  // CompleteMultiPartUpload): the object has its MD5 already.
+  if (IsPlainMd5ETag(completed_etag)) {
+    LogMessage(
+        "Skipping MD5 recalculation: the service gave the object the MD5 of its bytes "
+        "as its ETag.",
+        kLogLevelProgress);
+    return true;
+  }
   // The copy goes to the plain endpoint: acceleration stays off from here on.
   if (context_.settings.accelerate) client.DisableAccelerate();
   if (client.KeepsPartsETagOnSelfCopy()) {
@@ -451,8 +460,8 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   request.SetAbortFlagPtr(client.GetAbortFlag());
   request.SetCancelGraceMs(kCompletionCancelGraceMs);
   std::optional<AWS_S3_Object> checked;
-  const CompletionMade made =
-      context_.manager.CompleteMultiPartUpload(client, job.Part, request, connection, &checked);
+  const CompletionMade made = context_.manager.CompleteMultiPartUpload(
+      client, job.Part, request, connection, &checked, OnceFileMD5(job.LocalPath));
   NoteCompletion(job.Acl, made);
   if (request.RequestFailure()) {
     const std::string acl_text =

@@ -6,6 +6,7 @@
 #include "foundation/time_texts.hpp"
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/uploads_not_listed.hpp"
 
 S3Target ResolveUploadFolder(std::string typed) {
   if (typed.empty() || typed.back() != '/') typed += "/";
@@ -30,6 +31,7 @@ void PrintMultipartUpload(const AWS_S3_Upload& upload) {
 void ListFolderUploads(AWS& aws, const std::string& bucket, const std::string& folder,
                        bool recursive, AWS_S3_Uploads& uploads, AWS_RESULT_DATA& result) {
   aws.ListMultipartUploads(bucket, folder, recursive ? "" : "%2F", 0, "", uploads, result);
+  if (SaysUploadsNotListed(result)) result.extra_info = std::string(kUploadsNotListedText) + ".";
 }
 
 void PrintUploadCount(size_t count, const std::string& where) {

@@ -23,7 +23,8 @@ S3Target ResolveUploadFolderFromTop(std::string typed);
 void PrintMultipartUpload(const AWS_S3_Upload& upload);
 
 // Every upload under the folder (with recursive, of its sub-folders too),
-// all pages.
+// all pages. A service that does not list unfinished uploads is named so in
+// the result's extra information.
 void ListFolderUploads(AWS& aws, const std::string& bucket, const std::string& folder,
                        bool recursive, AWS_S3_Uploads& uploads, AWS_RESULT_DATA& result);
 

@@ -100,8 +100,9 @@ TEST_F(HostileReplies, SoundErrorReplyIsStillRead) {
 }
 
 // An error reply that is no S3 Error document (a proxy's page, whatever its
-// namespace or document type) shows its status line; only an Error document
-// that cannot be read safely gets a remark.
+// namespace or document type, an Error under a prefix of another namespace)
+// shows its status line; only an Error document that cannot be read safely
+// gets a remark.
 TEST_F(HostileReplies, ErrorPagesOfOtherDocumentsShowTheirStatus) {
   const std::string status = "403 - 403 Forbidden";
   const std::string not_read = status + " - The error reply was not read: ";
@@ -119,7 +120,7 @@ TEST_F(HostileReplies, ErrorPagesOfOtherDocumentsShowTheirStatus) {
        status},
       {"<h:html xmlns:h=\"http://www.w3.org/1999/xhtml\"><h:body>Blocked</h:body></h:html>",
        status},
-      {"<Error xmlns=\"urn:other\"><Code>NoSuchKey</Code></Error>", status},
+      {"<x:Error xmlns:x=\"urn:other\"><x:Code>NoSuchKey</x:Code></x:Error>", status},
       {"<html><body>Blocked<br></body></html>", status},
       {"<!DOCTYPE Error [<!ENTITY e \"x\">]><Error><Code>&e;</Code></Error>",
        not_read + "it declares a document type (<!DOCTYPE>), which no reply of the service does."},

@@ -5,6 +5,8 @@
 #include <cctype>
 
 #include "loopback_client.hpp"
+#include "s3client/request_parts.hpp"
+#include "s3client/request_services.hpp"
 #include "unit/s3client/acl_put_back_replies.hpp"
 
 namespace {
@@ -121,7 +123,7 @@ TEST_F(ObjectHeadCopy, CopyNamesTheEncodedSourceAndTheDirective) {
     const loopback::Request request = server.Requests().at(0);
     EXPECT_EQ(request.method, "PUT");
     EXPECT_EQ(request.target, "/dst/t%2fx");
-    EXPECT_EQ(request.headers.at("x-amz-copy-source"), "/src/dir%2fa%20b%2etxt");
+    EXPECT_EQ(request.headers.at("x-amz-copy-source"), "/src/dir/a%20b%2etxt");
     EXPECT_EQ(request.headers.at("x-amz-metadata-directive"), copy_metadata ? "COPY" : "REPLACE");
     EXPECT_EQ(request.headers.at("x-amz-acl"), "public-read");
     EXPECT_EQ(request.headers.at("x-amz-server-side-encryption"), "AES256");
@@ -131,6 +133,52 @@ TEST_F(ObjectHeadCopy, CopyNamesTheEncodedSourceAndTheDirective) {
     EXPECT_EQ(copy.ETag, "new");
     EXPECT_EQ(copy.Key, "t/x");
     EXPECT_EQ(copy.Bucket, "dst");
+  }
+}
+
+// The source of a copy keeps the key's slashes, as the SDKs write it (a
+// service that does not decode "%2f" there finds no such key otherwise);
+// every other byte is encoded as in a request's path. So it goes out with
+// copy, with setmeta's copy onto itself, and signed as it goes out: V2
+// signs the header's value, which the server checks against what came.
+TEST_F(ObjectHeadCopy, CopySourceKeepsTheKeysSlashes) {
+  const struct {
+    std::string key;
+    std::string source;
+  } cases[] = {
+      {"k", "/src/k"},
+      {"dir/a b.txt", "/src/dir/a%20b%2etxt"},
+      {"d/e/f/", "/src/d/e/f/"},
+      {"/lead//double", "/src//lead//double"},
+      {"d/\xc3\xbcn%2f?&=+", "/src/d/%c3%bcn%252f%3f%26%3d%2b"},
+  };
+  for (const bool v4 : {false, true}) {
+    if (v4) UseV4();
+    for (const auto& c : cases) {
+      loopback::Server server(
+          {Fixed("200 OK", kCopyResult), HeadReply(kHeadHeaders, 3), Fixed("200 OK", kCopyResult)});
+      Use(server);
+      AWS_RESULT_DATA result;
+      client.CopyObject("src", c.key, "dst", "t", false, "", "", "", nullptr, result);
+      EXPECT_TRUE(result.RequestSuccess()) << c.key << ": " << result.GetErrorText();
+      client.SetObjectMetadata("src", c.key, {"x-amz-meta-n:2"}, false, false, result);
+      EXPECT_TRUE(result.RequestSuccess()) << c.key << ": " << result.GetErrorText();
+      const auto requests = server.Requests();
+      ASSERT_EQ(requests.size(), 3u) << c.key;
+      for (const std::size_t copy : {0u, 2u}) {
+        const loopback::Request& request = requests[copy];
+        EXPECT_EQ(request.headers.at("x-amz-copy-source"), c.source) << c.key;
+        const std::string& authorization = request.headers.at("authorization");
+        if (v4) {
+          EXPECT_NE(authorization.find("x-amz-copy-source"), std::string::npos) << authorization;
+          continue;
+        }
+        const HeaderMap sent(request.headers.begin(), request.headers.end());
+        const std::string signed_text =
+            BuildV2StringToSign("PUT", sent, request.headers.at("date"), request.target.substr(1));
+        EXPECT_EQ(authorization, "AWS AKID:" + V2Signature("SECRET", signed_text)) << signed_text;
+      }
+    }
   }
 }
 

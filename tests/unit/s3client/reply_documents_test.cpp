@@ -661,19 +661,24 @@ const ReplyKind kReplyKinds[] = {
 
 // A reply reads the same whether its names are in no namespace, in the S3
 // namespace as the default one or under a prefix bound to it (s3: or any
-// other); written in another namespace, it is refused (nothing read, the
-// request failed) with a text that names the element and the namespace. An
-// error reply in another namespace is no S3 Error document: nothing of it
-// is read, and its status line stands alone.
+// other), or in another namespace as the default one (s3rver writes its
+// replies in "http://doc.s3.amazonaws.com/2006-03-01/"); written under a
+// prefix of another namespace, it is refused (nothing read, the request
+// failed) with a text that names the element and the namespace. An error
+// reply so written is no S3 Error document: nothing of it is read, and its
+// status line stands alone.
 TEST_F(ReplyDocuments, EveryReplyKindReadByNamespaceAndLocalName) {
   client.SetRetry(0, 0, nullptr);
   for (const ReplyKind& kind : kReplyKinds) {
     const std::string& plain = kind.document;
     const size_t name_end = plain.find_first_of(" >");
-    const std::string in_default =
-        plain.substr(0, name_end) + " xmlns=\"" + kS3Namespace + "\"" + plain.substr(name_end);
-    for (const std::string& form : {plain, in_default, WithPrefix(plain, "s3", kS3Namespace),
-                                    WithPrefix(in_default, "q", kS3Namespace)}) {
+    const auto in_default = [&](const std::string& space) {
+      return plain.substr(0, name_end) + " xmlns=\"" + space + "\"" + plain.substr(name_end);
+    };
+    for (const std::string& form :
+         {plain, in_default(kS3Namespace), WithPrefix(plain, "s3", kS3Namespace),
+          WithPrefix(in_default(kS3Namespace), "q", kS3Namespace),
+          in_default("http://doc.s3.amazonaws.com/2006-03-01/"), in_default("urn:other")}) {
       loopback::Server server({Fixed(kind.status, form)});
       Use(server);
       AWS_RESULT_DATA result;
@@ -723,8 +728,9 @@ TEST_F(ReplyDocuments, OtherNamespacesAndEncodingsNamed) {
     std::string text;
   } cases[] = {
       {"<ListBucketResult xmlns=\"urn:other\"><Name>b</Name><IsTruncated>false</IsTruncated>"
-       "<Contents><Key>a.txt</Key><Size>5</Size></Contents></ListBucketResult>",
-       "it names ListBucketResult in the namespace 'urn:other', which is not the namespace of S3 "
+       "<Contents xmlns=\"urn:third\"><Key>a.txt</Key><Size>5</Size></Contents>"
+       "</ListBucketResult>",
+       "it names Contents in the namespace 'urn:third', which is not the namespace of S3 "
        "replies."},
       {"<ListBucketResult xmlns=\"" + kS3Namespace +
            "\" xmlns:x=\"urn:other\"><Name>b</Name><IsTruncated>false</IsTruncated><x:Contents>"

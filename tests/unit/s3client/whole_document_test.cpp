@@ -56,19 +56,19 @@ TEST(WholeDocument, CheckTellsWhatIsNotOneDocument) {
       {"<r q:a='1'/>", ReplyFault::kUndeclaredPrefix, ""},
       {"<r xmlns:q=''/>", ReplyFault::kMalformed, ""},
       {"<r xmlns='http://www.w3.org/2000/xmlns/'/>", ReplyFault::kMalformed, ""},
-      // An element of another namespace than S3's: the document element, one
-      // inside it, one under a prefix bound to S3's namespace elsewhere.
-      {"<r xmlns='urn:other'/>", ReplyFault::kForeignNamespace, "r in the namespace 'urn:other'"},
+      // An element of another namespace than the document's: one inside it,
+      // one under a prefix bound to S3's namespace elsewhere, a document
+      // element under a prefix of another namespace.
       {"<r xmlns='" + kS3 + "' xmlns:x='urn:x'><a><x:b/></a></r>", ReplyFault::kForeignNamespace,
        "x:b in the namespace 'urn:x'"},
       {"<s3:r xmlns:s3='" + kS3 + "'><s3:a xmlns:s3='urn:x'/></s3:r>",
        ReplyFault::kForeignNamespace, "s3:a in the namespace 'urn:x'"},
-      {"<r xmlns='http://s3.amazonaws.com/doc/2006-03-01'/>", ReplyFault::kForeignNamespace,
-       "r in the namespace 'http://s3.amazonaws.com/doc/2006-03-01'"},
+      {"<x:r xmlns:x='urn:other'/>", ReplyFault::kForeignNamespace,
+       "x:r in the namespace 'urn:other'"},
       {"<xml:r/>", ReplyFault::kForeignNamespace,
        "xml:r in the namespace 'http://www.w3.org/XML/1998/namespace'"},
-      {"<r xmlns='x&#x9b;[2J" + std::string(200, 'u') + "'/>", ReplyFault::kForeignNamespace,
-       "r in the namespace 'x\\u009b[2J" + std::string(94, 'u') + "...'"},
+      {"<r><a xmlns='x&#x9b;[2J" + std::string(200, 'u') + "'/></r>", ReplyFault::kForeignNamespace,
+       "a in the namespace 'x\\u009b[2J" + std::string(94, 'u') + "...'"},
       // Another encoding than UTF-8, by its byte-order mark, the NUL bytes
       // beside its first "<" or its declaration.
       {"\xFF\xFE<\0r\0/\0>\0", ReplyFault::kOtherEncoding, "UTF-16"},
@@ -98,6 +98,7 @@ TEST(WholeDocument, CheckTellsWhatIsNotOneDocument) {
        ReplyFault::kNone, ""},
       {"<r xmlns='" + kS3 + "'><a xmlns=''><b/></a></r>", ReplyFault::kNone, ""},
       {"<r xmlns='http://doc.s3.amazonaws.com/2006-03-01'/>", ReplyFault::kNone, ""},
+      {"<r xmlns='http://s3.amazonaws.com/doc/2006-03-01'/>", ReplyFault::kNone, ""},
       {"<r xmlns:x='urn:x' xmlns:y='urn:y'><a xmlns:z='urn:z'/></r>", ReplyFault::kNone, ""},
       {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- c --><r/>\r\n",
        ReplyFault::kNone, ""},
@@ -163,6 +164,52 @@ TEST(WholeDocument, TreeHoldsTheTextAsWritten) {
   std::istringstream stream(page);
   boost::property_tree::read_xml(stream, lenient);
   EXPECT_EQ(tree, lenient);
+}
+
+// A reply written in one default namespace, whatever it is, is read by local
+// name, as the SDKs read it: S3's, s3rver's, any other, or none. An element
+// of another namespace inside it (under a prefix bound to one, or where the
+// default namespace changes to one) is none of the reply's, and the reply is
+// refused; so is a document element under a prefix of another namespace.
+TEST(WholeDocument, OneDefaultNamespaceReadByLocalName) {
+  const std::string s3rver = "http://doc.s3.amazonaws.com/2006-03-01/";
+  const struct {
+    std::string text;
+    std::string refused;  // the element named, "" when the reply reads
+  } cases[] = {
+      {"<r xmlns='" + kS3 + "'><a>1</a></r>", ""},
+      {"<r xmlns='" + s3rver + "'><a>1</a></r>", ""},
+      {"<r xmlns='urn:other'><a>1</a></r>", ""},
+      {"<r><a>1</a></r>", ""},
+      // The document's namespace under a prefix too; no namespace inside.
+      {"<r xmlns='urn:other' xmlns:p='urn:other'><p:a>1</p:a></r>", ""},
+      {"<r xmlns='urn:other'><a xmlns=''>1</a></r>", ""},
+      // A prefix of another namespace inside.
+      {"<r xmlns='" + kS3 + "' xmlns:x='urn:x'><x:a>1</x:a></r>", "x:a in the namespace 'urn:x'"},
+      {"<r xmlns='" + s3rver + "' xmlns:x='urn:x'><x:a>1</x:a></r>",
+       "x:a in the namespace 'urn:x'"},
+      // The default namespace changing inside.
+      {"<r xmlns='" + kS3 + "'><a xmlns='urn:x'>1</a></r>", "a in the namespace 'urn:x'"},
+      {"<r xmlns='urn:other'><a xmlns='urn:x'>1</a></r>", "a in the namespace 'urn:x'"},
+      {"<r><a xmlns='" + s3rver + "'>1</a></r>", "a in the namespace '" + s3rver + "'"},
+      // A document element under a prefix of another namespace.
+      {"<x:r xmlns:x='" + s3rver + "'><x:a>1</x:a></x:r>", "x:r in the namespace '" + s3rver + "'"},
+  };
+  for (const auto& c : cases) {
+    std::string detail;
+    const ReplyFault fault = CheckXmlReply(c.text, &detail);
+    XmlTree tree;
+    const bool read = ParseXmlTree(c.text, tree);
+    if (c.refused.empty()) {
+      EXPECT_EQ(fault, ReplyFault::kNone) << c.text << ": " << detail;
+      EXPECT_TRUE(read) << c.text;
+      EXPECT_EQ(XmlText(tree, "r.a"), "1") << c.text;
+    } else {
+      EXPECT_EQ(fault, ReplyFault::kForeignNamespace) << c.text;
+      EXPECT_EQ(detail, c.refused) << c.text;
+      EXPECT_FALSE(read) << c.text;
+    }
+  }
 }
 
 // Elements are known by namespace and local name: under a prefix bound to

@@ -54,15 +54,20 @@ TEST(XmlReplies, ErrorReply) {
   EXPECT_EQ(result.s3_error_resource, "/b/k&1");
   EXPECT_EQ(GetXMLValueByPath(kAwsRegionError, "Error.Region"), "eu-west-1");
   EXPECT_EQ(GetXMLValueByPath(kAwsRegionError, "Error.ServerTime"), "");
-  // The region a recovery follows, under a prefix bound to S3's namespace;
-  // none from an Error of another namespace.
+  // The region a recovery follows, under a prefix bound to S3's namespace,
+  // or in another namespace as the default one; none from an Error under a
+  // prefix of another namespace.
   const std::string prefixed =
       "<s3:Error xmlns:s3=\"http://s3.amazonaws.com/doc/2006-03-01/\"><s3:Code>"
       "AuthorizationHeaderMalformed</s3:Code><s3:Region>eu-west-1</s3:Region></s3:Error>";
   EXPECT_EQ(GetXMLValueByPath(prefixed, "Error.Region"), "eu-west-1");
   EXPECT_EQ(GetXMLValueByPath("<Error xmlns=\"urn:other\"><Region>eu-west-1</Region></Error>",
                               "Error.Region"),
-            "");
+            "eu-west-1");
+  EXPECT_EQ(
+      GetXMLValueByPath("<x:Error xmlns:x=\"urn:other\"><x:Region>eu-west-1</x:Region></x:Error>",
+                        "Error.Region"),
+      "");
 }
 
 TEST(XmlReplies, BrokenRepliesGiveNothing) {

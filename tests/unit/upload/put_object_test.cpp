@@ -252,7 +252,7 @@ TEST_F(PutFixture, IdenticalObjectIsCopiedWithThisFilesOwnHeaders) {
   EXPECT_TRUE(io.RequestSuccess());
   EXPECT_EQ(duplicated, "old/key");
   const loopback::Request request = server.Requests().at(0);
-  EXPECT_EQ(request.headers.at("x-amz-copy-source"), "/src/old%2fkey");
+  EXPECT_EQ(request.headers.at("x-amz-copy-source"), "/src/old/key");
   EXPECT_EQ(request.headers.at("x-amz-metadata-directive"), "REPLACE");
   EXPECT_EQ(request.headers.at("x-amz-meta-corvants-modified-time"), "mine");
   const AWS_StatisticsData statistics = client.GetStatistics();

@@ -171,6 +171,13 @@ TEST(PutResults, CompletionIsDoneOnlyWithItsResult) {
        {"HEAD " + kKey},
        "Finalizing upload\n"},
       {"the ETag of the parts", {Completed(kObjectETag)}, 0, {}, "Finalizing upload\n"},
+      // s3rver names the MD5 of the bytes, which the file's MD5 checks.
+      {"the MD5 of the file's bytes", {Completed(kPartETag)}, 0, {}, "Finalizing upload\n"},
+      {"the MD5 of other bytes",
+       {Completed(put_run::Md5Hex("other"))},
+       1,
+       {},
+       failed + "com_err:0 - MD5 mismatch\n"},
       // The result's names under a prefix bound to S3's namespace are its
       // names; in UTF-16 it is named, not read as an ETag with NUL bytes.
       {"the ETag of the parts, names prefixed",
@@ -234,6 +241,15 @@ TEST(PutResults, Md5StampGoesOnlyOntoTheUploadedObject) {
        0,
        {"HEAD " + kKey, "PUT " + kKey},
        "Finalizing upload\n"},
+  };
+  for (const Case& c : cases) CheckMultipartPut(c, "");
+}
+
+// A completion that names the MD5 of the file's bytes (s3rver) gave the
+// object its MD5: there is no copy onto itself to make.
+TEST(PutResults, CompletionNamingTheFilesMD5NeedsNoStamp) {
+  const Case cases[] = {
+      {"the MD5 of the file's bytes", {Completed(kPartETag)}, 0, {}, "Finalizing upload\n"},
   };
   for (const Case& c : cases) CheckMultipartPut(c, "");
 }
@@ -367,7 +383,7 @@ TEST(PutResults, DuplicateCopyIsDoneOnlyWithItsResult) {
     ASSERT_EQ(requests.size(), replies.size() - (c.copied ? 1 : 0)) << c.what << "\n" << run.output;
     EXPECT_EQ(requests[0].target, "/b/d%2fa%2etxt");
     EXPECT_EQ(requests[1].target, "/b/d%2fb%2etxt");
-    EXPECT_EQ(requests[1].headers.at("x-amz-copy-source"), "/b/d%2fa%2etxt");
+    EXPECT_EQ(requests[1].headers.at("x-amz-copy-source"), "/b/d/a%2etxt");
     EXPECT_EQ(requests[1].headers.at("x-amz-copy-source-if-match"), "\"" + kPartETag + "\"");
     if (c.checked) {
       EXPECT_EQ(requests[2].method, "HEAD");

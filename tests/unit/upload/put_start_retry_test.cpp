@@ -54,6 +54,7 @@ class FakeUploads {
     int skewed_starts = 0;  // how many starts are refused for their time, making no upload
     int slowed_starts = 0;  // how many starts are answered 503 Slow Down, making no upload
     bool later_listings_fail = false;  // only the first listing of uploads is answered
+    bool lists_no_uploads = false;     // every listing is answered 501, as s3rver answers it
     bool hides_latest_start = false;   // the listing lags: the last upload started is not in it
     bool lists_times = true;           // the listing gives when each upload began
   };
@@ -91,6 +92,10 @@ class FakeUploads {
     const size_t id_at = target.find("?uploadId=");
     const std::string id = id_at == std::string::npos ? "" : target.substr(id_at + 10);
     if (request.method == "GET" && target.rfind("/b/?uploads", 0) == 0) {
+      if (behaviour_.lists_no_uploads) {
+        return Response("501 Not Implemented",
+                        "<Error><Code>NotImplemented</Code><Message>n</Message></Error>");
+      }
       if (listings_++ > 0 && behaviour_.later_listings_fail) {
         return Response("500 Internal Server Error",
                         "<Error><Code>InternalError</Code><Message>m</Message></Error>");
@@ -388,6 +393,21 @@ TEST(PutStartRetry, UnlistedUploadsOfALostStartAreMentioned) {
              "may have made an unfinished upload, but the uploads of the key could not be listed "
              "to name it (500 - InternalError - m): lsupl shows the unfinished uploads, rmupl "
              "removes one.\n"}});
+}
+
+// A service that lists no uploads (501 NotImplemented) cannot name one a lost
+// start made, nor can lsupl: the warning says so, and names no command.
+TEST(PutStartRetry, UploadsOfALostStartOnAServiceListingNoneAreMentioned) {
+  FakeUploads::Behaviour behaviour{1};
+  behaviour.lists_no_uploads = true;
+  CheckPut({"the service lists no uploads",
+            behaviour,
+            {},
+            Then(kLostStartSent, Completed("U2")),
+            {"U1"},
+            {"WARNING - 1 attempt of the start of b/d/a.txt got no reply telling its outcome and "
+             "may have made an unfinished upload, which cannot be named. The service does not "
+             "list unfinished uploads (501 - NotImplemented - n).\n"}});
 }
 
 // A start goes out on a connection of its own, never on a kept one, which

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Installs, starts and stops s3rver for the tests: the npm package of a small
+# S3 server that many projects develop and test against, listening on
+# loopback only, on a free port, its objects in a temporary folder.
+#
+#   s3rver_server.sh install FOLDER  install s3rver into FOLDER with npm (npm's
+#                                    cache there too); nothing to do when that
+#                                    version is there already
+#   s3rver_server.sh start           start it (stopping a left-over one first)
+#   s3rver_server.sh stop            stop it and remove its folder
+#   s3rver_server.sh env             print the variables the tests read
+#   s3rver_server.sh run -- CMD...   run CMD with those variables set
+#
+# Settings (environment):
+#   CORVANTIS_TEST_S3RVER_HOME   the folder it was installed into
+#   CORVANTIS_TEST_S3RVER_STATE  file that remembers its folder, port and
+#                                process (default: one per user under TMPDIR)
+#   CORVANTIS_TEST_TIME_FACTOR   a whole number that stretches the start's
+#                                deadline on a slow or busy machine (default 1)
+# The tests reach it with the CORVANTIS_TEST_S3_* variables the tests of the
+# main test server read, and read the objects it stores in
+# CORVANTIS_TEST_S3RVER_DATA. Its keys are its own fixed ones.
+set -euo pipefail
+
+VERSION="3.7.1"
+HOME_FOLDER="${CORVANTIS_TEST_S3RVER_HOME:-}"
+STATE="${CORVANTIS_TEST_S3RVER_STATE:-${TMPDIR:-/tmp}/corvantis-s3rver-$(id -u).state}"
+time_factor="${CORVANTIS_TEST_TIME_FACTOR:-1}"
+[[ "$time_factor" =~ ^[1-9][0-9]*$ ]] || time_factor=1
+START_TIMEOUT=$((60 * time_factor))
+KEY="S3RVER"
+SECRET="S3RVER"
+
+log() { echo "s3rver_server: $*" >&2; }
+
+state_value() {
+  [ -f "$STATE" ] || return 0
+  sed -n "s/^$1=//p" "$STATE" | head -n 1
+}
+
+# True when s3rver of this version is installed in the folder.
+installed_in() {
+  grep -qs "\"version\": \"${VERSION}\"" "$1/node_modules/s3rver/package.json"
+}
+
+install_s3rver() {
+  local folder="$1"
+  installed_in "$folder" && return 0
+  if ! command -v npm >/dev/null; then
+    log "npm is missing: scripts/setup.sh test installs it"
+    return 1
+  fi
+  mkdir -p "$folder"
+  log "installing s3rver ${VERSION} into $folder"
+  npm install --prefix "$folder" --cache "$folder/npm-cache" --no-audit --no-fund \
+    --no-update-notifier --loglevel=error "s3rver@${VERSION}" >&2
+  installed_in "$folder" || {
+    log "npm did not install s3rver ${VERSION} into $folder"
+    return 1
+  }
+}
+
+print_env() {
+  local port
+  port="$(state_value port)"
+  echo "CORVANTIS_TEST_S3_ENDPOINT=127.0.0.1:${port}"
+  echo "CORVANTIS_TEST_S3_URL=http://127.0.0.1:${port}"
+  echo "CORVANTIS_TEST_S3_KEY=${KEY}"
+  echo "CORVANTIS_TEST_S3_SECRET=${SECRET}"
+  echo "CORVANTIS_TEST_S3RVER_DATA=$(state_value dir)/data"
+}
+
+# True for a folder this script made: mktemp's name for it, and a real folder
+# of this user's. A state file that names anything else never gets it removed.
+made_here() {
+  [[ "$1" =~ ^/.*/corvantis-s3rver\.[A-Za-z0-9]{6}$ ]] && [ -d "$1" ] && [ ! -L "$1" ] && [ -O "$1" ]
+}
+
+stop_server() {
+  [ -f "$STATE" ] || return 0
+  local dir pid
+  dir="$(state_value dir)"
+  pid="$(state_value pid)"
+  # Only the process started here, as its command line shows it.
+  if [[ "$pid" =~ ^[0-9]+$ ]] && made_here "$dir" &&
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF -- "-d $dir/data"; then
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 100); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  if made_here "$dir"; then rm -rf "$dir"; fi
+  rm -f "$STATE"
+}
+
+start_server() {
+  stop_server
+  if [ -z "$HOME_FOLDER" ] || ! installed_in "$HOME_FOLDER"; then
+    log "s3rver ${VERSION} is not installed in '${HOME_FOLDER}': scripts/setup.sh test installs it"
+    return 1
+  fi
+  command -v node >/dev/null || {
+    log "node is missing: scripts/setup.sh test installs it"
+    return 1
+  }
+  local dir pid port=""
+  dir="$(mktemp -d "${TMPDIR:-/tmp}/corvantis-s3rver.XXXXXX")"
+  mkdir -p "$dir/data"
+  : >"$dir/s3rver.log"
+  # Port 0: the system picks a free one, and s3rver names it when it listens.
+  node "$HOME_FOLDER/node_modules/s3rver/bin/s3rver.js" -d "$dir/data" -a 127.0.0.1 -p 0 \
+    >"$dir/s3rver.log" 2>&1 </dev/null &
+  pid=$!
+  printf 'dir=%s\npid=%s\n' "$dir" "$pid" >"$STATE"
+  local deadline=$((SECONDS + START_TIMEOUT))
+  until [ -n "$port" ]; do
+    port="$(sed -n 's/^S3rver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/s3rver.log")"
+    [ -n "$port" ] && break
+    if ! kill -0 "$pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+      log "s3rver did not start; its output:"
+      cat "$dir/s3rver.log" >&2 || true
+      stop_server
+      return 1
+    fi
+    sleep 0.1
+  done
+  printf 'port=%s\n' "$port" >>"$STATE"
+  log "s3rver ${VERSION} ready on http://127.0.0.1:${port} (folder $dir)"
+}
+
+case "${1:-}" in
+  install)
+    [ $# -eq 2 ] || {
+      echo "usage: $0 install FOLDER" >&2
+      exit 2
+    }
+    install_s3rver "$2"
+    ;;
+  start) start_server ;;
+  stop) stop_server ;;
+  env) print_env ;;
+  run)
+    shift
+    [ "${1:-}" = "--" ] && shift
+    [ -n "$(state_value port)" ] || {
+      log "s3rver is not running"
+      exit 1
+    }
+    while IFS= read -r line; do export "${line?}"; done < <(print_env)
+    exec "$@"
+    ;;
+  *)
+    echo "usage: $0 install FOLDER|start|stop|env|run -- COMMAND..." >&2
+    exit 2
+    ;;
+esac
