@@ -3,9 +3,10 @@
 # S3 server that many projects develop and test against, listening on
 # loopback only, on a free port, its objects in a temporary folder.
 #
-#   s3rver_server.sh install FOLDER  install s3rver into FOLDER with npm (npm's
-#                                    cache there too); nothing to do when that
-#                                    version is there already
+#   s3rver_server.sh install FOLDER  install s3rver into FOLDER with npm, at the
+#                                    versions tests/integration/s3rver_package
+#                                    pins (npm's cache there too); nothing to
+#                                    do when they are there already
 #   s3rver_server.sh start           start it (stopping a left-over one first)
 #   s3rver_server.sh stop            stop it and remove its folder
 #   s3rver_server.sh env             print the variables the tests read
@@ -38,9 +39,13 @@ state_value() {
   sed -n "s/^$1=//p" "$STATE" | head -n 1
 }
 
-# True when s3rver of this version is installed in the folder.
+# The package file and lock that pin s3rver and everything it needs.
+PACKAGE_FOLDER="$(cd "$(dirname "$0")/.." && pwd)/tests/integration/s3rver_package"
+
+# True when the folder holds s3rver of this version, installed from this lock.
 installed_in() {
-  grep -qs "\"version\": \"${VERSION}\"" "$1/node_modules/s3rver/package.json"
+  grep -qs "\"version\": \"${VERSION}\"" "$1/node_modules/s3rver/package.json" &&
+    cmp -s "$PACKAGE_FOLDER/package-lock.json" "$1/package-lock.json"
 }
 
 install_s3rver() {
@@ -51,9 +56,11 @@ install_s3rver() {
     return 1
   fi
   mkdir -p "$folder"
+  cp "$PACKAGE_FOLDER/package.json" "$PACKAGE_FOLDER/package-lock.json" "$folder/"
   log "installing s3rver ${VERSION} into $folder"
-  npm install --prefix "$folder" --cache "$folder/npm-cache" --no-audit --no-fund \
-    --no-update-notifier --loglevel=error "s3rver@${VERSION}" >&2
+  # npm ci installs exactly what the lock names, checked by its hashes.
+  npm ci --prefix "$folder" --cache "$folder/npm-cache" --no-audit --no-fund \
+    --no-update-notifier --loglevel=error >&2
   installed_in "$folder" || {
     log "npm did not install s3rver ${VERSION} into $folder"
     return 1
