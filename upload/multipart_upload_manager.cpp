@@ -1,5 +1,6 @@
 #include "upload/multipart_upload_manager.hpp"
 
+#include "foundation/etag_identity.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/trace_log.hpp"
 #include "s3client/transport_io.hpp"
@@ -127,7 +128,7 @@ CompletionMade CMultiPartUploadManager::CompleteMultiPartUpload(
   if (request.response_etag.empty()) {
     return VerifyCompletedObject(client, *info, expected, request, holder, checked);
   }
-  if (request.response_etag != expected) {
+  if (!SameETag(request.response_etag, expected)) {
     request.result_data.ForgetReply();
     request.result_data.transport_error = true;
     request.result_data.transport_error_text = "MD5 mismatch";
@@ -160,7 +161,7 @@ CompletionMade CMultiPartUploadManager::VerifyCompletedObject(
   }
   const bool size_matches =
       info.FileSize >= 0 && object.Size == static_cast<uint64_t>(info.FileSize);
-  if (size_matches && (expected_etag.empty() || object.ETag == expected_etag)) {
+  if (size_matches && (expected_etag.empty() || SameETag(object.ETag, expected_etag))) {
     request.response_etag = object.ETag;
     if (checked != nullptr) *checked = object;
     return CompletionMade::kYes;
