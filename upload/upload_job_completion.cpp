@@ -344,8 +344,10 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
          ", and no further object uploaded in parts is copied onto itself on this service in "
          "this run.");
   } else if (!kept_parts_etag && unstamped) {
+    // The ETag the key has after the last copy, where its reply named one.
+    const std::string& etag_now = removal.copy.ETag.empty() ? copied_etag : removal.copy.ETag;
     Warn("WARNING - After its copy onto itself the ETag of " + job.Bucket + "/" + job.Key +
-         " is '" + copied_etag +
+         " is '" + etag_now +
          "', not the MD5 of the file: the object was not stamped as re-hashed.");
   }
   return true;

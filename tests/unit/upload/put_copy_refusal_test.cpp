@@ -109,6 +109,10 @@ void Check(const Row& row) {
   EXPECT_NE(run.output.find(row.line), std::string::npos) << row.what << "\n" << run.output;
   EXPECT_EQ(run.output.find("its metadata was not changed"), std::string::npos) << row.what << "\n"
                                                                                 << run.output;
+  if (row.line.find("keeps the ETag of parts") == std::string::npos) {
+    EXPECT_EQ(run.output.find("keeps the ETag of parts"), std::string::npos) << row.what << "\n"
+                                                                             << run.output;
+  }
 }
 
 }  // namespace
@@ -117,6 +121,7 @@ TEST(PutCopyRefusal, TheStampingCopyIsJudgedByWhatTheObjectShows) {
   const Stamp stamp;
   const std::string uploaded_etag = kObjectETag;
   const std::string kms_copy = "00112233445566778899aabbccddeeff";
+  const std::string kms_unstamped = "ffeeddccbbaa99887766554433221100";
   const std::string retry = "-retry:1 -retrywait:0";
   const std::vector<std::string> put_back = {"GET /", "PUT " + kKey + "?acl"};
   const Row rows[] = {
@@ -133,12 +138,12 @@ TEST(PutCopyRefusal, TheStampingCopyIsJudgedByWhatTheObjectShows) {
        "-keep",
        HeadWith(kBytes.size(), kObjectETag, kKms),
        {stamp.Recording(Fixed("500 Internal Server Error")), kRefused, stamp.Head(kms_copy, kKms),
-        stamp.Head(kms_copy, kKms), CopiedAs(kPartETag, kKms), acl_put_back::BucketList(),
+        stamp.Head(kms_copy, kKms), CopiedAs(kms_unstamped, kKms), acl_put_back::BucketList(),
         Fixed("200 OK")},
        {"PUT " + kKey, "HEAD " + kKey, "HEAD " + kKey, "PUT " + kKey, "GET /",
         "PUT " + kKey + "?acl"},
        0,
-       "WARNING - After its copy onto itself the ETag of b/d/a.txt is '" + kms_copy +
+       "WARNING - After its copy onto itself the ETag of b/d/a.txt is '" + kms_unstamped +
            "', not the MD5 of the file: the object was not stamped as re-hashed.",
        retry},
       {"refused, the object unchanged",
@@ -204,6 +209,20 @@ TEST(PutCopyRefusal, APlainPutNamesAnotherWritersObject) {
        {"HEAD " + kKey, "PUT " + kKey},
        1,
        rewritten,
+       "-retry:0"},
+      // A reply that names SSE-KMS tells nothing of the object copied; its
+      // other ETag is what the key has now, which no service keeping the
+      // ETag of parts would give.
+      {"the copy that takes the stamp off naming SSE-KMS and another ETag",
+       "",
+       Head(kBytes.size(), kObjectETag),
+       {CopiedAs(kObjectETag),
+        HeadWith(kBytes.size(), kObjectETag, kStampName + ": Tue, 02 Jan 2026 03:04:05 GMT\r\n"),
+        CopiedAs(kOtherMd5, kKms)},
+       {"HEAD " + kKey, "PUT " + kKey},
+       0,
+       "WARNING - After its copy onto itself the ETag of b/d/a.txt is '" + kOtherMd5 +
+           "', not the MD5 of the file: the object was not stamped as re-hashed.",
        "-retry:0"},
   };
   for (const Row& row : rows) Check(row);
