@@ -56,7 +56,14 @@ void Help_setmeta() {
        "::    One that grant headers cannot carry (a WRITE grant) is put back by a",
        "::    separate request (PUT ?acl) after the copy, under the requester as",
        "::    owner (the account the program signs as): a failure there is the",
-       "::    object's error, naming the ACL it had."});
+       "::    object's error, naming the ACL it had.",
+       "::    The copy takes the object read only: it names the ETag read as its",
+       "::    condition. After a refusal of it (412) a HEAD shows what the key",
+       "::    holds: the metadata the copy sent (a retried copy that met its own",
+       "::    change) goes on as a copy made; the ETag read still, a refusal with",
+       "::    another cause; anything else, another writer's object, which gets",
+       "::    nothing more. An SSE-KMS, customer-key or weak (W/) ETag read is not",
+       "::    compared with the copy's, and a weak one is not sent."});
 }
 
 int SetMetaObjectCallback(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,
