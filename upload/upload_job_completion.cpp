@@ -390,10 +390,9 @@ void CUploadJobCompleter::ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS
     result.AppendExtraInfo("The local file is kept (-move).");
   }
   // A copy that was made, or may have been, can have left a stamp that says
-  // more than is true: the error says so last, as it ends with the command
-  // line that takes it off.
-  // A copy that rewrote another writer's object stamped that one: an ETag of
-  // parts is certainly no MD5 of its bytes.
+  // more than is true (one that rewrote another writer's object stamped
+  // that one, whose ETag of parts is certainly no MD5 of its bytes): the
+  // error says so last, as it ends with the command line that takes it off.
   const bool stamped_other =
       made == CopyMade::kOtherObject && !copy.Key.empty() && IsMultipartETag(copy.ETag);
   if ((made == CopyMade::kYes &&

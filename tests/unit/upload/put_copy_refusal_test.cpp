@@ -200,6 +200,17 @@ TEST(PutCopyRefusal, APlainPutNamesAnotherWritersObject) {
            "onto itself gave: another writer's object had replaced b/d/a.txt before that copy, "
            "which rewrote it; it is this account's now.",
        "-retry:0"},
+      {"before the stamping copy, another writer's object uploaded in parts",
+       "",
+       Head(kBytes.size(), kObjectETag),
+       {stamp.Recording(CopiedAs(kOtherMd5 + "-3")), stamp.Head(kOtherMd5 + "-3", "", 16)},
+       {"HEAD " + kKey},
+       1,
+       "which rewrote it; it is this account's now. - b/d/a.txt carries "
+       "x-amz-meta-corvants-md5recalc, which says that its ETag is the MD5 of its bytes: its "
+       "ETag '" +
+           kOtherMd5 + "-3' is not. Remove it with: ",
+       "-retry:0"},
       {"before the copy that takes the stamp off",
        "",
        Head(kBytes.size(), kObjectETag),
