@@ -65,7 +65,13 @@ void Help_setmeta() {
        "::    for them (501, or a 400 naming one) goes again without RGW's, then",
        "::    without either, and the later copies to that endpoint go as it",
        "::    took them; where neither is judged, the ETag its reply names is",
-       "::    checked before an ACL follows the copy."});
+       "::    checked before an ACL follows the copy.",
+       "::    After a refusal of the condition (412) a HEAD shows what the key",
+       "::    holds: the metadata the copy sent (a retried copy that met its own",
+       "::    change) goes on as a copy made; the ETag read still, a refusal with",
+       "::    another cause; anything else, another writer's object, which gets",
+       "::    nothing more. An SSE-KMS, customer-key or weak (W/) ETag read is not",
+       "::    compared with the copy's, and a weak one is not sent."});
 }
 
 int SetMetaObjectCallback(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,

@@ -4,7 +4,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <cctype>
 
-#include "foundation/text_helpers.hpp"
+#include "foundation/etag_identity.hpp"
 
 namespace {
 
@@ -12,18 +12,16 @@ constexpr size_t kMd5HexDigits = 32;
 
 // SSE-KMS ("aws:kms", "aws:kms:dsse") and customer keys give a copy an ETag
 // of its own, whatever its bytes.
-bool NoDigestETags(const HeaderMap& reply_headers) {
-  const std::string encryption =
-      GetHeaderValue(reply_headers, "x-amz-server-side-encryption", "", true);
+bool NoDigestETags(const HeaderMap& headers) {
+  const std::string encryption = GetHeaderValue(headers, "x-amz-server-side-encryption", "", true);
   if (boost::algorithm::istarts_with(encryption, "aws:kms")) return true;
-  return FindHeaderNoCase(reply_headers, "x-amz-server-side-encryption-customer-algorithm") !=
-         reply_headers.end();
+  return FindHeaderNoCase(headers, "x-amz-server-side-encryption-customer-algorithm") !=
+         headers.end();
 }
 
 bool AnyEqual(const std::vector<std::string>& etags, const std::string& etag) {
-  return std::any_of(etags.begin(), etags.end(), [&etag](const std::string& expected) {
-    return EqualsIgnoringAsciiCase(expected, etag);
-  });
+  return std::any_of(etags.begin(), etags.end(),
+                     [&etag](const std::string& expected) { return SameETag(expected, etag); });
 }
 
 void AddExpected(std::vector<std::string>& expected, const std::string& etag) {
@@ -31,6 +29,12 @@ void AddExpected(std::vector<std::string>& expected, const std::string& etag) {
 }
 
 }  // namespace
+
+void NoteSourceHead(CopySourceRead& read, const AWS_S3_Object& head) {
+  read.etag = IsWeakETag(head.ETag) ? std::string() : head.ETag;
+  read.no_digest = NoDigestETags(head.headers);
+  read.head = head;
+}
 
 std::string CopyConditionValue(const std::string& etag) {
   return "\"" + etag + "\"";
@@ -45,7 +49,7 @@ bool IsPlainMd5ETag(const std::string& etag) {
 CopyReplyCheck CheckCopyReply(const std::string& reply_etag, const HeaderMap& reply_headers,
                               const CopySourceRead& read) {
   CopyReplyCheck check;
-  if (reply_etag.empty() || NoDigestETags(reply_headers)) return check;
+  if (reply_etag.empty() || read.no_digest || NoDigestETags(reply_headers)) return check;
   if (IsPlainMd5ETag(read.etag)) check.expected.push_back(read.etag);
   for (const std::string& etag : read.copy_etags) AddExpected(check.expected, etag);
   if (!AnyEqual(check.expected, reply_etag) && read.costly_etag) {

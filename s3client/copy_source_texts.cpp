@@ -52,6 +52,14 @@ std::string SourceChangedText(const CopiedSubject& subject) {
   return opening + "No copy was made" + AclNotGiven(subject, subject.target);
 }
 
+std::string ConditionRefusedText(const CopiedSubject& subject) {
+  return subject.source + " still holds " + subject.name + " (its ETag is still '" +
+         subject.read_etag + "'), yet the service refused the " + CopyNoun(subject) +
+         " for its condition on that ETag: the object meets it, so the refusal has another cause "
+         "than a change of the object. " +
+         (SelfCopy(subject) ? "It was not copied." : "No copy was made.");
+}
+
 std::string OtherObjectCopiedText(const CopiedSubject& subject, const std::string& reply_etag,
                                   const std::vector<std::string>& expected,
                                   const CarriedAclOutcome& carried) {

@@ -34,6 +34,10 @@ struct CarriedAclOutcome {
 // The copy was refused for its condition (412): nothing was copied.
 std::string SourceChangedText(const CopiedSubject& subject);
 
+// The copy was refused for its condition (412), but the source still has the
+// ETag read: the refusal had another cause, and nothing was copied.
+std::string ConditionRefusedText(const CopiedSubject& subject);
+
 // The copy's reply names reply_etag, none of `expected`: the copy took
 // another writer's object.
 std::string OtherObjectCopiedText(const CopiedSubject& subject, const std::string& reply_etag,

@@ -7,6 +7,7 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
 #include "s3client/copy_condition.hpp"
+#include "s3client/copy_refusal_look.hpp"
 #include "s3client/copy_source_read.hpp"
 #include "s3client/copy_source_texts.hpp"
 #include "s3client/kept_acl_texts.hpp"
@@ -88,7 +89,7 @@ bool ReadSourceETag(AWS& client, const CopyRequest& copy, CopySourceRead& read,
   const AWS_S3_Object source =
       client.HeadObject(copy.source_bucket, copy.source_key, "", nullptr, result, holder);
   if (result.RequestFailure()) return false;
-  read.etag = source.ETag;
+  NoteSourceHead(read, source);
   return true;
 }
 
@@ -181,22 +182,34 @@ AWS_S3_Object SendCopy(AWS& client, CopyRequest& copy, AWS_RESULT_DATA& result,
 // so and nothing more to be done to the key: the service refused the copy
 // for its condition (412), or its reply names another object. The reply is
 // compared only where what the copy carried or what follows it would go
-// onto another writer's object (ACL headers, an ACL put on it after); never
-// where its ETag can tell nothing.
+// onto another writer's object (ACL headers, an ACL put on it after, a step
+// that acts on its ETag); never where its ETag can tell nothing.
 bool TookObjectRead(AWS& client, const CopyRequest& copy, const CopySourceRead& source,
-                    bool put_back_due, const CopiedSubject& subject, const AWS_S3_Object& copied,
+                    bool put_back_due, const CopiedSubject& subject, AWS_S3_Object& copied,
                     AWS_RESULT_DATA& result, HttpHandle* holder) {
   if (source.etag.empty()) return true;
   if (result.AnsweredWith(kStatusPreconditionFailed)) {
-    result.AppendExtraInfo(SourceChangedText(subject));
-    result.other_object = true;
-    return false;
+    const RefusedCopy refused{copy.source_bucket,
+                              copy.source_key,
+                              copy.target.bucket,
+                              copy.target_key,
+                              result.outcome_untold,
+                              copy.io.request_headers,
+                              source};
+    return JudgeRefusedCopy(client, refused, subject, copied, result, holder);
   }
   if (result.RequestFailure()) return true;
   const bool carries_acl = CarriesAclHeaders(copy.io.request_headers);
-  if (!source.acl_follows && !put_back_due && !carries_acl) return true;
+  if (!source.acl_follows && !source.etag_acted_on && !put_back_due && !carries_acl) return true;
   const CopyReplyCheck check = CheckCopyReply(copied.ETag, copy.io.response_headers, source);
   if (check.taken != CopyTaken::kOther) return true;
+  // A copy to another key leaves its source as it was: a source that still
+  // has the ETag read was the object copied, whatever ETag the service gave
+  // the copy (RGW names the MD5 of nothing for a Swift large object's).
+  if (subject.source != subject.target &&
+      SourceStillRead(client, copy.source_bucket, copy.source_key, source, holder)) {
+    return true;
+  }
   const CarriedAclOutcome carried = TakeCarriedAclOff(client, copy, holder);
   result.SetInternalError(kInternalErrorInternal,
                           OtherObjectCopiedText(subject, copied.ETag, check.expected, carried));

@@ -1,5 +1,7 @@
 #include "s3client/object_expectation.hpp"
 
+#include "foundation/etag_identity.hpp"
+
 namespace {
 
 // "ETag 'E', N bytes", each part only when known.
@@ -21,7 +23,7 @@ bool IsExpectedObject(const AWS_S3_Object& object, const ObjectExpectation& expe
                       AWS_RESULT_DATA& result) {
   const bool size_matches =
       expected.size < 0 || object.Size == static_cast<uint64_t>(expected.size);
-  const bool etag_matches = expected.etag.empty() || object.ETag == expected.etag;
+  const bool etag_matches = expected.etag.empty() || SameETag(object.ETag, expected.etag);
   if (size_matches && etag_matches) return true;
   result.SetInternalError(kInternalErrorInternal,
                           "The object under the key is not the one expected (" +

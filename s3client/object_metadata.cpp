@@ -44,6 +44,9 @@ AWS_S3_Object AWS::SetObjectMetadata(const std::string& bucket, const std::strin
   if (expected != nullptr && !IsExpectedObject(current, *expected, result)) {
     return AWS_S3_Object();
   }
+  // The copy takes the object just read, and no other that replaced it since.
+  CopySourceRead read = also != nullptr ? *also : CopySourceRead();
+  NoteSourceHead(read, current);
   // The copy sends back what the object keeps and nothing else of the reply.
   current.headers = CopyKeptHeaders(current.headers);
   HeaderMap wanted;
@@ -63,9 +66,6 @@ AWS_S3_Object AWS::SetObjectMetadata(const std::string& bucket, const std::strin
   // The ACL the caller knows the object holds goes with the copy as it is;
   // else, to keep it, it is read and sent with the copy.
   if (acl_headers != nullptr) AppendMetadataToList(*acl_headers, list);
-  // The copy takes the object just read, and no other that replaced it since.
-  CopySourceRead read = also != nullptr ? *also : CopySourceRead();
-  read.etag = current.ETag;
   return CopyObjectWithACL(bucket, key, bucket, key, false, keep_acl && acl_headers == nullptr, "",
                            "", "", &list, result, holder, &read);
 }

@@ -37,6 +37,10 @@ OWNER_KEY="CORVTESTOWNERKEY0001"
 OWNER_SECRET="corvantis-test-owner-secret-0001-not-real"
 OTHER_KEY="CORVTESTOTHERKEY0002"
 OTHER_SECRET="corvantis-test-other-secret-0002-not-real"
+# The owner's user on the gateway's Swift API (for objects that only that API
+# makes, such as Swift large objects).
+SWIFT_USER="corvantis-owner:swift"
+SWIFT_KEY="corvantis-test-swift-key-0003-not-real"
 
 # Folder and port of the running server, from the state file.
 state_value() {
@@ -56,6 +60,8 @@ print_env() {
   echo "CORVANTIS_TEST_S3_SECRET=${OWNER_SECRET}"
   echo "CORVANTIS_TEST_S3_KEY2=${OTHER_KEY}"
   echo "CORVANTIS_TEST_S3_SECRET2=${OTHER_SECRET}"
+  echo "CORVANTIS_TEST_SWIFT_USER=${SWIFT_USER}"
+  echo "CORVANTIS_TEST_SWIFT_KEY=${SWIFT_KEY}"
   print_encrypting_env
 }
 
@@ -292,6 +298,8 @@ start_attempt() {
 
   create_user "$conf" corvantis-owner "Corvantis Test Owner" "$OWNER_KEY" "$OWNER_SECRET"
   create_user "$conf" corvantis-other "Corvantis Test Other" "$OTHER_KEY" "$OTHER_SECRET"
+  radosgw-admin -c "$conf" subuser create --uid=corvantis-owner --subuser="$SWIFT_USER" \
+    --access=full --key-type=swift --secret="$SWIFT_KEY" >/dev/null
   if ! start_encrypting_gateway "$dir"; then
     stop_server
     return 1

@@ -1,5 +1,6 @@
 #include "upload/md5_precheck.hpp"
 
+#include "foundation/etag_identity.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/copy_source_read.hpp"
 #include "s3client/md5_index.hpp"
@@ -43,10 +44,11 @@ bool CopyIdenticalObject(AWS& client, const std::string& bucket, const std::stri
   // the file's MD5, never one that has replaced it since.
   CopySourceRead listed;
   listed.etag = md5_hex;
+  listed.refusal_looked_at = false;
   const AWS_S3_Object copy = client.CopyObjectWithACL(
       source_bucket, source_key, bucket, key, false, false, settings.canned_acl,
       settings.encryption, settings.storage_class, &metadata, result, holder, &listed);
-  if (!result.RequestFailure() && copy.ETag == md5_hex) {
+  if (!result.RequestFailure() && SameETag(copy.ETag, md5_hex)) {
     duplicated_from = source_key;
     return true;
   }

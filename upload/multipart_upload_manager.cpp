@@ -1,6 +1,6 @@
 #include "upload/multipart_upload_manager.hpp"
 
-#include "foundation/text_helpers.hpp"
+#include "foundation/etag_identity.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/copy_source_read.hpp"
 #include "s3client/trace_log.hpp"
@@ -24,7 +24,7 @@ constexpr int32_t kStatusNotFound = 404;
 
 // The ETag a completion's reply names is the MD5 of the file's bytes.
 bool NamesFileMD5(const std::string& etag, const std::function<std::string()>& file_md5) {
-  return IsPlainMd5ETag(etag) && file_md5 && EqualsIgnoringAsciiCase(etag, file_md5());
+  return IsPlainMd5ETag(etag) && file_md5 && SameETag(etag, file_md5());
 }
 
 }  // namespace
@@ -134,16 +134,17 @@ CompletionMade CMultiPartUploadManager::CompleteMultiPartUpload(
   if (request.response_etag.empty()) {
     return VerifyCompletedObject(client, *info, expected, request, holder, checked);
   }
-  if (request.response_etag != expected && NamesFileMD5(request.response_etag, file_md5)) {
+  if (SameETag(request.response_etag, expected)) return CompletionMade::kYes;
+  if (NamesFileMD5(request.response_etag, file_md5)) {
     LogMessage(
         "The service names the MD5 of the file's bytes as the ETag of the completed "
         "upload, not the ETag of its parts.",
         kLogLevelProgress);
-  } else if (request.response_etag != expected) {
-    request.result_data.ForgetReply();
-    request.result_data.transport_error = true;
-    request.result_data.transport_error_text = "MD5 mismatch";
+    return CompletionMade::kYes;
   }
+  request.result_data.ForgetReply();
+  request.result_data.transport_error = true;
+  request.result_data.transport_error_text = "MD5 mismatch";
   return CompletionMade::kYes;
 }
 
@@ -172,7 +173,7 @@ CompletionMade CMultiPartUploadManager::VerifyCompletedObject(
   }
   const bool size_matches =
       info.FileSize >= 0 && object.Size == static_cast<uint64_t>(info.FileSize);
-  if (size_matches && (expected_etag.empty() || object.ETag == expected_etag)) {
+  if (size_matches && (expected_etag.empty() || SameETag(object.ETag, expected_etag))) {
     request.response_etag = object.ETag;
     if (checked != nullptr) *checked = object;
     return CompletionMade::kYes;

@@ -45,6 +45,7 @@ StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
     removal.failed_request = "The HEAD request that reads it before the copy onto itself";
     return removal;
   }
+  removal.found = object;
   // Another writer replaced the object since it was stamped: no copy of it.
   if (!IsExpectedObject(object, stamped, result)) {
     removal.other_object = true;
@@ -106,4 +107,18 @@ StampLeft StampLeftAfter(AWS& client, const std::string& bucket, const std::stri
                                    DescribeUnexpectedObject(now, stamped) + ").");
   }
   return left;
+}
+
+std::string StampedOtherObjectText(const std::string& bucket, const std::string& key,
+                                   const AWS_S3_Object& found, const std::string& stamp,
+                                   const ObjectExpectation& uploaded) {
+  const auto carried = FindHeaderNoCase(found.headers, kMd5RecalcMetadata);
+  if (carried == found.headers.end() || carried->second != stamp) return std::string();
+  const std::string object = bucket + "/" + key;
+  return "The object under the key is not the uploaded file (" +
+         DescribeUnexpectedObject(found, uploaded) + "), and it carries the stamp " +
+         kMd5RecalcMetadata +
+         " that the copy onto itself gave: another writer's object had "
+         "replaced " +
+         object + " before that copy, which rewrote it; it is this account's now.";
 }

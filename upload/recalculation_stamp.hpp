@@ -28,6 +28,8 @@ struct StampRemoval {
   // ...or another writer's object, which no copy was sent for: the result
   // says what it is.
   bool other_object = false;
+  // What that HEAD read.
+  AWS_S3_Object found;
 
   // A copy that was made took the stamp off, whatever came of its ACL.
   bool Removed() const { return !result.RequestFailure() || !copy.Key.empty(); }
@@ -60,6 +62,15 @@ StampLeft StampLeftAfter(AWS& client, const std::string& bucket, const std::stri
                          const std::string& stamp, const ObjectExpectation& stamped,
                          const std::vector<std::string>& made_etags, const StampRemoval& removal,
                          HttpHandle* connection);
+
+// The object found under the key in place of the stamped one (`found`)
+// carries the stamp this put's copy gave it (`stamp`): that copy had
+// rewritten another writer's object, which had replaced the uploaded file
+// (`uploaded`: its size and ETag). The text that says so; "" for an object
+// without that stamp, which no copy of the put has changed.
+std::string StampedOtherObjectText(const std::string& bucket, const std::string& key,
+                                   const AWS_S3_Object& found, const std::string& stamp,
+                                   const ObjectExpectation& uploaded);
 
 // What an error says of a stamp on the object bucket/key whose ETag (etag)
 // is not the MD5 of its bytes, or (not certain) that may be on it, with the

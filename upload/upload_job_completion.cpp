@@ -7,6 +7,7 @@
 
 #include "foundation/clock_offset.hpp"
 #include "foundation/display_text.hpp"
+#include "foundation/etag_identity.hpp"
 #include "foundation/file_sizes.hpp"
 #include "foundation/multipart_etag.hpp"
 #include "foundation/size_format.hpp"
@@ -273,7 +274,7 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   // Another writer's object took the key before the copy: it was not copied
   // (the service refused it), or the copy says that it took that object.
   if (result.other_object) {
-    ReportRecalculationError(job, result, CopyMade::kOtherObject, AWS_S3_Object());
+    ReportRecalculationError(job, result, CopyMade::kOtherObject, copy);
     return false;
   }
   // Refused as not implemented, the copy was not made: the object is the
@@ -301,7 +302,7 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   NoteCopyOutcome(job.Acl, CopyMade::kYes);
   // The stamp says that the ETag is the MD5 of the object's bytes: only the
   // file can tell (an ETag of parts never is; an encrypted object's need not be).
-  if (!IsMultipartETag(copy.ETag) && copy.ETag == file_md5()) {
+  if (!IsMultipartETag(copy.ETag) && SameETag(copy.ETag, file_md5())) {
     recalculated = true;
     etag = copy.ETag;
     return true;
@@ -314,13 +315,28 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
                                        HttpHandle* connection) {
   AWS& client = context_.client;
   const ObjectExpectation stamped{job.LocalSize, copied_etag};
-  const StampRemoval removal = RemoveRecalculationStamp(
-      client, job.Bucket, job.Key, stamped, CopyAclOf(job),
-      UploadedObjectRead(job, uploaded.etag, OnceFileMD5(job.LocalPath)), connection);
+  // What this copy's reply names decides whether the service keeps the ETag
+  // of parts: it is compared, whatever follows it.
+  CopySourceRead read = UploadedObjectRead(job, uploaded.etag, OnceFileMD5(job.LocalPath));
+  read.etag_acted_on = true;
+  const StampRemoval removal = RemoveRecalculationStamp(client, job.Bucket, job.Key, stamped,
+                                                        CopyAclOf(job), read, connection);
   // Another writer's object under the key stops the job there: it is not
-  // copied, and no ACL is put on it.
+  // copied, and no ACL is put on it. One that carries this put's stamp was
+  // rewritten by the stamping copy, which found it in place of the upload.
   if (removal.other_object) {
-    ReportRecalculationError(job, removal.result, CopyMade::kOtherObject, AWS_S3_Object());
+    AWS_RESULT_DATA result = removal.result;
+    AWS_S3_Object rewritten;
+    const std::string text =
+        removal.stamped_seen
+            ? std::string()
+            : StampedOtherObjectText(job.Bucket, job.Key, removal.found, stamp, uploaded);
+    if (!text.empty()) {
+      result.SetInternalError(kInternalErrorInternal, text);
+      rewritten = removal.found;
+      rewritten.Key = job.Key;
+    }
+    ReportRecalculationError(job, result, CopyMade::kOtherObject, rewritten);
     return false;
   }
   const bool unstamped = removal.Removed();
@@ -338,8 +354,12 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
   // carries is said, and the file counts as uploaded.
   for (const std::string& warning : left.warnings) Warn(warning);
   // Only a HEAD that showed the upload's own size and ETag of parts after
-  // its copy onto itself tells that the service keeps that ETag.
-  const bool kept_parts_etag = IsMultipartETag(copied_etag) && copied_etag == uploaded.etag &&
+  // its copy onto itself tells that the service keeps that ETag, and only
+  // while the copy that took the stamp off named no other ETag.
+  const bool removal_kept_it = removal.copy.Key.empty() || removal.copy.ETag.empty() ||
+                               SameETag(removal.copy.ETag, uploaded.etag);
+  const bool kept_parts_etag = IsMultipartETag(copied_etag) &&
+                               SameETag(copied_etag, uploaded.etag) && removal_kept_it &&
                                (removal.stamped_seen || left.stamped_seen);
   if (kept_parts_etag && client.NoteKeepsPartsETagOnSelfCopy()) {
     Warn("WARNING - The service at " + client.GetEndPoint() +
@@ -349,8 +369,10 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
          ", and no further object uploaded in parts is copied onto itself on this service in "
          "this run.");
   } else if (!kept_parts_etag && unstamped) {
+    // The ETag the key has after the last copy, where its reply named one.
+    const std::string& etag_now = removal.copy.ETag.empty() ? copied_etag : removal.copy.ETag;
     Warn("WARNING - After its copy onto itself the ETag of " + job.Bucket + "/" + job.Key +
-         " is '" + copied_etag +
+         " is '" + etag_now +
          "', not the MD5 of the file: the object was not stamped as re-hashed.");
   }
   return true;
@@ -393,13 +415,16 @@ void CUploadJobCompleter::ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS
     result.AppendExtraInfo("The local file is kept (-move).");
   }
   // A copy that was made, or may have been, can have left a stamp that says
-  // more than is true: the error says so last, as it ends with the command
-  // line that takes it off.
+  // more than is true (one that rewrote another writer's object stamped
+  // that one, whose ETag of parts is certainly no MD5 of its bytes): the
+  // error says so last, as it ends with the command line that takes it off.
+  const bool stamped_other =
+      made == CopyMade::kOtherObject && !copy.Key.empty() && IsMultipartETag(copy.ETag);
   if ((made == CopyMade::kYes &&
-       (IsMultipartETag(copy.ETag) || copy.ETag != FileMD5(job.LocalPath))) ||
-      made == CopyMade::kMaybe) {
-    result.AppendExtraInfo(UntrueStampNote(
-        job.Bucket, job.Key, made == CopyMade::kYes ? copy.ETag : "", made == CopyMade::kYes));
+       (IsMultipartETag(copy.ETag) || !SameETag(copy.ETag, FileMD5(job.LocalPath)))) ||
+      made == CopyMade::kMaybe || stamped_other) {
+    const bool certain = made != CopyMade::kMaybe;
+    result.AppendExtraInfo(UntrueStampNote(job.Bucket, job.Key, certain ? copy.ETag : "", certain));
   }
   const std::string object = job.Bucket + "/" + job.Key;
   context_.client.AddError(job.PlainPath.empty() ? job.LocalPath : job.PlainPath, 0,

@@ -9,9 +9,11 @@
 // copy -keep:acl and setmeta copy the object they read and no other: the
 // copy names the ETag read as its condition. Another writer replacing the
 // object between the reads and the copy gets, from a service that honours
-// the condition, a refused copy (412) and nothing more; from one that
-// ignores it, a copy whose reply names another ETag, after which nothing
-// goes on: no ACL is put on the copy, and grants it carried are taken off.
+// the condition, a refused copy (412), a look at the source that shows that
+// object, and nothing more; from one that ignores it, a copy whose reply
+// names another ETag (for a copy to another key, one the source no longer
+// has either), after which nothing goes on: no ACL is put on the copy, and
+// grants it carried are taken off.
 
 namespace {
 
@@ -22,6 +24,7 @@ using replaced_source::kOtherMd5;
 using replaced_source::kPreconditionFailed;
 using replaced_source::kPublicRead;
 using replaced_source::kReadMd5;
+using replaced_source::ReplacedHead;
 
 loopback::Reply ReadHead() {
   return Fixed("200 OK", "", "ETag: \"" + kReadMd5 + "\"\r\nx-amz-meta-a: 1\r\n");
@@ -62,34 +65,37 @@ TEST_F(CopySourceCondition, CopyKeepAcl) {
   const std::string not_given = " d/b was not given the ACL the object read had. That ACL: ";
   std::vector<std::string> put_back = read;
   put_back.insert(put_back.end(), {"GET /", "PUT /d/b?acl"});
-  std::vector<std::string> taken_off = read;
+  std::vector<std::string> looked = read;
+  looked.push_back("HEAD /s/a");
+  std::vector<std::string> taken_off = looked;
   taken_off.push_back("PUT /d/b?acl");
   const LoopbackCommandCase cases[] = {
       {"honoured, an ACL to put after",
        Command_copy,
        copy,
-       {ReadHead(), Fixed("200 OK", kept), HonouringReplaced()},
+       {ReadHead(), Fixed("200 OK", kept), HonouringReplaced(), ReplacedHead()},
        1,
-       read,
+       looked,
        refused + kept + "\n"},
       {"honoured, the ACL as grant headers",
        Command_copy,
        copy,
-       {ReadHead(), Fixed("200 OK", kPublicRead), HonouringReplaced()},
+       {ReadHead(), Fixed("200 OK", kPublicRead), HonouringReplaced(), ReplacedHead()},
        1,
-       read,
+       looked,
        refused + kPublicRead + "\n"},
       {"ignored, an ACL to put after",
        Command_copy,
        copy,
-       {ReadHead(), Fixed("200 OK", kept), CopiedAs(kOtherMd5)},
+       {ReadHead(), Fixed("200 OK", kept), CopiedAs(kOtherMd5), ReplacedHead()},
        1,
-       read,
+       looked,
        other + ", with its owner's grants only." + not_given + kept + "\n"},
       {"ignored, the ACL as grant headers",
        Command_copy,
        copy,
-       {ReadHead(), Fixed("200 OK", kPublicRead), CopiedAs(kOtherMd5), Fixed("200 OK")},
+       {ReadHead(), Fixed("200 OK", kPublicRead), CopiedAs(kOtherMd5), ReplacedHead(),
+        Fixed("200 OK")},
        1,
        taken_off,
        other +
@@ -140,9 +146,9 @@ TEST_F(CopySourceCondition, Setmeta) {
       {"one object, honoured",
        Command_setmeta,
        one,
-       {ReadHead(), Fixed("200 OK", kept), HonouringReplaced()},
+       {ReadHead(), Fixed("200 OK", kept), HonouringReplaced(), ReplacedHead()},
        1,
-       read,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k", "HEAD /b/k"},
        "b/k: " + refused},
       {"one object, ignored",
        Command_setmeta,
@@ -157,9 +163,10 @@ TEST_F(CopySourceCondition, Setmeta) {
       {"a selection, honoured",
        Command_setmeta,
        selection,
-       {Fixed("200 OK", ListPage({"k"})), ReadHead(), Fixed("200 OK", kept), HonouringReplaced()},
+       {Fixed("200 OK", ListPage({"k"})), ReadHead(), Fixed("200 OK", kept), HonouringReplaced(),
+        ReplacedHead()},
        1,
-       {listing, "HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
+       {listing, "HEAD /b/k", "GET /b/k?acl", "PUT /b/k", "HEAD /b/k"},
        "\nb/k: " + refused},
       {"a selection, ignored",
        Command_setmeta,
@@ -175,4 +182,74 @@ TEST_F(CopySourceCondition, Setmeta) {
   for (const LoopbackCommandCase& c : cases) {
     CheckCopy(c, c.args == selection ? 3 : 2);
   }
+}
+
+// A copy to another key whose reply names another ETag than the source's
+// was checked on the source first: one that still shows the ETag read was
+// the object copied (RGW names the MD5 of nothing, d41d8cd9..., for every
+// copy of a Swift large object), and the copy keeps what it carried. An
+// SSE-KMS source's ETag tells nothing of its copy's, which a bucket
+// encrypting otherwise gives the MD5 of the bytes. A 412 whose source still
+// shows the ETag read names no other writer.
+TEST_F(CopySourceCondition, AnotherETagIsCheckedOnTheSource) {
+  const CommandArgs copy = {"copy", "s/a", "d/b", "-keep:acl"};
+  const std::vector<std::string> read = {"HEAD /s/a", "GET /s/a?acl", "PUT /d/b"};
+  const std::string own_etag = "d41d8cd98f00b204e9800998ecf8427e";
+  const std::string kept = acl_put_back::kKept;
+  std::vector<std::string> put_back = read;
+  put_back.insert(put_back.end(), {"GET /", "PUT /d/b?acl"});
+  std::vector<std::string> looked = read;
+  looked.push_back("HEAD /s/a");
+  std::vector<std::string> taken_off = looked;
+  taken_off.push_back("PUT /d/b?acl");
+  const LoopbackCommandCase cases[] = {
+      {"the service's own ETag, the source unchanged",
+       Command_copy,
+       copy,
+       {ReadHead(), Fixed("200 OK", kPublicRead), CopiedAs(own_etag), ReadHead()},
+       0,
+       looked,
+       "Done. Copied s/a to d/b\n"},
+      {"the service's own ETag, the source unchanged, an ACL to put after",
+       Command_copy,
+       copy,
+       {ReadHead(), Fixed("200 OK", kept), CopiedAs(own_etag), ReadHead(),
+        acl_put_back::BucketList(), Fixed("200 OK")},
+       0,
+       {"HEAD /s/a", "GET /s/a?acl", "PUT /d/b", "HEAD /s/a", "GET /", "PUT /d/b?acl"},
+       "Done. Copied s/a to d/b\n"},
+      {"the service's own ETag, the source replaced",
+       Command_copy,
+       copy,
+       {ReadHead(), Fixed("200 OK", kPublicRead), CopiedAs(own_etag),
+        Fixed("200 OK", "", "ETag: \"" + kOtherMd5 + "\"\r\n"), Fixed("200 OK")},
+       1,
+       taken_off,
+       "d/b: file_err:1359 - The copy names the ETag '" + own_etag + "', not the ETag '" +
+           kReadMd5 +
+           "' of the object read: another writer's object had replaced s/a, and d/b holds a copy "
+           "of that object; the grants the copy carried were taken off it again"},
+      {"an SSE-KMS source, a copy the destination encrypts otherwise",
+       Command_copy,
+       copy,
+       {Fixed("200 OK", "",
+              "ETag: \"" + kReadMd5 + "\"\r\nx-amz-server-side-encryption: aws:kms\r\n"),
+        Fixed("200 OK", kept), CopiedAs(kOtherMd5, "x-amz-server-side-encryption: AES256\r\n"),
+        acl_put_back::BucketList(), Fixed("200 OK")},
+       0,
+       put_back,
+       "Done. Copied s/a to d/b\n"},
+      {"refused, the source unchanged",
+       Command_copy,
+       copy,
+       {ReadHead(), Fixed("200 OK", kept), HonouringReplaced(), ReadHead()},
+       1,
+       looked,
+       "s/a: " + kPreconditionFailed + "s/a still holds the object read (its ETag is still '" +
+           kReadMd5 +
+           "'), yet the service refused the copy for its condition on that ETag: the object "
+           "meets it, so the refusal has another cause than a change of the object. No copy was "
+           "made.\n"},
+  };
+  for (const LoopbackCommandCase& c : cases) CheckCopy(c, 2);
 }

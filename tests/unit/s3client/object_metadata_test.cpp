@@ -427,8 +427,8 @@ loopback::Reply HeadWithETag(const std::string& etag) {
 
 // setmeta copies the object it read and no other: its copy names the ETag
 // the HEAD read as its condition. A service that honours it refuses the copy
-// once another writer's object holds the key (412), and nothing more is
-// sent. Where the condition is ignored, the copy's reply tells: an ETag
+// once another writer's object holds the key (412), a HEAD shows that
+// object, and nothing more is sent. Where the condition is ignored, the copy's reply tells: an ETag
 // other than the MD5 read is another writer's object, which gets no
 // put-back, and grants the copy carried are taken off it at once. Where the
 // ETag can tell nothing (SSE-KMS gives every copy an ETag of its own; an
@@ -461,14 +461,14 @@ TEST_F(ObjectMetadata, TheCopyTakesOnlyTheObjectRead) {
       {"honoured, an ACL to put back",
        kReadMd5,
        kKept,
-       {HonouringReplaced()},
-       {},
+       {HonouringReplaced(), replaced_source::ReplacedHead()},
+       {"HEAD /bkt/k"},
        precondition + changed + kKept},
       {"honoured, the ACL as grant headers",
        kReadMd5,
        kPublicRead,
-       {HonouringReplaced()},
-       {},
+       {HonouringReplaced(), replaced_source::ReplacedHead()},
+       {"HEAD /bkt/k"},
        precondition + changed + kPublicRead},
       {"ignored, an ACL to put back",
        kReadMd5,

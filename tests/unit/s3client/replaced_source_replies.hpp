@@ -38,6 +38,12 @@ inline loopback::Reply HonouringReplaced() {
   };
 }
 
+// The HEAD of the source's key once another writer's object holds it: what
+// a refused copy, or one whose reply names another ETag, is looked at with.
+inline loopback::Reply ReplacedHead() {
+  return loopback::Fixed("200 OK", "", "ETag: \"" + kOtherMd5 + "\"\r\n");
+}
+
 // An ACL grant headers carry: its owner's FULL_CONTROL, and READ for anyone.
 inline const std::string kPublicRead =
     "<AccessControlPolicy><Owner><ID>o</ID></Owner><AccessControlList><Grant><Grantee><ID>o</ID>"

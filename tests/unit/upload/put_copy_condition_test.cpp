@@ -12,10 +12,10 @@
 // as re-hashed, and on a service that keeps the ETag of parts the one that
 // takes the stamp off) take the uploaded object and no other: each names the
 // ETag read of it as its condition. Another writer's object replacing it
-// before a copy is not copied where the service honours the condition, and
-// where it does not, the copy's reply tells: the put stops there, puts no
-// kept ACL on it, and takes off grants the copy carried. -move keeps the
-// file.
+// before a copy is not copied where the service honours the condition (a
+// HEAD after the 412 shows that object), and where it does not, the copy's
+// reply tells: the put stops there, puts no kept ACL on it, and takes off
+// grants the copy carried. -move keeps the file.
 
 namespace {
 
@@ -26,6 +26,7 @@ using replaced_source::CopiedAs;
 using replaced_source::HonouringReplaced;
 using replaced_source::kOtherMd5;
 using replaced_source::kPublicRead;
+using replaced_source::ReplacedHead;
 
 using multipart_replies::Completed;
 using multipart_replies::Initiated;
@@ -91,8 +92,8 @@ TEST(PutCopyCondition, TheCopiesOntoItselfTakeOnlyTheUploadedObject) {
   const Row rows[] = {
       {"the stamping copy, honoured",
        kKept,
-       {HonouringReplaced()},
-       {},
+       {HonouringReplaced(), ReplacedHead()},
+       {"HEAD " + kKey},
        1,
        error + refused + acl_not_put},
       {"the stamping copy, ignored",
@@ -111,8 +112,8 @@ TEST(PutCopyCondition, TheCopiesOntoItselfTakeOnlyTheUploadedObject) {
            "grants only. -"},
       {"the copy taking the stamp off, honoured",
        kKept,
-       {CopiedAs(kObjectETag), StampedHead(), HonouringReplaced()},
-       unstamp,
+       {CopiedAs(kObjectETag), StampedHead(), HonouringReplaced(), ReplacedHead()},
+       {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey},
        1,
        error + refused + acl_not_put},
       {"the copy taking the stamp off, ignored",

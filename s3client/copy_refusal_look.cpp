@@ -1,0 +1,139 @@
+#include "s3client/copy_refusal_look.hpp"
+
+#include <boost/algorithm/string/predicate.hpp>
+
+#include "foundation/etag_identity.hpp"
+#include "s3client/aws_client.hpp"
+
+namespace {
+
+constexpr const char* kStorageClass = "x-amz-storage-class";
+constexpr const char* kStandardClass = "STANDARD";
+
+// Headers a copy sets on the object that a HEAD shows back as they were
+// sent; other headers of the copy (its source, its directive, ACLs) do not
+// show on the object.
+bool ShownAsSent(const std::string& name) {
+  static const char* const kNames[] = {"Content-Type",
+                                       "Cache-Control",
+                                       "Content-Disposition",
+                                       "Content-Encoding",
+                                       "Content-Language",
+                                       "Expires",
+                                       "x-amz-website-redirect-location",
+                                       "x-amz-server-side-encryption"};
+  for (const char* shown : kNames) {
+    if (boost::algorithm::iequals(name, shown)) return true;
+  }
+  return false;
+}
+
+bool IsMetadataName(const std::string& name) {
+  return boost::algorithm::istarts_with(name, "x-amz-meta-");
+}
+
+size_t MetadataCount(const HeaderMap& headers) {
+  size_t count = 0;
+  for (const auto& header : headers) count += IsMetadataName(header.first) ? 1 : 0;
+  return count;
+}
+
+// The storage class an object shows: a HEAD names none for STANDARD.
+std::string ClassShown(const HeaderMap& headers) {
+  return GetHeaderValue(headers, kStorageClass, kStandardClass, true);
+}
+
+// Whether an object's headers show what a copy sent: exactly the metadata
+// sent (x-amz-meta-*, the copy replacing it), each content header sent with
+// its value, and the storage class sent.
+bool ShowsSent(const HeaderMap& sent, const HeaderMap& shown) {
+  if (MetadataCount(sent) != MetadataCount(shown)) return false;
+  for (const auto& [name, value] : sent) {
+    if (boost::algorithm::iequals(name, kStorageClass)) {
+      if (!boost::algorithm::iequals(ClassShown(shown), value)) return false;
+      continue;
+    }
+    if (!IsMetadataName(name) && !ShownAsSent(name)) continue;
+    const auto found = FindHeaderNoCase(shown, name);
+    if (found == shown.end() || found->second != value) return false;
+  }
+  return true;
+}
+
+bool OntoItself(const RefusedCopy& copy) {
+  return copy.source_bucket == copy.target_bucket && copy.source_key == copy.target_key;
+}
+
+// The copy onto itself was made when the object shows what it sent, which
+// the object read did not show, with the size read (a copy keeps it). told:
+// the object read did not show it, so that a look can tell.
+bool ShowsCopyMade(const RefusedCopy& copy, const AWS_S3_Object& now, bool& told) {
+  told = false;
+  if (!OntoItself(copy) || !copy.read.head) return false;
+  const AWS_S3_Object& before = *copy.read.head;
+  told = !ShowsSent(copy.sent, before.headers);
+  return told && copy.earlier_send_untold && now.Size == before.Size &&
+         ShowsSent(copy.sent, now.headers);
+}
+
+enum class RefusalSeen {
+  kCopyMade,     // the object shows what the copy sent: the copy was made
+  kUnchanged,    // the object still has the ETag read: refused for another cause
+  kOtherObject,  // another object, or none could be read
+};
+
+struct RefusalLook {
+  RefusalSeen seen = RefusalSeen::kOtherObject;
+  AWS_S3_Object object;    // what the look read
+  AWS_RESULT_DATA result;  // the look's own
+  // The look could tell a copy made from the object read, and found none.
+  bool no_copy_seen = false;
+};
+
+RefusalLook LookAfterRefusal(AWS& client, const RefusedCopy& copy, HttpHandle* holder) {
+  RefusalLook look;
+  look.object =
+      client.HeadObject(copy.source_bucket, copy.source_key, "", nullptr, look.result, holder);
+  if (look.result.RequestFailure()) return look;
+  bool told = false;
+  if (ShowsCopyMade(copy, look.object, told)) {
+    look.seen = RefusalSeen::kCopyMade;
+  } else if (SameETag(look.object.ETag, copy.read.etag)) {
+    look.seen = RefusalSeen::kUnchanged;
+    look.no_copy_seen = told;
+  }
+  return look;
+}
+
+}  // namespace
+
+bool JudgeRefusedCopy(AWS& client, const RefusedCopy& copy, const CopiedSubject& subject,
+                      AWS_S3_Object& copied, AWS_RESULT_DATA& result, HttpHandle* holder) {
+  const RefusalLook look =
+      copy.read.refusal_looked_at ? LookAfterRefusal(client, copy, holder) : RefusalLook();
+  switch (look.seen) {
+    case RefusalSeen::kCopyMade:
+      result = look.result;
+      copied = look.object;
+      copied.Key = copy.target_key;
+      copied.Bucket = copy.target_bucket;
+      return true;
+    case RefusalSeen::kUnchanged:
+      result.AppendExtraInfo(ConditionRefusedText(subject));
+      // The look was the read-back: it showed no copy made.
+      if (look.no_copy_seen) result.outcome_untold = false;
+      return false;
+    case RefusalSeen::kOtherObject:
+      break;
+  }
+  result.AppendExtraInfo(SourceChangedText(subject));
+  result.other_object = true;
+  return false;
+}
+
+bool SourceStillRead(AWS& client, const std::string& bucket, const std::string& key,
+                     const CopySourceRead& read, HttpHandle* holder) {
+  AWS_RESULT_DATA result;
+  const AWS_S3_Object source = client.HeadObject(bucket, key, "", nullptr, result, holder);
+  return !result.RequestFailure() && SameETag(source.ETag, read.etag);
+}

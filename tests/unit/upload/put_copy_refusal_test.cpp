@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <boost/algorithm/string/case_conv.hpp>
+#include <memory>
+
+#include "unit/s3client/acl_put_back_replies.hpp"
+#include "unit/s3client/replaced_source_replies.hpp"
+#include "unit/upload/multipart_replies.hpp"
+#include "unit/upload/put_run_support.hpp"
+
+// What a multipart put's copies onto itself find, said as it is. A stamping
+// copy retried after a lost reply or a 500 meets its own change (on AWS the
+// copy gives the object the MD5 of its bytes; SSE-KMS an ETag of its own):
+// the 412 of the retry is looked at, and an object carrying the copy's stamp
+// is that copy, on which the put goes on. A 412 over the unchanged object
+// names no other writer. A reply naming the upload's ETag in capitals is
+// that ETag. Where the service ignores the condition, the reply of every copy
+// onto itself is compared, so that another writer's object is named as such
+// (never "not changed", never taken for a service keeping the ETag of parts).
+
+namespace {
+
+using loopback::Fixed;
+using put_run::Head;
+using put_run::Sent;
+using replaced_source::CopiedAs;
+using replaced_source::kOtherMd5;
+
+using multipart_replies::Completed;
+using multipart_replies::Initiated;
+using multipart_replies::kBytes;
+using multipart_replies::kKey;
+using multipart_replies::kObjectETag;
+using multipart_replies::kPartETag;
+using multipart_replies::Uploads;
+
+const std::string kStampName = "x-amz-meta-corvants-md5recalc";
+const std::string kKms = "x-amz-server-side-encryption: aws:kms\r\n";
+
+// The stamp the put's copy sends, as the service keeps it: a HEAD after the
+// copy shows the value the copy carried.
+struct Stamp {
+  std::shared_ptr<std::string> value = std::make_shared<std::string>();
+
+  loopback::Reply Recording(loopback::Reply reply) const {
+    return [value = value, reply](const loopback::Request& request) {
+      const auto stamp = request.headers.find(kStampName);
+      if (stamp != request.headers.end() && !stamp->second.empty()) *value = stamp->second;
+      return reply(request);
+    };
+  }
+  loopback::Reply Head(const std::string& etag, const std::string& headers = "",
+                       std::size_t size = kBytes.size()) const {
+    return [value = value, etag, headers, size](const loopback::Request&) {
+      return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) +
+             "\r\nConnection: close\r\nETag: \"" + etag + "\"\r\n" + headers + kStampName + ": " +
+             *value + "\r\n\r\n";
+    };
+  }
+};
+
+loopback::Reply HeadWith(std::size_t size, const std::string& etag, const std::string& headers) {
+  return [=](const loopback::Request&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) +
+           "\r\nConnection: close\r\nETag: \"" + etag + "\"\r\n" + headers + "\r\n";
+  };
+}
+
+const loopback::Reply kRefused =
+    Fixed("412 Precondition Failed",
+          "<Error><Code>PreconditionFailed</Code><Message>At least one of the pre-conditions you "
+          "specified did not hold</Message></Error>");
+
+struct Row {
+  const char* what;
+  std::string flags;
+  loopback::Reply uploaded;                // the HEAD of the completed object
+  std::vector<loopback::Reply> from_copy;  // from the stamping copy's reply on
+  std::vector<std::string> after;          // sent after the stamping copy
+  int status;
+  std::string line;     // a line (part) the output holds
+  std::string retries;  // the put's retry setting
+};
+
+// Runs the put of a.txt to b/d/ with the row's flags; the old object's HEAD
+// and ACL come first with -keep.
+void Check(const Row& row) {
+  test_support::TempHome home;
+  put_run::LocalFiles local({{"a.txt", kBytes}});
+  const bool keep = row.flags.find("-keep") != std::string::npos;
+  std::vector<loopback::Reply> replies;
+  if (keep) {
+    replies = {Fixed("200 OK", "", "ETag: \"old\"\r\n"), Fixed("200 OK", acl_put_back::kKept)};
+  }
+  replies.insert(replies.end(), {Fixed("200 OK", Uploads("")), Initiated(), put_run::EchoETag(),
+                                 Completed(), row.uploaded});
+  replies.insert(replies.end(), row.from_copy.begin(), row.from_copy.end());
+  loopback::Server server(replies, Fixed("500 Script Ended"));
+  const test_support::ProgramRun run = put_run::Put(
+      home, server, "put " + local.Path("a.txt") + " b/d/ -mul " + row.flags, row.retries);
+  EXPECT_EQ(run.exit_code, row.status) << row.what << "\n" << run.output;
+  std::vector<std::string> expected;
+  if (keep) expected = {"HEAD " + kKey, "GET " + kKey + "?acl"};
+  expected.insert(expected.end(), {"GET /b/?uploads", "POST " + kKey + "?uploads",
+                                   "PUT " + kKey + "?partNumber=1&uploadId=U",
+                                   "POST " + kKey + "?uploadId=U", "HEAD " + kKey, "PUT " + kKey});
+  expected.insert(expected.end(), row.after.begin(), row.after.end());
+  EXPECT_EQ(Sent(server), expected) << row.what << "\n" << run.output;
+  EXPECT_NE(run.output.find(row.line), std::string::npos) << row.what << "\n" << run.output;
+  EXPECT_EQ(run.output.find("its metadata was not changed"), std::string::npos) << row.what << "\n"
+                                                                                << run.output;
+  if (row.line.find("keeps the ETag of parts") == std::string::npos) {
+    EXPECT_EQ(run.output.find("keeps the ETag of parts"), std::string::npos) << row.what << "\n"
+                                                                             << run.output;
+  }
+}
+
+}  // namespace
+
+TEST(PutCopyRefusal, TheStampingCopyIsJudgedByWhatTheObjectShows) {
+  const Stamp stamp;
+  const std::string uploaded_etag = kObjectETag;
+  const std::string kms_copy = "00112233445566778899aabbccddeeff";
+  const std::string kms_unstamped = "ffeeddccbbaa99887766554433221100";
+  const std::string retry = "-retry:1 -retrywait:0";
+  const std::vector<std::string> put_back = {"GET /", "PUT " + kKey + "?acl"};
+  const Row rows[] = {
+      {"the reply lost, the retry refused: the copy gave the object the MD5 of the file",
+       "-keep",
+       Head(kBytes.size(), kObjectETag),
+       {stamp.Recording(loopback::Cut(CopiedAs(kPartETag), 0)), kRefused, stamp.Head(kPartETag),
+        acl_put_back::BucketList(), Fixed("200 OK")},
+       {"PUT " + kKey, "HEAD " + kKey, "GET /", "PUT " + kKey + "?acl"},
+       0,
+       "Re-applying original ACL ...\n",
+       retry},
+      {"SSE-KMS, failing on the service's side, the retry refused: the copy was made",
+       "-keep",
+       HeadWith(kBytes.size(), kObjectETag, kKms),
+       {stamp.Recording(Fixed("500 Internal Server Error")), kRefused, stamp.Head(kms_copy, kKms),
+        stamp.Head(kms_copy, kKms), CopiedAs(kms_unstamped, kKms), acl_put_back::BucketList(),
+        Fixed("200 OK")},
+       {"PUT " + kKey, "HEAD " + kKey, "HEAD " + kKey, "PUT " + kKey, "GET /",
+        "PUT " + kKey + "?acl"},
+       0,
+       "WARNING - After its copy onto itself the ETag of b/d/a.txt is '" + kms_unstamped +
+           "', not the MD5 of the file: the object was not stamped as re-hashed.",
+       retry},
+      {"refused, the object unchanged",
+       "-keep",
+       Head(kBytes.size(), kObjectETag),
+       {kRefused, Head(kBytes.size(), kObjectETag)},
+       {"HEAD " + kKey},
+       1,
+       "b/d/a.txt: " + replaced_source::kPreconditionFailed +
+           "b/d/a.txt still holds the uploaded file (its ETag is still '" + uploaded_etag +
+           "'), yet the service refused the copy onto itself for its condition on that ETag: the "
+           "object meets it, so the refusal has another cause than a change of the object. It was "
+           "not copied.",
+       "-retry:0"},
+      {"the reply naming the upload's ETag in capitals (a service keeping the ETag of parts)",
+       "-keep",
+       Head(kBytes.size(), kObjectETag),
+       {CopiedAs(boost::algorithm::to_upper_copy(kObjectETag)),
+        HeadWith(kBytes.size(), kObjectETag, kStampName + ": Tue, 02 Jan 2026 03:04:05 GMT\r\n"),
+        CopiedAs(kObjectETag), acl_put_back::BucketList(), Fixed("200 OK")},
+       {"HEAD " + kKey, "PUT " + kKey, "GET /", "PUT " + kKey + "?acl"},
+       0,
+       "keeps the ETag of parts when an object is copied onto itself",
+       "-retry:0"},
+  };
+  for (const Row& row : rows) Check(row);
+}
+
+// Where the service ignores the condition, another account's object put
+// under the key before a copy onto itself is copied, and the line says what
+// the key holds: before the stamping copy, an object that is not the
+// uploaded file carrying this put's stamp (the uploaded file's ETag named as
+// the one expected); before the copy that takes the stamp off, a reply
+// naming another ETag than a copy of the uploaded file shows (no conclusion
+// about the service).
+TEST(PutCopyRefusal, APlainPutNamesAnotherWritersObject) {
+  const Stamp stamp;
+  const std::string rewritten =
+      "b/d/a.txt: file_err:1359 - The copy onto itself names the ETag '" + kOtherMd5 +
+      "', none of the ETags a copy of the uploaded file can show ('" + kObjectETag + "', '" +
+      kPartETag +
+      "'): another writer's object had replaced b/d/a.txt, and the copy rewrote that object, "
+      "which is this account's now, with its owner's grants only.";
+  const Row rows[] = {
+      {"before the stamping copy",
+       "",
+       Head(kBytes.size(), kObjectETag),
+       {stamp.Recording(CopiedAs(kOtherMd5)), stamp.Head(kOtherMd5, "", 16)},
+       {"HEAD " + kKey},
+       1,
+       "b/d/a.txt: file_err:1359 - The object under the key is not the uploaded file (ETag '" +
+           kOtherMd5 + "', 16 bytes instead of ETag '" + kObjectETag +
+           "', 5 bytes), and it carries the stamp x-amz-meta-corvants-md5recalc that the copy "
+           "onto itself gave: another writer's object had replaced b/d/a.txt before that copy, "
+           "which rewrote it; it is this account's now.",
+       "-retry:0"},
+      {"before the stamping copy, another writer's object uploaded in parts",
+       "",
+       Head(kBytes.size(), kObjectETag),
+       {stamp.Recording(CopiedAs(kOtherMd5 + "-3")), stamp.Head(kOtherMd5 + "-3", "", 16)},
+       {"HEAD " + kKey},
+       1,
+       "which rewrote it; it is this account's now. - b/d/a.txt carries "
+       "x-amz-meta-corvants-md5recalc, which says that its ETag is the MD5 of its bytes: its "
+       "ETag '" +
+           kOtherMd5 + "-3' is not. Remove it with: ",
+       "-retry:0"},
+      {"before the copy that takes the stamp off",
+       "",
+       Head(kBytes.size(), kObjectETag),
+       {CopiedAs(kObjectETag),
+        HeadWith(kBytes.size(), kObjectETag, kStampName + ": Tue, 02 Jan 2026 03:04:05 GMT\r\n"),
+        CopiedAs(kOtherMd5)},
+       {"HEAD " + kKey, "PUT " + kKey},
+       1,
+       rewritten,
+       "-retry:0"},
+      // A reply that names SSE-KMS tells nothing of the object copied; its
+      // other ETag is what the key has now, which no service keeping the
+      // ETag of parts would give.
+      {"the copy that takes the stamp off naming SSE-KMS and another ETag",
+       "",
+       Head(kBytes.size(), kObjectETag),
+       {CopiedAs(kObjectETag),
+        HeadWith(kBytes.size(), kObjectETag, kStampName + ": Tue, 02 Jan 2026 03:04:05 GMT\r\n"),
+        CopiedAs(kOtherMd5, kKms)},
+       {"HEAD " + kKey, "PUT " + kKey},
+       0,
+       "WARNING - After its copy onto itself the ETag of b/d/a.txt is '" + kOtherMd5 +
+           "', not the MD5 of the file: the object was not stamped as re-hashed.",
+       "-retry:0"},
+  };
+  for (const Row& row : rows) Check(row);
+}
