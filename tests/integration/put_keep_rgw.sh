@@ -41,8 +41,9 @@
 # honoured-before-copy through a relay that honours the copy's condition),
 # and condition/CASE, this server judging the copy's condition itself
 # (setmeta-parts, copy-parts, setmeta-granted, plain-stamp, plain-unstamp,
-# keep-stamp, keep-unstamp) or a relay refusing its header as a gateway
-# does (gateway-501, gateway-400), where REQUEST is
+# keep-stamp, keep-unstamp, swift-large-judged) or a relay refusing its
+# header as a gateway does (gateway-501, gateway-400, swift-large-ignored),
+# where REQUEST is
 # single-put, multipart-start,
 # multipart-part, multipart-complete, multipart-copy1 or multipart-copy2;
 # sent also has sent/empty-value.
@@ -1228,6 +1229,53 @@ case_gateway_refuses() {
   done
 }
 
+# copy -keep:acl of a Swift large object (a manifest made through this
+# server's Swift API, readable by all users). This server judges its own
+# condition header against the manifest, not the ETag a HEAD shows: it
+# refuses every conditioned copy of one (412) though nothing changed, and the
+# line says that the object still holds the ETag read. Through a relay that
+# refuses that header as a gateway does, the copy goes without it, this
+# server ignores the standard one and names the MD5 of nothing as the copy's
+# ETag; the source still has the ETag read, so the copy keeps the grants it
+# carried.
+#   case_swift_large FORM     (judged or ignored)
+case_swift_large() {
+  local src="sw-$1/large" dst="sw-$1/copy.bin" token swift part
+  swift="http://$CORVANTIS_TEST_S3_ENDPOINT"
+  token="$(curl -sS -D - -o /dev/null -H "X-Auth-User: $CORVANTIS_TEST_SWIFT_USER" \
+    -H "X-Auth-Key: $CORVANTIS_TEST_SWIFT_KEY" "$swift/auth/v1.0" |
+    tr -d '\r' | sed -n 's/^[Xx]-[Aa]uth-[Tt]oken: //p')"
+  [ -n "$token" ] || fail "no Swift token"
+  for part in 1 2; do
+    printf 'segment %s of the large object' "$part" |
+      curl -sSf -X PUT -H "X-Auth-Token: $token" --data-binary @- \
+        "$swift/swift/v1/$bucket/sw-$1/parts/$part" >/dev/null || fail "no segment $part"
+  done
+  curl -sSf -X PUT -H "X-Auth-Token: $token" -H "X-Object-Manifest: $bucket/sw-$1/parts/" \
+    --data-binary '' "$swift/swift/v1/$bucket/$src" >/dev/null ||
+    fail "no manifest"
+  s3api PUT "/$bucket/$src?acl=" -H "Content-Length: 0" -H "x-amz-acl: public-read" >/dev/null ||
+    fail "the manifest was not made public"
+  if [ "$1" = judged ]; then
+    run "$direct" "copy $bucket/$src $bucket/$dst -keep:acl"
+    expect_status 1
+    expect_line "412 - PreconditionFailed"
+    expect_line "$bucket/$src still holds the object read (its ETag is still '"
+    expect_line "yet the service refused the copy for its condition on that ETag: the object meets it, so the refusal has another cause than a change of the object. No copy was made."
+    expect_no_line "another writer's object"
+    ! s3api HEAD "/$bucket/$(key_path "$dst")" -I >/dev/null 2>&1 || fail "$dst was made"
+    return
+  fi
+  use_relay --refuse-header x-amz-copy-if-match
+  run "$through_relay" "copy $bucket/$src $bucket/$dst -keep:acl"
+  expect_status 0
+  expect_line "Done. Copied $bucket/$src to $bucket/$dst"
+  expect_line "eTag       : d41d8cd98f00b204e9800998ecf8427e"
+  expect_no_line "another writer's object"
+  s3api GET "/$bucket/$dst?acl=" | grants_in | grep -qx "$all_users READ" ||
+    fail "$dst did not keep the public grant it carried"
+}
+
 # A kept metadata entry with an empty value is on the object after a
 # multipart put as after a single one (the copies onto itself keep it).
 case_sent_empty_value() {
@@ -1389,6 +1437,8 @@ run_case condition/keep-unstamp case_judged_before_copy keep-unstamp two.bin \
   "put $work/two.bin $bucket/rp-keep-unstamp/ -keep -mul" \
   "$bucket/rp-keep-unstamp/two.bin holds another writer's object now, not the uploaded file" \
   --match "$(request_of rp-keep-unstamp/two.bin HEAD '$')" --nth 3
+run_case condition/swift-large-judged case_swift_large judged
+run_case condition/swift-large-ignored case_swift_large ignored
 run_case condition/gateway-501 case_gateway_refuses 501
 run_case condition/gateway-400 case_gateway_refuses 400
 for where in top folder other-bucket; do
