@@ -14,6 +14,15 @@ std::string LowerAscii(std::string text);
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
 
+// Whether the text equals one of the names but for the case of A-Z.
+template <std::size_t N>
+bool EqualsOneIgnoringAsciiCase(std::string_view text, const char* const (&names)[N]) {
+  for (const char* name : names) {
+    if (EqualsIgnoringAsciiCase(text, name)) return true;
+  }
+  return false;
+}
+
 // The text with every zero byte written as the two characters "\0", so that
 // printing it as a C string shows all of it (a script line may hold one).
 std::string ShowZeroBytes(const std::string& text);

@@ -2,6 +2,8 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include "foundation/text_helpers.hpp"
+
 namespace {
 
 using boost::algorithm::iequals;
@@ -20,18 +22,10 @@ const char* const kObjectSettings[] = {
 constexpr const char* kUserMetadataPrefix = "x-amz-meta-";
 constexpr const char* kEncryptionHeader = "x-amz-server-side-encryption";
 
-template <std::size_t N>
-bool IsOneOf(const std::string& name, const char* const (&names)[N]) {
-  for (const char* known : names) {
-    if (iequals(name, known)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool IsContentHeaderName(const std::string& name) {
-  return IsOneOf(name, kContentHeaders);
+  return EqualsOneIgnoringAsciiCase(name, kContentHeaders);
 }
 
 bool IsUserMetadataName(const std::string& name) {
@@ -45,7 +39,7 @@ bool IsEncryptionHeaderName(const std::string& name) {
 }
 
 bool IsObjectSettingName(const std::string& name) {
-  return IsOneOf(name, kObjectSettings);
+  return EqualsOneIgnoringAsciiCase(name, kObjectSettings);
 }
 
 bool CopyCarriesReplyHeader(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include "foundation/text_helpers.hpp"
 #include "s3client/copy_kept_headers.hpp"
 
 namespace {
@@ -18,14 +19,6 @@ const char* const kAclHeaders[] = {
 
 constexpr const char* kTagsHeader = "x-amz-tagging";
 
-template <std::size_t N>
-bool IsOneOf(const std::string& name, const char* const (&names)[N]) {
-  for (const char* known : names) {
-    if (iequals(name, known)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 HeaderVerdict StoredHeaderVerdict(const std::string& name, MetaCommand command) {
@@ -36,7 +29,7 @@ HeaderVerdict StoredHeaderVerdict(const std::string& name, MetaCommand command) 
   if (IsEncryptionHeaderName(name) || IsObjectSettingName(name)) return HeaderVerdict::kKept;
   // A copy that keeps its source's ACL still sends the typed one: the copy is
   // made with it, and the source's ACL is put over it afterwards.
-  if (IsOneOf(name, kAclHeaders)) {
+  if (EqualsOneIgnoringAsciiCase(name, kAclHeaders)) {
     return command == MetaCommand::kSetMeta ? HeaderVerdict::kAclUndone : HeaderVerdict::kKept;
   }
   if (iequals(name, kTagsHeader)) {
