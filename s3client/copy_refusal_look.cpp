@@ -3,7 +3,9 @@
 #include <boost/algorithm/string/predicate.hpp>
 
 #include "foundation/etag_identity.hpp"
+#include "foundation/text_helpers.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/copy_kept_headers.hpp"
 
 namespace {
 
@@ -11,30 +13,18 @@ constexpr const char* kStorageClass = "x-amz-storage-class";
 constexpr const char* kStandardClass = "STANDARD";
 
 // Headers a copy sets on the object that a HEAD shows back as they were
-// sent; other headers of the copy (its source, its directive, ACLs) do not
-// show on the object.
+// sent: the content headers, the website redirect and the encryption; other
+// headers of the copy (its source, its directive, ACLs) do not show on the
+// object.
 bool ShownAsSent(const std::string& name) {
-  static const char* const kNames[] = {"Content-Type",
-                                       "Cache-Control",
-                                       "Content-Disposition",
-                                       "Content-Encoding",
-                                       "Content-Language",
-                                       "Expires",
-                                       "x-amz-website-redirect-location",
-                                       "x-amz-server-side-encryption"};
-  for (const char* shown : kNames) {
-    if (boost::algorithm::iequals(name, shown)) return true;
-  }
-  return false;
-}
-
-bool IsMetadataName(const std::string& name) {
-  return boost::algorithm::istarts_with(name, "x-amz-meta-");
+  static const char* const kSettingsShown[] = {"x-amz-website-redirect-location",
+                                               "x-amz-server-side-encryption"};
+  return IsContentHeaderName(name) || EqualsOneIgnoringAsciiCase(name, kSettingsShown);
 }
 
 size_t MetadataCount(const HeaderMap& headers) {
   size_t count = 0;
-  for (const auto& header : headers) count += IsMetadataName(header.first) ? 1 : 0;
+  for (const auto& header : headers) count += IsUserMetadataName(header.first) ? 1 : 0;
   return count;
 }
 
@@ -53,7 +43,7 @@ bool ShowsSent(const HeaderMap& sent, const HeaderMap& shown) {
       if (!boost::algorithm::iequals(ClassShown(shown), value)) return false;
       continue;
     }
-    if (!IsMetadataName(name) && !ShownAsSent(name)) continue;
+    if (!IsUserMetadataName(name) && !ShownAsSent(name)) continue;
     const auto found = FindHeaderNoCase(shown, name);
     if (found == shown.end() || found->second != value) return false;
   }
