@@ -7,13 +7,13 @@
 #include "platform/console_print.hpp"
 #include "s3client/aws_client.hpp"
 #include "s3client/copy_source_read.hpp"
+#include "s3client/not_implemented_refusal.hpp"
 #include "s3client/request_services.hpp"
 #include "s3client/transport_io.hpp"
 
 namespace {
 
 constexpr int32_t kStatusBadRequest = 400;
-constexpr int32_t kStatusNotImplemented = 501;
 
 // The order in which a refused copy leaves its condition headers out: RGW's
 // own first, which the other services do not know; then the standard one.
@@ -40,7 +40,7 @@ bool NamesConditionHeader(const AWS_IO& io) {
 // The service refused the copy for a header it does not take.
 bool RefusedForItsHeaders(const AWS_IO& io) {
   const AWS_RESULT_DATA& result = io.result_data;
-  if (result.AnsweredWith(kStatusNotImplemented)) return true;
+  if (RefusedAsNotImplemented(result)) return true;
   return result.AnsweredWith(kStatusBadRequest) && NamesConditionHeader(io);
 }
 
