@@ -22,6 +22,11 @@ std::string RemovalAdvice(const std::string& bucket, const std::string& key, boo
 
 }  // namespace
 
+bool CarriesStamp(const HeaderMap& headers, const std::string& stamp) {
+  const auto found = FindHeaderNoCase(headers, kMd5RecalcMetadata);
+  return found != headers.end() && found->second == stamp;
+}
+
 std::string UntrueStampNote(const std::string& bucket, const std::string& key,
                             const std::string& etag, bool certain) {
   const std::string object = bucket + "/" + key;
@@ -87,8 +92,7 @@ StampLeft StampLeftAfter(AWS& client, const std::string& bucket, const std::stri
                             "). " + RemovalAdvice(bucket, key, false));
     return left;
   }
-  if (const auto found = FindHeaderNoCase(now.headers, kMd5RecalcMetadata);
-      found != now.headers.end() && found->second == stamp) {
+  if (CarriesStamp(now.headers, stamp)) {
     AWS_RESULT_DATA unused;
     left.stamped_seen = IsExpectedObject(now, stamped, unused);
     left.warnings.push_back("WARNING - " + object + " is stored whole, but it still carries " +
@@ -112,8 +116,7 @@ StampLeft StampLeftAfter(AWS& client, const std::string& bucket, const std::stri
 std::string StampedOtherObjectText(const std::string& bucket, const std::string& key,
                                    const AWS_S3_Object& found, const std::string& stamp,
                                    const ObjectExpectation& uploaded) {
-  const auto carried = FindHeaderNoCase(found.headers, kMd5RecalcMetadata);
-  if (carried == found.headers.end() || carried->second != stamp) return std::string();
+  if (!CarriesStamp(found.headers, stamp)) return std::string();
   const std::string object = bucket + "/" + key;
   return "The object under the key is not the uploaded file (" +
          DescribeUnexpectedObject(found, uploaded) + "), and it carries the stamp " +

@@ -16,6 +16,10 @@ struct CopySourceRead;
 // its ETag.
 inline constexpr const char* kMd5RecalcMetadata = "x-amz-meta-corvants-md5recalc";
 
+// Whether an object's headers carry the stamp a put's copy wrote (`stamp`,
+// the time that put gave it): that copy was made on the object.
+bool CarriesStamp(const HeaderMap& headers, const std::string& stamp);
+
 // Taking the stamp off again with a second copy of the object onto itself,
 // after reading the object (which must be the stamped one).
 struct StampRemoval {

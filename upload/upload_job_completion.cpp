@@ -187,8 +187,7 @@ CUploadJobCompleter::CopyReadBack CUploadJobCompleter::StampedCopyReadBack(
   AWS_RESULT_DATA head;
   AWS_S3_Object now = HeadMadeObject(context_.client, job.Bucket, job.Key, head, connection);
   if (head.RequestFailure()) return read;
-  const auto found = FindHeaderNoCase(now.headers, kMd5RecalcMetadata);
-  if (found != now.headers.end() && found->second == stamp) {
+  if (CarriesStamp(now.headers, stamp)) {
     read.made = CopyMade::kYes;
     now.Key = job.Key;
     now.Bucket = job.Bucket;
