@@ -14,42 +14,61 @@
 namespace {
 
 constexpr int32_t kStatusBadRequest = 400;
+constexpr int32_t kStatusForbidden = 403;
 
-// The order in which a refused copy leaves its condition headers out: RGW's
-// own first, which the other services do not know; then the standard one.
+// The order in which a refusal that names no condition header leaves them
+// out: RGW's own first, which the other services do not know; then the
+// standard one.
 constexpr const char* kLeaveOutOrder[] = {kCopyIfMatch, kCopySourceIfMatch};
 
-// The error reply names a condition header: in its message or its
-// ArgumentName, or anywhere in a body that is no S3 error (a gateway's own
-// page). Other parts of an S3 error (a canonical request) may list every
-// header sent.
-bool NamesConditionHeader(const AWS_IO& io) {
+bool Carries(const HeaderMap& headers, const char* name) {
+  return FindHeaderNoCase(headers, name) != headers.end();
+}
+
+// The error reply names the header: in its message or its ArgumentName, or
+// anywhere in a body that is no S3 error (a gateway's own page). Other parts
+// of an S3 error (a canonical request) may list every header sent.
+bool NamesHeader(const AWS_IO& io, const char* name) {
   const AWS_RESULT_DATA& result = io.result_data;
   const std::string body = io.response_body.str();
   const std::string texts[] = {
       result.s3_error_message,
       result.s3_error_code.empty() ? body : ReplyValue(body, "Error.ArgumentName")};
-  for (const char* name : kLeaveOutOrder) {
-    for (const std::string& text : texts) {
-      if (boost::algorithm::icontains(text, name)) return true;
-    }
+  for (const std::string& text : texts) {
+    if (boost::algorithm::icontains(text, name)) return true;
   }
   return false;
 }
 
-// The service refused the copy for a header it does not take.
-bool RefusedForItsHeaders(const AWS_IO& io) {
-  const AWS_RESULT_DATA& result = io.result_data;
-  if (RefusedAsNotImplemented(result)) return true;
-  return result.AnsweredWith(kStatusBadRequest) && NamesConditionHeader(io);
+// A front end's own page (HAProxy's, say): a 400 or 403 that is no S3 error
+// document. It may be refusing a header it does not let through; the
+// service behind it never saw the copy.
+bool FrontEndsOwnRefusal(const AWS_RESULT_DATA& result) {
+  const bool refused =
+      result.AnsweredWith(kStatusBadRequest) || result.AnsweredWith(kStatusForbidden);
+  return refused && result.s3_error_code.empty();
 }
 
-// The next condition header to leave out of the copy, or nullptr when it
-// carries none any more.
-const char* NextToLeaveOut(const HeaderMap& headers) {
+// The condition header to leave out of a copy so refused, or nullptr when
+// the refusal is not one of its headers: the one the refusal names; for a
+// 501 that names none, the next of kLeaveOutOrder; for a front end's own
+// page, which names none, RGW's only: the one outside the standard, which a
+// front end may keep out.
+const char* HeaderToLeaveOut(const AWS_IO& io) {
+  const AWS_RESULT_DATA& result = io.result_data;
+  const HeaderMap& headers = io.request_headers;
+  const bool not_implemented = RefusedAsNotImplemented(result);
+  const bool own_page = FrontEndsOwnRefusal(result);
+  if (!not_implemented && !own_page && !result.AnsweredWith(kStatusBadRequest)) return nullptr;
   for (const char* name : kLeaveOutOrder) {
-    if (FindHeaderNoCase(headers, name) != headers.end()) return name;
+    if (Carries(headers, name) && NamesHeader(io, name)) return name;
   }
+  if (not_implemented) {
+    for (const char* name : kLeaveOutOrder) {
+      if (Carries(headers, name)) return name;
+    }
+  }
+  if (own_page && Carries(headers, kCopyIfMatch)) return kCopyIfMatch;
   return nullptr;
 }
 
@@ -76,14 +95,16 @@ void SendConditionedCopy(AWS& client, const ObjectTarget& target, AWS_IO& io, Ht
   }
   std::vector<std::string> left_out;
   client.Send(target, "PUT", io, holder);
-  while (RefusedForItsHeaders(io) && !client.IsAborted()) {
-    const char* name = NextToLeaveOut(io.request_headers);
-    // Refused however it is sent: the refusal is this copy's own.
-    if (name == nullptr) return;
+  // Each refusal leaves out one header the copy still carries: at most two.
+  while (!client.IsAborted()) {
+    const char* name = HeaderToLeaveOut(io);
+    if (name == nullptr) break;
     RemoveHeaderInAnyCase(io.request_headers, name);
     left_out.emplace_back(name);
     client.Send(target, "PUT", io, holder);
   }
+  // A copy refused however it is sent is this copy's own refusal: nothing
+  // is learnt from it.
   if (!io.result_data.IsHTTPSuccess()) return;
   for (const std::string& name : left_out) RememberLeftOut(client, endpoint, name);
 }

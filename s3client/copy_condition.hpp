@@ -19,12 +19,15 @@ void SetCopyConditionHeaders(HeaderMap& headers, const std::string& etag);
 
 // Sends the copy (PUT on the target). The condition headers the endpoint's
 // service was seen to refuse in this run are left out. Some services refuse
-// a header they do not take: a copy refused for its headers (501 Not
-// Implemented, or a 400 that names a condition header) goes once more
-// without RGW's header, then without any condition, the copy's reply check
-// standing in for it. A header left out of a copy that then went through is
-// remembered for the endpoint (a line at verbosity 2); a copy refused however
-// it is sent (an encrypting RGW answers 501 to every copy of an encrypted
-// object) ends with its last refusal, and nothing is remembered. The outcome
-// is the last send's, in io.
+// a header they do not take: a copy refused for one goes once more without
+// it, the copy's reply check standing in for it. The header left out is the
+// one the refusal names (a 400 or a 501); a 501 that names none leaves out
+// RGW's header, then the standard one; a front end's own page (a 400 or 403
+// that is no S3 error document), which names none, leaves out RGW's header
+// only. Any other refusal (an S3 error that names neither, AccessDenied) is
+// the service's answer to the copy. A header left out of a copy that then
+// went through is remembered for the endpoint (a line at verbosity 2); a
+// copy refused however it is sent (an encrypting RGW answers 501 to every
+// copy of an encrypted object) ends with its last refusal, and nothing is
+// remembered. The outcome is the last send's, in io.
 void SendConditionedCopy(AWS& client, const ObjectTarget& target, AWS_IO& io, HttpHandle* holder);

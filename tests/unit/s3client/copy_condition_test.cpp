@@ -8,11 +8,12 @@
 #include "unit/s3client/replaced_source_replies.hpp"
 
 // A copy conditioned on the ETag read names it in the standard header and in
-// RGW's own. A gateway that refuses a header it does not know (501, or a 400
-// naming it) gets the copy once more without RGW's header, then without any
-// condition; a header whose copy went through once it was left out is not
-// sent again to that endpoint in the run. A copy refused however it is sent
-// is that copy's refusal, and teaches nothing.
+// RGW's own. A gateway that refuses a header it does not know gets the copy
+// once more without the header its refusal names (a 400 or a 501); a 501
+// naming none, without RGW's header, then without any condition; a front
+// end's own page, without RGW's header only. A header whose copy went through
+// once it was left out is not sent again to that endpoint in the run. A copy
+// refused however it is sent is that copy's refusal, and teaches nothing.
 
 namespace {
 
@@ -34,6 +35,15 @@ loopback::Reply ErrorReply(const std::string& status, const std::string& code,
 const loopback::Reply kNotImplemented =
     ErrorReply("501 Not Implemented", "NotImplemented",
                "A header you provided implies functionality that is not implemented");
+
+// A front end's own pages (HAProxy's) refusing a request by its rules.
+const loopback::Reply kFrontEndPage400 = Fixed("400 Bad request",
+                                               "<html><body><h1>400 Bad request</h1>\nYour browser "
+                                               "sent an invalid request.\n</body></html>\n");
+const loopback::Reply kFrontEndPage403 =
+    Fixed("403 Forbidden",
+          "<html><body><h1>403 Forbidden</h1>\nRequest forbidden by administrative "
+          "rules.\n</body></html>\n");
 
 // The condition headers a request carried, as a row names them.
 std::string ConditionOf(const loopback::Request& request) {
@@ -158,8 +168,42 @@ TEST_F(CopyCondition, ARefusedHeaderIsLeftOutAndOnlyOneLeftOutOfACopyThatWentIsR
        400,
        {"both"},
        400},
-      {"403 to RGW's header",
-       Gateway({kRgw}, Fixed("403 Forbidden")),
+      {"400 naming the standard header as its argument",
+       Gateway({kSource},
+               ErrorReply("400 Bad Request", "InvalidArgument", "Invalid Argument", kSource)),
+       {"both", "rgw"},
+       200,
+       {"rgw"},
+       200},
+      {"501 naming the standard header",
+       Gateway({kSource}, ErrorReply("501 Not Implemented", "NotImplemented",
+                                     "x-amz-copy-source-if-match is not implemented")),
+       {"both", "rgw"},
+       200,
+       {"rgw"},
+       200},
+      {"a front end's own 400 page to RGW's header",
+       Gateway({kRgw}, kFrontEndPage400),
+       {"both", "standard"},
+       200,
+       {"standard"},
+       200},
+      {"a front end's own 403 page to RGW's header",
+       Gateway({kRgw}, kFrontEndPage403),
+       {"both", "standard"},
+       200,
+       {"standard"},
+       200},
+      // Only RGW's header is left out for a page that names none.
+      {"a front end's own page to either header",
+       Gateway({kRgw, kSource}, kFrontEndPage400),
+       {"both", "standard"},
+       400,
+       {"both", "standard"},
+       400},
+      // The service's own refusal is its answer to the copy.
+      {"403 AccessDenied to RGW's header",
+       Gateway({kRgw}, ErrorReply("403 Forbidden", "AccessDenied", "Access Denied")),
        {"both"},
        403,
        {"both"},
