@@ -23,8 +23,9 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 tmux curl openssl clang-format
   s3cmd awscli radosgw ceph-mon ceph-osd
-  # Real front ends before the test server: Caddy over HTTPS, nginx.
-  caddy nginx
+  # Real front ends before the test server: Caddy over HTTPS, nginx, and
+  # HAProxy refusing a header with its own page.
+  caddy nginx haproxy
 )
 
 wanted=("${RUN_PACKAGES[@]}")

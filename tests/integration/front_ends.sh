@@ -5,7 +5,11 @@
 #           defaults otherwise: every reply carries Alt-Svc (HTTP/3), and
 #           every header name is written as Go writes it ("Etag",
 #           "X-Amz-Meta-Color");
-#   nginx   nginx over plain HTTP adding X-Frame-Options to every reply.
+#   nginx   nginx over plain HTTP adding X-Frame-Options to every reply;
+#   haproxy HAProxy over plain HTTP refusing every request that carries
+#           x-amz-copy-if-match with its own error page (400), as a front
+#           end that lets through only the headers it knows does; it logs
+#           each request's status and request line to FOLDER/run.log.
 # start_front_end KIND FOLDER UPSTREAM starts one on a free loopback port,
 # its configuration, certificate, storage, pid and logs in FOLDER (which must
 # exist), in front of UPSTREAM (HOST:PORT); it sets front_end_endpoint
@@ -89,6 +93,27 @@ http {
 EOF
 }
 
+write_haproxy_config() {
+  local folder="$1" port="$2" upstream="$3"
+  cat >"$folder/haproxy.cfg" <<EOF
+global
+  log stdout format raw local0
+defaults
+  mode http
+  log global
+  log-format "%ST %r"
+  timeout connect 10s
+  timeout client 300s
+  timeout server 300s
+frontend s3
+  bind 127.0.0.1:$port
+  http-request deny deny_status 400 if { req.hdr(x-amz-copy-if-match) -m found }
+  default_backend test_server
+backend test_server
+  server test_server $upstream
+EOF
+}
+
 # Starts the front end once on the port given; false when it ended before it
 # answered (the port taken meanwhile, say).
 try_front_end() {
@@ -104,6 +129,11 @@ try_front_end() {
       write_nginx_config "$folder" "$port" "$upstream"
       nginx -p "$folder" -c "$folder/nginx.conf" -e "$folder/logs/error.log" \
         >>"$folder/run.log" 2>&1 &
+      front_end_protocol=http
+      ;;
+    haproxy)
+      write_haproxy_config "$folder" "$port" "$upstream"
+      haproxy -db -f "$folder/haproxy.cfg" >>"$folder/run.log" 2>&1 &
       front_end_protocol=http
       ;;
     *) fail "no front end named $kind" ;;
