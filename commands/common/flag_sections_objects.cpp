@@ -349,8 +349,9 @@ FlagSection CopyFlags() {
               {{"keep"},
                "-keep",
                "",
-               "Keeps the source's metadata and ACL on the copy. Only one of the three keep forms "
-               "counts: a second is an invalid option.",
+               "Keeps the source's metadata and ACL on the copy, read and guarded as with "
+               "-keep:acl. Only one of the three keep forms counts: a second is an invalid "
+               "option.",
                "copy my-bucket/a.txt backup/a.txt -keep"},
               {{"keep:acl"},
                "-keep:acl",
@@ -363,8 +364,18 @@ FlagSection CopyFlags() {
                "WRITE grant) is put on the copy by a separate request (PUT ?acl) once it is "
                "made, with every grant it had, under the requester as owner (the account the "
                "program signs as, named once per run by the bucket list, GET /) in place of the "
-               "source's; a failure there is the copy's error, naming what it holds. -keep does "
-               "the same.",
+               "source's; a failure there is the copy's error, naming what it holds. The "
+               "source's ETag is read first (HEAD) and the copy names it as its condition, in "
+               "x-amz-copy-source-if-match and in x-amz-copy-if-match (the one Ceph RGW "
+               "honours): a service that judges either does not copy an object another writer "
+               "put there meanwhile (412). A copy refused for one of them goes again without the "
+               "one its refusal names (a 501 naming none: RGW's, then either; a front end's own "
+               "page: RGW's only). Where neither is judged, the ETag the copy's reply names is "
+               "compared, and a copy of another writer's object gets no ACL; but an object "
+               "uploaded in parts (an ETag ending in -N), one encrypted with SSE-KMS or a "
+               "customer's key, or one read with a weak (W/) ETag is not compared there: another "
+               "writer's object in its place is copied and gets the source's ACL. -keep does the "
+               "same.",
                "copy my-bucket/a.txt backup/a.txt -keep:acl"},
               {{"keep:meta"},
                "-keep:meta",
