@@ -42,6 +42,29 @@ std::string AclNotGiven(const CopiedSubject& subject, const std::string& who) {
          " had. That ACL: " + AclDocumentOnOneLine(subject.acl_document);
 }
 
+// After a copy whose carried grants are told: the ACL that was to go onto
+// it and did not, named ("" when the caller names it).
+std::string AclTail(const CopiedSubject& subject, const CarriedAclOutcome& carried) {
+  if (subject.acl_document.empty()) return "";
+  const std::string document = AclDocumentOnOneLine(subject.acl_document);
+  // Grants that could not be taken off again may be those of that ACL.
+  if (carried.state == CarriedAcl::kStillOn) {
+    return " The ACL " + subject.name + " had: " + document;
+  }
+  const std::string copy = SelfCopy(subject) ? std::string("It") : subject.target;
+  return " " + copy + " was not given the ACL " + subject.name + " had. That ACL: " + document;
+}
+
+// Where the object copied showed itself a Swift large object: what copies it.
+std::string SwiftLargeText(const CopiedSubject& subject, const std::string& swift_large) {
+  if (swift_large.empty()) return "";
+  const bool self = SelfCopy(subject);
+  return " " + subject.source + (self ? " was" : " is") + " a Swift large object (its HEAD " +
+         (self ? "showed " : "shows ") + swift_large +
+         "), which the service copies whole only with its metadata as it is: copy -keep:meta "
+         "copies it whole.";
+}
+
 }  // namespace
 
 std::string SourceChangedText(const CopiedSubject& subject) {
@@ -66,19 +89,33 @@ std::string OtherObjectCopiedText(const CopiedSubject& subject, const std::strin
   std::string text = "The " + CopyNoun(subject) + " names the ETag '" + reply_etag + "', " +
                      NotExpected(subject, expected) + ": another writer's object had replaced " +
                      subject.source + ", and ";
-  const std::string copy = SelfCopy(subject) ? std::string("It") : subject.target;
   if (SelfCopy(subject)) {
     text += "the copy rewrote that object, which is this account's now";
   } else {
     text += subject.target + " holds a copy of that object";
   }
-  text += CarriedText(carried) + ".";
-  if (subject.acl_document.empty()) return text;
-  const std::string document = AclDocumentOnOneLine(subject.acl_document);
-  // Grants that could not be taken off again may be those of that ACL.
-  if (carried.state == CarriedAcl::kStillOn) {
-    return text + " The ACL " + subject.name + " had: " + document;
+  return text + CarriedText(carried) + "." + AclTail(subject, carried);
+}
+
+std::string EmptyCopyText(const CopiedSubject& subject, uint64_t source_size,
+                          const std::string& swift_large, const CarriedAclOutcome& carried) {
+  const std::string bytes = std::to_string(source_size) + " bytes";
+  std::string text;
+  if (SelfCopy(subject)) {
+    text = "The service made the copy of " + subject.target + " onto itself an empty object, " +
+           "where " + subject.name + " held " + bytes + ": " + subject.target +
+           " is now empty (0 bytes)";
+  } else {
+    text = "The service made an empty copy of " + subject.source + ", which held " + bytes +
+           " when read: " + subject.target + " holds 0 bytes";
   }
-  return text + " " + copy + " was not given the ACL " + subject.name +
-         " had. That ACL: " + document;
+  return text + CarriedText(carried) + "." + SwiftLargeText(subject, swift_large) +
+         AclTail(subject, carried);
+}
+
+std::string EmptyCopyUnreadText(const CopiedSubject& subject, uint64_t source_size) {
+  return "The " + CopyNoun(subject) + " names the MD5 of nothing as its ETag, where " +
+         subject.source + " held " + std::to_string(source_size) + " bytes when read, and " +
+         subject.target + " could not be read after it: it may be empty" +
+         AclNotGiven(subject, SelfCopy(subject) ? "it" : subject.target);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,3 +44,13 @@ std::string ConditionRefusedText(const CopiedSubject& subject);
 std::string OtherObjectCopiedText(const CopiedSubject& subject, const std::string& reply_etag,
                                   const std::vector<std::string>& expected,
                                   const CarriedAclOutcome& carried);
+
+// The service made the copy an empty object (0 bytes) of one that held
+// source_size bytes when read. swift_large: the header by which that object
+// showed itself a Swift large object ("" for none).
+std::string EmptyCopyText(const CopiedSubject& subject, uint64_t source_size,
+                          const std::string& swift_large, const CarriedAclOutcome& carried);
+
+// The copy's reply names the MD5 of nothing for an object that held
+// source_size bytes when read, and the copy could not be read after it.
+std::string EmptyCopyUnreadText(const CopiedSubject& subject, uint64_t source_size);

@@ -10,6 +10,7 @@
 #include "s3client/copy_refusal_look.hpp"
 #include "s3client/copy_source_read.hpp"
 #include "s3client/copy_source_texts.hpp"
+#include "s3client/empty_copy_look.hpp"
 #include "s3client/kept_acl_texts.hpp"
 #include "s3client/object_requests.hpp"
 #include "s3client/reply_body_io.hpp"
@@ -178,6 +179,47 @@ AWS_S3_Object SendCopy(AWS& client, CopyRequest& copy, AWS_RESULT_DATA& result,
   return object;
 }
 
+// The copy answered with the MD5 of nothing could not be read after it: it
+// may be empty, and gets no kept ACL.
+void SetCopyUnread(const CopyRequest& copy, const CopiedSubject& subject, const EmptyCopyLook& look,
+                   AWS_RESULT_DATA& result) {
+  // Grants the copy carried are on it, whatever it holds.
+  CopiedSubject unread = subject;
+  if (CarriesAclHeaders(copy.io.request_headers)) unread.acl_document.clear();
+  result = look.unread;
+  result.key_just_made = true;
+  result.success_reply = true;
+  result.extra_info = EmptyCopyUnreadText(unread, look.source_size);
+}
+
+// False when the service made the copy empty of an object of bytes, with
+// the result saying so: it gets no kept ACL, and grants it carried are taken
+// off. A whole copy goes on as its HEAD shows it.
+bool CopyHoldsBytes(AWS& client, const CopyRequest& copy, const CopySourceRead& source,
+                    const CopiedSubject& subject, AWS_S3_Object& copied, AWS_RESULT_DATA& result,
+                    HttpHandle* holder) {
+  if (result.RequestFailure()) return true;
+  const CopyEnds ends{copy.source_bucket, copy.source_key, copy.target.bucket, copy.target_key};
+  const EmptyCopyLook look = LookForEmptyCopy(client, ends, copied.ETag, source, holder);
+  if (look.content == CopyContent::kAsNamed) return true;
+  if (look.content == CopyContent::kWhole) {
+    // Its ETag, not the MD5 of nothing the reply named.
+    if (!look.copy_head.ETag.empty()) {
+      copied.ETag = look.copy_head.ETag;
+      copied.LastModified = look.copy_head.LastModified;
+    }
+    return true;
+  }
+  if (look.content == CopyContent::kUnread) {
+    SetCopyUnread(copy, subject, look, result);
+    return false;
+  }
+  const CarriedAclOutcome carried = TakeCarriedAclOff(client, copy, holder);
+  result.SetInternalError(kInternalErrorInternal,
+                          EmptyCopyText(subject, look.source_size, look.swift_large, carried));
+  return false;
+}
+
 // False when the copy did not take the object read, with the result saying
 // so and nothing more to be done to the key: the service refused the copy
 // for its condition (412), or its reply names another object. The reply is
@@ -267,6 +309,7 @@ AWS_S3_Object AWS::CopyObjectWithACL(
   const CopiedSubject subject{source_bucket + "/" + source_key, target_bucket + "/" + target_key,
                               source.etag, source.name, keep_acl ? source_document : ""};
   const bool put_back_due = keep_acl && !source_grants.Sendable();
+  if (!CopyHoldsBytes(*this, copy, source, subject, copied, result, holder)) return copied;
   if (!TookObjectRead(*this, copy, source, put_back_due, subject, copied, result, holder)) {
     return copied;
   }

@@ -43,13 +43,15 @@
 # (setmeta-parts, copy-parts, setmeta-granted, plain-stamp, plain-unstamp,
 # keep-stamp, keep-unstamp, swift-large-judged) or a relay refusing its
 # header as a gateway does (gateway-501, gateway-400, swift-large-ignored),
+# and swift-large/FORM (dlo, slo), every copy of a Swift large object,
 # where REQUEST is
 # single-put, multipart-start,
 # multipart-part, multipart-complete, multipart-copy1 or multipart-copy2;
 # sent also has sent/empty-value.
 #
 # Time: each group (reader, sent, kill, fail, putback, foreign-upload,
-# stamp-line, acl-disabled, others-object, replaced, condition) is a CTest test of its own with its own time-out (see
+# stamp-line, acl-disabled, others-object, replaced, condition, swift-large)
+# is a CTest test of its own with its own time-out (see
 # tests/CMakeLists.txt, where a new group gets its line), so no test carries
 # the whole script. On a loaded machine a case costs by the processes it
 # starts and the requests it sends one after another, not by its bytes: the
@@ -1229,33 +1231,59 @@ case_gateway_refuses() {
   done
 }
 
-# copy -keep:acl of a Swift large object (a manifest made through this
-# server's Swift API, readable by all users). This server judges its own
-# condition header against the manifest, not the ETag a HEAD shows: it
-# refuses every conditioned copy of one (412) though nothing changed, and the
-# line says that the object still holds the ETag read. Through a relay that
-# refuses that header as a gateway does, the copy goes without it, this
-# server ignores the standard one and names the MD5 of nothing as the copy's
-# ETag; the source still has the ETag read, so the copy keeps the grants it
-# carried.
-#   case_swift_large FORM     (judged or ignored)
-case_swift_large() {
-  local src="sw-$1/large" dst="sw-$1/copy.bin" token swift part
+# A Swift large object made through this server's Swift API as the owner,
+# over two segments of 29 bytes under KEY-parts/: FORM dlo (a manifest naming
+# the segments' prefix) or slo (a static manifest listing them). Readable by
+# all users, so that a copy keeping its ACL carries a grant.
+#   make_swift_large FORM KEY
+make_swift_large() {
+  local form="$1" key="$2" swift token part segment manifest=""
   swift="http://$CORVANTIS_TEST_S3_ENDPOINT"
   token="$(curl -sS -D - -o /dev/null -H "X-Auth-User: $CORVANTIS_TEST_SWIFT_USER" \
     -H "X-Auth-Key: $CORVANTIS_TEST_SWIFT_KEY" "$swift/auth/v1.0" |
     tr -d '\r' | sed -n 's/^[Xx]-[Aa]uth-[Tt]oken: //p')"
   [ -n "$token" ] || fail "no Swift token"
   for part in 1 2; do
-    printf 'segment %s of the large object' "$part" |
-      curl -sSf -X PUT -H "X-Auth-Token: $token" --data-binary @- \
-        "$swift/swift/v1/$bucket/sw-$1/parts/$part" >/dev/null || fail "no segment $part"
+    segment="segment $part of the large object"
+    printf '%s' "$segment" | curl -sSf -X PUT -H "X-Auth-Token: $token" --data-binary @- \
+      "$swift/swift/v1/$bucket/$key-parts/$part" >/dev/null || fail "no segment $part"
+    manifest+="${manifest:+,}{\"path\":\"/$bucket/$key-parts/$part\",\"size_bytes\":29,"
+    manifest+="\"etag\":\"$(printf '%s' "$segment" | md5sum | cut -d' ' -f1)\"}"
   done
-  curl -sSf -X PUT -H "X-Auth-Token: $token" -H "X-Object-Manifest: $bucket/sw-$1/parts/" \
-    --data-binary '' "$swift/swift/v1/$bucket/$src" >/dev/null ||
-    fail "no manifest"
-  s3api PUT "/$bucket/$src?acl=" -H "Content-Length: 0" -H "x-amz-acl: public-read" >/dev/null ||
+  if [ "$form" = dlo ]; then
+    curl -sSf -X PUT -H "X-Auth-Token: $token" -H "X-Object-Manifest: $bucket/$key-parts/" \
+      --data-binary '' "$swift/swift/v1/$bucket/$key" >/dev/null || fail "no manifest"
+  else
+    curl -sSf -X PUT -H "X-Auth-Token: $token" --data-binary "[$manifest]" \
+      "$swift/swift/v1/$bucket/$key?multipart-manifest=put" >/dev/null || fail "no manifest"
+  fi
+  s3api PUT "/$bucket/$key?acl=" -H "Content-Length: 0" -H "x-amz-acl: public-read" >/dev/null ||
     fail "the manifest was not made public"
+}
+
+# The object holds that many bytes ("none": there is no such object).
+expect_size() {
+  local size
+  if [ "$2" = none ]; then
+    [ "$(head_status "$1")" = 404 ] || fail "$1 was made"
+    return
+  fi
+  size="$(head_value "$1" Content-Length)"
+  [ "$size" = "$2" ] || fail "$1 holds ${size:-no} bytes, not $2"
+}
+
+# copy -keep:acl of a Swift large object. This server judges its own
+# condition header against the manifest, not the ETag a HEAD shows: it
+# refuses every conditioned copy of one (412) though nothing changed, and the
+# line says that the object still holds the ETag read. Through a relay that
+# refuses that header as a gateway does, the copy goes without it, and this
+# server makes it (the REPLACE directive) an empty object, whose reply names
+# the MD5 of nothing: a failure naming the empty copy, which keeps none of
+# the grants it carried.
+#   case_swift_large FORM     (judged or ignored)
+case_swift_large() {
+  local src="sw-$1/large" dst="sw-$1/copy.bin"
+  make_swift_large dlo "$src"
   if [ "$1" = judged ]; then
     run "$direct" "copy $bucket/$src $bucket/$dst -keep:acl"
     expect_status 1
@@ -1268,12 +1296,62 @@ case_swift_large() {
   fi
   use_relay --refuse-header x-amz-copy-if-match
   run "$through_relay" "copy $bucket/$src $bucket/$dst -keep:acl"
-  expect_status 0
-  expect_line "Done. Copied $bucket/$src to $bucket/$dst"
-  expect_line "eTag       : d41d8cd98f00b204e9800998ecf8427e"
+  expect_status 1
+  expect_line "$bucket/$dst: file_err:1359 - The service made an empty copy of $bucket/$src, which held 58 bytes when read: $bucket/$dst holds 0 bytes; the grants the copy carried were taken off it again"
   expect_no_line "another writer's object"
-  s3api GET "/$bucket/$dst?acl=" | grants_in | grep -qx "$all_users READ" ||
-    fail "$dst did not keep the public grant it carried"
+  expect_size "$dst" 0
+  [ "$(acl_grants "$dst")" = "$owner_id FULL_CONTROL" ] ||
+    fail "$dst kept the grants it carried: $(acl_grants "$dst")"
+}
+
+# Every copy of a Swift large object (FORM dlo or slo) on this server: it
+# makes the copies with the REPLACE directive (copy, -keep:acl, setmeta)
+# empty objects and names the MD5 of nothing for them, as for its whole
+# copies (the COPY directive: -keep, -keep:meta). An empty copy is a failure
+# that names the empty object and what copies it whole; a whole copy is
+# done, with the ETag it shows. The copies conditioned on this server's own
+# header (-keep, -keep:acl, setmeta) it refuses; through a relay refusing
+# that header they go.
+case_swift_large_copies() {
+  local src="sl-$1/large" header=X-Object-Manifest etag
+  [ "$1" = dlo ] || header=X-Object-Meta-Static-Large-Object
+  make_swift_large "$1" "$src"
+  etag="$(head_value "$src" ETag | tr -d '"')"
+  local empty="The service made an empty copy of $bucket/$src, which held 58 bytes when read: "
+  local swift="$bucket/$src is a Swift large object (its HEAD shows $header), which the service copies whole only with its metadata as it is: copy -keep:meta copies it whole."
+  local taken_off="; the grants the copy carried were taken off it again, and it holds its owner's grants only."
+  run "$direct" "copy $bucket/$src $bucket/sl-$1/plain"
+  expect_status 1
+  expect_line "$bucket/sl-$1/plain: file_err:1359 - $empty$bucket/sl-$1/plain holds 0 bytes, with its owner's grants only. $swift"
+  expect_size "sl-$1/plain" 0
+  run "$direct" "copy $bucket/$src $bucket/sl-$1/keep -keep"
+  expect_status 1
+  expect_line "412 - PreconditionFailed"
+  expect_size "sl-$1/keep" none
+  run "$direct" "copy $bucket/$src $bucket/sl-$1/meta -keep:meta"
+  expect_status 0
+  expect_line "Done. Copied $bucket/$src to $bucket/sl-$1/meta"
+  expect_line "eTag       : $etag"
+  expect_size "sl-$1/meta" 58
+  run "$direct" "setmeta $bucket/$src -meta:x-amz-meta-a:1"
+  expect_status 1
+  expect_line "412 - PreconditionFailed"
+  expect_size "$src" 58
+  use_relay --refuse-header x-amz-copy-if-match
+  run "$through_relay" "copy $bucket/$src $bucket/sl-$1/keep -keep"
+  expect_status 0
+  expect_line "eTag       : $etag"
+  expect_size "sl-$1/keep" 58
+  run "$through_relay" "copy $bucket/$src $bucket/sl-$1/acl -keep:acl"
+  expect_status 1
+  expect_line "$bucket/sl-$1/acl: file_err:1359 - $empty$bucket/sl-$1/acl holds 0 bytes$taken_off $swift"
+  expect_size "sl-$1/acl" 0
+  expect_private "sl-$1/acl"
+  run "$through_relay" "setmeta $bucket/$src -meta:x-amz-meta-a:1"
+  expect_status 1
+  expect_line "$bucket/$src: file_err:1359 - The service made the copy of $bucket/$src onto itself an empty object, where the object read held 58 bytes: $bucket/$src is now empty (0 bytes)$taken_off $bucket/$src was a Swift large object (its HEAD showed $header)"
+  expect_size "$src" 0
+  expect_private "$src"
 }
 
 # A kept metadata entry with an empty value is on the object after a
@@ -1439,6 +1517,9 @@ run_case condition/keep-unstamp case_judged_before_copy keep-unstamp two.bin \
   --match "$(request_of rp-keep-unstamp/two.bin HEAD '$')" --nth 3
 run_case condition/swift-large-judged case_swift_large judged
 run_case condition/swift-large-ignored case_swift_large ignored
+for form in dlo slo; do
+  run_case "swift-large/$form" case_swift_large_copies "$form"
+done
 run_case condition/gateway-501 case_gateway_refuses 501
 run_case condition/gateway-400 case_gateway_refuses 400
 for where in top folder other-bucket; do
