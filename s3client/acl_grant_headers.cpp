@@ -74,17 +74,27 @@ void AddGrantee(std::string& list, const std::string& name) {
   list += (list.empty() ? "" : ",") + name;
 }
 
-// True when every grant of the list (at least one; the same grant may be
-// listed twice) is FULL_CONTROL to the document's own Owner ID. The ID itself
-// is never written into a header, so any ID counts.
+std::string PermissionOf(const XmlTree& grant) {
+  return boost::algorithm::trim_copy(XmlText(grant, "Permission"));
+}
+
+// A grant that names no permission grants nothing, whoever it names: S3
+// takes no such document back, and a service that writes one (a stub ACL,
+// the same on every object) keeps no ACL to lose.
+bool GrantsNothing(const XmlTree& grant) {
+  return PermissionOf(grant).empty();
+}
+
+// True when every grant of the list that grants anything (at least one; the
+// same grant may be listed twice) is FULL_CONTROL to the document's own Owner
+// ID. The ID itself is never written into a header, so any ID counts.
 bool IsOwnerOnly(const XmlTree& policy, const XmlTree& list) {
   const std::string owner = boost::algorithm::trim_copy(XmlText(policy, "Owner.ID"));
   bool any = false;
   for (const auto& [element, grant] : list) {
-    if (element != "Grant") continue;
+    if (element != "Grant" || GrantsNothing(grant)) continue;
     const XmlTree* grantee = XmlChild(grant, "Grantee");
-    if (grantee == nullptr ||
-        boost::algorithm::trim_copy(XmlText(grant, "Permission")) != "FULL_CONTROL" ||
+    if (grantee == nullptr || PermissionOf(grant) != "FULL_CONTROL" ||
         boost::algorithm::trim_copy(XmlText(*grantee, "ID")) != owner ||
         !XmlText(*grantee, "URI").empty() || !XmlText(*grantee, "EmailAddress").empty()) {
       return false;
@@ -105,10 +115,13 @@ AclGrants ReadGrants(const std::string& acl_document) {
     return result;
   }
   if (IsOwnerOnly(*policy, *list)) return result;
+  bool listed = false;
   bool any = false;
   for (const auto& [element, grant] : *list) {
     if (element != "Grant") continue;
-    const std::string permission = boost::algorithm::trim_copy(XmlText(grant, "Permission"));
+    listed = true;
+    if (GrantsNothing(grant)) continue;
+    const std::string permission = PermissionOf(grant);
     if (permission == kObjectHeaderlessPermission) {
       result.refusal = "S3 defines no grant header for the permission WRITE on an object";
       return result;
@@ -123,7 +136,9 @@ AclGrants ReadGrants(const std::string& acl_document) {
     AddGrantee(result.grants.*(header->list), name);
     any = true;
   }
-  if (!any) result.refusal = "it grants nothing";
+  // Grants that all name no permission leave nothing to keep, as the
+  // owner's FULL_CONTROL alone does; an empty list is an ACL of its own.
+  if (!any && !listed) result.refusal = "it grants nothing";
   return result;
 }
 

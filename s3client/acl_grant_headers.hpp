@@ -28,8 +28,11 @@ inline constexpr uint32_t kAclAfterMakingGraceMs = 3000;
 // The owner's FULL_CONTROL alone (every grant is FULL_CONTROL to the
 // document's own Owner ID) is what a request without any ACL header gives an
 // object on every service, and the only ACL a bucket whose ACLs are disabled
-// accepts: it is sent as nothing, so it gives no grants and no refusal. Any
-// other sendable ACL gives at least one grant.
+// accepts: it is sent as nothing, so it gives no grants and no refusal. A
+// grant that names no permission grants nothing and is passed over; grants
+// that all name none leave nothing to keep either (a service's stub ACL),
+// and are sent as nothing too. Any other sendable ACL gives at least one
+// grant.
 struct AclGrants {
   AWS_S3_Grants grants;
   std::string refusal;

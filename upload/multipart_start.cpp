@@ -19,7 +19,7 @@ std::string InitiateMultipartUpload(AWS& client, const std::string& bucket, cons
                                     const std::string& local_path, MD5_INDEX* md5_index,
                                     std::string& duplicated_from, const std::string& condition,
                                     uint64_t part_size, bool* skipped, AWS_IO& request,
-                                    HttpHandle* holder) {
+                                    HttpHandle* holder, std::string* file_md5) {
   request.SetStatistics(client.GetStatisticsRecord());
   request.SetDelayer(client.GetDelayer());
   std::istringstream empty_source;
@@ -34,6 +34,7 @@ std::string InitiateMultipartUpload(AWS& client, const std::string& bucket, cons
                     local_path, true, part, md5_index, duplicated_from, bytes, condition, part_size,
                     &was_skipped, request, holder);
   if (skipped != nullptr) *skipped = was_skipped;
+  if (file_md5 != nullptr) *file_md5 = part.ETag;
   std::string upload_id;
   if (!was_skipped && !request.RequestFailure() && duplicated_from.empty()) {
     upload_id = ReadUploadId(reply, request.result_data);

@@ -18,6 +18,9 @@ struct MULTIPART_UPLOAD_INFO {
   bool Copied = false;          // pseudo upload of a file copied on the server
   bool CopiedPassDone = false;  // a slot has taken the pseudo upload once
   bool Skipped = false;         // pseudo upload of a file its condition skipped
+  // The MD5 of the whole file once made: by the pre-check before the start,
+  // or when first asked for (see WholeFileMD5); "" until then.
+  std::string FileMD5;
 };
 
 // What setting up a multipart upload found.

@@ -6,6 +6,7 @@
 #include "s3client/trace_log.hpp"
 #include "s3client/transport_io.hpp"
 #include "upload/multipart_parts.hpp"
+#include "upload/upload_file_open.hpp"
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
@@ -146,6 +147,15 @@ CompletionMade CMultiPartUploadManager::CompleteMultiPartUpload(
   request.result_data.transport_error = true;
   request.result_data.transport_error_text = "MD5 mismatch";
   return CompletionMade::kYes;
+}
+
+std::string CMultiPartUploadManager::WholeFileMD5(const std::string& upload_id,
+                                                  const std::string& local_path) {
+  Guard guard(lock_);
+  MULTIPART_UPLOAD_INFO* info = Find(upload_id);
+  if (info == nullptr) return FileMD5(local_path);
+  if (info->FileMD5.empty()) info->FileMD5 = FileMD5(local_path);
+  return info->FileMD5;
 }
 
 namespace {

@@ -74,6 +74,12 @@ class CMultiPartUploadManager {
                                          AWS_IO& request, HttpHandle* holder,
                                          std::optional<AWS_S3_Object>* checked = nullptr,
                                          const std::function<std::string()>& file_md5 = {});
+  // The MD5 of the upload's whole file as 32 hexadecimal digits, read at
+  // most once per upload: the MD5 pre-check before the start made it
+  // already, or the first call reads the file at local_path and the upload
+  // keeps it for the later ones. "" when the file cannot be read; an unknown
+  // upload keeps nothing.
+  std::string WholeFileMD5(const std::string& upload_id, const std::string& local_path);
   void SetPartUploadError(const UPLOAD_PART_REQUEST& part, bool error);
   bool IsPartUploadError(const UPLOAD_PART_REQUEST& part) const;
   bool IsCopiedNotUploaded(const UPLOAD_PART_REQUEST& part) const;

@@ -281,6 +281,7 @@ std::string CMultiPartUploadManager::InitNew(
     return "";
   }
   std::string upload_id;
+  std::string file_md5;
   std::vector<UPLOAD_PART> listed;
   if (!ResumeOrDiscard(client, bucket, key, part_count, resume_allowed, flags, upload_id, listed,
                        request, holder)) {
@@ -293,7 +294,7 @@ std::string CMultiPartUploadManager::InitNew(
     request.fresh_connection = true;
     upload_id = InitiateMultipartUpload(client, bucket, key, canned_acl, encryption, storage_class,
                                         metadata, local_path, md5_index, duplicated_from, condition,
-                                        part_size, &skipped, request, holder);
+                                        part_size, &skipped, request, holder, &file_md5);
     request.fresh_connection = false;
     // The start is the last request sent with this transport object.
     if (!upload_id.empty() && request.unsettled_sends > 0) {
@@ -306,6 +307,7 @@ std::string CMultiPartUploadManager::InitNew(
   info.Key = key;
   info.FileSize = file_size;
   info.PartSize = part_size;
+  info.FileMD5 = file_md5;
   if (upload_id.empty()) {
     const uint64_t size = static_cast<uint64_t>(file_size);
     if (skipped) {

@@ -248,6 +248,8 @@ void PutObjectInternal(AWS& client, const std::string& bucket, const std::string
   if (md5_index != nullptr && !part_upload &&
       WholeFileDigest(client, local_path, body, v4 && sends_body, request, bytes, digest)) {
     digest_made = sends_body;
+    // The start keeps the file's MD5 for the checks after the upload.
+    if (kind == UploadRequestKind::kStart) part.ETag = digest.md5_hex;
     UploadObjectSettings settings{canned_acl, encryption, storage_class, metadata,
                                   request.request_headers};
     if (CopyIdenticalObject(client, bucket, key, settings, digest.md5_hex, *md5_index,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "foundation/clock_offset.hpp"
@@ -27,7 +26,6 @@
 #include "upload/recalculation_stamp.hpp"
 #include "upload/stamp_refusal.hpp"
 #include "upload/tuning_value_advice.hpp"
-#include "upload/upload_file_open.hpp"
 #include "upload/upload_reports.hpp"
 #include "upload/upload_status.hpp"
 
@@ -65,15 +63,6 @@ void PrintNotFinalized(const UPLOAD_THREAD_PARMS& job) {
       DisplayText(job.Bucket + "/" + job.Key).c_str());
 }
 
-// The file's MD5, read at most once however often it is asked for.
-std::function<std::string()> OnceFileMD5(const std::string& path) {
-  auto md5 = std::make_shared<std::optional<std::string>>();
-  return [path, md5] {
-    if (!*md5) *md5 = FileMD5(path);
-    return **md5;
-  };
-}
-
 // What a copy of the uploaded object onto itself can show: the ETag of its
 // parts, or the MD5 of the file's bytes (file_md5, asked for only when
 // nothing else matched); and whether an ACL is put on it after its copies.
@@ -88,6 +77,13 @@ CopySourceRead UploadedObjectRead(const UPLOAD_THREAD_PARMS& job, const std::str
 }
 
 }  // namespace
+
+std::function<std::string()> CUploadJobCompleter::OnceFileMD5(
+    const UPLOAD_THREAD_PARMS& job) const {
+  return [&manager = context_.manager, id = job.Part.UploadId, path = job.LocalPath] {
+    return manager.WholeFileMD5(id, path);
+  };
+}
 
 bool CUploadJobCompleter::Multipart() const {
   return context_.settings.multipart && !context_.settings.folder_mode;
@@ -265,7 +261,7 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
     ReportRecalculationError(job, result, CopyMade::kNo, AWS_S3_Object());
     return false;
   }
-  const std::function<std::string()> file_md5 = OnceFileMD5(job.LocalPath);
+  const std::function<std::string()> file_md5 = OnceFileMD5(job);
   const CopySourceRead read = UploadedObjectRead(job, completed_etag, file_md5);
   AWS_S3_Object copy =
       client.SetObjectMetadata(job.Bucket, job.Key, list, false, false, result, connection, nullptr,
@@ -316,7 +312,7 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
   const ObjectExpectation stamped{job.LocalSize, copied_etag};
   // What this copy's reply names decides whether the service keeps the ETag
   // of parts: it is compared, whatever follows it.
-  CopySourceRead read = UploadedObjectRead(job, uploaded.etag, OnceFileMD5(job.LocalPath));
+  CopySourceRead read = UploadedObjectRead(job, uploaded.etag, OnceFileMD5(job));
   read.etag_acted_on = true;
   const StampRemoval removal = RemoveRecalculationStamp(client, job.Bucket, job.Key, stamped,
                                                         CopyAclOf(job), read, connection);
@@ -341,9 +337,8 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
   const bool unstamped = removal.Removed();
   StampLeft left;
   if (!unstamped) {
-    left =
-        StampLeftAfter(client, job.Bucket, job.Key, stamp, stamped,
-                       {copied_etag, uploaded.etag, FileMD5(job.LocalPath)}, removal, connection);
+    left = StampLeftAfter(client, job.Bucket, job.Key, stamp, stamped,
+                          {copied_etag, uploaded.etag, OnceFileMD5(job)()}, removal, connection);
   }
   if (left.other_object) {
     ReportRecalculationError(job, left.result, CopyMade::kOtherObject, AWS_S3_Object());
@@ -420,7 +415,7 @@ void CUploadJobCompleter::ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS
   const bool stamped_other =
       made == CopyMade::kOtherObject && !copy.Key.empty() && IsMultipartETag(copy.ETag);
   if ((made == CopyMade::kYes &&
-       (IsMultipartETag(copy.ETag) || !SameETag(copy.ETag, FileMD5(job.LocalPath)))) ||
+       (IsMultipartETag(copy.ETag) || !SameETag(copy.ETag, OnceFileMD5(job)()))) ||
       made == CopyMade::kMaybe || stamped_other) {
     const bool certain = made != CopyMade::kMaybe;
     result.AppendExtraInfo(UntrueStampNote(job.Bucket, job.Key, certain ? copy.ETag : "", certain));
@@ -485,7 +480,7 @@ bool CUploadJobCompleter::CompleteUpload(UPLOAD_THREAD_PARMS& job) {
   request.SetCancelGraceMs(kCompletionCancelGraceMs);
   std::optional<AWS_S3_Object> checked;
   const CompletionMade made = context_.manager.CompleteMultiPartUpload(
-      client, job.Part, request, connection, &checked, OnceFileMD5(job.LocalPath));
+      client, job.Part, request, connection, &checked, OnceFileMD5(job));
   NoteCompletion(job.Acl, made);
   if (request.RequestFailure()) {
     const std::string acl_text =

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 
 #include "s3client/acl_put_back.hpp"
@@ -49,6 +50,9 @@ class CUploadJobCompleter {
   // The ACL headers the copies of the job's object onto itself send (none
   // for a service whose copies take no ACL).
   const HeaderMap* CopyAclOf(const UPLOAD_THREAD_PARMS& job) const;
+  // The job's file's MD5, read at most once per file however often it is
+  // asked for: the upload keeps the one made before its start, where one was.
+  std::function<std::string()> OnceFileMD5(const UPLOAD_THREAD_PARMS& job) const;
   // False, with the failure in the result, when it could not be read.
   bool ReadStartedUploadAcl(UPLOAD_THREAD_PARMS& job, HttpHandle* connection,
                             AWS_RESULT_DATA& result);

@@ -33,6 +33,17 @@ loopback::Reply OwnerOnlyAclReply() {
       "FULL_CONTROL</Permission></Grant></AccessControlList></AccessControlPolicy>");
 }
 
+loopback::Reply StubAclReply() {
+  return loopback::Fixed(
+      "200 OK",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AccessControlPolicy "
+      "xmlns=\"http://doc.s3.amazonaws.com/2006-03-01/\"><Owner><ID>123456789000</"
+      "ID><DisplayName>S3rver</DisplayName></Owner><AccessControlList><Grant><Grantee "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:type=\"CanonicalUser\"><ID>abc</ID><DisplayName>You</DisplayName></Grantee></"
+      "Grant><Permission>FULL_CONTROL</Permission></AccessControlList></AccessControlPolicy>");
+}
+
 loopback::Reply CopyResultReply() {
   return loopback::Fixed("200 OK",
                          "<CopyObjectResult><LastModified>2026-01-02T03:04:05.000Z"

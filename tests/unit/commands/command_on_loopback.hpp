@@ -33,6 +33,9 @@ loopback::Reply AclPolicyReply();
 loopback::Reply UnsendableAclReply();
 // The owner's FULL_CONTROL alone, as S3 writes it (namespaces, a type).
 loopback::Reply OwnerOnlyAclReply();
+// s3rver's stub, the same for every object, as it sends it: its one grant
+// names no permission, with a Permission beside it in the list.
+loopback::Reply StubAclReply();
 loopback::Reply CopyResultReply();
 // The HEAD of a copy's source: the ETag CopyResultReply's copy has.
 loopback::Reply SourceHeadReply();

@@ -18,6 +18,10 @@ std::string Grant(const std::string& grantee, const std::string& permission) {
          "xsi:type=\"CanonicalUser\">" +
          grantee + "</Grantee><Permission>" + permission + "</Permission></Grant>";
 }
+// A grant that names no permission.
+std::string BareGrant(const std::string& grantee) {
+  return "<Grant><Grantee>" + grantee + "</Grantee></Grant>";
+}
 std::string Id(const std::string& id) {
   return "<ID>" + id + "</ID>";
 }
@@ -94,6 +98,16 @@ TEST(AclGrantHeaders, AnAclBecomesNothingGrantHeadersOrTheReasonToPutItWhole) {
        "S3 defines no grant header for the permission WRITE on an object"},
       {"a permission S3 does not define", Policy("o", owner_full + Grant(Id("r"), "OWN")),
        Carried::kPutBack, "", "the permission 'OWN' is not one S3 defines"},
+      {"a grant naming no permission, a Permission beside it (s3rver's stub)",
+       Policy("o", BareGrant(Id("x")) + "<Permission>FULL_CONTROL</Permission>"), Carried::kNothing,
+       "", ""},
+      {"a grant naming no permission beside the owner's FULL_CONTROL",
+       Policy("o", BareGrant(Id("x")) + owner_full), Carried::kNothing, "", ""},
+      {"a grant naming no permission beside another's READ",
+       Policy("o", owner_full + BareGrant("<URI>" + kAllUsers + "</URI>") + Grant(Id("r"), "READ")),
+       Carried::kHeaders, "x-amz-grant-full-control:id=o\nx-amz-grant-read:id=r\n", ""},
+      {"a grant naming no permission, its grantee unnamed", Policy("o", "<Grant></Grant>"),
+       Carried::kNothing, "", ""},
       {"no grant", Policy("o", ""), Carried::kPutBack, "", "it grants nothing"},
       {"no AccessControlList",
        "<AccessControlPolicy><Owner><ID>o</ID></Owner></AccessControlPolicy>", Carried::kPutBack,

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "s3client/md5_index.hpp"
 #include "s3client/transport_io.hpp"
 #include "unit/s3client/loopback_client.hpp"
 #include "upload/multipart_parts.hpp"
@@ -80,6 +81,38 @@ TEST_F(ManagerFixture, NewUploadWhenNothingIsInProgress) {
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].target, "/b/k?uploads");
+}
+
+// The file's MD5 is made once per upload: by the look for it in the MD5
+// index before the start, else on the first question. Later questions get
+// that value, however the file reads by then.
+TEST_F(ManagerFixture, TheFileIsHashedOncePerUpload) {
+  const std::string kMd5OfA = "0cc175b9c0f1b6a831c399e269772661";
+  client.SetMaxSizeMD5ExistCheck(1024);
+  for (const bool looked_up : {true, false}) {
+    CMultiPartUploadManager fresh;
+    const std::string path = "/tmp/corvantis-mpu-md5-" + std::to_string(getpid());
+    const auto write = [&](const char* bytes) {
+      FILE* out = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      std::fputs(bytes, out);
+      std::fclose(out);
+    };
+    write("a");
+    loopback::Server server({Fixed("200 OK", UploadsReply("")), Fixed("200 OK", kInitiated)});
+    Use(server);
+    AWS_IO io;
+    MD5_INDEX index;
+    ASSERT_EQ(fresh.InitNew(client, path, 0, "b", "k", "", "", "", {}, looked_up ? &index : nullptr,
+                            duplicated, "", skipped, flags, io, nullptr),
+              "NEW");
+    if (!looked_up) {
+      EXPECT_EQ(fresh.WholeFileMD5("NEW", path), kMd5OfA);
+    }
+    write("b");
+    EXPECT_EQ(fresh.WholeFileMD5("NEW", path), kMd5OfA) << looked_up;
+    std::remove(path.c_str());
+  }
 }
 
 TEST_F(ManagerFixture, LatestUnfinishedUploadOfAMissingObjectIsResumedAndTheOtherAborted) {
