@@ -22,21 +22,16 @@
 # main test server read. moto takes any keys.
 set -euo pipefail
 
+# shellcheck source=scripts/local_server_steps.sh
+source "$(dirname "$0")/local_server_steps.sh"
+
 PYTHON="${CORVANTIS_TEST_MOTO_PYTHON:-python3}"
 STATE="${CORVANTIS_TEST_MOTO_STATE:-${TMPDIR:-/tmp}/corvantis-moto-$(id -u).state}"
-time_factor="${CORVANTIS_TEST_TIME_FACTOR:-1}"
-[[ "$time_factor" =~ ^[1-9][0-9]*$ ]] || time_factor=1
-START_TIMEOUT=$((60 * time_factor))
 KEY="testing"
 SECRET="testing"
 NOT_RUN=77
 
 log() { echo "moto_server: $*" >&2; }
-
-state_value() {
-  [ -f "$STATE" ] || return 0
-  sed -n "s/^$1=//p" "$STATE" | head -n 1
-}
 
 # True when the Python has moto's server and boto3 (which moto's server
 # brings along, and the tests' checks use).
@@ -50,18 +45,16 @@ say_not_run() {
 }
 
 print_env() {
-  local port
-  port="$(state_value port)"
-  echo "CORVANTIS_TEST_S3_ENDPOINT=127.0.0.1:${port}"
-  echo "CORVANTIS_TEST_S3_URL=http://127.0.0.1:${port}"
-  echo "CORVANTIS_TEST_S3_KEY=${KEY}"
-  echo "CORVANTIS_TEST_S3_SECRET=${SECRET}"
+  print_s3_env
   echo "CORVANTIS_TEST_MOTO_PYTHON=${PYTHON}"
 }
 
 # moto on port 0: the system picks a free port, and the server names it
-# once it listens. It serves until it is told to stop.
+# once it listens. It serves until it is told to stop: the signals are
+# blocked before the server's threads start, so that sigwait receives them
+# whichever thread they reach.
 SERVE='import signal
+signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGINT})
 import moto
 from moto.server import ThreadedMotoServer
 server = ThreadedMotoServer(ip_address="127.0.0.1", port=0, verbose=False)
@@ -73,19 +66,9 @@ server.stop()'
 
 stop_server() {
   [ -f "$STATE" ] || return 0
-  local pid log_file
-  pid="$(state_value pid)"
+  local log_file
   log_file="$(state_value log)"
-  # Only the process started here, as its command line shows it.
-  if [[ "$pid" =~ ^[0-9]+$ ]] &&
-    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF -- "ThreadedMotoServer"; then
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null || true
-  fi
+  stop_started_process "$(state_value pid)" "ThreadedMotoServer"
   if [[ "$log_file" =~ ^/.*/corvantis-moto\.[A-Za-z0-9]{6}$ ]] && [ -f "$log_file" ] &&
     [ -O "$log_file" ]; then
     rm -f "$log_file"
@@ -99,27 +82,13 @@ start_server() {
     say_not_run
     return "$NOT_RUN"
   fi
-  local log_file pid port=""
+  local log_file pid
   log_file="$(mktemp "${TMPDIR:-/tmp}/corvantis-moto.XXXXXX")"
-  # Signals blocked before the server's threads start, so that sigwait
-  # receives them whichever thread they reach.
-  "$PYTHON" -c "import signal; signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGINT})
-${SERVE}" >"$log_file" 2>&1 </dev/null &
+  "$PYTHON" -c "$SERVE" >"$log_file" 2>&1 </dev/null &
   pid=$!
   printf 'pid=%s\nlog=%s\n' "$pid" "$log_file" >"$STATE"
-  local deadline=$((SECONDS + START_TIMEOUT))
-  until [ -n "$port" ]; do
-    port="$(sed -n 's/^moto [^ ]* listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$log_file")"
-    [ -n "$port" ] && break
-    if ! kill -0 "$pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
-      log "moto did not start; its output:"
-      cat "$log_file" >&2 || true
-      stop_server
-      return 1
-    fi
-    sleep 0.1
-  done
-  printf 'port=%s\n' "$port" >>"$STATE"
+  wait_for_port "$pid" "$log_file" \
+    's/^moto [^ ]* listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' moto 60 || return 1
   log "$(head -n 1 "$log_file") (${PYTHON})"
 }
 
@@ -138,8 +107,7 @@ case "${1:-}" in
       log "moto is not running"
       exit 1
     fi
-    while IFS= read -r line; do export "${line?}"; done < <(print_env)
-    exec "$@"
+    exec_with_env "$@"
     ;;
   *)
     echo "usage: $0 start|stop|env|run -- COMMAND..." >&2
