@@ -3,6 +3,7 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/bucket_names.hpp"
 #include "s3client/bucket_subresources.hpp"
+#include "s3client/document_root_names.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/reply_buffer.hpp"
 #include "s3client/reply_document.hpp"
@@ -24,7 +25,7 @@ void RefuseOtherConfiguration(const std::string& body, size_t index, AWS_RESULT_
   const XmlPassResult pass = ReadXmlDocument(body, nullptr, XmlReadOptions());
   if (pass.root.empty() || BreaksWellFormedness(pass.fault)) return;
   const char* root = S3_BUCKET_SUBRESOURCE_ROOTS[index];
-  if (pass.fault == ReplyFault::kNone && root != nullptr && pass.root == root) return;
+  if (pass.fault == ReplyFault::kNone && root != nullptr && NamesDocument(pass.root, root)) return;
   result.SetUnreadableReply(std::string("The service did not return the ") +
                             S3_BUCKET_SUBRESOURCES[index] + " configuration: it sent " +
                             DescribeReply(body) + ".");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/display_text.hpp"
+#include "s3client/document_root_names.hpp"
 #include "s3client/listed_once.hpp"
 #include "s3client/reply_document.hpp"
 #include "s3client/reply_limits.hpp"
@@ -269,7 +270,7 @@ bool CheckListingPage(const XmlTree& page, const ListingScope& asked, AWS_RESULT
   std::string root_name;
   const XmlTree* root = XmlDocumentElement(page, &root_name);
   if (root == nullptr) return true;
-  const std::string why = CheckPage(*root, root_name, asked);
+  const std::string why = CheckPage(*root, S3DocumentName(root_name), asked);
   if (why.empty()) return true;
   result.SetUnreadableReply(kRefused + why);
   return false;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "s3client/document_root_names.hpp"
 #include "s3client/xml_document_pass.hpp"
 #include "s3client/xml_replies.hpp"
 
@@ -58,7 +59,7 @@ const XmlTree* XmlDocumentElement(const XmlTree& tree, std::string* name) {
 const XmlTree* XmlRoot(const XmlTree& tree, const std::string& name) {
   std::string rootName;
   const XmlTree* root = XmlDocumentElement(tree, &rootName);
-  return root != nullptr && rootName == name ? root : nullptr;
+  return root != nullptr && NamesDocument(rootName, name) ? root : nullptr;
 }
 
 std::optional<bool> XmlBoolean(std::string_view text) {

@@ -40,7 +40,9 @@ std::string XmlText(const XmlTree& node, const std::string& path);
 // The document element of the reply (comments passed over), or null.
 const XmlTree* XmlDocumentElement(const XmlTree& tree, std::string* name = nullptr);
 
-// The document element when it has the given name, else null.
+// The document element when it is the document of the given name (S3's, or
+// the same under a local server's name for it: see document_root_names.hpp),
+// else null.
 const XmlTree* XmlRoot(const XmlTree& tree, const std::string& name);
 
 // An XML Schema boolean: "true" or "1" is true, "false" or "0" false, blanks

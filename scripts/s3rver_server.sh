@@ -23,21 +23,16 @@
 # CORVANTIS_TEST_S3RVER_DATA. Its keys are its own fixed ones.
 set -euo pipefail
 
+# shellcheck source=scripts/local_server_steps.sh
+source "$(dirname "$0")/local_server_steps.sh"
+
 VERSION="3.7.1"
 HOME_FOLDER="${CORVANTIS_TEST_S3RVER_HOME:-}"
 STATE="${CORVANTIS_TEST_S3RVER_STATE:-${TMPDIR:-/tmp}/corvantis-s3rver-$(id -u).state}"
-time_factor="${CORVANTIS_TEST_TIME_FACTOR:-1}"
-[[ "$time_factor" =~ ^[1-9][0-9]*$ ]] || time_factor=1
-START_TIMEOUT=$((60 * time_factor))
 KEY="S3RVER"
 SECRET="S3RVER"
 
 log() { echo "s3rver_server: $*" >&2; }
-
-state_value() {
-  [ -f "$STATE" ] || return 0
-  sed -n "s/^$1=//p" "$STATE" | head -n 1
-}
 
 # The package file and lock that pin s3rver and everything it needs.
 PACKAGE_FOLDER="$(cd "$(dirname "$0")/.." && pwd)/tests/integration/s3rver_package"
@@ -68,12 +63,7 @@ install_s3rver() {
 }
 
 print_env() {
-  local port
-  port="$(state_value port)"
-  echo "CORVANTIS_TEST_S3_ENDPOINT=127.0.0.1:${port}"
-  echo "CORVANTIS_TEST_S3_URL=http://127.0.0.1:${port}"
-  echo "CORVANTIS_TEST_S3_KEY=${KEY}"
-  echo "CORVANTIS_TEST_S3_SECRET=${SECRET}"
+  print_s3_env
   echo "CORVANTIS_TEST_S3RVER_DATA=$(state_value dir)/data"
 }
 
@@ -88,16 +78,7 @@ stop_server() {
   local dir pid
   dir="$(state_value dir)"
   pid="$(state_value pid)"
-  # Only the process started here, as its command line shows it.
-  if [[ "$pid" =~ ^[0-9]+$ ]] && made_here "$dir" &&
-    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF -- "-d $dir/data"; then
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null || true
-  fi
+  if made_here "$dir"; then stop_started_process "$pid" "-d $dir/data"; fi
   if made_here "$dir"; then rm -rf "$dir"; fi
   rm -f "$STATE"
 }
@@ -112,7 +93,7 @@ start_server() {
     log "node is missing: scripts/setup.sh test installs it"
     return 1
   }
-  local dir pid port=""
+  local dir pid
   dir="$(mktemp -d "${TMPDIR:-/tmp}/corvantis-s3rver.XXXXXX")"
   mkdir -p "$dir/data"
   : >"$dir/s3rver.log"
@@ -121,20 +102,9 @@ start_server() {
     >"$dir/s3rver.log" 2>&1 </dev/null &
   pid=$!
   printf 'dir=%s\npid=%s\n' "$dir" "$pid" >"$STATE"
-  local deadline=$((SECONDS + START_TIMEOUT))
-  until [ -n "$port" ]; do
-    port="$(sed -n 's/^S3rver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/s3rver.log")"
-    [ -n "$port" ] && break
-    if ! kill -0 "$pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
-      log "s3rver did not start; its output:"
-      cat "$dir/s3rver.log" >&2 || true
-      stop_server
-      return 1
-    fi
-    sleep 0.1
-  done
-  printf 'port=%s\n' "$port" >>"$STATE"
-  log "s3rver ${VERSION} ready on http://127.0.0.1:${port} (folder $dir)"
+  wait_for_port "$pid" "$dir/s3rver.log" \
+    's/^S3rver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' s3rver 60 || return 1
+  log "s3rver ${VERSION} ready on http://127.0.0.1:$(state_value port) (folder $dir)"
 }
 
 case "${1:-}" in
@@ -155,8 +125,7 @@ case "${1:-}" in
       log "s3rver is not running"
       exit 1
     }
-    while IFS= read -r line; do export "${line?}"; done < <(print_env)
-    exec "$@"
+    exec_with_env "$@"
     ;;
   *)
     echo "usage: $0 install FOLDER|start|stop|env|run -- COMMAND..." >&2

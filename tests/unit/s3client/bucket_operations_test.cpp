@@ -184,3 +184,31 @@ TEST_F(BucketOps, SubresourceAnsweredWithAnotherDocumentFails) {
     EXPECT_TRUE(result.RequestSuccess()) << name << ": " << result.GetErrorText();
   }
 }
+
+// moto writes the versioning, accelerate and notification configurations
+// under the names of their requests: each is that configuration, shown as it
+// came, and no other one.
+TEST_F(BucketOps, ConfigurationsUnderMotosNamesRead) {
+  const struct {
+    size_t index;
+    const char* root;
+    const char* other;
+  } cases[] = {{9, "GetBucketVersioningResponse", "GetBucketAccelerateConfigurationResponse"},
+               {11, "GetBucketAccelerateConfigurationResponse", "GetBucketNotificationResponse"},
+               {6, "GetBucketNotificationResponse", "GetBucketVersioningResponse"}};
+  for (const auto& c : cases) {
+    const std::string own = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<" + std::string(c.root) +
+                            " xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"/>";
+    loopback::Server server(
+        {Fixed("200 OK", own), Fixed("200 OK", "<" + std::string(c.other) + "/>")});
+    client.SetEndPoint(server.Endpoint());
+    client.SetUsePathStyle(true);
+    AWS_RESULT_DATA result;
+    EXPECT_EQ(client.GetBucketSubresource("bucket", c.index, result), own);
+    EXPECT_TRUE(result.RequestSuccess()) << c.root << ": " << result.GetErrorText();
+    client.GetBucketSubresource("bucket", c.index, result);
+    EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The service did not return the " +
+                                         std::string(S3_BUCKET_SUBRESOURCES[c.index]) +
+                                         " configuration: it sent a " + c.other + " document.");
+  }
+}

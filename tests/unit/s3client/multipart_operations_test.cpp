@@ -180,6 +180,64 @@ TEST_F(Multipart, RepliesAfterARetryAreReadAlone) {
   }
 }
 
+// moto names the completion's and the part listing's replies
+// CompleteMultipartUploadResponse and ListPartsResponse (as it writes them):
+// they are read by their elements like S3's results, with every check of a
+// listing page; another document is refused under either name.
+TEST_F(Multipart, ResultsUnderMotosResponseNamesRead) {
+  const std::string ns = " xmlns=\"http://s3.amazonaws.com/doc/2006-03-01/\"";
+  const std::string completed =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CompleteMultipartUploadResponse" + ns +
+      "><Location>http://b.s3.amazonaws.com/k</Location><Bucket>b</Bucket><Key>k</Key>"
+      "<ETag>\"9b9d3d3707f26b0895ad4008662e2dcb-1\"</ETag></CompleteMultipartUploadResponse>";
+  const auto parts_page = [&](const std::string& parts) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ListPartsResponse" + ns +
+           "><Bucket>b</Bucket><Key>k</Key><UploadId>U</UploadId><PartNumberMarker>0"
+           "</PartNumberMarker><NextPartNumberMarker>1</NextPartNumberMarker><MaxParts>1000"
+           "</MaxParts><IsTruncated>false</IsTruncated>" +
+           parts + "<StorageClass>STANDARD</StorageClass></ListPartsResponse>";
+  };
+  const std::string part =
+      "<Part><PartNumber>1</PartNumber><LastModified>2026-12-17T09:14:10.000Z</LastModified>"
+      "<ETag>\"0bbc18cdea1c4aaa17777d441214774a\"</ETag><Size>10</Size></Part>";
+  const std::string refused = "file_err:1465 - The reply could not be read: ";
+  client.SetRetry(0, 0, nullptr);
+  const auto complete = [&](const std::string& reply) {
+    loopback::Server server({Fixed("200 OK", reply)});
+    Use(server);
+    AWS_IO io;
+    client.CompleteMultipartUpload("b", "k", "U", {}, io);
+    const std::string failure = io.RequestSuccess() ? "" : io.result_data.GetErrorText();
+    return std::make_pair(failure, io.response_etag);
+  };
+  EXPECT_EQ(complete(completed),
+            std::make_pair(std::string(), std::string("9b9d3d3707f26b0895ad4008662e2dcb-1")));
+  EXPECT_EQ(complete(parts_page(part)).first,
+            refused +
+                "the service sent a ListPartsResponse document instead of a "
+                "CompleteMultipartUploadResult document.");
+  const auto list = [&](const std::string& reply, std::vector<UPLOAD_PART>& parts) {
+    loopback::Server server({Fixed("200 OK", reply)});
+    Use(server);
+    AWS_IO io;
+    client.ListParts("b", "k", "U", parts, io);
+    return io.RequestSuccess() ? std::string() : io.result_data.GetErrorText();
+  };
+  std::vector<UPLOAD_PART> parts;
+  EXPECT_EQ(list(parts_page(part), parts), "");
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].PartNumber, 1);
+  EXPECT_EQ(parts[0].ETag, "0bbc18cdea1c4aaa17777d441214774a");
+  EXPECT_EQ(parts[0].Size, 10);
+  parts.clear();
+  EXPECT_EQ(list(parts_page(part + part), parts), refused + "it lists part 1 twice.");
+  EXPECT_EQ(list(completed, parts),
+            refused +
+                "the service sent a CompleteMultipartUploadResponse document instead of a "
+                "ListPartsResult document.");
+  EXPECT_TRUE(parts.empty());
+}
+
 TEST_F(Multipart, AbortDeletesTheUpload) {
   loopback::Server server({Fixed("204 No Content")});
   Use(server);
