@@ -17,10 +17,11 @@
 // ETag no copy of the uploaded file shows is another writer's. A 412 over
 // the unchanged object (a gateway comparing the condition as text) leaves
 // the upload stored whole, as a refusal as not implemented does; a look
-// that fails stops the file without a further request. A reply naming the upload's ETag in capitals is
-// that ETag. Where the service ignores the condition, the reply of every copy
-// onto itself is compared, so that another writer's object is named as such
-// (never "not changed", never taken for a service keeping the ETag of parts).
+// that fails stops the file without a further request. A reply naming the
+// upload's ETag in capitals is that ETag. Where the service ignores the
+// condition, the reply of every copy onto itself is compared, so that
+// another writer's object is named as such (never "not changed", never
+// taken for a service keeping the ETag of parts).
 
 namespace {
 
