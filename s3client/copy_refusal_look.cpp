@@ -54,9 +54,9 @@ bool OntoItself(const RefusedCopy& copy) {
   return copy.source_bucket == copy.target_bucket && copy.source_key == copy.target_key;
 }
 
-// The copy onto itself was made when the object shows what it sent, which
-// the object read did not show, with the size read (a copy keeps it). told:
-// the object read did not show it, so that a look can tell.
+// The object shows what the copy onto itself sent, which the object read
+// did not show, with the size read (a copy keeps it). told: the object read
+// did not show it, so that a look can tell.
 bool ShowsCopyMade(const RefusedCopy& copy, const AWS_S3_Object& now, bool& told) {
   told = false;
   if (!OntoItself(copy) || !copy.read.head) return false;
@@ -66,10 +66,22 @@ bool ShowsCopyMade(const RefusedCopy& copy, const AWS_S3_Object& now, bool& told
          ShowsSent(copy.sent, now.headers);
 }
 
+// Whether the copy's own change can have made its condition fail, leaving
+// the ETag `now` shows: a copy keeps a plain MD5, which would have met the
+// condition; an object uploaded in parts shows an ETag the caller knows a
+// copy of it can show, or any where it knows none; an encrypted one
+// (SSE-KMS, a customer's key) may show any.
+bool CopyMayShow(const RefusedCopy& copy, const AWS_S3_Object& now) {
+  const CopySourceRead& read = copy.read;
+  if (IsPlainMd5ETag(read.etag) && !read.no_digest && !NoDigestETags(copy.sent)) return false;
+  return CheckCopyReply(now.ETag, now.headers, read).taken != CopyTaken::kOther;
+}
+
 enum class RefusalSeen {
   kCopyMade,     // the object shows what the copy sent: the copy was made
   kUnchanged,    // the object still has the ETag read: refused for another cause
-  kOtherObject,  // another object, or none could be read
+  kUnread,       // none could be read
+  kOtherObject,  // another object
 };
 
 struct RefusalLook {
@@ -84,13 +96,19 @@ RefusalLook LookAfterRefusal(AWS& client, const RefusedCopy& copy, HttpHandle* h
   RefusalLook look;
   look.object =
       client.HeadObject(copy.source_bucket, copy.source_key, "", nullptr, look.result, holder);
-  if (look.result.RequestFailure()) return look;
+  if (look.result.RequestFailure()) {
+    // The key was just read: a 404 there is no mistyped key.
+    look.result.key_just_made = true;
+    look.seen = RefusalSeen::kUnread;
+    return look;
+  }
   bool told = false;
-  if (ShowsCopyMade(copy, look.object, told)) {
+  const bool shows_copy = ShowsCopyMade(copy, look.object, told);
+  if (shows_copy && CopyMayShow(copy, look.object)) {
     look.seen = RefusalSeen::kCopyMade;
   } else if (SameETag(look.object.ETag, copy.read.etag)) {
     look.seen = RefusalSeen::kUnchanged;
-    look.no_copy_seen = told;
+    look.no_copy_seen = told && !ShowsSent(copy.sent, look.object.headers);
   }
   return look;
 }
@@ -109,9 +127,16 @@ bool JudgeRefusedCopy(AWS& client, const RefusedCopy& copy, const CopiedSubject&
       copied.Bucket = copy.target_bucket;
       return true;
     case RefusalSeen::kUnchanged:
-      result.AppendExtraInfo(ConditionRefusedText(subject));
       // The look was the read-back: it showed no copy made.
       if (look.no_copy_seen) result.outcome_untold = false;
+      result.AppendExtraInfo(ConditionRefusedText(subject, result.MayHaveBeenCarriedOut()));
+      result.refused_unchanged = true;
+      return false;
+    case RefusalSeen::kUnread:
+      result.AppendExtraInfo(UnreadAfterRefusalText(subject, look.result.GetErrorText(),
+                                                    result.MayHaveBeenCarriedOut(),
+                                                    copy.acl_said_after));
+      result.refused_unread = true;
       return false;
     case RefusalSeen::kOtherObject:
       break;

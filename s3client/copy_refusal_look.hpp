@@ -28,16 +28,21 @@ struct RefusedCopy {
   bool earlier_send_untold = false;
   const HeaderMap& sent;  // the copy's request headers
   const CopySourceRead& read;
+  // The caller puts an ACL on the copy onto itself after it, and says what
+  // a copy made holds of it when it is not put on.
+  bool acl_said_after = false;
 };
 
 // One HEAD of the source, then: an object that shows what a copy onto itself
 // sent (its metadata, which the object read did not show) after an earlier
-// send whose outcome was untold is that copy, which goes on as made (true,
-// the result the HEAD's, `copied` the object it read); an object that still
-// has the ETag read was refused for another cause, said with no other
-// writer named; anything else is another writer's object (the result's
-// other_object). False, with the result's line, when nothing more is to be
-// done.
+// send whose outcome was untold, with an ETag that a copy of the object read
+// can show, is that copy, which goes on as made (true, the result the
+// HEAD's, `copied` the object it read); an object that still has the ETag
+// read was refused for another cause, said with no other writer named (the
+// result's refused_unchanged); a HEAD that fails tells nothing, which is
+// said (the result's refused_unread); anything else is another writer's
+// object (the result's other_object). False, with the result's line, when
+// nothing more is to be done.
 bool JudgeRefusedCopy(AWS& client, const RefusedCopy& copy, const CopiedSubject& subject,
                       AWS_S3_Object& copied, AWS_RESULT_DATA& result, HttpHandle* holder);
 

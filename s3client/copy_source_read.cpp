@@ -10,15 +10,6 @@ namespace {
 
 constexpr size_t kMd5HexDigits = 32;
 
-// SSE-KMS ("aws:kms", "aws:kms:dsse") and customer keys give a copy an ETag
-// of its own, whatever its bytes.
-bool NoDigestETags(const HeaderMap& headers) {
-  const std::string encryption = GetHeaderValue(headers, "x-amz-server-side-encryption", "", true);
-  if (boost::algorithm::istarts_with(encryption, "aws:kms")) return true;
-  return FindHeaderNoCase(headers, "x-amz-server-side-encryption-customer-algorithm") !=
-         headers.end();
-}
-
 bool AnyEqual(const std::vector<std::string>& etags, const std::string& etag) {
   return std::any_of(etags.begin(), etags.end(),
                      [&etag](const std::string& expected) { return SameETag(expected, etag); });
@@ -29,6 +20,13 @@ void AddExpected(std::vector<std::string>& expected, const std::string& etag) {
 }
 
 }  // namespace
+
+bool NoDigestETags(const HeaderMap& headers) {
+  const std::string encryption = GetHeaderValue(headers, "x-amz-server-side-encryption", "", true);
+  if (boost::algorithm::istarts_with(encryption, "aws:kms")) return true;
+  return FindHeaderNoCase(headers, "x-amz-server-side-encryption-customer-algorithm") !=
+         headers.end();
+}
 
 void NoteSourceHead(CopySourceRead& read, const AWS_S3_Object& head) {
   read.etag = IsWeakETag(head.ETag) ? std::string() : head.ETag;

@@ -51,6 +51,11 @@ void NoteSourceHead(CopySourceRead& read, const AWS_S3_Object& head);
 // The condition's value: the ETag in quotes, as HTTP writes an entity tag.
 std::string CopyConditionValue(const std::string& etag);
 
+// SSE-KMS ("aws:kms", "aws:kms:dsse") and customer keys, named in an
+// object's or a request's headers, give an object an ETag of its own,
+// whatever its bytes.
+bool NoDigestETags(const HeaderMap& headers);
+
 // True for an ETag that is a plain MD5 (32 hexadecimal digits): a copy of the
 // object has the same. Any other (an ETag of parts, "-N") tells nothing of a
 // copy's ETag, which on some services is the MD5 of the bytes.

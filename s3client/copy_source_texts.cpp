@@ -65,6 +65,16 @@ std::string SwiftLargeText(const CopiedSubject& subject, const std::string& swif
          "copies it whole.";
 }
 
+// What became of the copy that the service refused: none was made by that
+// send, but one before it whose outcome was not told may have made it.
+std::string RefusedCopyOutcome(const CopiedSubject& subject, bool maybe_made) {
+  if (maybe_made) {
+    return "An earlier send of the " + CopyNoun(subject) +
+           ", whose outcome was not told, may have made it.";
+  }
+  return SelfCopy(subject) ? "It was not copied." : "No copy was made.";
+}
+
 }  // namespace
 
 std::string SourceChangedText(const CopiedSubject& subject) {
@@ -75,12 +85,23 @@ std::string SourceChangedText(const CopiedSubject& subject) {
   return opening + "No copy was made" + AclNotGiven(subject, subject.target);
 }
 
-std::string ConditionRefusedText(const CopiedSubject& subject) {
+std::string ConditionRefusedText(const CopiedSubject& subject, bool maybe_made) {
   return subject.source + " still holds " + subject.name + " (its ETag is still '" +
          subject.read_etag + "'), yet the service refused the " + CopyNoun(subject) +
          " for its condition on that ETag: the object meets it, so the refusal has another cause "
          "than a change of the object. " +
-         (SelfCopy(subject) ? "It was not copied." : "No copy was made.");
+         RefusedCopyOutcome(subject, maybe_made);
+}
+
+std::string UnreadAfterRefusalText(const CopiedSubject& subject, const std::string& look_error,
+                                   bool maybe_made, bool acl_said_after) {
+  std::string text = subject.source + " could not be read after the service refused the " +
+                     CopyNoun(subject) + " for its condition on the ETag '" + subject.read_etag +
+                     "' (" + look_error + "): whether it still holds " + subject.name +
+                     " is not known, and nothing more was done. " +
+                     RefusedCopyOutcome(subject, maybe_made);
+  if (subject.acl_document.empty() || (maybe_made && acl_said_after)) return text;
+  return text + " The ACL " + subject.name + " had: " + AclDocumentOnOneLine(subject.acl_document);
 }
 
 std::string OtherObjectCopiedText(const CopiedSubject& subject, const std::string& reply_etag,

@@ -36,8 +36,16 @@ struct CarriedAclOutcome {
 std::string SourceChangedText(const CopiedSubject& subject);
 
 // The copy was refused for its condition (412), but the source still has the
-// ETag read: the refusal had another cause, and nothing was copied.
-std::string ConditionRefusedText(const CopiedSubject& subject);
+// ETag read: the refusal had another cause, and nothing was copied, unless
+// an earlier send whose outcome was not told made the copy (maybe_made).
+std::string ConditionRefusedText(const CopiedSubject& subject, bool maybe_made);
+
+// The copy was refused for its condition (412), and the source could not be
+// read after (look_error: that read's error): what it holds is not known.
+// acl_said_after: the caller says what a copy made holds of the ACL, which
+// is then not named here when the copy may have been made.
+std::string UnreadAfterRefusalText(const CopiedSubject& subject, const std::string& look_error,
+                                   bool maybe_made, bool acl_said_after);
 
 // The copy's reply names reply_etag, none of `expected`: the copy took
 // another writer's object.

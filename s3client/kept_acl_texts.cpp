@@ -60,6 +60,14 @@ std::string KeptAclNotOnText(const KeptAclSubject& subject, KeptAclHeld held,
              subject.had + " was not put on it" + TheAcl(subject.had, subject.document);
     case KeptAclHeld::kGone:
       return GoneText(subject, stopped);
+    case KeptAclHeld::kUnread:
+      return "Whatever " + subject.object + " holds now, the ACL " + subject.had +
+             " was not put on it: " + CannotBeSent(subject) + stopped +
+             (subject.kept_until_copied ? "; if it still holds " + subject.made +
+                                              " and the copy onto itself was not made, it keeps "
+                                              "that ACL"
+                                        : "") +
+             TheAcl(subject.had, subject.document);
     case KeptAclHeld::kPutBackUnknown:
       return subject.object + " holds " + subject.made + "; the ACL " + subject.had +
              " cannot be sent with " + subject.made_by + " (" + subject.refusal + "), and " +

@@ -25,6 +25,9 @@ enum class KeptAclHeld {
   kPutBackRefusedUnderFormerOwner,
   kGone,         // no object under the key now: the one made was deleted since
   kOtherObject,  // another object took the key
+  // Not known: a request was refused for a change of the object, which
+  // could not be read after.
+  kUnread,
 };
 
 // Why the ACL is not on the object after kPutBackRefusedUnderFormerOwner:

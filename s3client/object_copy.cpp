@@ -237,7 +237,8 @@ bool TookObjectRead(AWS& client, const CopyRequest& copy, const CopySourceRead& 
                               copy.target_key,
                               result.outcome_untold,
                               copy.io.request_headers,
-                              source};
+                              source,
+                              put_back_due && subject.source == subject.target};
     return JudgeRefusedCopy(client, refused, subject, copied, result, holder);
   }
   if (result.RequestFailure()) return true;
@@ -311,6 +312,13 @@ AWS_S3_Object AWS::CopyObjectWithACL(
   const bool put_back_due = keep_acl && !source_grants.Sendable();
   if (!CopyHoldsBytes(*this, copy, source, subject, copied, result, holder)) return copied;
   if (!TookObjectRead(*this, copy, source, put_back_due, subject, copied, result, holder)) {
+    // A refused copy onto itself that an earlier send may have made left the
+    // object without the ACL, unless another writer's object holds the key.
+    if (put_back_due && subject.source == subject.target && !result.other_object &&
+        result.MayHaveBeenCarriedOut()) {
+      result.AppendExtraInfo(AclNotOnCopyText(subject.source, subject.target, source_grants.refusal,
+                                              source_document, KeptAclHeld::kOwnerOnlyIfMade));
+    }
     return copied;
   }
   if (!put_back_due) return copied;

@@ -70,6 +70,12 @@ struct AWS_RESULT_DATA {
   // read was: the service refused it for its condition, or its reply names
   // another object. Nothing more is to be done to the key.
   bool other_object = false;
+  // A copy refused for its condition (412) whose object a look then showed
+  // still holding the ETag read: the refusal had another cause.
+  bool refused_unchanged = false;
+  // A copy refused for its condition (412) whose object could not be read
+  // after: what it holds is not known, and nothing more is to be done to it.
+  bool refused_unread = false;
 
   void Reset() { *this = AWS_RESULT_DATA(); }
   // Forgets everything an earlier attempt stored and keeps only this error.

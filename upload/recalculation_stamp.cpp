@@ -68,6 +68,7 @@ StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
     removal.copy = AWS_S3_Object();
     return removal;
   }
+  removal.unread = result.refused_unread;
   if (result.RequestFailure()) {
     removal.failed_request = "The copy onto itself that was to take it off";
   }

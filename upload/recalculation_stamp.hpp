@@ -34,6 +34,9 @@ struct StampRemoval {
   bool other_object = false;
   // What that HEAD read.
   AWS_S3_Object found;
+  // The copy was refused for its condition and the object could not be
+  // read after (the result says so): nothing more is to be done to it.
+  bool unread = false;
 
   // A copy that was made took the stamp off, whatever came of its ACL.
   bool Removed() const { return !result.RequestFailure() || !copy.Key.empty(); }

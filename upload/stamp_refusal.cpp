@@ -1,5 +1,7 @@
 #include "upload/stamp_refusal.hpp"
 
+#include "s3client/not_implemented_refusal.hpp"
+
 namespace {
 
 bool OwnStart(JobAcl::Origin origin) {
@@ -13,6 +15,11 @@ std::string ReplyNamed(const AWS_RESULT_DATA& result) {
 }
 
 }  // namespace
+
+bool StampCopyRefused(const AWS_RESULT_DATA& result) {
+  if (RefusedAsNotImplemented(result)) return true;
+  return result.refused_unchanged && !result.other_object && !result.MayHaveBeenCarriedOut();
+}
 
 void NoteStampCopyRefused(JobAcl& acl) {
   if (acl.origin != JobAcl::Origin::kStartedUpload) return;

@@ -11,6 +11,12 @@
 // A put's own upload gets what it would get after any copy.
 void NoteStampCopyRefused(JobAcl& acl);
 
+// Whether the service refused the stamping copy of the checked upload and
+// left the object as it was: as not implemented (501), or for its condition
+// while a look showed the upload's ETag and no copy made (a gateway that
+// compares the condition as text).
+bool StampCopyRefused(const AWS_RESULT_DATA& result);
+
 // What a put learns from the refusals of its stamping copies (the copy onto
 // itself that re-hashes an object uploaded in parts). The objects a put
 // starts itself all go up with the same settings, its encryption among them:

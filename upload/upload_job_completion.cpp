@@ -17,7 +17,6 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/copy_source_read.hpp"
 #include "s3client/md5_index.hpp"
-#include "s3client/not_implemented_refusal.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/trace_log.hpp"
 #include "shell/handler_toolkit.hpp"
@@ -203,6 +202,10 @@ void CUploadJobCompleter::NoteCopyOutcome(JobAcl& acl, CopyMade made) {
     acl.held = JobAcl::Held::kOtherObject;
     return;
   }
+  if (made == CopyMade::kUnread) {
+    acl.held = JobAcl::Held::kUnread;
+    return;
+  }
   if (acl.origin != JobAcl::Origin::kStartedUpload) return;
   if (made == CopyMade::kYes) acl.held = JobAcl::Held::kOwnerOnly;
   if (made == CopyMade::kMaybe) acl.held = JobAcl::Held::kOwnerOnlyIfMade;
@@ -272,14 +275,19 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
     ReportRecalculationError(job, result, CopyMade::kOtherObject, copy);
     return false;
   }
-  // Refused as not implemented, the copy was not made: the object is the
-  // checked upload, which keeps its ETag of parts.
-  if (RefusedAsNotImplemented(result)) {
+  // Refused, the copy was not made: the object is the checked upload, which
+  // keeps its ETag of parts.
+  if (StampCopyRefused(result)) {
     Warn(StampRefusalWarning(client.GetEndPoint(), job.Bucket, job.Key, current.ETag, result,
                              context_.stamp_refusals.Note(job.Acl.origin)));
     NoteStampCopyRefused(job.Acl);
     result.Reset();
     return true;
+  }
+  // Refused, and the object could not be read after: nothing more is sent.
+  if (result.refused_unread) {
+    ReportRecalculationError(job, result, CopyMade::kUnread, AWS_S3_Object());
+    return false;
   }
   if (result.RequestFailure()) {
     CopyMade made = CopyMade::kNo;
@@ -332,6 +340,14 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
       rewritten.Key = job.Key;
     }
     ReportRecalculationError(job, result, CopyMade::kOtherObject, rewritten);
+    return false;
+  }
+  // The removal was refused and the object could not be read after: it may
+  // be another writer's, or still the stamped one.
+  if (removal.unread) {
+    AWS_S3_Object stamped_copy = removal.found;
+    stamped_copy.Key = job.Key;
+    ReportRecalculationError(job, removal.result, CopyMade::kUnread, stamped_copy);
     return false;
   }
   const bool unstamped = removal.Removed();
@@ -414,10 +430,15 @@ void CUploadJobCompleter::ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS
   // error says so last, as it ends with the command line that takes it off.
   const bool stamped_other =
       made == CopyMade::kOtherObject && !copy.Key.empty() && IsMultipartETag(copy.ETag);
+  // After a look that could not look, the stamp is on the object if a copy
+  // gave it (`copy`) or may have (the refused copy's earlier send).
+  const bool maybe_stamped =
+      made == CopyMade::kMaybe ||
+      (made == CopyMade::kUnread && (!copy.Key.empty() || result.MayHaveBeenCarriedOut()));
   if ((made == CopyMade::kYes &&
        (IsMultipartETag(copy.ETag) || !SameETag(copy.ETag, OnceFileMD5(job)()))) ||
-      made == CopyMade::kMaybe || stamped_other) {
-    const bool certain = made != CopyMade::kMaybe;
+      maybe_stamped || stamped_other) {
+    const bool certain = !maybe_stamped;
     result.AppendExtraInfo(UntrueStampNote(job.Bucket, job.Key, certain ? copy.ETag : "", certain));
   }
   const std::string object = job.Bucket + "/" + job.Key;

@@ -27,8 +27,10 @@ class CUploadJobCompleter {
     bool success = false;
   };
   // Whether a copy of the object onto itself was made; kOtherObject: the
-  // key holds another object than the upload made.
-  enum class CopyMade { kYes, kNo, kMaybe, kOtherObject };
+  // key holds another object than the upload made; kUnread: the copy was
+  // refused for its condition and the object could not be read after, so
+  // that what the key holds is not known.
+  enum class CopyMade { kYes, kNo, kMaybe, kOtherObject, kUnread };
   // What the object showed after a copy whose reply told nothing (kMaybe
   // when it could not be read), and the copy's record when it was made.
   struct CopyReadBack {

@@ -253,3 +253,66 @@ TEST_F(CopySourceCondition, AnotherETagIsCheckedOnTheSource) {
   };
   for (const LoopbackCommandCase& c : cases) CheckCopy(c, 2);
 }
+
+// A 412 is judged by what the object shows after it. A copy keeps a plain
+// MD5: another object showing the metadata sent, after a copy that failed
+// on the service's side and its refused retry, is another writer's, and
+// gets nothing. A look that fails (a refusal, Esc) says that the object
+// could not be read, and what an earlier send, if it made the copy, left.
+TEST_F(CopySourceCondition, ARefusalIsJudgedByWhatTheObjectShows) {
+  const CommandArgs copy = {"copy", "s/a", "d/b", "-keep:acl"};
+  const CommandArgs setmeta = {"setmeta", "b/k", "-meta:x-amz-meta-a:2"};
+  const std::string kept = acl_put_back::kKept;
+  const loopback::Reply refused = HonouringReplaced();
+  // Esc while the look waits for its reply.
+  const loopback::Reply esc = [this](const loopback::Request&) {
+    client.SetAbortFlag(true);
+    return loopback::kStall;
+  };
+  const std::string unread = " could not be read after the service refused the ";
+  const LoopbackCommandCase cases[] = {
+      {"setmeta, the copy failing on the service's side, its retry refused, another object "
+       "showing the metadata sent",
+       Command_setmeta,
+       setmeta,
+       {ReadHead(), Fixed("200 OK", kept), Fixed("500 Internal Server Error"), refused,
+        Fixed("200 OK", "", "ETag: \"" + kOtherMd5 + "\"\r\nx-amz-meta-a: 2\r\n")},
+       1,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k", "PUT /b/k", "HEAD /b/k"},
+       "b/k: " + kPreconditionFailed +
+           "b/k holds another writer's object now, not the object read: its ETag is no longer '" +
+           kReadMd5 +
+           "', and the service refused the copy onto itself for that. It was not copied, and it "
+           "was not given the ACL the object read had. That ACL: " +
+           kept + "\n"},
+      {"copy, the look refused",
+       Command_copy,
+       copy,
+       {ReadHead(), Fixed("200 OK", kept), refused, Fixed("404 Not Found")},
+       1,
+       {"HEAD /s/a", "GET /s/a?acl", "PUT /d/b", "HEAD /s/a"},
+       "s/a: " + kPreconditionFailed + "s/a" + unread + "copy for its condition on the ETag '" +
+           kReadMd5 +
+           "' (404 - 404 Not Found): whether it still holds the object read is not known, and "
+           "nothing more was done. No copy was made. The ACL the object read had: " +
+           kept + "\n"},
+      {"setmeta, the copy's reply lost, Esc at its retry's refusal",
+       Command_setmeta,
+       setmeta,
+       {ReadHead(), Fixed("200 OK", kept), loopback::Cut(CopiedAs(kReadMd5), 0), refused, esc},
+       1,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k", "PUT /b/k", "HEAD /b/k"},
+       "b/k: " + kPreconditionFailed + "b/k" + unread +
+           "copy onto itself for its condition on the ETag '" + kReadMd5 +
+           "' (com_err:42 - request aborted): whether it still holds the object read is not "
+           "known, and nothing more was done. An earlier send of the copy onto itself, whose "
+           "outcome was not told, may have made it. If the copy was made, b/k holds its owner's "
+           "grants only: its ACL cannot be sent with the copy (the grantee 'r,s' cannot be written "
+           "in a grant header), and it was not put back, as the copy failed. The ACL it had: " +
+           kept + "\n"},
+  };
+  for (const LoopbackCommandCase& c : cases) {
+    Check(c, 1);
+    client.SetAbortFlag(false);
+  }
+}

@@ -13,8 +13,11 @@
 // and changed the ETag (an ETag of parts becomes the MD5 of the bytes on
 // AWS; SSE-KMS gives every copy an ETag of its own), the retry's condition
 // fails on the copy itself: an object showing the metadata the copy sent is
-// that copy, and the kept ACL goes back on it. An object still showing the
-// ETag read was refused for another cause, and nothing more is sent. An ETag
+// that copy, and the kept ACL goes back on it, but only with an ETag a copy
+// can show: a copy keeps a plain MD5, so that a 412 over one was never the
+// copy's own change. An object still showing the ETag read was refused for
+// another cause, and nothing more is sent; a look that fails says that the
+// object could not be read, and what an earlier send may have made. An ETag
 // read that is no digest of the bytes (SSE-KMS, a weak ETag) tells nothing of
 // a copy's: a weak one is not sent as the condition either.
 
@@ -48,6 +51,9 @@ const loopback::Reply kRefused =
           "specified did not hold</Message></Error>");
 const loopback::Reply kLost = loopback::Cut(CopiedAs(kReadMd5), 0);
 const loopback::Reply kFailed = Fixed("500 Internal Server Error");
+const std::string kDenied =
+    "Access denied or the credentials are wrong: set / load the correct Access Key ID and Secret "
+    "Access Key using commands 'saveauth' or 'loadauth'";
 
 using CopyRefusalLook = LoopbackClient;
 
@@ -59,11 +65,24 @@ TEST_F(CopyRefusalLook, ARefusedCopyIsJudgedByTheObject) {
       "'), yet the service refused the copy onto itself for its condition on that ETag: the "
       "object meets it, so the refusal has another cause than a change of the object. It was "
       "not copied.";
-  const std::string changed =
-      "bkt/k holds another writer's object now, not the object read: its ETag is no longer '" +
-      kPartsETag +
-      "', and the service refused the copy onto itself for that. It was not copied, and it was "
-      "not given the ACL the object read had. That ACL: " +
+  const auto changed = [](const std::string& etag) {
+    return "bkt/k holds another writer's object now, not the object read: its ETag is no longer '" +
+           etag +
+           "', and the service refused the copy onto itself for that. It was not copied, and it "
+           "was not given the ACL the object read had. That ACL: " +
+           kKept;
+  };
+  const auto unread = [](const std::string& etag, const std::string& look) {
+    return "bkt/k could not be read after the service refused the copy onto itself for its "
+           "condition on the ETag '" +
+           etag + "' (" + look +
+           "): whether it still holds the object read is not known, and nothing more was done. ";
+  };
+  const std::string maybe_made =
+      "An earlier send of the copy onto itself, whose outcome was not told, may have made it. If "
+      "the copy was made, bkt/k holds its owner's grants only: its ACL cannot be sent with the "
+      "copy (the grantee 'r,s' cannot be written in a grant header), and it was not put back, as "
+      "the copy failed. The ACL it had: " +
       kKept;
   const std::vector<std::string> put_back = {"GET /", "PUT /bkt/k?acl"};
   const struct {
@@ -94,8 +113,39 @@ TEST_F(CopyRefusalLook, ARefusedCopyIsJudgedByTheObject) {
        {kLost, kRefused, Quoted(kOtherMd5, "x-amz-meta-a: 1\r\n")},
        "\"" + kPartsETag + "\"",
        {"HEAD /bkt/k"},
-       kPreconditionFailed + changed,
+       kPreconditionFailed + changed(kPartsETag),
        true},
+      {"a plain MD5, the copy failing on the service's side, its retry refused, another object "
+       "showing the metadata sent",
+       Quoted(kReadMd5, "x-amz-meta-a: 1\r\n"),
+       {kFailed, kRefused, Quoted(kOtherMd5, "x-amz-meta-a: 2\r\n")},
+       "\"" + kReadMd5 + "\"",
+       {"HEAD /bkt/k"},
+       kPreconditionFailed + changed(kReadMd5),
+       true},
+      {"a plain MD5, the copy's reply lost, its retry refused, the object showing the metadata "
+       "sent",
+       Quoted(kReadMd5, "x-amz-meta-a: 1\r\n"),
+       {kLost, kRefused, Quoted(kReadMd5, "x-amz-meta-a: 2\r\n")},
+       "\"" + kReadMd5 + "\"",
+       {"HEAD /bkt/k"},
+       kPreconditionFailed + "bkt/k still holds the object read (its ETag is still '" + kReadMd5 +
+           "'), yet the service refused the copy onto itself for its condition on that ETag: the "
+           "object meets it, so the refusal has another cause than a change of the object. " +
+           maybe_made},
+      {"refused, the look refused",
+       Quoted(kReadMd5, "x-amz-meta-a: 1\r\n"),
+       {kRefused, Fixed("403 Forbidden")},
+       "\"" + kReadMd5 + "\"",
+       {"HEAD /bkt/k"},
+       kPreconditionFailed + unread(kReadMd5, "403 - 403 Forbidden - " + kDenied) +
+           "It was not copied. The ACL the object read had: " + kKept},
+      {"the copy's reply lost, its retry refused, the look cut",
+       Quoted(kPartsETag, "x-amz-meta-a: 1\r\n"),
+       {kLost, kRefused, loopback::Cut(Quoted(kReadMd5, "x-amz-meta-a: 2\r\n"), 20), kFailed},
+       "\"" + kPartsETag + "\"",
+       {"HEAD /bkt/k", "HEAD /bkt/k"},
+       kPreconditionFailed + unread(kPartsETag, "500 - 500 Internal Server Error") + maybe_made},
       {"refused, the object unchanged (its ETag in capitals, unquoted)",
        Quoted(kReadMd5, "x-amz-meta-a: 1\r\n"),
        {kRefused, HeadOf("5D41402ABC4B2A76B9719D911017C592", "x-amz-meta-a: 1\r\n")},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/algorithm/string/case_conv.hpp>
+#include <filesystem>
 #include <memory>
 
 #include "unit/s3client/acl_put_back_replies.hpp"
@@ -12,11 +13,15 @@
 // copy retried after a lost reply or a 500 meets its own change (on AWS the
 // copy gives the object the MD5 of its bytes; SSE-KMS an ETag of its own):
 // the 412 of the retry is looked at, and an object carrying the copy's stamp
-// is that copy, on which the put goes on. A 412 over the unchanged object
-// names no other writer. A reply naming the upload's ETag in capitals is
-// that ETag. Where the service ignores the condition, the reply of every copy
-// onto itself is compared, so that another writer's object is named as such
-// (never "not changed", never taken for a service keeping the ETag of parts).
+// is that copy, on which the put goes on, and one without the stamp whose
+// ETag no copy of the uploaded file shows is another writer's. A 412 over
+// the unchanged object (a gateway comparing the condition as text) leaves
+// the upload stored whole, as a refusal as not implemented does; a look
+// that fails stops the file without a further request. A reply naming the
+// upload's ETag in capitals is that ETag. Where the service ignores the
+// condition, the reply of every copy onto itself is compared, so that
+// another writer's object is named as such (never "not changed", never
+// taken for a service keeping the ETag of parts).
 
 namespace {
 
@@ -113,6 +118,10 @@ void Check(const Row& row) {
     EXPECT_EQ(run.output.find("keeps the ETag of parts"), std::string::npos) << row.what << "\n"
                                                                              << run.output;
   }
+  // -move deletes only a file whose upload stands.
+  if (row.flags.find("-move") != std::string::npos) {
+    EXPECT_EQ(std::filesystem::exists(local.Path("a.txt")), row.status != 0) << row.what;
+  }
 }
 
 }  // namespace
@@ -124,6 +133,16 @@ TEST(PutCopyRefusal, TheStampingCopyIsJudgedByWhatTheObjectShows) {
   const std::string kms_unstamped = "ffeeddccbbaa99887766554433221100";
   const std::string retry = "-retry:1 -retrywait:0";
   const std::vector<std::string> put_back = {"GET /", "PUT " + kKey + "?acl"};
+  const loopback::Reply stamped =
+      HeadWith(kBytes.size(), kObjectETag, kStampName + ": Tue, 02 Jan 2026 03:04:05 GMT\r\n");
+  const std::string look_refused =
+      "403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the correct "
+      "Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth'";
+  const std::string not_put_back =
+      "Whatever b/d/a.txt holds now, the ACL it had was not put on it: that ACL cannot be sent "
+      "with the upload (the grantee 'r,s' cannot be written in a grant header), and it was not "
+      "put back, as the copy onto itself that follows the upload failed. The ACL it had: " +
+      acl_put_back::kKept;
   const Row rows[] = {
       {"the reply lost, the retry refused: the copy gave the object the MD5 of the file",
        "-keep",
@@ -146,18 +165,68 @@ TEST(PutCopyRefusal, TheStampingCopyIsJudgedByWhatTheObjectShows) {
        "WARNING - After its copy onto itself the ETag of b/d/a.txt is '" + kms_unstamped +
            "', not the MD5 of the file: the object was not stamped as re-hashed.",
        retry},
+      // A gateway comparing the condition as text refuses it over the
+      // unchanged upload, which is stored whole as when the copy is refused
+      // as not implemented.
       {"refused, the object unchanged",
-       "-keep",
+       "-keep -move",
        Head(kBytes.size(), kObjectETag),
-       {kRefused, Head(kBytes.size(), kObjectETag)},
+       {kRefused, Head(kBytes.size(), kObjectETag), acl_put_back::BucketList(), Fixed("200 OK")},
+       {"HEAD " + kKey, "GET /", "PUT " + kKey + "?acl"},
+       0,
+       " does not copy b/d/a.txt onto itself (it answered 412 PreconditionFailed), so its ETag was "
+       "not re-hashed: it is stored whole and keeps the ETag of its parts '" +
+           uploaded_etag + "'. No further file of this put is copied onto itself.\n",
+       "-retry:0"},
+      {"refused, the object not read after",
+       "-keep -move",
+       Head(kBytes.size(), kObjectETag),
+       {kRefused, Fixed("403 Forbidden")},
        {"HEAD " + kKey},
        1,
        "b/d/a.txt: " + replaced_source::kPreconditionFailed +
-           "b/d/a.txt still holds the uploaded file (its ETag is still '" + uploaded_etag +
-           "'), yet the service refused the copy onto itself for its condition on that ETag: the "
-           "object meets it, so the refusal has another cause than a change of the object. It was "
-           "not copied.",
+           "b/d/a.txt could not be read after the service refused the copy onto itself for its "
+           "condition on the ETag '" +
+           uploaded_etag + "' (" + look_refused +
+           "): whether it still holds the uploaded file is not known, and nothing more was done. "
+           "It was not copied. " +
+           not_put_back + "\n",
        "-retry:0"},
+      // A service keeping the ETag of parts: another writer's object of the
+      // same size, without the stamp, is no copy of the uploaded file.
+      {"the copy taking the stamp off failing on the service's side, its retry refused, another "
+       "object of the same size",
+       "-keep -move",
+       Head(kBytes.size(), kObjectETag),
+       {CopiedAs(kObjectETag), stamped, Fixed("500 Internal Server Error"), kRefused,
+        HeadWith(kBytes.size(), kOtherMd5, "")},
+       {"HEAD " + kKey, "PUT " + kKey, "PUT " + kKey, "HEAD " + kKey},
+       1,
+       "b/d/a.txt: " + replaced_source::kPreconditionFailed +
+           "b/d/a.txt holds another writer's object now, not the uploaded file: its ETag is no "
+           "longer '" +
+           uploaded_etag +
+           "', and the service refused the copy onto itself for that. It was not copied. b/d/a.txt "
+           "holds another object now, not the uploaded file: the ACL it had was not put on it. The "
+           "ACL it had: " +
+           acl_put_back::kKept + " The local file is kept (-move).\n",
+       retry},
+      {"the copy taking the stamp off, its reply lost, its retry refused, the object not read "
+       "after",
+       "-keep -move",
+       Head(kBytes.size(), kObjectETag),
+       {CopiedAs(kObjectETag), stamped, loopback::Cut(CopiedAs(kObjectETag), 0), kRefused,
+        Fixed("403 Forbidden")},
+       {"HEAD " + kKey, "PUT " + kKey, "PUT " + kKey, "HEAD " + kKey},
+       1,
+       "(" + look_refused +
+           "): whether it still holds the uploaded file is not known, and nothing more was done. "
+           "An earlier send of the copy onto itself, whose outcome was not told, may have made "
+           "it. " +
+           not_put_back +
+           " b/d/a.txt may carry x-amz-meta-corvants-md5recalc, which says that its ETag is the "
+           "MD5 of its bytes: if its ETag is not, remove it with: ",
+       retry},
       {"the reply naming the upload's ETag in capitals (a service keeping the ETag of parts)",
        "-keep",
        Head(kBytes.size(), kObjectETag),
