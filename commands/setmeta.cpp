@@ -67,10 +67,12 @@ void Help_setmeta() {
        "::    an object uploaded in parts (ETag -N): another writer's object there",
        "::    is copied and gets the ACL read.",
        "::    After a refusal of the condition (412) a HEAD shows what the key",
-       "::    holds: the metadata the copy sent (a retried copy that met its own",
-       "::    change) goes on as a copy made; the ETag read still, a refusal with",
-       "::    another cause; anything else, another writer's object, which gets",
-       "::    nothing more. An SSE-KMS, customer-key or weak (W/) ETag read is not",
+       "::    holds: the metadata the copy sent, with an ETag a copy of the object",
+       "::    read can show (a retried copy that met its own change; never over a",
+       "::    plain MD5), goes on as a copy made; the ETag read still, a refusal",
+       "::    with another cause; a HEAD that fails, nothing known and nothing more",
+       "::    done; anything else, another writer's object, which gets nothing",
+       "::    more. An SSE-KMS, customer-key or weak (W/) ETag read is not",
        "::    compared with the copy's, and a weak one is not sent."});
 }
 
