@@ -61,8 +61,9 @@ std::vector<size_t> PageSizes() {
   return sizes;
 }
 
-std::string Head(const std::string& declarations = std::string()) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ListBucketResult xmlns=\"" + kS3 + "\"" +
+std::string Head(const std::string& declarations = std::string(),
+                 const std::string& space = kS3) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ListBucketResult xmlns=\"" + space + "\"" +
          declarations + "><Name>bench</Name><Prefix>" + kPrefix +
          "</Prefix><Marker></Marker><MaxKeys>1000</MaxKeys><IsTruncated>false</IsTruncated>";
 }
@@ -116,6 +117,13 @@ std::string Plain(size_t size) {
 // The entries' names under a prefix bound to the S3 namespace.
 std::string Prefixed(size_t size) {
   return Entries(size, Head(" xmlns:s3=\"" + kS3 + "\""), "s3:");
+}
+
+// The plain page in a default namespace of its own 1 MiB long, which
+// every element of it is in.
+std::string LongOwnNamespace(size_t size) {
+  const std::string space = "urn:corvantis:" + std::string((size_t{1} << 20) - 14, 'n');
+  return Entries(size, Head("", space), "");
 }
 
 // "&#" over and over in a comment, one ";" at its end: every "&#" could
@@ -227,6 +235,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"Plain", Plain},
     {"Prefixed", Prefixed},
+    {"LongOwnNamespace", LongOwnNamespace},
     {"CharacterReferenceStarts", CharacterReferenceStarts},
     {"LessThanRuns", LessThanRuns},
     {"ReferencesInText", ReferencesInText},
