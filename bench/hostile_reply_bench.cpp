@@ -39,6 +39,7 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/listing_scope.hpp"
 #include "s3client/reply_document.hpp"
+#include "s3client/reply_limits.hpp"
 #include "s3client/reply_value_checks.hpp"
 #include "s3client/xml_tree.hpp"
 
@@ -61,8 +62,8 @@ std::vector<size_t> PageSizes() {
   return sizes;
 }
 
-std::string Head(const std::string& declarations = std::string()) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ListBucketResult xmlns=\"" + kS3 + "\"" +
+std::string Head(const std::string& declarations = std::string(), const std::string& space = kS3) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ListBucketResult xmlns=\"" + space + "\"" +
          declarations + "><Name>bench</Name><Prefix>" + kPrefix +
          "</Prefix><Marker></Marker><MaxKeys>1000</MaxKeys><IsTruncated>false</IsTruncated>";
 }
@@ -116,6 +117,19 @@ std::string Plain(size_t size) {
 // The entries' names under a prefix bound to the S3 namespace.
 std::string Prefixed(size_t size) {
   return Entries(size, Head(" xmlns:s3=\"" + kS3 + "\""), "s3:");
+}
+
+// The plain page in a default namespace of its own 1 MiB long, which
+// every element of it is in.
+std::string LongOwnNamespace(size_t size) {
+  const std::string space = "urn:corvantis:" + std::string((size_t{1} << 20) - 14, 'n');
+  return Entries(size, Head("", space), "");
+}
+
+// The plain page in a default namespace of its own as long as a reply may
+// declare.
+std::string BoundOwnNamespace(size_t size) {
+  return Entries(size, Head("", "urn:" + std::string(kMaxReplyNamespaceBytes - 4, 'n')), "");
 }
 
 // "&#" over and over in a comment, one ";" at its end: every "&#" could
@@ -227,6 +241,8 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"Plain", Plain},
     {"Prefixed", Prefixed},
+    {"LongOwnNamespace", LongOwnNamespace},
+    {"BoundOwnNamespace", BoundOwnNamespace},
     {"CharacterReferenceStarts", CharacterReferenceStarts},
     {"LessThanRuns", LessThanRuns},
     {"ReferencesInText", ReferencesInText},

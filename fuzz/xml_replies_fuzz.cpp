@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/property_tree/xml_parser.hpp>
 #include <cstdlib>
+#include <cstring>
 #include <list>
 #include <map>
 #include <sstream>
@@ -129,16 +130,23 @@ bool Refused(const std::string& xml) {
 }
 
 // What the reference parser says of the text the strict pass gives it:
-// a document it accepts is namespace well-formed too.
+// a document it accepts is namespace well-formed too, and declares no
+// namespace past the bound.
 bool NamespaceParserAccepts(const std::string& xml) {
   std::string copy;
   bool raw_changed = false;
   const std::string_view readable = ParserReadableText(xml, copy, raw_changed);
   XML_Parser parser = XML_ParserCreateNS("UTF-8", '\x01');
+  size_t longest = 0;
+  XML_SetUserData(parser, &longest);
+  XML_SetStartNamespaceDeclHandler(parser, [](void* data, const XML_Char*, const XML_Char* space) {
+    size_t& longest = *static_cast<size_t*>(data);
+    if (space != nullptr) longest = std::max(longest, std::strlen(space));
+  });
   const bool accepted = XML_Parse(parser, readable.data(), static_cast<int>(readable.size()),
                                   XML_TRUE) == XML_STATUS_OK;
   XML_ParserFree(parser);
-  return accepted;
+  return accepted && longest <= kMaxReplyNamespaceBytes;
 }
 
 // The tree without its attribute lists (the tree parser of old kept their

@@ -38,6 +38,9 @@ std::string ReplyFaultText(ReplyFault fault, const std::string& detail) {
     case ReplyFault::kTooManyAttributes:
       return "it holds more than " + std::to_string(kMaxReplyAttributes) +
              " attributes and namespace declarations";
+    case ReplyFault::kLongNamespace:
+      return "it declares a namespace longer than " + std::to_string(kMaxReplyNamespaceBytes) +
+             " bytes";
     case ReplyFault::kNone:
     case ReplyFault::kMalformed:
       break;
@@ -60,6 +63,7 @@ bool BreaksWellFormedness(ReplyFault fault) {
     case ReplyFault::kTooDeep:
     case ReplyFault::kTooManyNodes:
     case ReplyFault::kTooManyAttributes:
+    case ReplyFault::kLongNamespace:
     case ReplyFault::kDocumentType:
     case ReplyFault::kForeignNamespace:
     case ReplyFault::kOtherEncoding:

@@ -16,6 +16,9 @@ inline constexpr std::size_t kMaxReplyNodes = 250000;
 // grantee's type); a parser stores and binds each at a cost many times that
 // of a text of its size.
 inline constexpr std::size_t kMaxReplyAttributes = 10000;
+// The namespaces of the service's replies are some forty bytes long; the
+// parser copies a namespace at each use of it (see xml_namespace_bound.hpp).
+inline constexpr std::size_t kMaxReplyNamespaceBytes = 1024;
 
 // The largest object the protocol allows (5 TiB). A size beyond it, read from
 // a reply, comes from a broken or hostile server: sums and displays of it
@@ -33,6 +36,9 @@ enum class ReplyFault {
   kTooDeep,
   kTooManyNodes,
   kTooManyAttributes,
+  // A namespace declared that is longer than kMaxReplyNamespaceBytes as
+  // written.
+  kLongNamespace,
   // Well-formed as far as a lenient parser goes, but not one whole document
   // of the service: the tree parser would read it, wrongly.
   kDocumentType,

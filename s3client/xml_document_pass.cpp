@@ -12,6 +12,7 @@
 #include "s3client/xml_character_references.hpp"
 #include "s3client/xml_encoding.hpp"
 #include "s3client/xml_forbidden_characters.hpp"
+#include "s3client/xml_namespace_bound.hpp"
 #include "s3client/xml_namespaces.hpp"
 #include "s3client/xml_parser_refusal.hpp"
 #include "s3client/xml_pending_markup.hpp"
@@ -312,9 +313,11 @@ std::size_t NextPiece(PassState& state, std::string_view text, std::size_t fed) 
   return markup.end - fed;
 }
 
-XML_Status ParsePiece(PassState& state, std::string_view text, std::size_t from,
-                      std::size_t piece) {
-  const bool last = from + piece == text.size();
+// `whole`: the text is all of the reply (otherwise the parser is left
+// waiting for more after it).
+XML_Status ParsePiece(PassState& state, std::string_view text, std::size_t from, std::size_t piece,
+                      bool whole) {
+  const bool last = whole && from + piece == text.size();
   return XML_Parse(state.parser, text.data() + from, static_cast<int>(piece),
                    last ? XML_TRUE : XML_FALSE);
 }
@@ -324,20 +327,31 @@ XML_Status ParsePiece(PassState& state, std::string_view text, std::size_t from,
 // it was given at the end of each call but the last, so a text given in one
 // costs least); otherwise the text before the first crowded markup in one
 // and the rest in pieces (see NextPiece).
-XML_Status ParseText(PassState& state, std::string_view text) {
+XML_Status ParseText(PassState& state, std::string_view text, bool whole) {
   std::size_t fed = FindCrowdedMarkup(text, kMaxReplyAttributes);
   if (fed == std::string_view::npos) fed = text.size();
   if (fed > 0 || text.empty()) {
-    const XML_Status status = ParsePiece(state, text, 0, fed);
+    const XML_Status status = ParsePiece(state, text, 0, fed, whole);
     if (status != XML_STATUS_OK || fed == text.size()) return status;
   }
   for (;;) {
     const std::size_t piece = NextPiece(state, text, fed);
     if (state.fault != ReplyFault::kNone) return XML_STATUS_ERROR;
-    const XML_Status status = ParsePiece(state, text, fed, piece);
+    const XML_Status status = ParsePiece(state, text, fed, piece, whole);
     fed += piece;
     if (status != XML_STATUS_OK || fed == text.size()) return status;
   }
+}
+
+// Parses the reply up to the start tag that declares a namespace past the
+// bound, which is refused there, before the parser reads it; or whole.
+XML_Status ParseReply(PassState& state, std::string_view text) {
+  const std::size_t declared = FindLongNamespaceDeclaration(text, kMaxReplyNamespaceBytes);
+  if (declared == std::string_view::npos) return ParseText(state, text, true);
+  const XML_Status status = ParseText(state, text.substr(0, declared), false);
+  if (status != XML_STATUS_OK) return status;
+  Stop(state, ReplyFault::kLongNamespace);
+  return XML_STATUS_ERROR;
 }
 
 // The fault of the text, kNone when it is one whole document; the builder,
@@ -359,7 +373,7 @@ ReplyFault Pass(std::string_view xml, XmlTreeBuilder* builder, XmlPassResult& re
   std::string copy;
   const std::string_view readable = ParserReadableText(xml, copy, state.raw_changed);
   SetHandlers(parser, state);
-  const XML_Status status = ParseText(state, readable);
+  const XML_Status status = ParseReply(state, readable);
   result.root = std::move(state.root);
   result.root_of_s3 = state.root_of_s3;
   ReplyFault fault = state.fault;

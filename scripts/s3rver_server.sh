@@ -3,17 +3,21 @@
 # S3 server that many projects develop and test against, listening on
 # loopback only, on a free port, its objects in a temporary folder.
 #
-#   s3rver_server.sh install FOLDER  install s3rver into FOLDER with npm, at the
-#                                    versions tests/integration/s3rver_package
-#                                    pins (npm's cache there too); nothing to
-#                                    do when they are there already
-#   s3rver_server.sh start           start it (stopping a left-over one first)
-#   s3rver_server.sh stop            stop it and remove its folder
-#   s3rver_server.sh env             print the variables the tests read
-#   s3rver_server.sh run -- CMD...   run CMD with those variables set
+#   s3rver_server.sh install [FOLDER]  install s3rver into FOLDER (default:
+#                                      test-servers/s3rver of the checkout)
+#                                      with npm, at the versions
+#                                      tests/integration/s3rver_package pins
+#                                      (npm's cache there too); nothing to do
+#                                      when they are there already
+#   s3rver_server.sh start             start it (stopping a left-over one first)
+#   s3rver_server.sh stop              stop it and remove its folder
+#   s3rver_server.sh env               print the variables the tests read
+#   s3rver_server.sh run -- CMD...     run CMD with those variables set
 #
 # Settings (environment):
-#   CORVANTIS_TEST_S3RVER_HOME   the folder it was installed into
+#   CORVANTIS_TEST_S3RVER_HOME   the folder it was installed into (default:
+#                                test-servers/s3rver of the checkout, which
+#                                every build folder's tests use)
 #   CORVANTIS_TEST_S3RVER_STATE  file that remembers its folder, port and
 #                                process (default: one per user under TMPDIR)
 #   CORVANTIS_TEST_TIME_FACTOR   a whole number that stretches the start's
@@ -27,7 +31,11 @@ set -euo pipefail
 source "$(dirname "$0")/local_server_steps.sh"
 
 VERSION="3.7.1"
-HOME_FOLDER="${CORVANTIS_TEST_S3RVER_HOME:-}"
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+# One installation for the checkout, outside every build folder, so that a
+# build folder made later (build-sanitize/, say) finds it too.
+DEFAULT_HOME="$ROOT/test-servers/s3rver"
+HOME_FOLDER="${CORVANTIS_TEST_S3RVER_HOME:-$DEFAULT_HOME}"
 STATE="${CORVANTIS_TEST_S3RVER_STATE:-${TMPDIR:-/tmp}/corvantis-s3rver-$(id -u).state}"
 KEY="S3RVER"
 SECRET="S3RVER"
@@ -35,7 +43,7 @@ SECRET="S3RVER"
 log() { echo "s3rver_server: $*" >&2; }
 
 # The package file and lock that pin s3rver and everything it needs.
-PACKAGE_FOLDER="$(cd "$(dirname "$0")/.." && pwd)/tests/integration/s3rver_package"
+PACKAGE_FOLDER="$ROOT/tests/integration/s3rver_package"
 
 # True when the folder holds s3rver of this version, installed from this lock.
 installed_in() {
@@ -109,11 +117,11 @@ start_server() {
 
 case "${1:-}" in
   install)
-    [ $# -eq 2 ] || {
-      echo "usage: $0 install FOLDER" >&2
+    [ $# -le 2 ] || {
+      echo "usage: $0 install [FOLDER]" >&2
       exit 2
     }
-    install_s3rver "$2"
+    install_s3rver "${2:-$DEFAULT_HOME}"
     ;;
   start) start_server ;;
   stop) stop_server ;;
@@ -128,7 +136,7 @@ case "${1:-}" in
     exec_with_env "$@"
     ;;
   *)
-    echo "usage: $0 install FOLDER|start|stop|env|run -- COMMAND..." >&2
+    echo "usage: $0 install [FOLDER]|start|stop|env|run -- COMMAND..." >&2
     exit 2
     ;;
 esac

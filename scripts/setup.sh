@@ -3,7 +3,8 @@
 #   setup.sh          what building and running the program need
 #   setup.sh test     that, and what the tests need on top (GoogleTest, the
 #                     local S3 server, reference clients, tmux, ...), and
-#                     s3rver from npm into the build folder (build/s3rver)
+#                     s3rver from npm into test-servers/s3rver, which the
+#                     tests of every build folder use
 #   setup.sh [test] PACKAGE...   also the packages named (tools of one script)
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
@@ -56,12 +57,11 @@ for p in "${wanted[@]}"; do
   fi
 done
 
-# s3rver, from npm, into the build folder (nothing to do when it is there).
+# s3rver, from npm, into its folder of the checkout (nothing to do when it is
+# there).
 install_npm_packages() {
   [ -n "$test_setup" ] || return 0
-  local root
-  root="$(cd "$(dirname "$0")/.." && pwd)"
-  bash "$root/scripts/s3rver_server.sh" install "$root/build/s3rver"
+  bash "$(dirname "$0")/s3rver_server.sh" install
 }
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -150,6 +150,9 @@ TEST_F(HostileReplies, UnreadableBucketListIsAnError) {
            "</Buckets></ListAllMyBucketsResult>",
        "it holds more than 250000 elements and texts"},
       {std::string(kMaxTreeReplyBytes + 1, ' '), "it is larger than 16 MiB"},
+      {"<ListAllMyBucketsResult xmlns='urn:" + std::string(size_t{1} << 20, 'n') + "'>" +
+           std::string(kBucketList).substr(24),
+       "it declares a namespace longer than 1024 bytes"},
   };
   for (const auto& c : cases) {
     loopback::Server server({Fixed("200 OK", c.body)});

@@ -167,6 +167,48 @@ TEST(XmlReplyCheck, AttributeBoundCountsAttributesAndDeclarations) {
             "it holds more than 10000 attributes and namespace declarations");
 }
 
+// A namespace as long as the bound (as written) is declared and read like
+// any other, and one past it is refused before the tag that declares it is
+// read, in document order with the other faults: the parser joins it to
+// every name in it and copies it for each attribute in it. Its bytes
+// anywhere else (a text, a comment, a section, an instruction, another
+// attribute) declare nothing.
+TEST(XmlReplyCheck, NamespaceLengthIsBounded) {
+  const std::string at_bound = "urn:" + std::string(kMaxReplyNamespaceBytes - 4, 'n');
+  const std::string other = "urn:" + std::string(kMaxReplyNamespaceBytes - 4, 'o');
+  const std::string past = at_bound + "n";
+  std::string prefixed;
+  for (int i = 0; i < 1000; ++i) prefixed += " p:a" + std::to_string(i) + "=''";
+  const struct {
+    std::string text;
+    ReplyFault fault;
+  } cases[] = {
+      {"<r xmlns='" + at_bound + "'><a>1</a></r>", ReplyFault::kNone},
+      {"<r xmlns = \"" + at_bound + "\" xmlns:p='" + at_bound + "'><p:a" + prefixed +
+           ">1</p:a></r>",
+       ReplyFault::kNone},
+      {"<r a='" + past + "' xmlnsx='" + past + "'><!-- xmlns='" + past +
+           "' --><![CDATA[<a xmlns='" + past + "'>]]><?p <a xmlns='" + past + "'>?>xmlns='" + past +
+           "'</r>",
+       ReplyFault::kNone},
+      {"<r xmlns='" + past + "'><a>1</a></r>", ReplyFault::kLongNamespace},
+      {"<r xmlns:p\n=\n\"" + past + "\"" + prefixed + "/>", ReplyFault::kLongNamespace},
+      {"<r><a/><a b='>' xmlns:q='" + past + "'/></r>", ReplyFault::kLongNamespace},
+      {"<r xmlns='" + Repeated("&#110;", 200) + "'/>", ReplyFault::kLongNamespace},
+      {"<r><a></b><c xmlns='" + past + "'/></r>", ReplyFault::kMalformed},
+      {"<r xmlns='" + at_bound + "'><a xmlns='" + other + "'>1</a></r>",
+       ReplyFault::kForeignNamespace},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckXmlReply(c.text), c.fault) << c.text.substr(0, 120);
+  }
+  XmlTree tree;
+  ASSERT_TRUE(ParseXmlTree(cases[0].text, tree));
+  EXPECT_EQ(XmlText(tree, "r.a"), "1");
+  EXPECT_EQ(ReplyFaultText(ReplyFault::kLongNamespace),
+            "it declares a namespace longer than 1024 bytes");
+}
+
 // Markup and texts read as written however they are given to the parser:
 // whole, or (after markup crowded with "=", as a tag of many attributes is)
 // in pieces shorter than a long key, attribute value, comment, CDATA
