@@ -47,3 +47,17 @@ std::string StampRefusalWarning(const std::string& endpoint, const std::string& 
          parts_etag + "'." +
          (none_further ? " No further file of this put is copied onto itself." : "");
 }
+
+bool StartAclReadRefused(const AWS_RESULT_DATA& result) {
+  return result.status_code >= 400 && !result.IsTransportError() && !result.HasInternalError();
+}
+
+std::string StartAclUnreadWarning(const std::string& bucket, const std::string& key,
+                                  const std::string& parts_etag, const AWS_RESULT_DATA& result) {
+  return "WARNING - The ACL of " + bucket + "/" + key +
+         " could not be read (the service answered " + ReplyNamed(result) +
+         "), so it was not copied onto itself, which would have taken off the ACL its upload's "
+         "start gave it: its ETag was not re-hashed: it is stored whole and keeps the ETag of its "
+         "parts '" +
+         parts_etag + "'.";
+}

@@ -42,3 +42,15 @@ class StampCopyRefusals {
 std::string StampRefusalWarning(const std::string& endpoint, const std::string& bucket,
                                 const std::string& key, const std::string& parts_etag,
                                 const AWS_RESULT_DATA& result, bool none_further);
+
+// Whether the service answered the read of a continued upload's ACL with an
+// error of its own (moto, for one, fails to read the ACL of an object made
+// from an upload started without one). The object is the checked upload;
+// a copy onto itself that could not carry the ACL the upload's start gave it
+// would take that ACL off, so it is not made, and the file is stored whole.
+// A read that got no reply stays the file's error.
+bool StartAclReadRefused(const AWS_RESULT_DATA& result);
+
+// The warning for such an object, bucket/key, which keeps `parts_etag`.
+std::string StartAclUnreadWarning(const std::string& bucket, const std::string& key,
+                                  const std::string& parts_etag, const AWS_RESULT_DATA& result);

@@ -261,6 +261,11 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   if (!ReadUploadedObject(job, uploaded, checked, connection, current)) return false;
   if (job.Acl.origin == JobAcl::Origin::kStartedUnread && !client.IsBackblazeEndPoint() &&
       !ReadStartedUploadAcl(job, connection, result)) {
+    if (StartAclReadRefused(result)) {
+      Warn(StartAclUnreadWarning(job.Bucket, job.Key, current.ETag, result));
+      result.Reset();
+      return true;
+    }
     ReportRecalculationError(job, result, CopyMade::kNo, AWS_S3_Object());
     return false;
   }

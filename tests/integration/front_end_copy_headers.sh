@@ -16,12 +16,7 @@ corvantis="$(realpath "$1")"
 source "$here/program_runner.sh"
 source "$here/front_ends.sh"
 
-work="$(mktemp -d)"
-finish() {
-  stop_front_end
-  rm -rf "$work"
-}
-trap finish EXIT
+make_front_end_work
 source "$here/s3cmd_config.sh"
 server="$CORVANTIS_TEST_S3_ENDPOINT"
 bucket=corv-fe-copyheaders

@@ -17,12 +17,7 @@ case_file="$3"
 source "$here/program_runner.sh"
 source "$here/front_ends.sh"
 
-work="$(mktemp -d)"
-finish() {
-  stop_front_end
-  rm -rf "$work"
-}
-trap finish EXIT
+make_front_end_work
 
 start_front_end "$kind" "$work" "$CORVANTIS_TEST_S3_ENDPOINT"
 url="$front_end_protocol://$front_end_endpoint"

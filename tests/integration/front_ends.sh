@@ -14,7 +14,9 @@
 # its configuration, certificate, storage, pid and logs in FOLDER (which must
 # exist), in front of UPSTREAM (HOST:PORT); it sets front_end_endpoint
 # (127.0.0.1:PORT), front_end_protocol (http or https) and front_end_pid.
-# stop_front_end stops it. Needs fail() and $time_factor (program_runner.sh).
+# stop_front_end stops it. make_front_end_work sets work to a new folder,
+# removed with the front end stopped when the script exits. Needs fail() and
+# $time_factor (program_runner.sh).
 # Neither reaches the internet: no ACME, no automatic HTTPS, no admin
 # endpoint.
 
@@ -172,4 +174,9 @@ stop_front_end() {
   kill "$front_end_pid" 2>/dev/null || true
   wait "$front_end_pid" 2>/dev/null || true
   front_end_pid=""
+}
+
+make_front_end_work() {
+  work="$(mktemp -d)"
+  trap 'stop_front_end; rm -rf "$work"' EXIT
 }

@@ -75,12 +75,14 @@ def uploads(bucket):
                   for upload in s3.list_multipart_uploads(Bucket=bucket).get("Uploads", []))
 
 
-def start_upload(bucket, key, path, part_size):
+def start_upload(bucket, key, path, part_size, acl=None):
     """An unfinished upload of the file to the key, holding its first part,
-    as a put stopped after that part leaves it. It names a canned ACL: moto
-    gives an object completed from an upload started without one no ACL at
-    all, and answers every later read of that ACL with a 500."""
-    upload_id = s3.create_multipart_upload(Bucket=bucket, Key=key, ACL="private")["UploadId"]
+    as a put stopped after that part leaves it, started with the canned ACL
+    given or, as the program's own puts start, with none (moto gives an
+    object completed from such an upload no ACL at all, and answers every
+    later read of that ACL with a 500)."""
+    extra = {"ACL": acl} if acl else {}
+    upload_id = s3.create_multipart_upload(Bucket=bucket, Key=key, **extra)["UploadId"]
     with open(path, "rb") as handle:
         s3.upload_part(Bucket=bucket, Key=key, UploadId=upload_id, PartNumber=1,
                        Body=handle.read(part_size))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "unit/commands/command_on_loopback.hpp"
 #include "unit/s3client/acl_put_back_replies.hpp"
@@ -513,5 +514,47 @@ TEST(PutKeptMultipart, AnEmptyKeptValueSurvivesTheCopiesOntoItself) {
     std::vector<std::string> lines = SettingHeaderLines(requests[index]);
     std::erase(lines, "Content-Type: text/plain");
     EXPECT_EQ(lines, kept) << Sent(requests)[index];
+  }
+}
+
+// A continued upload whose ACL the service will not give (moto fails to
+// read the ACL of an object made from an upload started without one) is not
+// copied onto itself, which would take that ACL off: the checked upload is
+// stored whole with a warning, and -move deletes the file. A read that got
+// no reply at all stays the file's error.
+TEST(PutKeptMultipart, AContinuedUploadWhoseAclIsRefusedIsStoredWhole) {
+  const std::string stored =
+      "), so it was not copied onto itself, which would have taken off "
+      "the ACL its upload's start gave it: its ETag was not re-hashed: it "
+      "is stored whole and keeps the ETag of its parts '" +
+      kObjectETag + "'.\n";
+  const struct {
+    const char* what;
+    loopback::Reply acl;
+    int status;
+    std::string printed;
+  } rows[] = {
+      {"moto's failure", Fixed("500 INTERNAL SERVER ERROR", "<!doctype html><title>500</title>"), 0,
+       "WARNING - The ACL of b/d/a.txt could not be read (the service answered 500" + stored},
+      {"refused", Fixed("403 Forbidden", "<Error><Code>AccessDenied</Code></Error>"), 0,
+       "WARNING - The ACL of b/d/a.txt could not be read (the service answered 403 AccessDenied" +
+           stored},
+      {"no reply", loopback::Cut(Fixed("200 OK"), 0), 1,
+       "Error recalculating MD5 for file : d/a.txt\nb/d/a.txt: com_err:52 - Empty reply from "
+       "server\n"},
+  };
+  for (const auto& row : rows) {
+    test_support::TempHome home;
+    put_run::LocalFiles local({{"a.txt", kBytes}});
+    loopback::Server server({Fixed("200 OK", Uploads(kEarlierUpload)), Fixed("404 Not Found"),
+                             multipart_replies::EarlierUploadsPart(), Completed(),
+                             Head(kBytes.size(), kObjectETag), row.acl},
+                            Fixed("500 Script Ended"));
+    const test_support::ProgramRun run =
+        put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul -move");
+    EXPECT_EQ(run.exit_code, row.status) << row.what << "\n" << run.output;
+    EXPECT_NE(run.output.find(row.printed), std::string::npos) << row.what << "\n" << run.output;
+    EXPECT_EQ(std::filesystem::exists(local.Path("a.txt")), row.status != 0) << row.what;
+    EXPECT_EQ(Sent(server).back(), "GET " + kKey + "?acl") << row.what << "\n" << run.output;
   }
 }
