@@ -23,7 +23,6 @@
 #include "upload/acl_put_back_text.hpp"
 #include "upload/made_object_head.hpp"
 #include "upload/recalculation_stamp.hpp"
-#include "upload/stamp_refusal.hpp"
 #include "upload/tuning_value_advice.hpp"
 #include "upload/upload_reports.hpp"
 #include "upload/upload_status.hpp"

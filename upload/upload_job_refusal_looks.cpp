@@ -118,16 +118,16 @@ void CUploadJobCompleter::ReportLookFailure(UPLOAD_THREAD_PARMS& job,
   AWS_S3_Object rewritten;
   std::string text = StoredUploadLookText(failed, ObjectOf(job), look, uploaded);
   if (look.shows == KeyShows::kNothing) made = CopyMade::kGone;
-  if (look.shows == KeyShows::kOther) {
-    made = CopyMade::kOtherObject;
-    // Carrying this put's stamp, it is another writer's object that the
-    // refused copy rewrote all the same.
-    const std::string stamped =
-        StampedOtherObjectText(job.Bucket, job.Key, look.object, stamp, uploaded);
-    if (!stamped.empty()) {
-      text = stamped;
-      rewritten = look.object;
-    }
+  if (look.shows == KeyShows::kOther) made = CopyMade::kOtherObject;
+  // Carrying this put's stamp, it is another writer's object that the
+  // refused copy rewrote all the same (no stamp: no copy was sent).
+  const std::string stamped =
+      look.shows == KeyShows::kOther && !stamp.empty()
+          ? StampedOtherObjectText(job.Bucket, job.Key, look.object, stamp, uploaded)
+          : std::string();
+  if (!stamped.empty()) {
+    text = stamped;
+    rewritten = look.object;
   }
   result.AppendExtraInfo(text);
   ReportRecalculationError(job, result, made, rewritten);
