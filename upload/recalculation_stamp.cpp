@@ -3,6 +3,7 @@
 #include "s3client/aws_client.hpp"
 #include "upload/made_object_head.hpp"
 #include "upload/metadata_removal_line.hpp"
+#include "upload/stored_upload_look.hpp"
 
 namespace {
 
@@ -84,13 +85,39 @@ StampLeft StampLeftAfter(AWS& client, const std::string& bucket, const std::stri
   const std::string etag = stamped.etag;
   const std::string failure =
       removal.failed_request + " failed (" + removal.result.GetErrorText() + ")";
-  AWS_RESULT_DATA& read_back = left.result;
+  // Refused for its condition over the stamped object: the look after that
+  // refusal showed its ETag, and is the read-back.
+  if (removal.result.refused_unchanged) {
+    left.warnings.push_back("WARNING - " + object + " is stored whole, but it may still carry " +
+                            StampMeaning(etag) + " " + failure + ". " +
+                            RemovalAdvice(bucket, key, false));
+    return left;
+  }
+  AWS_RESULT_DATA read_back;
   const AWS_S3_Object now = HeadMadeObject(client, bucket, key, read_back, connection);
   if (read_back.RequestFailure()) {
-    left.warnings.push_back("WARNING - " + object + " is stored whole, but it may still carry " +
-                            StampMeaning(etag) + " " + failure +
-                            ", and the object could not be read back (" + read_back.GetErrorText() +
-                            "). " + RemovalAdvice(bucket, key, false));
+    StoredUploadLook look;
+    look.shows = FailedLookShows(read_back);
+    look.result = read_back;
+    left.gone = look.shows == KeyShows::kNothing;
+    left.unread = !left.gone;
+    left.result = removal.result;
+    left.result.key_just_made = true;
+    const std::string failed =
+        removal.stamped_seen
+            ? "The copy of " + object + " onto itself that was to take off " + kMd5RecalcMetadata
+            : "The HEAD request that reads " + object + " before the copy that takes off " +
+                  kMd5RecalcMetadata;
+    left.result.AppendExtraInfo(StoredUploadLookText(failed, object, look, stamped));
+    return left;
+  }
+  // Without the stamp the key holds the put's object, the copy made and only
+  // its reply lost; with it, the stamped object; else another writer's.
+  if (!ShowsMadeObject(now, stamped.size, made_etags)) {
+    left.other_object = true;
+    left.result.SetInternalError(kInternalErrorInternal,
+                                 failure + ", and the object under the key is not the uploaded " +
+                                     "file (" + DescribeUnexpectedObject(now, stamped) + ").");
     return left;
   }
   if (CarriesStamp(now.headers, stamp)) {
@@ -99,17 +126,6 @@ StampLeft StampLeftAfter(AWS& client, const std::string& bucket, const std::stri
     left.warnings.push_back("WARNING - " + object + " is stored whole, but it still carries " +
                             StampMeaning(etag) + " " + failure + ". " +
                             RemovalAdvice(bucket, key, true));
-    return left;
-  }
-  // Without the stamp the key holds the put's object, the copy made and only
-  // its reply lost, or another writer's.
-  if (!ShowsMadeObject(now, stamped.size, made_etags)) {
-    left.other_object = true;
-    read_back.SetInternalError(kInternalErrorInternal,
-                               removal.failed_request + " failed (" +
-                                   removal.result.GetErrorText() +
-                                   "), and the object under the key is not the uploaded file (" +
-                                   DescribeUnexpectedObject(now, stamped) + ").");
   }
   return left;
 }

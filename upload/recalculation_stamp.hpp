@@ -52,17 +52,21 @@ StampRemoval RemoveRecalculationStamp(AWS& client, const std::string& bucket,
                                       HttpHandle* connection);
 
 // What a removal that did not take the stamp off (not Removed()) leaves
-// under the key, read back: the
-// warnings that say so (the stamp still on it, read back from the object;
-// `stamp` is the value the stamping copy gave; or not known to be off, with
-// the command line that takes it off), or another writer's object found by
-// that read-back (`made_etags`: the ETags the put's own object may show),
-// with the result that says what it is.
+// under the key, read back (or as the look after a refusal for its
+// condition showed it): the warnings that say so (the stamp still on it,
+// read back from the object; `stamp` is the value the stamping copy gave; or
+// not known to be off, with the command line that takes it off); or the
+// file's error, with the result that says it, when the read-back did not
+// show the put's object (`made_etags`: the ETags it may show): another
+// writer's object, none, or a read-back that failed, after which nothing
+// is known of the key.
 struct StampLeft {
   std::vector<std::string> warnings;
   // The read-back showed the stamped object (the stamp, its size and ETag).
   bool stamped_seen = false;
   bool other_object = false;
+  bool gone = false;    // no object under the key
+  bool unread = false;  // the read-back failed
   AWS_RESULT_DATA result;
 };
 StampLeft StampLeftAfter(AWS& client, const std::string& bucket, const std::string& key,

@@ -23,7 +23,6 @@
 #include "upload/acl_put_back_text.hpp"
 #include "upload/made_object_head.hpp"
 #include "upload/recalculation_stamp.hpp"
-#include "upload/stamp_refusal.hpp"
 #include "upload/tuning_value_advice.hpp"
 #include "upload/upload_reports.hpp"
 #include "upload/upload_status.hpp"
@@ -172,27 +171,6 @@ bool CUploadJobCompleter::ReadStartedUploadAcl(UPLOAD_THREAD_PARMS& job, HttpHan
   return true;
 }
 
-// After a copy onto itself whose reply told nothing (none came, or one that
-// could not be read): the object says whether the copy was made, by the
-// stamp it carries, and whether it is still the uploaded one.
-CUploadJobCompleter::CopyReadBack CUploadJobCompleter::StampedCopyReadBack(
-    const UPLOAD_THREAD_PARMS& job, const std::string& stamp, const ObjectExpectation& uploaded,
-    HttpHandle* connection) {
-  CopyReadBack read;
-  AWS_RESULT_DATA head;
-  AWS_S3_Object now = HeadMadeObject(context_.client, job.Bucket, job.Key, head, connection);
-  if (head.RequestFailure()) return read;
-  if (CarriesStamp(now.headers, stamp)) {
-    read.made = CopyMade::kYes;
-    now.Key = job.Key;
-    now.Bucket = job.Bucket;
-    read.copy = now;
-    return read;
-  }
-  read.made = IsExpectedObject(now, uploaded, head) ? CopyMade::kNo : CopyMade::kOtherObject;
-  return read;
-}
-
 // What a failed copy onto itself leaves the object holding of the ACL to
 // put back. An object made without that ACL holds its owner's grants only
 // whatever came of the copy; a continued upload's object holds the ACL it
@@ -204,6 +182,10 @@ void CUploadJobCompleter::NoteCopyOutcome(JobAcl& acl, CopyMade made) {
   }
   if (made == CopyMade::kUnread) {
     acl.held = JobAcl::Held::kUnread;
+    return;
+  }
+  if (made == CopyMade::kGone) {
+    acl.held = JobAcl::Held::kGone;
     return;
   }
   if (acl.origin != JobAcl::Origin::kStartedUpload) return;
@@ -261,11 +243,7 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   if (!ReadUploadedObject(job, uploaded, checked, connection, current)) return false;
   if (job.Acl.origin == JobAcl::Origin::kStartedUnread && !client.IsBackblazeEndPoint() &&
       !ReadStartedUploadAcl(job, connection, result)) {
-    if (StartAclReadRefused(result)) {
-      Warn(StartAclUnreadWarning(job.Bucket, job.Key, current.ETag, result));
-      result.Reset();
-      return true;
-    }
+    if (AnsweredWithError(result)) return StoredAfterUnreadStartAcl(job, uploaded, connection);
     ReportRecalculationError(job, result, CopyMade::kNo, AWS_S3_Object());
     return false;
   }
@@ -274,39 +252,13 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   AWS_S3_Object copy =
       client.SetObjectMetadata(job.Bucket, job.Key, list, false, false, result, connection, nullptr,
                                &current, CopyAclOf(job), &read);
-  // Another writer's object took the key before the copy: it was not copied
-  // (the service refused it), or the copy says that it took that object.
-  if (result.other_object) {
-    ReportRecalculationError(job, result, CopyMade::kOtherObject, copy);
-    return false;
-  }
-  // Refused, the copy was not made: the object is the checked upload, which
-  // keeps its ETag of parts.
-  if (StampCopyRefused(result)) {
-    Warn(StampRefusalWarning(client.GetEndPoint(), job.Bucket, job.Key, current.ETag, result,
-                             context_.stamp_refusals.Note(job.Acl.origin)));
-    NoteStampCopyRefused(job.Acl);
-    result.Reset();
-    return true;
-  }
-  // Refused, and the object could not be read after: nothing more is sent.
-  if (result.refused_unread) {
-    ReportRecalculationError(job, result, CopyMade::kUnread, AWS_S3_Object());
-    return false;
-  }
-  if (result.RequestFailure()) {
-    CopyMade made = CopyMade::kNo;
-    if (result.MayHaveBeenCarriedOut()) {
-      CopyReadBack read = StampedCopyReadBack(job, stamp, uploaded, connection);
-      made = read.made;
-      copy = read.copy;
-      if (made == CopyMade::kYes) result.Reset();
-    }
-    if (result.RequestFailure()) {
-      ReportRecalculationError(job, result, made, copy);
-      return false;
-    }
-  }
+  // A look after the copy judges what it finds as a copy of the object read.
+  CopySourceRead looked = read;
+  NoteSourceHead(looked, current);
+  const AfterCopy after =
+      JudgeStampCopy(job, stamp, uploaded, looked, current.ETag, connection, copy);
+  if (after != AfterCopy::kCopyMade) return after == AfterCopy::kStored;
+  context_.stamp_refusals.NoteMade(job.Acl.origin);
   NoteCopyOutcome(job.Acl, CopyMade::kYes);
   // The stamp says that the ETag is the MD5 of the object's bytes: only the
   // file can tell (an ETag of parts never is; an encrypted object's need not be).
@@ -363,6 +315,16 @@ bool CUploadJobCompleter::TakeStampOff(UPLOAD_THREAD_PARMS& job, const std::stri
   }
   if (left.other_object) {
     ReportRecalculationError(job, left.result, CopyMade::kOtherObject, AWS_S3_Object());
+    return false;
+  }
+  // Nothing is known of the key after a read-back that failed: the stamp
+  // may still be on the object, if it is still the uploaded file.
+  if (left.gone || left.unread) {
+    AWS_S3_Object stamped_copy;
+    stamped_copy.Key = job.Key;
+    stamped_copy.ETag = copied_etag;
+    ReportRecalculationError(job, left.result, left.gone ? CopyMade::kGone : CopyMade::kUnread,
+                             stamped_copy);
     return false;
   }
   // The object is stored whole whatever came of the removal: what it still
@@ -422,11 +384,14 @@ void CUploadJobCompleter::ReportRecalculationError(UPLOAD_THREAD_PARMS& job, AWS
   // The ACL to put back after the copies never goes on: the error says what
   // the object holds instead.
   NoteCopyOutcome(job.Acl, made);
+  // With nothing under the key, the error says what was found.
   const std::string acl_text = AclNotPutBackText(
       job.Bucket, job.Key, job.Acl,
-      "it was not put back, as the copy onto itself that follows the upload failed");
+      made == CopyMade::kGone
+          ? std::string()
+          : "it was not put back, as the copy onto itself that follows the upload failed");
   if (!acl_text.empty()) result.AppendExtraInfo(acl_text);
-  if (made == CopyMade::kOtherObject && context_.settings.move) {
+  if ((made == CopyMade::kOtherObject || made == CopyMade::kGone) && context_.settings.move) {
     result.AppendExtraInfo("The local file is kept (-move).");
   }
   // A copy that was made, or may have been, can have left a stamp that says

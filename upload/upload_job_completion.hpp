@@ -6,6 +6,7 @@
 #include "s3client/s3_object.hpp"
 #include "upload/multipart_upload_manager.hpp"
 #include "upload/recalculation_stamp.hpp"
+#include "upload/stored_upload_look.hpp"
 #include "upload/upload_phase.hpp"
 #include "upload/upload_thread_parms.hpp"
 
@@ -27,16 +28,14 @@ class CUploadJobCompleter {
     bool success = false;
   };
   // Whether a copy of the object onto itself was made; kOtherObject: the
-  // key holds another object than the upload made; kUnread: the copy was
-  // refused for its condition and the object could not be read after, so
-  // that what the key holds is not known.
-  enum class CopyMade { kYes, kNo, kMaybe, kOtherObject, kUnread };
-  // What the object showed after a copy whose reply told nothing (kMaybe
-  // when it could not be read), and the copy's record when it was made.
-  struct CopyReadBack {
-    CopyMade made = CopyMade::kMaybe;
-    AWS_S3_Object copy;
-  };
+  // key holds another object than the upload made; kGone: it holds none;
+  // kUnread: the copy (or a request before it) was refused and the object
+  // could not be read after, so that what the key holds is not known.
+  enum class CopyMade { kYes, kNo, kMaybe, kOtherObject, kGone, kUnread };
+  // What came of the stamping copy: the upload stored whole without it
+  // (the file counts), the copy made (the put goes on from it), or the
+  // file's error, reported.
+  enum class AfterCopy { kStored, kCopyMade, kFileError };
 
   void CompletePartFailure(UPLOAD_THREAD_PARMS& job);
   void CompletePartSuccess(UPLOAD_THREAD_PARMS& job, Outcome& outcome);
@@ -61,8 +60,29 @@ class CUploadJobCompleter {
   bool ReadUploadedObject(UPLOAD_THREAD_PARMS& job, const ObjectExpectation& uploaded,
                           const std::optional<AWS_S3_Object>& checked, HttpHandle* connection,
                           AWS_S3_Object& current);
-  CopyReadBack StampedCopyReadBack(const UPLOAD_THREAD_PARMS& job, const std::string& stamp,
-                                   const ObjectExpectation& uploaded, HttpHandle* connection);
+  // After the read of a continued upload's ACL was answered with an error
+  // (the result): one HEAD decides whether the upload is stored.
+  bool StoredAfterUnreadStartAcl(UPLOAD_THREAD_PARMS& job, const ObjectExpectation& uploaded,
+                                 HttpHandle* connection);
+  // After the stamping copy (which carried `stamp`; its result the job's):
+  // every failure ends in one read of the key, the look after a 412 or a
+  // HEAD of its own, none where the copy went through. `copy` is the copy's
+  // record, for kCopyMade the one made. read: what a copy of the upload can
+  // show; parts_etag: the ETag the upload was checked with.
+  AfterCopy JudgeStampCopy(UPLOAD_THREAD_PARMS& job, const std::string& stamp,
+                           const ObjectExpectation& uploaded, const CopySourceRead& read,
+                           const std::string& parts_etag, HttpHandle* connection,
+                           AWS_S3_Object& copy);
+  // The same by a HEAD of its own, after an answer with an error that no
+  // look has judged yet or a failure that may have left the copy made.
+  AfterCopy JudgeStampCopyLook(UPLOAD_THREAD_PARMS& job, const std::string& stamp,
+                               const ObjectExpectation& uploaded, const CopySourceRead& read,
+                               HttpHandle* connection, AWS_S3_Object& copy);
+  // The file's error after a look that did not show the upload: `refusal`
+  // is the refused request's result, `failed` names that request.
+  void ReportLookFailure(UPLOAD_THREAD_PARMS& job, const AWS_RESULT_DATA& refusal,
+                         const std::string& failed, const StoredUploadLook& look,
+                         const ObjectExpectation& uploaded, const std::string& stamp);
   static void NoteCopyOutcome(JobAcl& acl, CopyMade made);
   // After a copy whose ETag is not the file's MD5: takes the stamp (of that
   // value) off again and says why, once per service for one that keeps ETags

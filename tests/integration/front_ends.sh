@@ -6,6 +6,9 @@
 #           every header name is written as Go writes it ("Etag",
 #           "X-Amz-Meta-Color");
 #   nginx   nginx over plain HTTP adding X-Frame-Options to every reply;
+#   nginx-copy-refused  the same, answering every request that carries
+#           x-amz-copy-source with its own 403 page (return 403), as a
+#           gateway or a policy refusing every copy does;
 #   haproxy HAProxy over plain HTTP refusing every request that carries
 #           x-amz-copy-if-match with its own error page (400), as a front
 #           end that lets through only the headers it knows does; it logs
@@ -58,11 +61,12 @@ EOF
 }
 
 write_nginx_config() {
-  local folder="$1" port="$2" upstream="$3" user=""
+  local folder="$1" port="$2" upstream="$3" refuse_copies="${4:-}" user="" copies=""
   # Started as root, the workers would take another account, which may not
   # reach the folder.
   [ "$(id -u)" -ne 0 ] || user="user root $(id -gn);"
   mkdir -p "$folder/logs" "$folder/temp"
+  [ -z "$refuse_copies" ] || copies='if ($http_x_amz_copy_source) { return 403; }'
   # The Host header goes on as the client sent it (it is signed), the body
   # of a part of 5 MB is no exception, and the server gets HTTP/1.1.
   cat >"$folder/nginx.conf" <<EOF
@@ -85,6 +89,7 @@ http {
   server {
     listen 127.0.0.1:$port;
     location / {
+      $copies
       proxy_pass http://$upstream;
       proxy_http_version 1.1;
       proxy_set_header Host \$http_host;
@@ -127,8 +132,8 @@ try_front_end() {
         caddy run --config "$folder/Caddyfile" --adapter caddyfile >>"$folder/run.log" 2>&1 &
       front_end_protocol=https
       ;;
-    nginx)
-      write_nginx_config "$folder" "$port" "$upstream"
+    nginx | nginx-copy-refused)
+      write_nginx_config "$folder" "$port" "$upstream" "${kind#nginx}"
       nginx -p "$folder" -c "$folder/nginx.conf" -e "$folder/logs/error.log" \
         >>"$folder/run.log" 2>&1 &
       front_end_protocol=http
@@ -162,7 +167,8 @@ try_front_end() {
 
 start_front_end() {
   local kind="$1" folder="$2" upstream="$3" try
-  command -v "$kind" >/dev/null || fail "$kind is not installed (scripts/setup.sh test installs it)"
+  command -v "${kind%%-*}" >/dev/null ||
+    fail "${kind%%-*} is not installed (scripts/setup.sh test installs it)"
   for try in 1 2 3 4 5; do
     try_front_end "$kind" "$folder" "$(free_port)" "$upstream" && return 0
   done

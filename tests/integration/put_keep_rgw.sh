@@ -30,7 +30,7 @@
 # "kill/multipart-copy1-made" one of them. The cases: reader, sent/single,
 # sent/multipart, sent/copy, kill/REQUEST-made, kill/REQUEST-unmade,
 # fail/REQUEST, putback/CASE (single, multipart, copy-failed, reply-lost,
-# started-refused),
+# started-refused, started-gone, started-taken),
 # foreign-upload/FORM (plain, keep), stamp-line/WHERE (top, folder,
 # other-bucket), acl-disabled/COMMAND (relay, setmeta, single, multipart,
 # copy, resume), others-object/COMMAND (single, multipart, setmeta,
@@ -820,9 +820,9 @@ case_putback_whole() {
   expect_writable_by_other "$key"
 }
 
-# The put-back never runs: the copy onto itself after a completion failed,
-# or the single upload's reply never came. The file's error names the ACL
-# the object should hold, and the object holds its owner's grants only.
+# The copy onto itself after a completion fails on the service's side, and
+# the HEAD after it shows the upload: stored whole, the ACL put back as after
+# any upload, and the put warns.
 case_putback_copy_failed() {
   local key=pb-copy/two.bin
   make_writable_by_other "$key"
@@ -831,11 +831,15 @@ case_putback_copy_failed() {
   use_relay "${rule_args[@]}"
   run "$through_relay" "put $work/two.bin $bucket/pb-copy/ $typed -mul"
   expect_rule_applied
-  expect_status 1
-  expect_line "$bucket/$key $putback_note, and it was not put back, as the copy onto itself that follows the upload failed. The ACL it had: "
-  expect_line "<ID>$other_id</ID><DisplayName>Corvantis Test Other</DisplayName></Grantee><Permission>WRITE</Permission>"
-  expect_private "$key"
+  expect_status 0
+  expect_line "WARNING - The copy of $bucket/$key onto itself was answered 500 InternalError and not made, so its ETag was not re-hashed: it is stored whole and keeps the ETag of its parts"
+  expect_line "Re-applying original ACL ..."
+  expect_kept "$key=$work/two.bin"
+  expect_writable_by_other "$key"
 }
+# The put-back never runs: the single upload's reply never came. The file's
+# error names the ACL the object should hold, and the object holds its
+# owner's grants only.
 case_putback_reply_lost() {
   local key=pb-lost/one.txt
   make_writable_by_other "$key"
@@ -853,32 +857,87 @@ case_putback_reply_lost() {
   expect_private "$key"
 }
 
-# An upload another command started with public-read-write, its first part
-# sent, is continued by a put without -keep: the ACL its start gave it
-# (WRITE for all users) cannot go with the copies onto itself, so it is read
-# before them and put back after. The copy refused, no copy was made: the
-# object keeps that ACL, and the error says so, claiming no owner-only ACL.
-case_putback_started_refused() {
-  local key=pb-started/two.bin id
+# An upload of KEY another command started with public-read-write, its
+# first part sent.
+#   start_continued_upload KEY
+start_continued_upload() {
+  local key="$1" id
   id="$(s3api POST "/$bucket/$(key_path "$key")?uploads=" -H "x-amz-acl: public-read-write" |
     sed -n 's:.*<UploadId>\([^<]*\)</UploadId>.*:\1:p')" || true
   [ -n "$id" ] || fail "starting the upload of $key"
   head -c 5242880 "$work/two.bin" >"$work/first-part"
   s3api PUT "/$bucket/$(key_path "$key")?partNumber=1&uploadId=$(query_value "$id")" \
     -T "$work/first-part" >/dev/null || fail "sending the first part of $key"
+}
+
+# Such an upload is continued by a put without -keep: the ACL its start gave
+# it (WRITE for all users) cannot go with the copies onto itself, so it is
+# read before them and put back after. The copy refused, the HEAD after it
+# shows the upload: stored whole, the object keeps that ACL, nothing is put
+# back, and the put warns, claiming no owner-only ACL.
+case_putback_started_refused() {
+  local key=pb-started/two.bin
+  start_continued_upload "$key"
   read_request multipart-copy1
   rule_arguments fail:403 "$key"
   use_relay "${rule_args[@]}"
   run "$through_relay" "put $work/two.bin $bucket/pb-started/ -mul:5"
   expect_rule_applied
-  expect_status 1
+  expect_status 0
   expect_line "RESUMING    : $key"
-  expect_line "$bucket/$key keeps the ACL its upload was started with: the copy onto itself was not made."
+  expect_line "WARNING - The copy of $bucket/$key onto itself was answered 403 AccessDenied and not made, so its ETag was not re-hashed: it is stored whole and keeps the ETag of its parts"
   expect_no_line "owner's grants only"
+  [ "$(logged "$(request_of "$key" PUT '\?acl')" | wc -l)" = 0 ] || fail "an ACL was put back"
   expect_same_object "$key" "$work/two.bin"
   [ "$(anonymous_status "$key")" = 200 ] || fail "$key is no longer readable by all users"
   [ "$(acl_grants "$key")" = "$(printf '%s\n' "$owner_id FULL_CONTROL" "$all_users READ" "$all_users WRITE")" ] ||
     fail "the ACL of $key is not the one its upload was started with: $(acl_grants "$key")"
+}
+
+# Such an upload continued by put -move, its object deleted ("gone") or
+# replaced by the other user's private object ("taken") right after the
+# HEAD that checks the completion: the read of its ACL is refused (404
+# NoSuchKey, 403), and the HEAD after that shows no upload. The file's
+# error says what that HEAD showed, and the local file is kept.
+case_putback_started_lost() {
+  local key="pb-$1/two.bin" expected
+  start_continued_upload "$key"
+  let_other_write
+  mkdir -p "$work/lost-$1"
+  cp "$work/two.bin" "$work/lost-$1/two.bin"
+  if [ "$1" = gone ]; then
+    expected="The read of the ACL of $bucket/$key failed, and a HEAD request after it found no object under $bucket/$key: the uploaded file was deleted since it was made. The local file is kept (-move)."
+    cat >"$work/replace" <<HOOK
+#!/usr/bin/env bash
+curl -sS --fail --aws-sigv4 "aws:amz:us-east-1:s3" \\
+  --user "$CORVANTIS_TEST_S3_KEY:$CORVANTIS_TEST_S3_SECRET" \\
+  -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" -X DELETE "$(object_url "$key")" -o /dev/null &&
+  : >"$work/replaced"
+HOOK
+  else
+    expected="The read of the ACL of $bucket/$key failed, and $bucket/$key could not be read after it (403 - "
+    cat >"$work/replace" <<HOOK
+#!/usr/bin/env bash
+printf 'taken' | curl -sS --fail --aws-sigv4 "aws:amz:us-east-1:s3" \\
+  --user "$CORVANTIS_TEST_S3_KEY2:$CORVANTIS_TEST_S3_SECRET2" \\
+  -H "x-amz-content-sha256: UNSIGNED-PAYLOAD" -X PUT "$(object_url "$key")" \\
+  --data-binary @- -o /dev/null && : >"$work/replaced"
+HOOK
+  fi
+  chmod +x "$work/replace"
+  rm -f "$work/replaced"
+  # The second HEAD of the key: the first looks for the file before the
+  # upload.
+  use_relay --rule after --run "$work/replace" --match "$(request_of "$key" HEAD '$')" --nth 2
+  run "$through_relay" "put $work/lost-$1/two.bin $bucket/pb-$1/ -mul:5 -move"
+  expect_rule_applied
+  [ -e "$work/replaced" ] || fail "the hook did not change $key"
+  expect_status 1
+  expect_line "$expected"
+  expect_no_line "stored whole"
+  [ -f "$work/lost-$1/two.bin" ] || fail "the local file was deleted"
+  [ "$(logged "$(request_of "$key" GET '\?acl')" | wc -l)" = 1 ] || fail "the ACL was not read once"
+  [ "$(logged "$(request_of "$key" PUT '$')" | wc -l)" = 0 ] || fail "a copy was sent"
 }
 
 # --- Another account's object -------------------------------------------
@@ -1435,6 +1494,8 @@ run_case putback/multipart case_putback_whole multipart two.bin -mul
 run_case putback/copy-failed case_putback_copy_failed
 run_case putback/reply-lost case_putback_reply_lost
 run_case putback/started-refused case_putback_started_refused
+run_case putback/started-gone case_putback_started_lost gone
+run_case putback/started-taken case_putback_started_lost taken
 run_case others-object/single case_others_object single one.txt \
   "put $work/one.txt $bucket/ow-single/ -keep"
 run_case others-object/multipart case_others_object multipart two.bin \

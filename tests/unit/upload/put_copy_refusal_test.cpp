@@ -307,3 +307,204 @@ TEST(PutCopyRefusal, APlainPutNamesAnotherWritersObject) {
   };
   for (const Row& row : rows) Check(row);
 }
+
+// Whatever answered the stamping copy with an error (a policy's or a front
+// end's 403, with an S3 document or none, a 400 naming no header, a failure
+// on the service's side, 501), one HEAD of the key decides: the upload as
+// checked is stored whole, with what -keep kept put back on it and -move
+// deleting the file; an object carrying the copy's stamp with an ETag a copy
+// of the upload shows is that copy, made; anything else (none under the
+// key, a HEAD refused, another object) is the file's error, the file kept,
+// and the line says what the HEAD showed.
+TEST(PutCopyRefusal, ARefusedStampingCopyIsJudgedByOneReadOfTheKey) {
+  const Stamp stamp;
+  const loopback::Reply upload = Head(kBytes.size(), kObjectETag);
+  const loopback::Reply denied =
+      Fixed("403 Forbidden", "<Error><Code>AccessDenied</Code><Message>m</Message></Error>");
+  const std::vector<std::string> put_back = {"HEAD " + kKey, "GET /", "PUT " + kKey + "?acl"};
+  // A refusal that names no header (a front end's page) is sent again once
+  // without x-amz-copy-if-match; a 501 without each condition header.
+  const std::vector<std::string> resent_put_back = {"PUT " + kKey, "HEAD " + kKey, "GET /",
+                                                    "PUT " + kKey + "?acl"};
+  const loopback::Reply not_implemented = Fixed(
+      "501 Not Implemented", "<Error><Code>NotImplemented</Code><Message>m</Message></Error>");
+  const std::string stored =
+      " and not made, so its ETag was not re-hashed: it is stored whole and keeps the ETag of its "
+      "parts '" +
+      kObjectETag + "'.\n";
+  const std::string look_refused =
+      "403 - 403 Forbidden - Access denied or the credentials are wrong: set / load the correct "
+      "Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth'";
+  const std::string the_acl = "The ACL it had: " + acl_put_back::kKept;
+  const Row rows[] = {
+      {"403 with an empty body (a front end refusing every copy)",
+       "-keep -move",
+       upload,
+       {Fixed("403 Forbidden"), Fixed("403 Forbidden"), upload, acl_put_back::BucketList(),
+        Fixed("200 OK")},
+       resent_put_back,
+       0,
+       "WARNING - The copy of b/d/a.txt onto itself was answered 403" + stored,
+       "-retry:0"},
+      {"403 AccessDenied (a policy refusing copies)",
+       "-keep -move",
+       upload,
+       {denied, upload, acl_put_back::BucketList(), Fixed("200 OK")},
+       put_back,
+       0,
+       "WARNING - The copy of b/d/a.txt onto itself was answered 403 AccessDenied" + stored,
+       "-retry:0"},
+      {"400 InvalidRequest naming no header",
+       "-keep -move",
+       upload,
+       {Fixed("400 Bad Request",
+              "<Error><Code>InvalidRequest</Code><Message>This copy request is illegal."
+              "</Message></Error>"),
+        upload, acl_put_back::BucketList(), Fixed("200 OK")},
+       put_back,
+       0,
+       "WARNING - The copy of b/d/a.txt onto itself was answered 400 InvalidRequest" + stored,
+       "-retry:0"},
+      {"500 on the service's side",
+       "-keep -move",
+       upload,
+       {Fixed("500 Internal Server Error",
+              "<Error><Code>InternalError</Code><Message>m</Message></Error>"),
+        upload, acl_put_back::BucketList(), Fixed("200 OK")},
+       put_back,
+       0,
+       "WARNING - The copy of b/d/a.txt onto itself was answered 500 InternalError" + stored,
+       "-retry:0"},
+      {"501 NotImplemented",
+       "-keep -move",
+       upload,
+       {not_implemented, not_implemented, not_implemented, upload, acl_put_back::BucketList(),
+        Fixed("200 OK")},
+       {"PUT " + kKey, "PUT " + kKey, "HEAD " + kKey, "GET /", "PUT " + kKey + "?acl"},
+       0,
+       " does not copy b/d/a.txt onto itself (it answered 501 NotImplemented), so its ETag was not "
+       "re-hashed: it is stored whole and keeps the ETag of its parts '" +
+           kObjectETag + "'. No further file of this put is copied onto itself.\n",
+       "-retry:0"},
+      // The copy gave the object the MD5 of the file, as on AWS: re-hashed.
+      {"403, the copy carried out all the same",
+       "-keep -move",
+       upload,
+       {stamp.Recording(denied), stamp.Head(kPartETag), acl_put_back::BucketList(),
+        Fixed("200 OK")},
+       put_back,
+       0,
+       "Re-applying original ACL ...\n",
+       "-retry:0"},
+      {"403, none under the key after it",
+       "-keep -move",
+       upload,
+       {denied, Fixed("404 Not Found")},
+       {"HEAD " + kKey},
+       1,
+       " - The copy of b/d/a.txt onto itself failed, and a HEAD request after it found no object "
+       "under b/d/a.txt: the uploaded file was deleted since it was made. No object is under "
+       "b/d/a.txt now: the ACL it had, which cannot be sent with the upload (the grantee 'r,s' "
+       "cannot be written in a grant header), was not put back. " +
+           the_acl + " The local file is kept (-move).\n",
+       "-retry:0"},
+      {"403 with an empty body, the HEAD after it refused (another account's object)",
+       "-keep -move",
+       upload,
+       {Fixed("403 Forbidden"), Fixed("403 Forbidden"), Fixed("403 Forbidden")},
+       {"PUT " + kKey, "HEAD " + kKey},
+       1,
+       " - The copy of b/d/a.txt onto itself failed, and b/d/a.txt could not be read after it (" +
+           look_refused +
+           "): whether it still holds the uploaded file is not known. Whatever b/d/a.txt holds "
+           "now, the ACL it had was not put on it: that ACL cannot be sent with the upload (the "
+           "grantee 'r,s' cannot be written in a grant header), and it was not put back, as the "
+           "copy onto itself that follows the upload failed. " +
+           the_acl + "\n",
+       "-retry:0"},
+      {"403, another object after it",
+       "-keep -move",
+       upload,
+       {denied, HeadWith(16, kOtherMd5, "")},
+       {"HEAD " + kKey},
+       1,
+       " - The copy of b/d/a.txt onto itself failed, and b/d/a.txt holds another object now, not "
+       "the uploaded file (ETag '" +
+           kOtherMd5 + "', 16 bytes instead of ETag '" + kObjectETag +
+           "', 5 bytes). b/d/a.txt holds another object now, not the uploaded file: the ACL it had "
+           "was not put on it. " +
+           the_acl + " The local file is kept (-move).\n",
+       "-retry:0"},
+      {"403, another object carrying the copy's stamp (the copy rewrote it)",
+       "-move",
+       upload,
+       {stamp.Recording(denied), stamp.Head(kOtherMd5 + "-3", "", 16)},
+       {"HEAD " + kKey},
+       1,
+       " - The object under the key is not the uploaded file (ETag '" + kOtherMd5 +
+           "-3', 16 bytes instead of ETag '" + kObjectETag +
+           "', 5 bytes), and it carries the stamp x-amz-meta-corvants-md5recalc that the copy "
+           "onto itself gave: another writer's object had replaced b/d/a.txt before that copy, "
+           "which rewrote it; it is this account's now. The local file is kept (-move). b/d/a.txt "
+           "carries x-amz-meta-corvants-md5recalc, which says that its ETag is the MD5 of its "
+           "bytes: its ETag '" +
+           kOtherMd5 + "-3' is not. Remove it with: ",
+       "-retry:0"},
+  };
+  for (const Row& row : rows) Check(row);
+}
+
+// The copy that takes the stamp off again, refused: the same one read of
+// the key decides (the look after a 412 serves, with no HEAD after it).
+TEST(PutCopyRefusal, ARefusedUnstampingCopyIsJudgedByOneReadOfTheKey) {
+  const Stamp stamp;
+  const loopback::Reply upload = Head(kBytes.size(), kObjectETag);
+  const loopback::Reply stamped =
+      HeadWith(kBytes.size(), kObjectETag, kStampName + ": Tue, 02 Jan 2026 03:04:05 GMT\r\n");
+  const loopback::Reply denied =
+      Fixed("403 Forbidden", "<Error><Code>AccessDenied</Code><Message>m</Message></Error>");
+  const std::string kms_copy = "00112233445566778899aabbccddeeff";
+  const std::string unstamping =
+      "The copy of b/d/a.txt onto itself that was to take off " + kStampName + " failed, and ";
+  const std::string may_carry =
+      "b/d/a.txt may carry x-amz-meta-corvants-md5recalc, which says that its ETag is the MD5 of "
+      "its bytes: if its ETag is not, remove it with: setmeta b/d/a.txt "
+      "-meta:x-amz-meta-corvants-md5recalc\n";
+  const Row rows[] = {
+      {"refused, the HEAD after it refused (another account's object took the key)",
+       "-move",
+       upload,
+       {CopiedAs(kObjectETag), stamped, denied, Fixed("403 Forbidden")},
+       {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey},
+       1,
+       unstamping +
+           "b/d/a.txt could not be read after it (403 - 403 Forbidden - Access denied or the "
+           "credentials "
+           "are wrong: set / load the correct Access Key ID and Secret Access Key using commands "
+           "'saveauth' or 'loadauth'): whether it still holds the uploaded file is not known. " +
+           may_carry,
+       "-retry:0"},
+      {"refused, none under the key after it",
+       "-move",
+       upload,
+       {CopiedAs(kObjectETag), stamped, denied, Fixed("404 Not Found")},
+       {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey},
+       1,
+       unstamping + "a HEAD request after it found no object under b/d/a.txt: the uploaded file "
+                    "was deleted since it was made. The "
+                    "local file is kept (-move).\n",
+       "-retry:0"},
+      {"refused for its condition over the stamped object (SSE-KMS)",
+       "-keep -move",
+       HeadWith(kBytes.size(), kObjectETag, kKms),
+       {stamp.Recording(CopiedAs(kms_copy, kKms)), stamp.Head(kms_copy, kKms), kRefused,
+        stamp.Head(kms_copy, kKms), acl_put_back::BucketList(), Fixed("200 OK")},
+       {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey, "GET /", "PUT " + kKey + "?acl"},
+       0,
+       "WARNING - b/d/a.txt is stored whole, but it may still carry x-amz-meta-corvants-md5recalc, "
+       "which says that its ETag is the MD5 of its bytes: its ETag '" +
+           kms_copy + "' is not. The copy onto itself that was to take it off failed (412 - ",
+       "-retry:0"},
+  };
+  for (const Row& row : rows) Check(row);
+}

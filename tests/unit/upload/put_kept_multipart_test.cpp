@@ -213,11 +213,12 @@ TEST(PutKeptMultipart, TheStartCarriesTheKeptMetadataOverTheTypedValues) {
 TEST(PutKeptMultipart, AStampingCopyWithoutAReplyIsLookedForOnTheObject) {
   const loopback::Reply failed = Fixed(
       "500 Internal Server Error", "<Error><Code>InternalError</Code><Message>m</Message></Error>");
-  // The object after the copy: the stamp it was sent, or none.
+  // The object after the copy: made, with the stamp it was sent and the MD5
+  // of its bytes as its ETag; or the upload as it was checked.
   const auto object = [](bool stamped) -> loopback::Reply {
     return [stamped](const loopback::Request&) {
       return std::string("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\nETag: \"") +
-             put_run::Md5Hex("hello") + "\"\r\n" +
+             (stamped ? put_run::Md5Hex("hello") : kObjectETag) + "\"\r\n" +
              (stamped ? "x-amz-meta-corvants-md5recalc: STAMP\r\n" : "") + "\r\n";
     };
   };
@@ -304,6 +305,7 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
            "\"\r\nx-amz-meta-corvants-md5recalc: Tue, 02 Jan 2026 03:04:05 GMT\r\n\r\n";
   };
   const loopback::Reply another = Head(3333, "0123");
+  const loopback::Reply lost_copy = loopback::Cut(Copied(kPartETag), 0);
   const std::string other_line =
       "b/d/a.txt holds another object now, not the uploaded file: the ACL it had was not put on "
       "it. The ACL it had: <AccessControlPolicy>";
@@ -322,14 +324,26 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
   } rows[] = {
       // The whole line: labelled bucket/key, the command that takes the stamp
       // off last, after every sentence.
-      {"the stamping copy failed", "-keep:acl",
-       then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), failed}), 1,
-       "\nb/d/a.txt: 500 - InternalError - m - " + kept +
-           "the copy onto itself that follows the upload failed. The ACL it had: " +
+      {"the stamping copy failed, the object not read after it", "-keep:acl",
+       then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), failed, failed}), 1,
+       "\nb/d/a.txt: 500 - InternalError - m - The copy of b/d/a.txt onto itself failed, and "
+       "b/d/a.txt could not be read after it (500 - 500 Internal Server Error): whether it still "
+       "holds the uploaded file is not known. Whatever b/d/a.txt holds now, the ACL it had was "
+       "not put on it: that ACL cannot be sent with the upload (the grantee 'r,s' cannot be "
+       "written in a grant header), and it was not put back, as the copy onto itself that "
+       "follows the upload failed. The ACL it had: " +
            acl_put_back::kKept +
            " b/d/a.txt may carry x-amz-meta-corvants-md5recalc, which says that its ETag is the "
            "MD5 of its bytes: if its ETag is not, remove it with: setmeta b/d/a.txt "
            "-meta:x-amz-meta-corvants-md5recalc\n",
+       false},
+      {"the stamping copy's reply lost, the upload as it was after it", "-keep:acl",
+       then(keep_start, {Completed(), Head(kBytes.size(), kObjectETag), lost_copy,
+                         Head(kBytes.size(), kObjectETag)}),
+       1,
+       "\nb/d/a.txt: com_err:52 - Empty reply from server - " + kept +
+           "the copy onto itself that follows the upload failed. The ACL it had: " +
+           acl_put_back::kKept + "\n",
        false},
       {"the completion's reply never came", "-keep:acl",
        then(keep_start, {loopback::Cut(Completed(), 0)}), 1,
@@ -414,20 +428,31 @@ TEST(PutKeptMultipart, AnAclToPutBackThatNeverWentOnIsNamed) {
        false},
       // A continued upload's object holds the ACL its upload was started
       // with until a copy onto itself is made.
-      {"a continued upload, the stamping copy's outcome unknown", "", then(continued, {failed}), 1,
+      {"a continued upload, the stamping copy's outcome unknown", "", then(continued, {lost_copy}),
+       1,
        "If the copy onto itself was made, b/d/a.txt holds the uploaded file with its owner's "
        "grants only, not the ACL its upload was started with: that ACL cannot be sent with the "
        "copy onto itself (the grantee 'r,s' cannot be written in a grant header), and it was not "
        "put back, as the copy onto itself that follows the upload failed; if it was not, "
        "b/d/a.txt keeps that ACL. The ACL its upload was started with: <AccessControlPolicy>",
        false},
+      // Refused, and a HEAD after that shows the upload: stored whole, with
+      // the ACL its start gave it and nothing put back.
       {"a continued upload, the stamping copy refused", "",
-       then(continued, {Fixed("403 Forbidden",
-                              "<Error><Code>AccessDenied</Code><Message>m</Message></Error>")}),
-       1, "b/d/a.txt keeps the ACL its upload was started with: the copy onto itself was not made.",
+       then(continued,
+            {Fixed("403 Forbidden", "<Error><Code>AccessDenied</Code><Message>m</Message></Error>"),
+             Head(kBytes.size(), kObjectETag)}),
+       0,
+       "WARNING - The copy of b/d/a.txt onto itself was answered 403 AccessDenied and not made, so "
+       "its ETag was not re-hashed: it is stored whole and keeps the ETag of its parts '" +
+           kObjectETag + "'.\n",
        false},
-      {"a continued upload, the stamping copy not found made", "",
-       then(continued, {failed, Head(kBytes.size(), kObjectETag)}), 1,
+      {"a continued upload, the stamping copy failing on the service's side", "",
+       then(continued, {failed, Head(kBytes.size(), kObjectETag)}), 0,
+       "WARNING - The copy of b/d/a.txt onto itself was answered 500 InternalError and not made",
+       false},
+      {"a continued upload, the stamping copy's reply lost, not found made", "",
+       then(continued, {lost_copy, Head(kBytes.size(), kObjectETag)}), 1,
        "b/d/a.txt keeps the ACL its upload was started with: the copy onto itself was not made.",
        false},
       {"a continued upload, another object under the key after the stamping copy", "",
@@ -518,43 +543,78 @@ TEST(PutKeptMultipart, AnEmptyKeptValueSurvivesTheCopiesOntoItself) {
 }
 
 // A continued upload whose ACL the service will not give (moto fails to
-// read the ACL of an object made from an upload started without one) is not
-// copied onto itself, which would take that ACL off: the checked upload is
-// stored whole with a warning, and -move deletes the file. A read that got
-// no reply at all stays the file's error.
-TEST(PutKeptMultipart, AContinuedUploadWhoseAclIsRefusedIsStoredWhole) {
+// read the ACL of an object made from an upload started without one;
+// credentials that may write but not read ACLs) is not copied onto itself,
+// which would take that ACL off. Whether it is stored is what one HEAD of
+// the key shows after that refusal, never the refusal's kind: the upload as
+// checked is stored whole with a warning, and -move deletes the file; none
+// under the key (deleted right after the completion's check), another
+// account's object (its HEAD refused, or another ETag) is the file's error,
+// the file kept, the line saying what the HEAD showed. A read that got no
+// reply at all stays the file's error.
+TEST(PutKeptMultipart, AContinuedUploadWhoseAclIsRefusedIsStoredOnlyWhereAReadShowsIt) {
   const std::string stored =
       "), so it was not copied onto itself, which would have taken off "
       "the ACL its upload's start gave it: its ETag was not re-hashed: it "
       "is stored whole and keeps the ETag of its parts '" +
       kObjectETag + "'.\n";
+  const loopback::Reply refused =
+      Fixed("403 Forbidden", "<Error><Code>AccessDenied</Code><Message>m</Message></Error>");
+  const loopback::Reply upload = Head(kBytes.size(), kObjectETag);
+  const loopback::Reply none;
   const struct {
     const char* what;
     loopback::Reply acl;
+    loopback::Reply look;  // the HEAD after the ACL read, none where no HEAD is sent
     int status;
     std::string printed;
   } rows[] = {
-      {"moto's failure", Fixed("500 INTERNAL SERVER ERROR", "<!doctype html><title>500</title>"), 0,
+      {"moto's failure", Fixed("500 INTERNAL SERVER ERROR", "<!doctype html><title>500</title>"),
+       upload, 0,
        "WARNING - The ACL of b/d/a.txt could not be read (the service answered 500" + stored},
-      {"refused", Fixed("403 Forbidden", "<Error><Code>AccessDenied</Code></Error>"), 0,
+      {"refused, the upload under the key", refused, upload, 0,
        "WARNING - The ACL of b/d/a.txt could not be read (the service answered 403 AccessDenied" +
            stored},
-      {"no reply", loopback::Cut(Fixed("200 OK"), 0), 1,
+      {"no reply", loopback::Cut(Fixed("200 OK"), 0), none, 1,
        "Error recalculating MD5 for file : d/a.txt\nb/d/a.txt: com_err:52 - Empty reply from "
        "server\n"},
+      {"none under the key, deleted after the completion's check",
+       Fixed("404 Not Found", "<Error><Code>NoSuchKey</Code><Message>m</Message></Error>"),
+       Fixed("404 Not Found"), 1,
+       "Error recalculating MD5 for file : d/a.txt\nb/d/a.txt: 404 - NoSuchKey - m - The read of "
+       "the ACL of b/d/a.txt failed, and a HEAD request after it found no object under b/d/a.txt: "
+       "the uploaded file was deleted since it was made. The local file is kept (-move).\n"},
+      {"another account's private object under the key", refused, Fixed("403 Forbidden"), 1,
+       " - The read of the ACL of b/d/a.txt failed, and b/d/a.txt could not be read after it (403 "
+       "- 403 Forbidden - Access denied or the credentials are wrong: set / load the correct "
+       "Access Key ID and Secret Access Key using commands 'saveauth' or 'loadauth'): whether it "
+       "still holds the uploaded file is not known.\n"},
+      {"another object under the key", refused, Head(7, "0123"), 1,
+       " - The read of the ACL of b/d/a.txt failed, and b/d/a.txt holds another object now, not "
+       "the uploaded file (ETag '0123', 7 bytes instead of ETag '" +
+           kObjectETag + "', 5 bytes). The local file is kept (-move).\n"},
   };
   for (const auto& row : rows) {
     test_support::TempHome home;
     put_run::LocalFiles local({{"a.txt", kBytes}});
-    loopback::Server server({Fixed("200 OK", Uploads(kEarlierUpload)), Fixed("404 Not Found"),
-                             multipart_replies::EarlierUploadsPart(), Completed(),
-                             Head(kBytes.size(), kObjectETag), row.acl},
-                            Fixed("500 Script Ended"));
+    std::vector<loopback::Reply> replies = {Fixed("200 OK", Uploads(kEarlierUpload)),
+                                            Fixed("404 Not Found"),
+                                            multipart_replies::EarlierUploadsPart(),
+                                            Completed(),
+                                            upload,
+                                            row.acl};
+    if (row.look) replies.push_back(row.look);
+    loopback::Server server(replies, Fixed("500 Script Ended"));
     const test_support::ProgramRun run =
         put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul -move");
     EXPECT_EQ(run.exit_code, row.status) << row.what << "\n" << run.output;
     EXPECT_NE(run.output.find(row.printed), std::string::npos) << row.what << "\n" << run.output;
     EXPECT_EQ(std::filesystem::exists(local.Path("a.txt")), row.status != 0) << row.what;
-    EXPECT_EQ(Sent(server).back(), "GET " + kKey + "?acl") << row.what << "\n" << run.output;
+    const std::vector<std::string> sent = Sent(server);
+    EXPECT_EQ(sent.size(), replies.size()) << row.what << "\n" << run.output;
+    EXPECT_EQ(sent.back(), row.look ? "HEAD " + kKey : "GET " + kKey + "?acl") << row.what << "\n"
+                                                                               << run.output;
+    // No copy onto itself of an object whose ACL is not known.
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "PUT " + kKey), 0) << row.what;
   }
 }

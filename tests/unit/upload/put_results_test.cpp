@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -428,11 +429,11 @@ struct StampedObject {
 
 }  // namespace
 
-// When the copy that takes the stamp off again fails, the object is still the
-// one the upload made, whole: the file counts as uploaded. What the object
-// carries is read back: a stamp still on it is named as untrue with the line
-// that takes it off, and the request that failed; one that cannot be read
-// back may be; a copy whose reply was lost may have been made.
+// When the copy that takes the stamp off again fails, what the object
+// carries is read back: where that shows the object the upload made, whole,
+// the file counts as uploaded, and a stamp still on it is named as untrue
+// with the line that takes it off, and the request that failed; a copy whose
+// reply was lost may have been made.
 TEST(PutResults, FailedStampRemovalSaysWhatTheObjectCarries) {
   const loopback::Reply failed = Fixed(
       "500 Internal Server Error", "<Error><Code>InternalError</Code><Message>m</Message></Error>");
@@ -511,17 +512,6 @@ TEST(PutResults, FailedStampRemovalSaysWhatTheObjectCarries) {
        {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey},
        {still + " The copy onto itself that was to take it off failed (" + cut + "). " + remove,
         keeps}},
-      {"the object not read back",
-       "-retry:0",
-       [&](const StampedObject& object) {
-         return std::vector<loopback::Reply>{object.Head(kObjectETag, true), failed, failed};
-       },
-       {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey},
-       {"WARNING - b/d/a.txt is stored whole, but it may still carry " + meaning +
-            " The copy onto itself that was to take it off failed (500 - InternalError - m), and "
-            "the object could not be read back (500 - 500 Internal Server Error). If it does, "
-            "remove it with: setmeta b/d/a.txt -meta:x-amz-meta-corvants-md5recalc\n",
-        keeps}},
   };
   for (const auto& c : cases) {
     test_support::TempHome home;
@@ -552,4 +542,39 @@ TEST(PutResults, FailedStampRemovalSaysWhatTheObjectCarries) {
     EXPECT_EQ(run.output.find("Error recalculating MD5"), std::string::npos) << c.what;
     EXPECT_EQ(run.output.find("Errors ("), std::string::npos) << c.what << "\n" << run.output;
   }
+}
+
+// A read-back that fails after the copy that takes the stamp off failed
+// tells nothing of the key: the file's error, which says that the stamp may
+// still be on the object, with the line that takes it off.
+TEST(PutResults, StampRemovalNotReadBackIsTheFilesError) {
+  test_support::TempHome home;
+  put_run::LocalFiles local({{"a.txt", kBytes}});
+  const loopback::Reply failed = Fixed(
+      "500 Internal Server Error", "<Error><Code>InternalError</Code><Message>m</Message></Error>");
+  StampedObject object;
+  std::vector<loopback::Reply> script = MultipartStart();
+  script.insert(script.end(),
+                {Completed(kObjectETag), Head(kBytes.size(), kObjectETag),
+                 object.StampingCopy(kObjectETag), object.Head(kObjectETag, true), failed, failed});
+  loopback::Server server(script, Fixed("500 Script Ended"));
+  const test_support::ProgramRun run =
+      put_run::Put(home, server, "put " + local.Path("a.txt") + " b/d/ -mul -move");
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  std::vector<std::string> expected = kStartSent;
+  expected.insert(expected.end(),
+                  {"HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey, "PUT " + kKey, "HEAD " + kKey});
+  EXPECT_EQ(Sent(server), expected) << run.output;
+  EXPECT_NE(run.output.find(
+                "Error recalculating MD5 for file : d/a.txt\nb/d/a.txt: 500 - InternalError - m - "
+                "The copy of b/d/a.txt onto itself that was to take off "
+                "x-amz-meta-corvants-md5recalc failed, and b/d/a.txt could not be read after it "
+                "(500 - 500 Internal Server Error): whether it still holds the uploaded file is "
+                "not known. b/d/a.txt may carry x-amz-meta-corvants-md5recalc, which says that its "
+                "ETag is the MD5 of its bytes: if its ETag is not, remove it with: setmeta "
+                "b/d/a.txt -meta:x-amz-meta-corvants-md5recalc\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("stored whole"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(local.Path("a.txt")));
 }
