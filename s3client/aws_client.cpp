@@ -158,6 +158,21 @@ bool AWS::NoteCopyConditionRefused(const std::string& endpoint, const std::strin
   return refused_copy_conditions_[endpoint].insert(header).second;
 }
 
+bool AWS::NoteUnreadCopyRefusal(const std::string& endpoint, const std::string& header,
+                                const std::string& refusal) {
+  std::lock_guard<std::mutex> lock(endpoint_mutex_);
+  std::string& last = unread_copy_refusals_[endpoint][header];
+  if (last == refusal) return true;
+  last = refusal;
+  return false;
+}
+
+void AWS::NoteCopyConditionTaken(const std::string& endpoint, const std::string& header) {
+  std::lock_guard<std::mutex> lock(endpoint_mutex_);
+  const auto found = unread_copy_refusals_.find(endpoint);
+  if (found != unread_copy_refusals_.end()) found->second.erase(header);
+}
+
 void AWS::EnableAccelerate() {
   if (IsAccelerateOn()) return;
   saved_endpoint_ = GetEndPoint();

@@ -185,6 +185,18 @@ class AWS : public AWSReplyReaders {
   std::set<std::string> CopyConditionsRefused(const std::string& endpoint) const;
   // Notes one; false when it was noted already.
   bool NoteCopyConditionRefused(const std::string& endpoint, const std::string& header);
+  // A copy met a refusal that names no header (a front end's own page, an
+  // empty 403), which may be one event (a rate limiter, a proxy dropping a
+  // body), and went through without `header`. True when the last copy such
+  // a refusal met before was met by the same one (`refusal`, its status and
+  // body) and went through without it too, with no copy carrying it going
+  // through in between: the header then counts as refused
+  // (NoteCopyConditionRefused). Otherwise this refusal is kept for the next.
+  bool NoteUnreadCopyRefusal(const std::string& endpoint, const std::string& header,
+                             const std::string& refusal);
+  // A copy carrying `header` went through: a refusal kept above is
+  // forgotten.
+  void NoteCopyConditionTaken(const std::string& endpoint, const std::string& header);
 
   // Base URL of a bucket, ending in "/": virtual-host style, or path style when
   // the option asks for it, when the endpoint is an IP address (which cannot
@@ -444,6 +456,8 @@ class AWS : public AWSReplyReaders {
   mutable std::mutex endpoint_mutex_;
   std::set<std::string> parts_etag_endpoints_;                            // under endpoint_mutex_
   std::map<std::string, std::set<std::string>> refused_copy_conditions_;  // the same
+  // endpoint -> header -> the unread refusal a copy last went through without it
+  std::map<std::string, std::map<std::string, std::string>> unread_copy_refusals_;  // the same
   // The requester as the bucket list named it, for the credentials and
   // endpoint in requester_for_ (empty: not asked yet), and the credentials
   // and endpoint whose lookup failed in the running command.

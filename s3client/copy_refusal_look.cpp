@@ -68,9 +68,10 @@ bool ShowsCopyMade(const RefusedCopy& copy, const AWS_S3_Object& now, bool& told
 
 // Whether the copy's own change can have made its condition fail, leaving
 // the ETag `now` shows: a copy keeps a plain MD5, which would have met the
-// condition; an object uploaded in parts shows an ETag the caller knows a
-// copy of it can show, or any where it knows none; an encrypted one
-// (SSE-KMS, a customer's key) may show any.
+// condition; an object uploaded in parts shows its ETag of parts or an ETag
+// without a part count (where the caller knows those a copy of it can show,
+// one of them), never another ETag of parts; an encrypted one (SSE-KMS, a
+// customer's key) may show any.
 bool CopyMayShow(const RefusedCopy& copy, const AWS_S3_Object& now) {
   const CopySourceRead& read = copy.read;
   if (IsPlainMd5ETag(read.etag) && !read.no_digest && !NoDigestETags(copy.sent)) return false;

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "foundation/etag_identity.hpp"
+#include "foundation/multipart_etag.hpp"
 
 namespace {
 
@@ -48,7 +49,12 @@ CopyReplyCheck CheckCopyReply(const std::string& reply_etag, const HeaderMap& re
                               const CopySourceRead& read) {
   CopyReplyCheck check;
   if (reply_etag.empty() || read.no_digest || NoDigestETags(reply_headers)) return check;
-  if (IsPlainMd5ETag(read.etag)) check.expected.push_back(read.etag);
+  // A copy keeps a plain MD5. Of an object read with an ETag of parts it
+  // shows that ETag (a service keeping it) or one without a part count (the
+  // MD5 of its bytes), never another ETag of parts.
+  if (IsPlainMd5ETag(read.etag) || (IsMultipartETag(read.etag) && IsMultipartETag(reply_etag))) {
+    check.expected.push_back(read.etag);
+  }
   for (const std::string& etag : read.copy_etags) AddExpected(check.expected, etag);
   if (!AnyEqual(check.expected, reply_etag) && read.costly_etag) {
     AddExpected(check.expected, read.costly_etag());

@@ -57,8 +57,9 @@ std::string CopyConditionValue(const std::string& etag);
 bool NoDigestETags(const HeaderMap& headers);
 
 // True for an ETag that is a plain MD5 (32 hexadecimal digits): a copy of the
-// object has the same. Any other (an ETag of parts, "-N") tells nothing of a
-// copy's ETag, which on some services is the MD5 of the bytes.
+// object has the same. An ETag of parts ("-N") is kept by a copy on some
+// services, while others give the copy the MD5 of the bytes: a copy shows
+// one of the two, never another ETag of parts.
 bool IsPlainMd5ETag(const std::string& etag);
 
 // Whether a copy's reply shows a copy of the object read.
@@ -74,6 +75,10 @@ struct CopyReplyCheck {
   std::vector<std::string> expected;
 };
 
+// The ETags a copy of the object read can show: the ETag read when it is a
+// plain MD5, or, when it is an ETag of parts, against a reply naming an ETag
+// of parts (one without a part count can be the MD5 of the bytes, which only
+// the caller's copy_etags may know); then the caller's copy_etags.
 // reply_headers: those of the copy's reply, which tell of SSE-KMS and
 // customer keys, whose ETags are no digest of the bytes; nothing is compared
 // for a copy of such an object either (read.no_digest).

@@ -370,12 +370,14 @@ FlagSection CopyFlags() {
                "honours): a service that judges either does not copy an object another writer "
                "put there meanwhile (412). A copy refused for one of them goes again without the "
                "one its refusal names (a 501 naming none: RGW's, then either; a front end's own "
-               "page: RGW's only). Where neither is judged, the ETag the copy's reply names is "
-               "compared, and a copy of another writer's object gets no ACL; but an object "
-               "uploaded in parts (an ETag ending in -N), one encrypted with SSE-KMS or a "
-               "customer's key, or one read with a weak (W/) ETag is not compared there: another "
-               "writer's object in its place is copied and gets the source's ACL. -keep does the "
-               "same.",
+               "page or an empty 403: RGW's only). Later copies to that endpoint go without it "
+               "at once where the refusal named it, and where it named none once the same "
+               "refusal met two copies in a row. Where neither is judged, the ETag the copy's "
+               "reply names is compared, and a copy of another writer's object gets no ACL; but "
+               "an object uploaded in parts (an ETag ending in -N) is compared only with a reply "
+               "naming another ETag of parts, and one encrypted with SSE-KMS or a customer's key, "
+               "or one read with a weak (W/) ETag, not at all: another writer's object in its "
+               "place is then copied and gets the source's ACL. -keep does the same.",
                "copy my-bucket/a.txt backup/a.txt -keep:acl"},
               {{"keep:meta"},
                "-keep:meta",

@@ -2,8 +2,9 @@
 # The copies behind a front end that refuses RGW's condition header with a
 # page of its own (HAProxy, front_ends.sh): setmeta, copy -keep:acl and
 # put -mul -keep of objects granting the other account READ, in one run at
-# verbosity 2. The first copy is refused once and goes again without
-# x-amz-copy-if-match (the line telling it comes once); every later copy
+# verbosity 2. A page that names no header may be one event: the first two
+# copies are refused once each and go again without x-amz-copy-if-match;
+# after the second the line telling it comes, once, and every later copy
 # goes without it from the start. Each command ends with status 0, and the
 # test server itself shows the grants kept on every object.
 #   front_end_refused_header.sh PATH_TO_CORVANTIS
@@ -56,9 +57,12 @@ done
 told="## The service at $front_end_endpoint refused a copy that carried x-amz-copy-if-match and"
 told+=" took it without: the copies sent to it go without x-amz-copy-if-match from now on."
 [ "$(grep -cxF "$told" "$work/out")" = 1 ] || fail "the line '$told' is not there once: $out"
-# One copy was refused; the later ones went without the header.
+# Two copies were refused (setmeta's and copy's); the put's went without the header.
 refused=$(($(grep -c '^400 ' "$work/run.log") - refused_before))
-[ "$refused" = 1 ] || fail "HAProxy refused $refused requests: $(cat "$work/run.log")"
+[ "$refused" = 2 ] || fail "HAProxy refused $refused requests: $(cat "$work/run.log")"
+setmeta_at="$(grep -nF 'Done. Set "x-amz-meta-n:1"' "$work/out" | cut -d: -f1)"
+told_at="$(grep -nxF "$told" "$work/out" | cut -d: -f1)"
+[ "$told_at" -gt "$setmeta_at" ] || fail "the line '$told' came before the second copy: $out"
 
 step "the grants, read from the test server itself"
 for key in meta.txt copied.txt m.bin; do

@@ -30,12 +30,21 @@ loopback::Reply ReadHead() {
   return Fixed("200 OK", "", "ETag: \"" + kReadMd5 + "\"\r\nx-amz-meta-a: 1\r\n");
 }
 
+// An object uploaded in parts, and another writer's.
+const std::string kPartsETag = "0123456789abcdef0123456789abcdef-2";
+const std::string kOtherPartsETag = "fedcba9876543210fedcba9876543210-2";
+
+loopback::Reply HeadOf(const std::string& etag, const std::string& metadata = "1") {
+  return Fixed("200 OK", "", "ETag: \"" + etag + "\"\r\nx-amz-meta-a: " + metadata + "\r\n");
+}
+
 struct CopySourceCondition : CommandOnLoopback {
   // Checks the case, and that its copy (request copy_index) named the ETag read.
-  void CheckCopy(const LoopbackCommandCase& c, std::size_t copy_index) {
+  void CheckCopy(const LoopbackCommandCase& c, std::size_t copy_index,
+                 const std::string& read = kReadMd5) {
     Check(c);
     ASSERT_GT(requests.size(), copy_index) << c.what;
-    EXPECT_EQ(requests[copy_index].headers["x-amz-copy-source-if-match"], "\"" + kReadMd5 + "\"")
+    EXPECT_EQ(requests[copy_index].headers["x-amz-copy-source-if-match"], "\"" + read + "\"")
         << c.what;
     // Grants the copy carried are taken off with the canned ACL private.
     for (std::size_t i = copy_index + 1; i < requests.size(); ++i) {
@@ -160,6 +169,45 @@ TEST_F(CopySourceCondition, Setmeta) {
            "; the grants the copy carried were taken off it again, and it holds its owner's "
            "grants only. It was not given the ACL the object read had. That ACL: " +
            kPublicRead + "\n"},
+      {"one object uploaded in parts, ignored, another ETag of parts",
+       Command_setmeta,
+       one,
+       {HeadOf(kPartsETag), Fixed("200 OK", kPublicRead), CopiedAs(kOtherPartsETag),
+        Fixed("200 OK")},
+       1,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k", "PUT /b/k?acl"},
+       "b/k: file_err:1359 - The copy onto itself names the ETag '" + kOtherPartsETag +
+           "', not the ETag '" + kPartsETag +
+           "' of the object read: another writer's object had replaced b/k, and the copy "
+           "rewrote that object, which is this account's now; the grants the copy carried were "
+           "taken off it again, and it holds its owner's grants only. It was not given the ACL "
+           "the object read had. That ACL: " +
+           kPublicRead + "\n"},
+      // A copy shows the ETag of parts read, or one without a part count.
+      {"one object uploaded in parts, the ETag of parts read",
+       Command_setmeta,
+       one,
+       {HeadOf(kPartsETag), Fixed("200 OK", kPublicRead), CopiedAs(kPartsETag)},
+       0,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
+       "Done."},
+      {"one object uploaded in parts, a plain MD5",
+       Command_setmeta,
+       one,
+       {HeadOf(kPartsETag), Fixed("200 OK", kPublicRead), CopiedAs(kOtherMd5)},
+       0,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
+       "Done."},
+      {"one SSE-KMS object uploaded in parts, another ETag of parts",
+       Command_setmeta,
+       one,
+       {Fixed("200 OK", "",
+              "ETag: \"" + kPartsETag + "\"\r\nx-amz-server-side-encryption: aws:kms\r\n"),
+        Fixed("200 OK", kPublicRead),
+        CopiedAs(kOtherPartsETag, "x-amz-server-side-encryption: aws:kms\r\n")},
+       0,
+       {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k"},
+       "Done."},
       {"a selection, honoured",
        Command_setmeta,
        selection,
@@ -180,7 +228,8 @@ TEST_F(CopySourceCondition, Setmeta) {
            kept + "\n"},
   };
   for (const LoopbackCommandCase& c : cases) {
-    CheckCopy(c, c.args == selection ? 3 : 2);
+    const bool parts = std::string(c.what).find("uploaded in parts") != std::string::npos;
+    CheckCopy(c, c.args == selection ? 3 : 2, parts ? kPartsETag : kReadMd5);
   }
 }
 
@@ -229,6 +278,25 @@ TEST_F(CopySourceCondition, AnotherETagIsCheckedOnTheSource) {
            kReadMd5 +
            "' of the object read: another writer's object had replaced s/a, and d/b holds a copy "
            "of that object; the grants the copy carried were taken off it again"},
+      {"a source uploaded in parts, another ETag of parts, the source unchanged",
+       Command_copy,
+       copy,
+       {HeadOf(kPartsETag), Fixed("200 OK", kPublicRead), CopiedAs(kOtherPartsETag),
+        HeadOf(kPartsETag)},
+       0,
+       looked,
+       "Done. Copied s/a to d/b\n"},
+      {"a source uploaded in parts, another ETag of parts, the source replaced",
+       Command_copy,
+       copy,
+       {HeadOf(kPartsETag), Fixed("200 OK", kPublicRead), CopiedAs(kOtherPartsETag),
+        HeadOf(kOtherPartsETag), Fixed("200 OK")},
+       1,
+       taken_off,
+       "d/b: file_err:1359 - The copy names the ETag '" + kOtherPartsETag + "', not the ETag '" +
+           kPartsETag +
+           "' of the object read: another writer's object had replaced s/a, and d/b holds a copy "
+           "of that object; the grants the copy carried were taken off it again"},
       {"an SSE-KMS source, a copy the destination encrypts otherwise",
        Command_copy,
        copy,
@@ -251,7 +319,10 @@ TEST_F(CopySourceCondition, AnotherETagIsCheckedOnTheSource) {
            "meets it, so the refusal has another cause than a change of the object. No copy was "
            "made.\n"},
   };
-  for (const LoopbackCommandCase& c : cases) CheckCopy(c, 2);
+  for (const LoopbackCommandCase& c : cases) {
+    const bool parts = std::string(c.what).find("uploaded in parts") != std::string::npos;
+    CheckCopy(c, 2, parts ? kPartsETag : kReadMd5);
+  }
 }
 
 // A 412 is judged by what the object shows after it. A copy keeps a plain
@@ -270,7 +341,53 @@ TEST_F(CopySourceCondition, ARefusalIsJudgedByWhatTheObjectShows) {
     return loopback::kStall;
   };
   const std::string unread = " could not be read after the service refused the ";
+  // An object uploaded in parts whose copy onto itself failed on the
+  // service's side (500) and whose retry was refused: a copy shows the ETag
+  // of parts read or one without a part count, never another ETag of parts.
+  const CommandArgs self_copy = {"copy", "b/k", "b/k", "-keep:acl", "-meta:x-amz-meta-a:2"};
+  const std::vector<loopback::Reply> refused_retry = {HeadOf(kPartsETag), Fixed("200 OK", kept),
+                                                      Fixed("500 Internal Server Error"), refused};
+  const auto then = [&refused_retry](std::vector<loopback::Reply> after) {
+    std::vector<loopback::Reply> replies = refused_retry;
+    replies.insert(replies.end(), after.begin(), after.end());
+    return replies;
+  };
+  const std::vector<std::string> looked = {"HEAD /b/k", "GET /b/k?acl", "PUT /b/k", "PUT /b/k",
+                                           "HEAD /b/k"};
+  std::vector<std::string> put_back = looked;
+  put_back.insert(put_back.end(), {"GET /", "PUT /b/k?acl"});
+  const std::string other_writer =
+      "b/k: " + kPreconditionFailed +
+      "b/k holds another writer's object now, not the object read: its ETag is no longer '" +
+      kPartsETag +
+      "', and the service refused the copy onto itself for that. It was not copied, and it was "
+      "not given the ACL the object read had. That ACL: " +
+      kept + "\n";
+  const std::string unchanged = "b/k: " + kPreconditionFailed +
+                                "b/k still holds the object read (its ETag is still '" +
+                                kPartsETag +
+                                "'), yet the service refused the copy onto itself for its "
+                                "condition on that ETag: the object meets it, so the refusal has "
+                                "another cause than a change of the object. It was not copied.\n";
   const LoopbackCommandCase cases[] = {
+      {"setmeta of an object uploaded in parts, another ETag of parts showing the metadata sent",
+       Command_setmeta, setmeta, then({HeadOf(kOtherPartsETag, "2")}), 1, looked, other_writer},
+      {"setmeta of an object uploaded in parts, the ETag of parts read", Command_setmeta, setmeta,
+       then({HeadOf(kPartsETag)}), 1, looked, unchanged},
+      {"setmeta of an object uploaded in parts, a plain MD5 showing the metadata sent",
+       Command_setmeta, setmeta,
+       then({HeadOf(kOtherMd5, "2"), acl_put_back::BucketList(), Fixed("200 OK")}), 0, put_back,
+       "Done."},
+      {"copy -keep:acl onto itself of an object uploaded in parts, another ETag of parts showing "
+       "the metadata sent",
+       Command_copy, self_copy, then({HeadOf(kOtherPartsETag, "2")}), 1, looked, other_writer},
+      {"copy -keep:acl onto itself of an object uploaded in parts, the ETag of parts read",
+       Command_copy, self_copy, then({HeadOf(kPartsETag)}), 1, looked, unchanged},
+      {"copy -keep:acl onto itself of an object uploaded in parts, a plain MD5 showing the "
+       "metadata sent",
+       Command_copy, self_copy,
+       then({HeadOf(kOtherMd5, "2"), acl_put_back::BucketList(), Fixed("200 OK")}), 0, put_back,
+       "Done. Copied b/k to b/k\n"},
       {"setmeta, the copy failing on the service's side, its retry refused, another object "
        "showing the metadata sent",
        Command_setmeta,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,13 @@
 // RGW's own. A gateway that refuses a header it does not know gets the copy
 // once more without the header its refusal names (a 400 or a 501); a 501
 // naming none, without RGW's header, then without any condition; a front
-// end's own page, without RGW's header only. A header whose copy went through
-// once it was left out is not sent again to that endpoint in the run. A copy
-// refused however it is sent is that copy's refusal, and teaches nothing.
+// end's own page (an empty 403 among them), without RGW's header only. A
+// header whose copy went through once it was left out is not sent again to
+// that endpoint in the run: at once after a refusal that named it or a 501;
+// after a page naming none, which may be one event (a rate limiter, a proxy
+// dropping the body of RGW's AccessDenied), only once the same page met a
+// later copy too. A copy refused however it is sent is that copy's refusal,
+// and teaches nothing.
 
 namespace {
 
@@ -44,6 +49,8 @@ const loopback::Reply kFrontEndPage403 =
     Fixed("403 Forbidden",
           "<html><body><h1>403 Forbidden</h1>\nRequest forbidden by administrative "
           "rules.\n</body></html>\n");
+// A 403 whose body a proxy dropped (RGW's own AccessDenied, say).
+const loopback::Reply kEmpty403 = Fixed("403 Forbidden");
 
 // The condition headers a request carried, as a row names them.
 std::string ConditionOf(const loopback::Request& request) {
@@ -186,13 +193,19 @@ TEST_F(CopyCondition, ARefusedHeaderIsLeftOutAndOnlyOneLeftOutOfACopyThatWentIsR
        Gateway({kRgw}, kFrontEndPage400),
        {"both", "standard"},
        200,
-       {"standard"},
+       {"both", "standard"},
        200},
       {"a front end's own 403 page to RGW's header",
        Gateway({kRgw}, kFrontEndPage403),
        {"both", "standard"},
        200,
-       {"standard"},
+       {"both", "standard"},
+       200},
+      {"an empty 403 to RGW's header",
+       Gateway({kRgw}, kEmpty403),
+       {"both", "standard"},
+       200,
+       {"both", "standard"},
        200},
       // Only RGW's header is left out for a page that names none.
       {"a front end's own page to either header",
@@ -259,4 +272,145 @@ TEST_F(CopyCondition, AHeaderLeftOutIsToldOnceAtVerbosityTwo) {
     ++count;
   }
   EXPECT_EQ(count, 1u) << out;
+}
+
+namespace {
+
+using CopiesOfRun = std::vector<std::vector<std::string>>;
+
+// A gateway that answers the n-th copy carrying RGW's header with
+// refusals[n] (nullptr lets it through), and serves the rest as Gateway
+// does.
+loopback::Reply Refusing(std::vector<loopback::Reply> refusals) {
+  auto carried = std::make_shared<std::size_t>(0);
+  return [=](const loopback::Request& request) {
+    if (request.method == "PUT" && request.headers.count(kRgw) > 0) {
+      const std::size_t n = (*carried)++;
+      if (n < refusals.size() && refusals[n]) return refusals[n](request);
+    }
+    return Gateway({}, nullptr)(request);
+  };
+}
+
+}  // namespace
+
+// A page that names no header leaves RGW's out of the copy it met; later
+// copies go without it only once the same page met a later copy too, which
+// went through without it as well, no copy carrying it going through in
+// between. The line at verbosity 2 comes then, once.
+TEST_F(CopyCondition, APageNamingNoHeaderIsRememberedOnlyWhenItMetASecondCopy) {
+  const CopiesOfRun met_twice = {{"both", "standard"}, {"both", "standard"}, {"standard"}};
+  const struct {
+    const char* what;
+    std::vector<loopback::Reply> refusals;  // of the copies carrying RGW's header, in turn
+    CopiesOfRun copies;                     // what each setmeta's copies carried
+    std::size_t told_after;                 // the setmeta after which the line comes (0: none)
+  } rows[] = {
+      {"a front end's own 400 page, every time",
+       {kFrontEndPage400, kFrontEndPage400},
+       met_twice,
+       2},
+      {"a front end's own 403 page, every time",
+       {kFrontEndPage403, kFrontEndPage403},
+       met_twice,
+       2},
+      {"an empty 403, every time", {kEmpty403, kEmpty403}, met_twice, 2},
+      {"an empty 403 once, then a copy carrying the header goes through, then an empty 403 twice",
+       {kEmpty403, nullptr, kEmpty403, kEmpty403},
+       {{"both", "standard"}, {"both"}, {"both", "standard"}, {"both", "standard"}, {"standard"}},
+       4},
+      {"an empty 403, then another page twice",
+       {kEmpty403, kFrontEndPage403, kFrontEndPage403},
+       {{"both", "standard"}, {"both", "standard"}, {"both", "standard"}, {"standard"}},
+       3},
+      {"an empty 403 once", {kEmpty403}, {{"both", "standard"}, {"both"}, {"both"}}, 0},
+  };
+  for (const auto& row : rows) {
+    loopback::Server server({}, Refusing(row.refusals));
+    Use(server);
+    client.SetVerbosity(2);
+    const std::string line = "## The service at " + server.Endpoint() +
+                             " refused a copy that carried x-amz-copy-if-match and took it "
+                             "without: the copies sent to it go without x-amz-copy-if-match from "
+                             "now on.\n";
+    for (std::size_t i = 0; i < row.copies.size(); ++i) {
+      testing::internal::CaptureStdout();
+      const auto [copies, status] = SetMeta(server, "k" + std::to_string(i + 1));
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(copies, row.copies[i]) << row.what << ", setmeta " << i + 1;
+      EXPECT_EQ(status, 200) << row.what << ", setmeta " << i + 1;
+      EXPECT_EQ(out.find(line) != std::string::npos, i + 1 == row.told_after)
+          << row.what << ", setmeta " << i + 1 << "\n"
+          << out;
+    }
+  }
+}
+
+namespace {
+
+// RGW, which judges only its own header, behind a proxy that drops the body
+// of one refusal: its object was uploaded in parts and grants AllUsers READ;
+// its first copy is answered 403 with no body. Right after the second HEAD
+// another writer's object (a plain MD5) takes the key.
+struct RacedRgw {
+  std::size_t heads = 0;
+  std::size_t copies = 0;
+  std::string etag = "0123456789abcdef0123456789abcdef-2";
+};
+
+loopback::Reply Raced(std::shared_ptr<RacedRgw> rgw) {
+  return [rgw](const loopback::Request& request) {
+    if (request.method == "HEAD") {
+      const std::string head = Fixed("200 OK", "", "ETag: \"" + rgw->etag + "\"\r\n")(request);
+      if (++rgw->heads == 2) rgw->etag = kOtherMd5;
+      return head;
+    }
+    if (request.target.ends_with("?acl")) {
+      return Fixed("200 OK", request.method == "GET" ? replaced_source::kPublicRead : "")(request);
+    }
+    if (++rgw->copies == 1) return kEmpty403(request);
+    const auto condition = request.headers.find(kRgw);
+    if (condition != request.headers.end() && condition->second != "\"" + rgw->etag + "\"") {
+      return ErrorReply("412 Precondition Failed", "PreconditionFailed",
+                        "At least one of the pre-conditions you specified did not hold")(request);
+    }
+    return CopiedAs(rgw->etag)(request);
+  };
+}
+
+}  // namespace
+
+// One empty 403 let through once leaves the next copy conditioned: another
+// writer's object put in the key between setmeta's HEAD and its copy is
+// refused by RGW (412), and gets nothing.
+TEST_F(CopyCondition, OneEmptyRefusalLeavesTheNextCopyConditioned) {
+  const auto rgw = std::make_shared<RacedRgw>();
+  const std::string read = rgw->etag;
+  loopback::Server server({}, Raced(rgw));
+  Use(server);
+  AWS_RESULT_DATA first;
+  client.SetObjectMetadata("bkt", "k", {"x-amz-meta-a:2"}, false, true, first);
+  ASSERT_FALSE(first.RequestFailure()) << first.GetErrorText();
+  const std::size_t before = server.Requests().size();
+  AWS_RESULT_DATA second;
+  client.SetObjectMetadata("bkt", "k", {"x-amz-meta-a:3"}, false, true, second);
+  const std::vector<loopback::Request> requests = server.Requests();
+  std::vector<std::string> sent;
+  for (std::size_t i = before; i < requests.size(); ++i) {
+    sent.push_back(requests[i].method + " " + requests[i].target);
+    if (requests[i].headers.count("x-amz-copy-source") == 0) continue;
+    EXPECT_EQ(ConditionOf(requests[i]), "both");
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"HEAD /bkt/k", "GET /bkt/k?acl", "PUT /bkt/k",
+                                            "HEAD /bkt/k"}));
+  EXPECT_EQ(second.status_code, 412);
+  EXPECT_TRUE(second.other_object);
+  EXPECT_EQ(second.GetErrorText(),
+            replaced_source::kPreconditionFailed +
+                "bkt/k holds another writer's object now, not the object read: its ETag is no "
+                "longer '" +
+                read +
+                "', and the service refused the copy onto itself for that. It was not copied, "
+                "and it was not given the ACL the object read had. That ACL: " +
+                replaced_source::kPublicRead);
 }

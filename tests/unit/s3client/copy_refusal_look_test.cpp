@@ -15,7 +15,8 @@
 // fails on the copy itself: an object showing the metadata the copy sent is
 // that copy, and the kept ACL goes back on it, but only with an ETag a copy
 // can show: a copy keeps a plain MD5, so that a 412 over one was never the
-// copy's own change. An object still showing the ETag read was refused for
+// copy's own change, and shows the ETag of parts read or one without a part
+// count, never another ETag of parts. An object still showing the ETag read was refused for
 // another cause, and nothing more is sent; a look that fails says that the
 // object could not be read, and what an earlier send may have made. An ETag
 // read that is no digest of the bytes (SSE-KMS, a weak ETag) tells nothing of
@@ -31,6 +32,8 @@ using replaced_source::kPreconditionFailed;
 using replaced_source::kReadMd5;
 
 const std::string kPartsETag = "0123456789abcdef0123456789abcdef-2";
+// Another writer's object uploaded in parts.
+const std::string kOtherPartsETag = "fedcba9876543210fedcba9876543210-2";
 const std::string kKms = "x-amz-server-side-encryption: aws:kms\r\n";
 
 // An object's HEAD: its ETag as the reply writes it, and further headers.
@@ -115,6 +118,41 @@ TEST_F(CopyRefusalLook, ARefusedCopyIsJudgedByTheObject) {
        {"HEAD /bkt/k"},
        kPreconditionFailed + changed(kPartsETag),
        true},
+      // A copy shows the ETag of parts read or one without a part count.
+      {"uploaded in parts, the copy failing on the service's side, its retry refused, another "
+       "ETag of parts showing the metadata sent",
+       Quoted(kPartsETag, "x-amz-meta-a: 1\r\n"),
+       {kFailed, kRefused, Quoted(kOtherPartsETag, "x-amz-meta-a: 2\r\n")},
+       "\"" + kPartsETag + "\"",
+       {"HEAD /bkt/k"},
+       kPreconditionFailed + changed(kPartsETag),
+       true},
+      {"uploaded in parts, the copy failing on the service's side, its retry refused, the ETag "
+       "of parts read showing the metadata read",
+       Quoted(kPartsETag, "x-amz-meta-a: 1\r\n"),
+       {kFailed, kRefused, Quoted(kPartsETag, "x-amz-meta-a: 1\r\n")},
+       "\"" + kPartsETag + "\"",
+       {"HEAD /bkt/k"},
+       kPreconditionFailed + "bkt/k still holds the object read (its ETag is still '" + kPartsETag +
+           "'), yet the service refused the copy onto itself for its condition on that ETag: the "
+           "object meets it, so the refusal has another cause than a change of the object. It "
+           "was not copied."},
+      {"uploaded in parts, the copy failing on the service's side, its retry refused, a plain "
+       "MD5 showing the metadata sent: the copy was made",
+       Quoted(kPartsETag, "x-amz-meta-a: 1\r\n"),
+       {kFailed, kRefused, Quoted(kOtherMd5, "x-amz-meta-a: 2\r\n"), acl_put_back::BucketList(),
+        Fixed("200 OK")},
+       "\"" + kPartsETag + "\"",
+       {"HEAD /bkt/k", "GET /", "PUT /bkt/k?acl"},
+       ""},
+      {"an SSE-KMS object uploaded in parts, the copy failing on the service's side, its retry "
+       "refused, another ETag of parts showing the metadata sent: the copy was made",
+       Quoted(kPartsETag, kKms + "x-amz-meta-a: 1\r\n"),
+       {kFailed, kRefused, Quoted(kOtherPartsETag, kKms + "x-amz-meta-a: 2\r\n"),
+        acl_put_back::BucketList(), Fixed("200 OK")},
+       "\"" + kPartsETag + "\"",
+       {"HEAD /bkt/k", "GET /", "PUT /bkt/k?acl"},
+       ""},
       {"a plain MD5, the copy failing on the service's side, its retry refused, another object "
        "showing the metadata sent",
        Quoted(kReadMd5, "x-amz-meta-a: 1\r\n"),
