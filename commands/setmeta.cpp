@@ -76,7 +76,10 @@ void Help_setmeta() {
        "::    with another cause; a HEAD that fails, nothing known and nothing more",
        "::    done; anything else, another writer's object, which gets nothing",
        "::    more. An SSE-KMS, customer-key or weak (W/) ETag read is not",
-       "::    compared with the copy's, and a weak one is not sent."});
+       "::    compared with the copy's, and a weak one is not sent.",
+       "::    An object whose HEAD shows a Swift large object (X-Object-Manifest,",
+       "::    X-Object-Meta-Static-Large-Object) is not copied, as the service would",
+       "::    make the copy empty: its metadata can be changed through the Swift API."});
 }
 
 int SetMetaObjectCallback(const AWS_S3_Object* entry, const AWS_S3_Bucket& bucket,

@@ -313,7 +313,9 @@ class AWS : public AWSReplyReaders {
   // a service that refuses them: see copy_condition.hpp), and its reply is
   // checked before anything follows it (see copy_source_read.hpp); when it
   // took another writer's object, result.other_object is set and nothing
-  // more is done.
+  // more is done. A copy replacing the metadata of a source whose HEAD read
+  // shows a Swift large object, which the service would make empty, is not
+  // sent: the result says so (see swift_large_object.hpp).
   AWS_S3_Object CopyObjectWithACL(const std::string& source_bucket, const std::string& source_key,
                                   const std::string& target_bucket, const std::string& target_key,
                                   bool copy_metadata, bool keep_acl, const std::string& canned_acl,

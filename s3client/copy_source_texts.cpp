@@ -4,6 +4,10 @@
 
 namespace {
 
+constexpr const char* kSwiftLargeWay =
+    "copy -keep:meta copies it whole, with its metadata as it is; its metadata can be changed "
+    "through the Swift API.";
+
 bool SelfCopy(const CopiedSubject& subject) {
   return subject.source == subject.target;
 }
@@ -139,4 +143,17 @@ std::string EmptyCopyUnreadText(const CopiedSubject& subject, uint64_t source_si
          subject.source + " held " + std::to_string(source_size) + " bytes when read, and " +
          subject.target + " could not be read after it: it may be empty" +
          AclNotGiven(subject, SelfCopy(subject) ? "it" : subject.target);
+}
+
+std::string SwiftLargeNotCopiedText(const CopiedSubject& subject, const std::string& swift_large) {
+  return subject.source + " is a Swift large object (its HEAD shows " + swift_large +
+         "), whose copy through S3 with its metadata replaced would be empty. " +
+         RefusedCopyOutcome(subject, false) + " " + kSwiftLargeWay;
+}
+
+std::string SwiftLargeConditionText(const CopiedSubject& subject, const std::string& swift_large) {
+  return subject.source + " is a Swift large object (its HEAD shows " + swift_large +
+         "), and a service may judge the condition of its copy against its manifest, not the "
+         "ETag its HEAD shows (RGW does): copy -keep:meta, which sends no condition, copies it "
+         "whole, with its metadata as it is.";
 }

@@ -62,3 +62,13 @@ std::string EmptyCopyText(const CopiedSubject& subject, uint64_t source_size,
 // The copy's reply names the MD5 of nothing for an object that held
 // source_size bytes when read, and the copy could not be read after it.
 std::string EmptyCopyUnreadText(const CopiedSubject& subject, uint64_t source_size);
+
+// The object read showed itself a Swift large object (swift_large: the
+// header of its HEAD that showed it), whose copy with its metadata replaced
+// the service would make an empty object: no copy was sent.
+std::string SwiftLargeNotCopiedText(const CopiedSubject& subject, const std::string& swift_large);
+
+// The copy of an object that showed itself a Swift large object was refused
+// for its condition though the object still has the ETag read: what a
+// service may judge that condition by, and what copies it.
+std::string SwiftLargeConditionText(const CopiedSubject& subject, const std::string& swift_large);

@@ -2,22 +2,11 @@
 
 #include "foundation/etag_identity.hpp"
 #include "s3client/aws_client.hpp"
+#include "s3client/swift_large_object.hpp"
 
 namespace {
 
 constexpr const char* kMd5OfNothing = "d41d8cd98f00b204e9800998ecf8427e";
-
-// A dynamic large object names its segments' prefix; a static one carries
-// this metadata.
-const char* const kSwiftLargeHeaders[] = {"X-Object-Manifest", "X-Object-Meta-Static-Large-Object"};
-
-std::string SwiftLargeHeader(const HeaderMap& headers) {
-  for (const char* name : kSwiftLargeHeaders) {
-    const auto found = FindHeaderNoCase(headers, name);
-    if (found != headers.end()) return found->first;
-  }
-  return {};
-}
 
 // The object copied as read before the copy, or as one HEAD shows it now;
 // false when nothing is known of its bytes, or they are known to be none.

@@ -17,6 +17,7 @@
 #include "s3client/reply_document.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/request_target_check.hpp"
+#include "s3client/swift_large_object.hpp"
 
 namespace {
 
@@ -92,6 +93,35 @@ bool ReadSourceETag(AWS& client, const CopyRequest& copy, CopySourceRead& read,
   if (result.RequestFailure()) return false;
   NoteSourceHead(read, source);
   return true;
+}
+
+// The header by which the source's HEAD read before the copy showed it a
+// Swift large object ("" for none, or no HEAD).
+std::string SwiftLargeRead(const CopySourceRead& source) {
+  return source.head ? SwiftLargeHeader(source.head->headers) : std::string();
+}
+
+// True, with the result saying what copies it, where the copy would replace
+// the metadata of an object whose HEAD showed it a Swift large object: the
+// service would make the copy empty, so none is sent.
+bool SwiftLargeNotCopied(const CopyRequest& copy, bool copy_metadata, const CopySourceRead& source,
+                         AWS_RESULT_DATA& result) {
+  const std::string swift_large = SwiftLargeRead(source);
+  if (copy_metadata || swift_large.empty()) return false;
+  CopiedSubject subject;
+  subject.source = copy.source_bucket + "/" + copy.source_key;
+  subject.target = copy.target.bucket + "/" + copy.target_key;
+  result.SetInternalError(kInternalErrorInternal, SwiftLargeNotCopiedText(subject, swift_large));
+  return true;
+}
+
+// A copy of a Swift large object refused for its condition, which the object
+// still meets: the line says what may judge it otherwise, and what copies it.
+void NoteSwiftLargeCondition(const CopySourceRead& source, const CopiedSubject& subject,
+                             AWS_RESULT_DATA& result) {
+  const std::string swift_large = SwiftLargeRead(source);
+  if (!result.refused_unchanged || swift_large.empty()) return;
+  result.AppendExtraInfo(SwiftLargeConditionText(subject, swift_large));
 }
 
 bool CarriesAclHeaders(const HeaderMap& headers) {
@@ -286,6 +316,11 @@ AWS_S3_Object AWS::CopyObjectWithACL(
     return AWS_S3_Object();
   }
   CopySourceRead source = read != nullptr ? *read : CopySourceRead();
+  if (keep_acl && read == nullptr && !ReadSourceETag(*this, copy, source, result, holder)) {
+    return AWS_S3_Object();
+  }
+  // What the HEAD read shows is known before anything more is sent.
+  if (SwiftLargeNotCopied(copy, copy_metadata, source, result)) return AWS_S3_Object();
   // The source's ACL replaces any typed one on the copy request itself, so
   // the copy never holds the typed ACL, not even for a moment; the owner's
   // FULL_CONTROL alone goes as no ACL header. Only an ACL that grant headers
@@ -294,9 +329,6 @@ AWS_S3_Object AWS::CopyObjectWithACL(
   AclGrants source_grants;
   std::string source_document;
   if (keep_acl) {
-    if (read == nullptr && !ReadSourceETag(*this, copy, source, result, holder)) {
-      return AWS_S3_Object();
-    }
     const AWS_S3_Object source_acl =
         GetObjectACL(source_bucket, source_key, "", nullptr, result, holder);
     if (result.RequestFailure()) return AWS_S3_Object();
@@ -312,6 +344,7 @@ AWS_S3_Object AWS::CopyObjectWithACL(
   const bool put_back_due = keep_acl && !source_grants.Sendable();
   if (!CopyHoldsBytes(*this, copy, source, subject, copied, result, holder)) return copied;
   if (!TookObjectRead(*this, copy, source, put_back_due, subject, copied, result, holder)) {
+    NoteSwiftLargeCondition(source, subject, result);
     // A refused copy onto itself that an earlier send may have made left the
     // object without the ACL, unless another writer's object holds the key.
     if (put_back_due && subject.source == subject.target && !result.other_object &&

@@ -66,6 +66,7 @@ source "$(dirname "$0")/put_rgw_common.sh" "$1" corv-put-keep
 shift
 selected=("$@")
 relay_script="$(dirname "$0")/fault_relay.py"
+source "$(dirname "$0")/front_ends.sh"
 # python3 may be a launcher (pyenv's shims run a dozen processes each time):
 # the relays start the interpreter it finds.
 python="$(python3 -c 'import sys; print(sys.executable)')"
@@ -280,6 +281,7 @@ stop_case_helpers() {
   for pid in "$put_pid" "$relay_pid" "$reader_pid"; do
     [ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true
   done
+  stop_front_end
 }
 
 # Starts a relay to the server with the rule arguments given (none: it only
@@ -1331,46 +1333,78 @@ expect_size() {
   [ "$size" = "$2" ] || fail "$1 holds ${size:-no} bytes, not $2"
 }
 
-# copy -keep:acl of a Swift large object. This server judges its own
-# condition header against the manifest, not the ETag a HEAD shows: it
-# refuses every conditioned copy of one (412) though nothing changed, and the
-# line says that the object still holds the ETag read. Through a relay that
-# refuses that header as a gateway does, the copy goes without it, and this
-# server makes it (the REPLACE directive) an empty object, whose reply names
-# the MD5 of nothing: a failure naming the empty copy, which keeps none of
-# the grants it carried.
+# The Swift large object holds its two segments, whole, and still grants all
+# users READ: nothing copied it onto itself.
+expect_swift_whole() {
+  s3api GET "/$bucket/$(key_path "$1")" -o "$work/large" 2>/dev/null || fail "cannot read $1"
+  [ "$(cat "$work/large")" = "segment 1 of the large objectsegment 2 of the large object" ] ||
+    fail "$1 does not hold its segments: $(head -c 100 "$work/large")"
+  acl_grants "$1" | grep -qxF "$all_users READ" || fail "$1 lost its grants: $(acl_grants "$1")"
+}
+
+# No request of the relay's log carried x-amz-copy-source: no copy was sent.
+expect_no_copy_sent() {
+  ! grep -q $'\tx-amz-copy-source:' "$work/relay.log" ||
+    fail "a copy was sent: $(grep $'\tx-amz-copy-source:' "$work/relay.log" | cut -f2)"
+}
+
+# The line that a copy with its metadata replaced of the Swift large object
+# SOURCE (shown by HEADER) was not sent, with OUTCOME ("It was not copied."
+# for setmeta, "No copy was made." for copy).
+#   not_copied_line SOURCE HEADER OUTCOME
+not_copied_line() {
+  printf '%s' "$bucket/$1: file_err:1359 - $bucket/$1 is a Swift large object (its HEAD shows" \
+    " $2), whose copy through S3 with its metadata replaced would be empty. $3 copy -keep:meta" \
+    " copies it whole, with its metadata as it is; its metadata can be changed through the" \
+    " Swift API."
+}
+
+# A Swift large object and this server's condition header. The server judges
+# that header against the manifest, not the ETag a HEAD shows: it refuses
+# every conditioned copy of one (412) though nothing changed. copy -keep
+# (the COPY directive, which copies it whole) is refused so, and the line
+# says that the object still holds the ETag read, and what copies it.
+# Through a relay that refuses that header as a gateway does, copy -keep:acl
+# (the REPLACE directive, which would make the copy empty) sends no copy: its
+# HEAD showed the object a Swift large object.
 #   case_swift_large FORM     (judged or ignored)
 case_swift_large() {
   local src="sw-$1/large" dst="sw-$1/copy.bin"
   make_swift_large dlo "$src"
   if [ "$1" = judged ]; then
-    run "$direct" "copy $bucket/$src $bucket/$dst -keep:acl"
+    use_relay
+    run "$through_relay" "copy $bucket/$src $bucket/$dst -keep"
     expect_status 1
     expect_line "412 - PreconditionFailed"
     expect_line "$bucket/$src still holds the object read (its ETag is still '"
-    expect_line "yet the service refused the copy for its condition on that ETag: the object meets it, so the refusal has another cause than a change of the object. No copy was made."
+    expect_line "yet the service refused the copy for its condition on that ETag: the object meets it, so the refusal has another cause than a change of the object. No copy was made. $bucket/$src is a Swift large object (its HEAD shows X-Object-Manifest), and a service may judge the condition of its copy against its manifest, not the ETag its HEAD shows (RGW does): copy -keep:meta, which sends no condition, copies it whole, with its metadata as it is."
     expect_no_line "another writer's object"
-    ! s3api HEAD "/$bucket/$(key_path "$dst")" -I >/dev/null 2>&1 || fail "$dst was made"
+    [ "$(grep -c $'\tx-amz-copy-source:' "$work/relay.log")" = 1 ] || fail "not one copy sent"
+    expect_size "$dst" none
+    expect_swift_whole "$src"
     return
   fi
   use_relay --refuse-header x-amz-copy-if-match
   run "$through_relay" "copy $bucket/$src $bucket/$dst -keep:acl"
   expect_status 1
-  expect_line "$bucket/$dst: file_err:1359 - The service made an empty copy of $bucket/$src, which held 58 bytes when read: $bucket/$dst holds 0 bytes; the grants the copy carried were taken off it again"
-  expect_no_line "another writer's object"
-  expect_size "$dst" 0
-  [ "$(acl_grants "$dst")" = "$owner_id FULL_CONTROL" ] ||
-    fail "$dst kept the grants it carried: $(acl_grants "$dst")"
+  expect_line "$(not_copied_line "$src" X-Object-Manifest "No copy was made.")"
+  expect_no_copy_sent
+  expect_size "$dst" none
+  expect_swift_whole "$src"
 }
 
 # Every copy of a Swift large object (FORM dlo or slo) on this server: it
 # makes the copies with the REPLACE directive (copy, -keep:acl, setmeta)
 # empty objects and names the MD5 of nothing for them, as for its whole
-# copies (the COPY directive: -keep, -keep:meta). An empty copy is a failure
-# that names the empty object and what copies it whole; a whole copy is
-# done, with the ETag it shows. The copies conditioned on this server's own
-# header (-keep, -keep:acl, setmeta) it refuses; through a relay refusing
-# that header they go.
+# copies (the COPY directive: -keep, -keep:meta). A copy with the REPLACE
+# directive whose HEAD read before it shows a Swift large object (setmeta,
+# -keep:acl) is not sent, straight, through a relay refusing this server's
+# condition header as a gateway does, and behind a front end refusing it with
+# a page of its own (HAProxy); the line names the object and what copies it.
+# Plain copy reads no HEAD first: its empty copy is a failure that names the
+# empty object and what copies it whole. A whole copy is done, with the ETag
+# it shows. The copies conditioned on this server's own header (-keep) it
+# refuses; through a relay refusing that header they go.
 case_swift_large_copies() {
   local src="sl-$1/large" header=X-Object-Manifest etag
   [ "$1" = dlo ] || header=X-Object-Meta-Static-Large-Object
@@ -1378,7 +1412,6 @@ case_swift_large_copies() {
   etag="$(head_value "$src" ETag | tr -d '"')"
   local empty="The service made an empty copy of $bucket/$src, which held 58 bytes when read: "
   local swift="$bucket/$src is a Swift large object (its HEAD shows $header), which the service copies whole only with its metadata as it is: copy -keep:meta copies it whole."
-  local taken_off="; the grants the copy carried were taken off it again, and it holds its owner's grants only."
   run "$direct" "copy $bucket/$src $bucket/sl-$1/plain"
   expect_status 1
   expect_line "$bucket/sl-$1/plain: file_err:1359 - $empty$bucket/sl-$1/plain holds 0 bytes, with its owner's grants only. $swift"
@@ -1386,31 +1419,52 @@ case_swift_large_copies() {
   run "$direct" "copy $bucket/$src $bucket/sl-$1/keep -keep"
   expect_status 1
   expect_line "412 - PreconditionFailed"
+  expect_line "$bucket/$src is a Swift large object (its HEAD shows $header), and a service may judge the condition of its copy"
   expect_size "sl-$1/keep" none
   run "$direct" "copy $bucket/$src $bucket/sl-$1/meta -keep:meta"
   expect_status 0
   expect_line "Done. Copied $bucket/$src to $bucket/sl-$1/meta"
   expect_line "eTag       : $etag"
   expect_size "sl-$1/meta" 58
-  run "$direct" "setmeta $bucket/$src -meta:x-amz-meta-a:1"
+  # Straight to the server, through a relay that only logs.
+  use_relay
+  run "$through_relay" "setmeta $bucket/$src -meta:x-amz-meta-a:1" \
+    "copy $bucket/$src $bucket/sl-$1/acl -keep:acl"
   expect_status 1
-  expect_line "412 - PreconditionFailed"
-  expect_size "$src" 58
+  expect_line "$(not_copied_line "$src" "$header" "It was not copied.")"
+  expect_line "$(not_copied_line "$src" "$header" "No copy was made.")"
+  expect_no_copy_sent
+  expect_size "sl-$1/acl" none
+  expect_swift_whole "$src"
   use_relay --refuse-header x-amz-copy-if-match
   run "$through_relay" "copy $bucket/$src $bucket/sl-$1/keep -keep"
   expect_status 0
   expect_line "eTag       : $etag"
   expect_size "sl-$1/keep" 58
-  run "$through_relay" "copy $bucket/$src $bucket/sl-$1/acl -keep:acl"
+  use_relay --refuse-header x-amz-copy-if-match
+  run "$through_relay" "copy $bucket/$src $bucket/sl-$1/acl -keep:acl" \
+    "setmeta $bucket/$src -meta:x-amz-meta-a:1"
   expect_status 1
-  expect_line "$bucket/sl-$1/acl: file_err:1359 - $empty$bucket/sl-$1/acl holds 0 bytes$taken_off $swift"
-  expect_size "sl-$1/acl" 0
-  expect_private "sl-$1/acl"
-  run "$through_relay" "setmeta $bucket/$src -meta:x-amz-meta-a:1"
+  expect_line "$(not_copied_line "$src" "$header" "No copy was made.")"
+  expect_line "$(not_copied_line "$src" "$header" "It was not copied.")"
+  expect_no_copy_sent
+  expect_size "sl-$1/acl" none
+  expect_swift_whole "$src"
+  # Behind a front end refusing this server's header with a page of its own,
+  # which writes every header name in lower case: the line names the header
+  # as the HEAD did.
+  mkdir -p "$work/haproxy"
+  start_front_end haproxy "$work/haproxy" "$CORVANTIS_TEST_S3_ENDPOINT"
+  run "setopt -endpoint:$front_end_endpoint -protocol:http -retry:0" \
+    "setmeta $bucket/$src -meta:x-amz-meta-n:1"
   expect_status 1
-  expect_line "$bucket/$src: file_err:1359 - The service made the copy of $bucket/$src onto itself an empty object, where the object read held 58 bytes: $bucket/$src is now empty (0 bytes)$taken_off $bucket/$src was a Swift large object (its HEAD showed $header)"
-  expect_size "$src" 0
-  expect_private "$src"
+  expect_line "$(not_copied_line "$src" "${header,,}" "It was not copied.")"
+  # HAProxy logs a request once it has answered it, its target as sent.
+  wait_until "HAProxy never logged the HEAD" grep -q "^200 HEAD /$bucket/" "$work/haproxy/run.log"
+  ! grep -q "^[0-9]* PUT " "$work/haproxy/run.log" ||
+    fail "a copy went to the front end: $(cat "$work/haproxy/run.log")"
+  expect_swift_whole "$src"
+  [ -z "$(head_value "$src" x-amz-meta-n)" ] || fail "$src got x-amz-meta-n"
 }
 
 # A kept metadata entry with an empty value is on the object after a
