@@ -134,6 +134,7 @@ TEST_F(Listing, FoldersOfThePageBeforeAreListedOnce) {
   Use(server);
   List("", "%2F", "", LIST_INCLUDE_FOLDERS);
   EXPECT_TRUE(result.RequestSuccess()) << result.GetErrorText();
+  ASSERT_EQ(Targets(server).size(), 2u);
   EXPECT_EQ(Targets(server)[1], "/b/?prefix=&delimiter=%2F&marker=" + hash);
   EXPECT_EQ(Keys(), (std::vector<std::string>{"a", "b", "m/", "z/", "c"}));
   EXPECT_EQ(bucket.folderCount, 2u);
@@ -148,6 +149,21 @@ TEST_F(Listing, FoldersOfThePageBeforeAreListedOnce) {
             "does not move past '" +
                 hash + "'.");
   EXPECT_EQ(again.Requests().size(), 2u);
+}
+
+// A truncated page may list nothing (S3 may pass over many deleted keys in
+// one page): when it names a marker other than the one it was asked with,
+// the listing goes on from there, whatever that marker sorts like.
+TEST_F(Listing, AnEmptyPageWithAMarkerOfItsOwnIsFollowed) {
+  loopback::Server server({Fixed("200 OK", ListPage({"a", "b"}, {}, true, "t2")),
+                           Fixed("200 OK", ListPage({}, {}, true, "t1")),
+                           Fixed("200 OK", ListPage({"c"}))});
+  Use(server);
+  List("", "", "", 0);
+  EXPECT_TRUE(result.RequestSuccess()) << result.GetErrorText();
+  EXPECT_EQ(Targets(server), (std::vector<std::string>{"/b/?prefix=", "/b/?prefix=&marker=t2",
+                                                       "/b/?prefix=&marker=t1"}));
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(Listing, FailedSecondPageKeepsTheFirstPage) {
