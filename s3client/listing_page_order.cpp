@@ -6,11 +6,12 @@
 #include "s3client/document_root_names.hpp"
 #include "s3client/listing_entry_kinds.hpp"
 
-// What one page lists, as the next page is judged against it.
+// What one page lists, as the next page is judged against it. The texts of
+// its entries are viewed in the page, which outlives the tally.
 struct ListingPageOrder::PageTally {
   bool listed_new = false;
-  std::string greatest_key;
-  std::vector<std::string> greatest_key_ids;
+  const std::string* greatest_key = nullptr;
+  std::vector<const std::string*> greatest_key_ids;
   std::optional<int64_t> greatest_part;
   std::string greatest_folder;
   std::set<std::string> folders;
@@ -71,39 +72,42 @@ std::string ListingPageOrder::TakeFolders(XmlTree& group, PageTally& tally) cons
 
 std::string ListingPageOrder::CheckEntry(const XmlTree& entry, const ListingEntryKind& kind,
                                          PageTally& tally) const {
-  const std::string name = XmlText(entry, kind.name_field);
+  static const std::string kNoId;
+  const XmlTree* name_field = ListingField(entry, kind.name_field);
+  if (name_field == nullptr) return std::string();  // a page CheckListingPage refuses
+  const std::string& name = name_field->data();
   tally.listed_new = true;
   if (kind.element == "Part") {
     const int64_t number = XmlInt64(name);
-    const std::string words = "part " + std::to_string(number);
-    if (last_part_ && number == *last_part_) return ListedAgain(words);
-    if (last_part_ && number < *last_part_) {
+    if (last_part_ && number <= *last_part_) {
+      const std::string words = "part " + std::to_string(number);
+      if (number == *last_part_) return ListedAgain(words);
       return DoesNotComeAfter(words, "part " + std::to_string(*last_part_));
     }
     tally.greatest_part = std::max(tally.greatest_part.value_or(number), number);
     return std::string();
   }
-  const std::string id = kind.id_field != nullptr ? XmlText(entry, kind.id_field) : std::string();
-  const std::string words = ListedEntryWords(kind, name, id);
+  const XmlTree* id_field = kind.id_field != nullptr ? ListingField(entry, kind.id_field) : nullptr;
+  const std::string& id = id_field != nullptr ? id_field->data() : kNoId;
   if (!last_key_.empty() && name < last_key_) {
-    return DoesNotComeAfter(words, QuotedListingText(last_key_));
+    return DoesNotComeAfter(ListedEntryWords(kind, name, id), QuotedListingText(last_key_));
   }
   if (name == last_key_ && (kind.id_field == nullptr || key_ids_.count(id) != 0)) {
-    return ListedAgain(words);
+    return ListedAgain(ListedEntryWords(kind, name, id));
   }
-  if (name > tally.greatest_key) {
-    tally.greatest_key = name;
+  if (tally.greatest_key == nullptr || name > *tally.greatest_key) {
+    tally.greatest_key = &name;
     tally.greatest_key_ids.clear();
   }
-  if (name == tally.greatest_key) tally.greatest_key_ids.push_back(id);
+  if (name == *tally.greatest_key) tally.greatest_key_ids.push_back(&id);
   return std::string();
 }
 
 void ListingPageOrder::Remember(PageTally& tally) {
-  if (!tally.greatest_key.empty()) {
-    if (tally.greatest_key != last_key_) key_ids_.clear();
-    last_key_ = tally.greatest_key;
-    key_ids_.insert(tally.greatest_key_ids.begin(), tally.greatest_key_ids.end());
+  if (tally.greatest_key != nullptr) {
+    if (*tally.greatest_key != last_key_) key_ids_.clear();
+    last_key_ = *tally.greatest_key;
+    for (const std::string* id : tally.greatest_key_ids) key_ids_.insert(*id);
   }
   if (tally.greatest_part) last_part_ = tally.greatest_part;
   last_folder_ = std::max(last_folder_, tally.greatest_folder);
