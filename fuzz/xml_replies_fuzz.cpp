@@ -13,6 +13,9 @@
 
 #include "foundation/xml_scanner.hpp"
 #include "fuzz/fuzz_targets.hpp"
+#include "s3client/document_root_names.hpp"
+#include "s3client/listing_entry_kinds.hpp"
+#include "s3client/listing_page_order.hpp"
 #include "s3client/listing_scope.hpp"
 #include "s3client/reply_document.hpp"
 #include "s3client/reply_limits.hpp"
@@ -352,19 +355,38 @@ bool Answers(const ListingScope& asked, const std::string& name, bool folder) {
   return at != std::string::npos && rest.size() - at == asked.delimiter.size();
 }
 
-// Where the next page of a truncated listing of objects, versions or
-// uploads starts, or "" when the page says nothing of it.
-std::string KeyMarkerAhead(const XmlTree& root, const std::string& root_name) {
-  if (!XmlBoolean(XmlText(root, "IsTruncated")).value_or(false)) return std::string();
-  return XmlText(root, root_name == "ListBucketResult" ? "NextMarker" : "NextKeyMarker");
+// Whether the page still lists an entry of its kind or a folder.
+bool ListsAnything(const XmlTree& document) {
+  std::string root_name;
+  const XmlTree* root = XmlDocumentElement(document, &root_name);
+  for (const auto& [name, child] : *root) {
+    if (ListingEntryKindOf(S3DocumentName(root_name), name) != nullptr) return true;
+    if (name != "CommonPrefixes") continue;
+    for (const auto& [field, value] : child) {
+      if (field == "Prefix") return true;
+    }
+  }
+  return false;
+}
+
+// A page that comes again lists again whatever it listed: it is refused,
+// unless it lists folders alone, which are then taken out of it. A first
+// page is never refused for its order.
+void PageComesAgain(const XmlTree& document) {
+  ListingPageOrder order;
+  AWS_RESULT_DATA result;
+  XmlTree first = document;
+  XmlTree again = document;
+  FuzzCheck(order.Take(first, result));
+  if (order.Take(again, result)) FuzzCheck(!ListsAnything(again));
 }
 
 // Every reader over the tree read once. A document the program would act on
 // has fields that read one way (a listing page's truncation flag is a
 // boolean when it is there at all) and names each entry it lists, each
 // inside the prefix and delimiter the page says it answers (a service
-// repeats them in Prefix and Delimiter), none after the marker the next
-// page starts after.
+// repeats them in Prefix and Delimiter); the same page again is no next
+// page.
 void ReadEveryReply(const std::string& xml, const XmlTree& tree, const std::string& root_name) {
   std::vector<UPLOAD_PART> parts;
   AWSReplyReaders::ParseListPartsXML(parts, tree);
@@ -403,20 +425,16 @@ void ReadEveryReply(const std::string& xml, const XmlTree& tree, const std::stri
   // (The readers take entries of any kind from any page; the program reads
   // each page only for its own kind.)
   const bool objects = root_name == "ListBucketResult" || root_name == "ListVersionsResult";
-  const std::string marker = KeyMarkerAhead(root, root_name);
   for (const AWS_S3_Object& entry : entries) {
     FuzzCheck(!entry.Key.empty());
     if (!objects && !entry.folder) continue;
     FuzzCheck(Answers(asked, entry.Key, entry.folder));
-    FuzzCheck(marker.empty() || entry.Key <= marker);
   }
+  PageComesAgain(document);
   if (root_name != "ListMultipartUploadsResult") return;
   uploads.clear();
   AWSReplyReaders::ParseListMultipartUploadsXML(uploads, document);
-  for (const AWS_S3_Upload& upload : uploads) {
-    FuzzCheck(Answers(asked, upload.Key, false));
-    FuzzCheck(marker.empty() || upload.Key <= marker);
-  }
+  for (const AWS_S3_Upload& upload : uploads) FuzzCheck(Answers(asked, upload.Key, false));
 }
 
 // The readers that parse the text themselves: the one for the document's

@@ -7,7 +7,7 @@
 #include "s3client/listing_condition.hpp"
 #include "s3client/listing_entry_pass.hpp"
 #include "s3client/listing_indexes.hpp"
-#include "s3client/page_marker.hpp"
+#include "s3client/listing_page_order.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/reply_document.hpp"
 #include "s3client/reply_value_checks.hpp"
@@ -71,12 +71,13 @@ class ListingRun {
   }
 
   // Reads every page (one with first_page_only); false when a request failed
-  // or the pages did not advance (the result tells which).
+  // or a page did not go on from the pages before (the result tells which).
   bool ReadPages(const std::string& prefix, const std::string& delimiter,
                  const std::string& pattern, int32_t max_keys, bool first_page_only,
                  int32_t* excluded_count, uint64_t* excluded_bytes, HttpHandle* holder,
                  S3PageCallback page_callback, const std::function<bool()>& after_page) {
     const ListingScope asked = ListingScope::Sent(prefix, delimiter);
+    ListingPageOrder order;
     PageMarker marker;
     for (bool first = true;; first = false) {
       client_.ListObjectsPage(bucket_.name, prefix, delimiter, max_keys, shape_.versions,
@@ -85,21 +86,17 @@ class ListingRun {
       if (request_.RequestFailure()) return false;
       XmlTree page;
       const char* root = shape_.versions ? "ListVersionsResult" : "ListBucketResult";
+      // A page that lists again what a page before listed (the service
+      // starting over) is refused before any of it is shown or acted on.
       if (!ReadReplyDocument(request_.Reply(), root, page, result_) ||
-          !CheckListingPage(page, asked, result_)) {
+          !CheckListingPage(page, asked, result_) || !order.Take(page, result_)) {
         return false;
       }
-      // A page that comes again (the service ignoring the marker) is refused
-      // before any of it is shown or acted on.
-      if (!first && !CheckStaysAfter(page, marker)) return false;
       const bool more = !first_page_only && AWS::ParseIsTruncatedXML(page);
       PageMarker next;
       if (more) {
-        next = NextMarker(page, GreatestName(page));
-        if (!next.Advances(marker, shape_.versions)) {
-          SetNotAdvancing(result_, next.key);
-          return false;
-        }
+        next = NextMarker(page, order.LastName());
+        if (!order.MovesOn(marker, next, result_)) return false;
       }
       ReadPage(page, first, delimiter.empty(), pattern, excluded_count, excluded_bytes);
       if (page_callback != nullptr) {
@@ -122,44 +119,6 @@ class ListingRun {
   }
 
  private:
-  bool IsEntry(const std::string& element) const {
-    return shape_.versions ? element == "Version" || element == "DeleteMarker"
-                           : element == "Contents";
-  }
-
-  // The greatest name of the page: keys and prefixes, before any filter.
-  std::string GreatestName(const XmlTree& page) const {
-    std::string greatest;
-    const XmlTree* root = XmlDocumentElement(page);
-    if (root == nullptr) return greatest;
-    for (const auto& [element, entry] : *root) {
-      std::string name;
-      if (IsEntry(element)) name = XmlText(entry, "Key");
-      if (element == "CommonPrefixes") name = XmlText(entry, "Prefix");
-      if (name > greatest) greatest = std::move(name);
-    }
-    return greatest;
-  }
-
-  // A page asked for after a marker lists only what comes after it: an
-  // object key before it (or the marker's own key, but for other versions
-  // of it) shows a service that started over, and the listing would show
-  // and act on those objects twice. False, with the result telling so.
-  bool CheckStaysAfter(const XmlTree& page, const PageMarker& marker) {
-    const XmlTree* root = XmlDocumentElement(page);
-    if (root == nullptr) return true;
-    for (const auto& [element, entry] : *root) {
-      if (!IsEntry(element)) continue;
-      const std::string key = XmlText(entry, "Key");
-      if (key > marker.key || (shape_.versions && key == marker.key)) continue;
-      result_.SetInternalError(kInternalErrorInternal,
-                               "The service sent a listing page that starts over: it lists '" +
-                                   key + "', which does not come after '" + marker.key + "'.");
-      return false;
-    }
-    return true;
-  }
-
   // Reads one page into the record.
   void ReadPage(const XmlTree& page, bool first, bool recursive, const std::string& pattern,
                 int32_t* excluded_count, uint64_t* excluded_bytes) {
@@ -179,10 +138,12 @@ class ListingRun {
     bucket_.foundCount += entries.size() - held;
   }
 
-  PageMarker NextMarker(const XmlTree& page, const std::string& greatest) const {
+  // The next page starts where this one says, its marker sent back as it
+  // came; a page that names none goes on after the last key or folder read.
+  PageMarker NextMarker(const XmlTree& page, const std::string& last_name) const {
     PageMarker next;
     next.key = AWS::ParseNextMarkerXML(page, shape_.versions);
-    if (next.key.empty()) next.key = greatest;
+    if (next.key.empty()) next.key = last_name;
     if (shape_.versions) {
       next.id = AWS::ParseNextVersionIdMarkerXML(page);
       if (next.id.empty()) next.id = "null";

@@ -2,8 +2,8 @@
 #include "s3client/aws_client.hpp"
 #include "s3client/body_digest.hpp"
 #include "s3client/bucket_names.hpp"
+#include "s3client/listing_page_order.hpp"
 #include "s3client/object_requests.hpp"
-#include "s3client/page_marker.hpp"
 #include "s3client/reply_body_io.hpp"
 #include "s3client/reply_buffer.hpp"
 #include "s3client/reply_document.hpp"
@@ -80,26 +80,27 @@ void AWS::ListParts(const std::string& bucket, const std::string& key, const std
   ReplyBuffer reply;
   request.SetReplySink(&reply);
   const ObjectTarget target = TargetOf(*this, bucket, key, UploadIdQuery(upload_id));
-  std::string marker;
+  ListingPageOrder order;
+  PageMarker marker;
   for (;;) {
     // The part-number marker is no sub-resource: it stays out of the signed resource.
     ObjectTarget page_target = target;
-    if (!marker.empty()) page_target.url += "&part-number-marker=" + EscapeQueryValue(marker);
+    if (!marker.key.empty()) {
+      page_target.url += "&part-number-marker=" + EscapeQueryValue(marker.key);
+    }
     Send(page_target, "GET", request, holder);
     if (request.RequestFailure()) break;
     XmlTree page;
     if (!ReadReplyDocument(reply, "ListPartsResult", page, request.result_data) ||
-        !CheckListingPage(page, ListingScope{}, request.result_data)) {
+        !CheckListingPage(page, ListingScope{}, request.result_data) ||
+        !order.Take(page, request.result_data)) {
       break;
     }
     ParseListPartsXML(parts, page);
     if (!ParseIsTruncatedXML(page)) break;
-    const std::string next = ParseNextPartNumberMarkerXML(page);
-    if (XmlInt64(next) <= XmlInt64(marker)) {
-      SetNotAdvancing(request.result_data, next);
-      break;
-    }
-    marker = next;
+    PageMarker next{ParseNextPartNumberMarkerXML(page), ""};
+    if (!order.MovesOn(marker, next, request.result_data)) break;
+    marker = std::move(next);
   }
   request.SetDownloadSink(nullptr);
 }
@@ -114,6 +115,7 @@ void AWS::ListMultipartUploads(const std::string& bucket, const std::string& pre
   CReplyBodyIO request;
   request.SetAbortFlagPtr(GetAbortFlag());
   const ListingScope asked = ListingScope::Sent(prefix, delimiter);
+  ListingPageOrder order;
   PageMarker position{marker, ""};
   for (;;) {
     Send(GetBucketURL(bucket) + UploadsQuery(prefix, delimiter, max_keys, position),
@@ -122,16 +124,13 @@ void AWS::ListMultipartUploads(const std::string& bucket, const std::string& pre
     if (result.RequestFailure()) return;
     XmlTree page;
     if (!ReadReplyDocument(request.Reply(), "ListMultipartUploadsResult", page, result) ||
-        !CheckListingPage(page, asked, result)) {
+        !CheckListingPage(page, asked, result) || !order.Take(page, result)) {
       return;
     }
     ParseListMultipartUploadsXML(uploads, page);
     if (!ParseIsTruncatedXML(page)) return;
     PageMarker next{ParseNextMarkerXML(page, true), ParseNextUploadIdMarkerXML(page)};
-    if (!next.Advances(position, true)) {
-      SetNotAdvancing(result, next.key);
-      return;
-    }
+    if (!order.MovesOn(position, next, result)) return;
     position = std::move(next);
   }
 }

@@ -7,50 +7,13 @@
 #include "foundation/display_text.hpp"
 #include "s3client/document_root_names.hpp"
 #include "s3client/listed_once.hpp"
+#include "s3client/listing_entry_kinds.hpp"
 #include "s3client/reply_document.hpp"
 #include "s3client/reply_limits.hpp"
 
 namespace {
 
 constexpr const char* kRefused = "The reply could not be read: ";
-
-// The entries of each kind of listing page: the field that names one (never
-// missing or empty: a request for an empty key addresses the bucket itself)
-// and the one that tells it from another of the same name.
-struct EntryKind {
-  std::string_view root;
-  std::string_view element;
-  const char* name_field;
-  const char* id_field;
-  bool id_required;
-};
-
-constexpr EntryKind kEntryKinds[] = {
-    {"ListBucketResult", "Contents", "Key", nullptr, false},
-    {"ListVersionsResult", "Version", "Key", "VersionId", false},
-    {"ListVersionsResult", "DeleteMarker", "Key", "VersionId", false},
-    {"ListMultipartUploadsResult", "Upload", "Key", "UploadId", true},
-    {"ListPartsResult", "Part", "PartNumber", nullptr, false},
-};
-
-const EntryKind* KindOf(std::string_view root, std::string_view element) {
-  for (const EntryKind& kind : kEntryKinds) {
-    if (kind.root == root && kind.element == element) return &kind;
-  }
-  return nullptr;
-}
-
-// A direct child (the field checks let each of these appear once at most).
-const XmlTree* Field(const XmlTree& element, std::string_view name) {
-  for (const auto& [child_name, child] : element) {
-    if (child_name == name) return &child;
-  }
-  return nullptr;
-}
-
-std::string Quoted(const std::string& text) {
-  return "'" + DisplayText(text) + "'";
-}
 
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
@@ -89,31 +52,26 @@ std::string CheckValues(const XmlTree& entry) {
   const int64_t bytes = XmlInt64(size->data());
   if (bytes >= 0 && static_cast<uint64_t>(bytes) <= kMaxObjectBytes) return std::string();
   const std::string part = XmlText(entry, "PartNumber");
-  return ImpossibleSize(part.empty() ? Quoted(key) : "part " + part, Trimmed(size->data()));
-}
-
-// The words for a listed entry: "the key 'k'", "version 'v' of 'k'",
-// "upload 'u' of 'k'".
-std::string EntryWords(const EntryKind& kind, const std::string& key, const XmlTree* id) {
-  if (id == nullptr || id->data().empty()) return "the key " + Quoted(key);
-  const char* id_kind = kind.element == "Upload" ? "upload " : "version ";
-  return id_kind + Quoted(id->data()) + " of " + Quoted(key);
+  return ImpossibleSize(part.empty() ? QuotedListingText(key) : "part " + part,
+                        Trimmed(size->data()));
 }
 
 // " after the prefix 'p'", or "" for the empty prefix.
 std::string AfterPrefix(const ListingScope& asked) {
-  return asked.prefix.empty() ? std::string() : " after the prefix " + Quoted(asked.prefix);
+  return asked.prefix.empty() ? std::string()
+                              : " after the prefix " + QuotedListingText(asked.prefix);
 }
 
 // Why an entry named `words` is not one the listing asked for, or "".
 std::string ScopeRefusal(ScopePlace place, const std::string& words, const ListingScope& asked) {
   const std::string lists = "it lists " + words;
-  const std::string delimiter = Quoted(asked.delimiter);
+  const std::string delimiter = QuotedListingText(asked.delimiter);
   switch (place) {
     case ScopePlace::kInside:
       return std::string();
     case ScopePlace::kOutsidePrefix:
-      return lists + " outside the prefix " + Quoted(asked.prefix) + " that was asked for.";
+      return lists + " outside the prefix " + QuotedListingText(asked.prefix) +
+             " that was asked for.";
     case ScopePlace::kHoldsDelimiter:
       return lists + ", which holds the delimiter " + delimiter + AfterPrefix(asked) +
              " that was asked for.";
@@ -128,12 +86,13 @@ std::string ScopeRefusal(ScopePlace place, const std::string& words, const Listi
 
 // Why an entry of the page's own kind is refused, or "": it is named, asked
 // for, and noted to be found again.
-std::string CheckNamed(const XmlTree& entry, const std::string& element, const EntryKind& kind,
-                       const ListingScope& asked, ListedOnce& listed) {
-  const XmlTree* name = Field(entry, kind.name_field);
+std::string CheckNamed(const XmlTree& entry, const std::string& element,
+                       const ListingEntryKind& kind, const ListingScope& asked,
+                       ListedOnce& listed) {
+  const XmlTree* name = ListingField(entry, kind.name_field);
   std::string why = NamingRefusal(name, element, kind.name_field);
   if (!why.empty()) return why;
-  const XmlTree* id = kind.id_field != nullptr ? Field(entry, kind.id_field) : nullptr;
+  const XmlTree* id = kind.id_field != nullptr ? ListingField(entry, kind.id_field) : nullptr;
   if (kind.id_required) {
     why = NamingRefusal(id, element, kind.id_field);
     if (!why.empty()) return why;
@@ -143,7 +102,9 @@ std::string CheckNamed(const XmlTree& entry, const std::string& element, const E
     return std::string();
   }
   const std::string& key = name->data();
-  why = ScopeRefusal(KeyPlace(asked, key), EntryWords(kind, key, id), asked);
+  why =
+      ScopeRefusal(KeyPlace(asked, key),
+                   ListedEntryWords(kind, key, id != nullptr ? id->data() : std::string()), asked);
   if (!why.empty()) return why;
   listed.AddKey(key, id != nullptr ? std::string_view(id->data()) : std::string_view());
   return std::string();
@@ -160,61 +121,14 @@ std::string CheckFolders(const XmlTree& group, const ListingScope& asked, Listed
     std::string why = NamingRefusal(&prefix, "CommonPrefixes", "Prefix");
     if (why.empty()) why = NulRefusal(folder, "a folder");
     if (why.empty()) {
-      why = ScopeRefusal(FolderPlace(asked, folder), "the folder " + Quoted(folder), asked);
+      why = ScopeRefusal(FolderPlace(asked, folder), "the folder " + QuotedListingText(folder),
+                         asked);
     }
     if (!why.empty()) return why;
     listed.AddFolder(folder);
     named = true;
   }
   return named ? std::string() : NamingRefusal(nullptr, "CommonPrefixes", "Prefix");
-}
-
-// The element of each kind of page that says where the next page starts.
-const char* NextMarkerName(std::string_view root) {
-  if (root == "ListBucketResult") return "NextMarker";
-  if (root == "ListPartsResult") return "NextPartNumberMarker";
-  return "NextKeyMarker";
-}
-
-// The words for an entry of the page that comes after `marker`, or "".
-// Keys and folders come in the order of their bytes (UTF-8, as S3 orders
-// them); versions and uploads by key alone, as the service orders the ids
-// of one key; parts by number.
-std::string AfterMarker(const std::string& element, const XmlTree& entry, const EntryKind* kind,
-                        const std::string& marker) {
-  if (element == "CommonPrefixes") {
-    for (const auto& [name, prefix] : entry) {
-      if (name == "Prefix" && prefix.data() > marker) return "the folder " + Quoted(prefix.data());
-    }
-    return std::string();
-  }
-  if (kind == nullptr) return std::string();
-  const std::string name = XmlText(entry, kind->name_field);
-  if (kind->element == "Part") {
-    const int64_t number = XmlInt64(name);
-    return number > XmlInt64(marker) ? "part " + std::to_string(number) : std::string();
-  }
-  if (name <= marker) return std::string();
-  return EntryWords(*kind, name,
-                    kind->id_field != nullptr ? Field(entry, kind->id_field) : nullptr);
-}
-
-// Why a truncated page's next marker is refused, or "": the next page
-// starts after it, so an entry of this page that comes after it would be
-// listed, and acted on, again. A page without a marker goes on after its
-// greatest name.
-std::string MarkerRefusal(const XmlTree& root, const std::string& root_name) {
-  if (!XmlBoolean(XmlText(root, "IsTruncated")).value_or(false)) return std::string();
-  const char* marker_name = NextMarkerName(root_name);
-  const std::string marker = XmlText(root, marker_name);
-  if (marker.empty()) return std::string();
-  for (const auto& [name, child] : root) {
-    const std::string words = AfterMarker(name, child, KindOf(root_name, name), marker);
-    if (words.empty()) continue;
-    return "it lists " + words + ", which comes after its " + marker_name + " " + Quoted(marker) +
-           ": the next page would list it again.";
-  }
-  return std::string();
 }
 
 // Why a page that gives its keys encoded is refused, or "": the program
@@ -229,7 +143,7 @@ std::string EncodingRefusal(const XmlTree& root, const std::string& root_name) {
     if (encoding.empty()) continue;
     const std::string what =
         root_name == "ListPartsResult" ? "the parts of an upload whose key it gives" : "its keys";
-    return "it lists " + what + " encoded as " + Quoted(encoding) +
+    return "it lists " + what + " encoded as " + QuotedListingText(encoding) +
            " (EncodingType), which was not asked for.";
   }
   return std::string();
@@ -248,15 +162,13 @@ std::string CheckPage(const XmlTree& root, const std::string& root_name,
     std::string why;
     if (name == "CommonPrefixes") {
       why = CheckFolders(child, asked, listed);
-    } else if (const EntryKind* kind = KindOf(root_name, name)) {
+    } else if (const ListingEntryKind* kind = ListingEntryKindOf(root_name, name)) {
       why = CheckNamed(child, name, *kind, asked, listed);
     }
     if (why.empty() && name != "CommonPrefixes" && !child.empty()) why = CheckValues(child);
     if (!why.empty()) return why;
   }
-  const std::string why =
-      listed.Repeated(root_name == "ListMultipartUploadsResult" ? "upload" : "version");
-  return why.empty() ? MarkerRefusal(root, root_name) : why;
+  return listed.Repeated(root_name == "ListMultipartUploadsResult" ? "upload" : "version");
 }
 
 }  // namespace

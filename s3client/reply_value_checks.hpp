@@ -25,10 +25,10 @@
 //   upload outside `asked`, a folder not one level below its prefix): the
 //   page is not the answer to the request, and a command would act on
 //   objects nobody named;
-// - a size no object can have (below 0 or above 5 TiB): totals would wrap;
-// - a truncated page whose next marker comes before an entry it lists (a
-//   key or folder, the key of a version or upload, a part number): the
-//   next page would list that entry again, and a command act on it twice.
+// - a size no object can have (below 0 or above 5 TiB): totals would wrap.
+// A page's next marker is the service's to spell (moto's is a token of its
+// own) and is not judged here; whether the pages of a listing go on from one
+// another is (listing_page_order.hpp).
 // Works on every kind of listing page (objects, versions, uploads, and the
 // parts of one upload, which `asked` does not narrow: pass an empty scope).
 // False, with the result telling which entry, when the page is refused.

@@ -11,6 +11,7 @@ assertion ends the script with its traceback and status 1.
 """
 import os
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
 # The tests never read a user's AWS settings.
 for name in ("AWS_CONFIG_FILE", "AWS_SHARED_CREDENTIALS_FILE"):
@@ -87,6 +88,23 @@ def start_upload(bucket, key, path, part_size, acl=None):
         s3.upload_part(Bucket=bucket, Key=key, UploadId=upload_id, PartNumber=1,
                        Body=handle.read(part_size))
     return upload_id
+
+
+def put_keys(bucket, keys, body=b"x"):
+    """Stores each key with the same small body, a few requests at a time
+    (moto answers them one after another: the seeding of a listing of many
+    pages then takes little more than moto's own time)."""
+    with ThreadPoolExecutor(4) as pool:
+        for _ in pool.map(lambda key: s3.put_object(Bucket=bucket, Key=key, Body=body), keys):
+            pass
+
+
+def listed_keys(bucket, prefix=""):
+    """Every key under the prefix, sorted, read page by page."""
+    found = []
+    for page in s3.get_paginator("list_objects").paginate(Bucket=bucket, Prefix=prefix):
+        found += [entry["Key"] for entry in page.get("Contents", [])]
+    return sorted(found)
 
 
 def fresh_bucket(bucket):

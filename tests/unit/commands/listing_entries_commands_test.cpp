@@ -367,73 +367,74 @@ TEST_F(ListingEntriesCommands, EveryNamedEntryActedOnExactlyOnce) {
   for (const Case& c : cases) Check(c);
 }
 
-// A truncated page whose next marker comes before an entry it lists makes
-// the next page list that entry again (a service acting on each request
-// deletes it twice): the page is refused before any of it is shown or
-// acted on.
-TEST_F(ListingEntriesCommands, PageThatWouldBeListedAgainIsRefused) {
+// A marker is the service's to spell (moto's is a hash): it goes back as it
+// came. A next page that lists again what a page before listed (a service
+// acting on each request would delete it twice), or an entry before the
+// last one listed, is refused before any of it is shown or acted on, and
+// nothing is acted on: the listing does not end.
+TEST_F(ListingEntriesCommands, NextPageListingAnEntryAgainIsRefused) {
+  const std::string hash = "9a22796aad83ae456a870d216d499ab2";
+  const std::string at_hash = "<NextMarker>" + hash + "</NextMarker>";
+  const std::string ids_at_hash = "<NextKeyMarker>" + hash + "</NextKeyMarker>";
   const std::string keys = Object("<Key>d/a</Key>") + Object("<Key>d/b</Key>");
-  const loopback::Reply keys_again = Fixed("200 OK", ObjectsPage(keys));
+  const std::string u1 = "<Upload><Key>d/a</Key><UploadId>u1</UploadId></Upload>";
+  const std::string u2 = "<Upload><Key>d/b</Key><UploadId>u2</UploadId></Upload>";
   const loopback::Reply deleted = Fixed("204 No Content");
-  const std::string versions = Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
-                               Version("<Key>d/b</Key><VersionId>v2</VersionId>");
-  const std::string uploads =
-      "<Upload><Key>d/a</Key><UploadId>u1</UploadId></Upload>"
-      "<Upload><Key>d/b</Key><UploadId>u2</UploadId></Upload>";
-  const std::string again = ": the next page would list it again.";
+  const std::string goes_back =
+      "file_err:1359 - The service sent a listing page that does not go on from the page before: "
+      "it lists ";
   const Case cases[] = {
-      {"del, a NextMarker before every key",
+      {"del, a token NextMarker and the key before it again",
        Command_del,
        {"del", "b/d/*", "-noconfirm"},
-       {Fixed("200 OK", Continued(ObjectsPage(keys), "<NextMarker>a</NextMarker>")), keys_again,
-        deleted, deleted, deleted, deleted},
+       {Fixed("200 OK", Continued(ObjectsPage(keys), at_hash)),
+        Fixed("200 OK", ObjectsPage(Object("<Key>d/b</Key>") + Object("<Key>d/c</Key>"))), deleted,
+        deleted, deleted, deleted},
        1,
-       {kObjects},
-       kRefused + "it lists the key 'd/a', which comes after its NextMarker 'a'" + again},
-      {"ls, a NextMarker before the last key",
+       {kObjects, kObjects + "&marker=" + hash},
+       goes_back + "the key 'd/b' again."},
+      {"ls, a token NextMarker and a key before the last",
        Command_ls,
        {"ls", "b/d/"},
-       {Fixed("200 OK", Continued(ObjectsPage(keys), "<NextMarker>d/a</NextMarker>")), keys_again},
+       {Fixed("200 OK", Continued(ObjectsPage(keys), at_hash)),
+        Fixed("200 OK", ObjectsPage(Object("<Key>d/a0</Key>")))},
        1,
-       {kObjects},
-       kRefused + "it lists the key 'd/b', which comes after its NextMarker 'd/a'" + again},
-      {"ls, a NextMarker before a folder",
+       {kObjects, kObjects + "&marker=" + hash},
+       goes_back + "the key 'd/a0', which does not come after 'd/b'."},
+      {"ls, a token NextMarker and a folder before the last",
        Command_ls,
        {"ls", "b/d/"},
-       {Fixed("200 OK", Continued(ObjectsPage(Object("<Key>d/a</Key>") + Folder("d/s/")),
-                                  "<NextMarker>d/a</NextMarker>")),
-        keys_again},
+       {Fixed("200 OK", Continued(ObjectsPage(Object("<Key>d/a</Key>") + Folder("d/s/")), at_hash)),
+        Fixed("200 OK", ObjectsPage(Folder("d/r/")))},
        1,
-       {kObjects},
-       kRefused + "it lists the folder 'd/s/', which comes after its NextMarker 'd/a'" + again},
-      {"del -inclversions, a NextKeyMarker before every key",
+       {kObjects, kObjects + "&marker=" + hash},
+       goes_back + "the folder 'd/r/', which does not come after 'd/s/'."},
+      {"del -inclversions, token markers and a version again",
        Command_del,
        {"del", "b/d/*", "-inclversions", "-noconfirm"},
-       {Fixed("200 OK", Continued(VersionsPage(versions),
-                                  "<NextKeyMarker>a</NextKeyMarker><NextVersionIdMarker>v9"
-                                  "</NextVersionIdMarker>")),
-        Fixed("200 OK", VersionsPage(versions)), deleted, deleted, deleted, deleted},
+       {Fixed("200 OK", Continued(VersionsPage(Version("<Key>d/a</Key><VersionId>v1</VersionId>") +
+                                               Version("<Key>d/b</Key><VersionId>v2</VersionId>")),
+                                  ids_at_hash + "<NextVersionIdMarker>Zm9v</NextVersionIdMarker>")),
+        Fixed("200 OK", VersionsPage(Version("<Key>d/b</Key><VersionId>v2</VersionId>"))), deleted,
+        deleted, deleted},
        1,
-       {kVersions},
-       kRefused + "it lists version 'v1' of 'd/a', which comes after its NextKeyMarker 'a'" +
-           again},
-      {"rmupl, a NextKeyMarker before the last upload",
+       {kVersions, kObjects + "&key-marker=" + hash + "&version-id-marker=Zm9v&versions"},
+       goes_back + "version 'v2' of 'd/b' again."},
+      {"rmupl, token markers and an upload again",
        Command_rmupl,
        {"rmupl", "b/d/"},
-       {Fixed("200 OK", Continued(UploadsPage(uploads),
-                                  "<NextKeyMarker>d/a</NextKeyMarker><NextUploadIdMarker>u1"
-                                  "</NextUploadIdMarker>")),
-        Fixed("200 OK", UploadsPage(uploads))},
+       {Fixed("200 OK", Continued(UploadsPage(u1 + u2),
+                                  ids_at_hash + "<NextUploadIdMarker>Zm9v</NextUploadIdMarker>")),
+        Fixed("200 OK", UploadsPage(u2)), deleted, deleted},
        1,
-       {kUploads},
-       kRefused + "it lists upload 'u2' of 'd/b', which comes after its NextKeyMarker 'd/a'" +
-           again},
+       {kUploads, kUploads + "&key-marker=" + hash + "&upload-id-marker=Zm9v"},
+       goes_back + "upload 'u2' of 'd/b' again."},
   };
   for (const Case& c : cases) {
     Check(c);
-    // Nothing of the page is shown (sizes, upload ids) or acted on.
+    // Nothing of the refused page is shown (sizes, upload ids) or acted on.
     const std::string shown = Without(out, c.printed);
-    for (const char* part : {"1B", "u1", "u2", "Deleted", "Removing"}) {
+    for (const char* part : {"u1", "u2", "d/c", "a0", "r/", "Deleted", "Removing"}) {
       EXPECT_EQ(shown.find(part), std::string::npos) << c.what << "\n" << out;
     }
   }

@@ -258,8 +258,11 @@ TEST_F(ReplyResultsCommands, ListingThatLoops) {
   const std::string second = first + "&marker=d%2fzebra";
   const loopback::Reply page = Fixed("200 OK", ListPage({"d/apple", "d/zebra"}, {}, true));
   const std::string starts_over =
-      "file_err:1359 - The service sent a listing page that starts over: it lists 'd/apple', which "
-      "does not come after 'd/zebra'.\n";
+      "file_err:1359 - The service sent a listing page that does not go on from the page before: "
+      "it lists the key 'd/apple', which does not come after 'd/zebra'.\n";
+  // Its marker is the one it was asked with, but it lists something new: the
+  // page after it is asked for, and lists it again.
+  const loopback::Reply mango = Fixed("200 OK", ListPage({"d/zz-mango"}, {}, true, "d/zebra"));
   const Case cases[] = {
       {"ls, the first page again",
        Command_ls,
@@ -275,23 +278,22 @@ TEST_F(ReplyResultsCommands, ListingThatLoops) {
        1,
        {first, second},
        starts_over},
-      // Its marker also comes before its own entry.
       {"ls, a page whose marker does not move on",
        Command_ls,
        {"ls", "b/d/"},
-       {page, Fixed("200 OK", ListPage({"d/zz-mango"}, {}, true, "d/zebra"))},
+       {page, mango, mango},
        1,
-       {first, second},
-       "file_err:1465 - The reply could not be read: it lists the key 'd/zz-mango', which comes "
-       "after its NextMarker 'd/zebra': the next page would list it again.\n"},
+       {first, second, second},
+       "file_err:1359 - The service sent a listing page that does not go on from the page before: "
+       "it lists the key 'd/zz-mango' again.\n"},
       {"ls, an empty page whose marker does not move on",
        Command_ls,
        {"ls", "b/d/"},
        {page, Fixed("200 OK", ListPage({}, {}, true, "d/zebra"))},
        1,
        {first, second},
-       "file_err:1359 - The service sent a truncated listing page that does not move past "
-       "'d/zebra'.\n"},
+       "file_err:1359 - The service sent a truncated listing page that lists nothing new and does "
+       "not move past 'd/zebra'.\n"},
       {"del, the first page again",
        Command_del,
        {"del", "b/d/*", "-noconfirm"},
@@ -310,12 +312,15 @@ TEST_F(ReplyResultsCommands, ListingThatLoops) {
   };
   for (const Case& c : cases) {
     Check(c);
-    // ls shows the first page once; del acts on nothing.
+    // ls shows each entry of the pages read once; del acts on nothing.
     std::string shown = out;
     const size_t error = shown.find(c.printed);
     if (error != std::string::npos) shown.erase(error, c.printed.size());
-    EXPECT_EQ(Count(shown, "apple"), c.command == Command_ls ? 1u : 0u) << c.what << "\n" << out;
-    EXPECT_EQ(Count(shown, "mango"), 0u) << c.what << "\n" << out;
+    const bool ls = c.command == Command_ls;
+    EXPECT_EQ(Count(shown, "apple"), ls ? 1u : 0u) << c.what << "\n" << out;
+    // The page of mango is read (and shown) only where it comes twice.
+    EXPECT_EQ(Count(shown, "mango"), ls && c.replies.size() == 3 ? 1u : 0u) << c.what << "\n"
+                                                                            << out;
   }
 }
 

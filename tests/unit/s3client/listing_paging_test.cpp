@@ -122,6 +122,50 @@ TEST_F(Listing, PagesThatDoNotAdvanceEndInAnError) {
   }
 }
 
+// moto lists every folder of the level on every page, and names a hash of
+// its own as the next marker: the marker goes back as it came, and a folder
+// the page before listed is listed once. A truncated page that lists
+// nothing new, and names the marker it was asked with, would come again for
+// ever.
+TEST_F(Listing, FoldersOfThePageBeforeAreListedOnce) {
+  const std::string hash = "a30814e09431ba3719ffe39aad90b3dc";
+  const std::string first = ListPage({"a", "b"}, {"m/", "z/"}, true, hash);
+  loopback::Server server({Fixed("200 OK", first), Fixed("200 OK", ListPage({"c"}, {"m/", "z/"}))});
+  Use(server);
+  List("", "%2F", "", LIST_INCLUDE_FOLDERS);
+  EXPECT_TRUE(result.RequestSuccess()) << result.GetErrorText();
+  ASSERT_EQ(Targets(server).size(), 2u);
+  EXPECT_EQ(Targets(server)[1], "/b/?prefix=&delimiter=%2F&marker=" + hash);
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"a", "b", "m/", "z/", "c"}));
+  EXPECT_EQ(bucket.folderCount, 2u);
+
+  loopback::Server again(
+      {Fixed("200 OK", first), Fixed("200 OK", ListPage({}, {"m/", "z/"}, true, hash))});
+  Use(again);
+  bucket.entries.clear();
+  List("", "%2F", "", LIST_INCLUDE_FOLDERS);
+  EXPECT_EQ(result.GetErrorText(),
+            "file_err:1359 - The service sent a truncated listing page that lists nothing new and "
+            "does not move past '" +
+                hash + "'.");
+  EXPECT_EQ(again.Requests().size(), 2u);
+}
+
+// A truncated page may list nothing (S3 may pass over many deleted keys in
+// one page): when it names a marker other than the one it was asked with,
+// the listing goes on from there, whatever that marker sorts like.
+TEST_F(Listing, AnEmptyPageWithAMarkerOfItsOwnIsFollowed) {
+  loopback::Server server({Fixed("200 OK", ListPage({"a", "b"}, {}, true, "t2")),
+                           Fixed("200 OK", ListPage({}, {}, true, "t1")),
+                           Fixed("200 OK", ListPage({"c"}))});
+  Use(server);
+  List("", "", "", 0);
+  EXPECT_TRUE(result.RequestSuccess()) << result.GetErrorText();
+  EXPECT_EQ(Targets(server), (std::vector<std::string>{"/b/?prefix=", "/b/?prefix=&marker=t2",
+                                                       "/b/?prefix=&marker=t1"}));
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST_F(Listing, FailedSecondPageKeepsTheFirstPage) {
   uint64_t total = 7;
   loopback::Server server({Fixed("200 OK", ListPage({"a", "b"}, {}, true)),

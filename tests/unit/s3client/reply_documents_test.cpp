@@ -112,6 +112,32 @@ std::string Refusal(const std::string& what, const std::string& root) {
          (vowel ? "an " : "a ") + root + " document.";
 }
 
+// The entries of listing pages, and a page of `root` holding them.
+std::string Key(const std::string& key) {
+  return "<Contents><Key>" + key + "</Key></Contents>";
+}
+
+std::string Folder(const std::string& prefix) {
+  return "<CommonPrefixes><Prefix>" + prefix + "</Prefix></CommonPrefixes>";
+}
+
+std::string Version(const std::string& key, const std::string& id) {
+  return "<Version><Key>" + key + "</Key><VersionId>" + id + "</VersionId></Version>";
+}
+
+std::string Upload(const std::string& key, const std::string& id) {
+  return "<Upload><Key>" + key + "</Key><UploadId>" + id + "</UploadId></Upload>";
+}
+
+std::string Part(int number) {
+  return "<Part><PartNumber>" + std::to_string(number) + "</PartNumber></Part>";
+}
+
+std::string Page(const std::string& root, bool truncated, const std::string& content) {
+  return "<" + root + "><IsTruncated>" + (truncated ? "true" : "false") + "</IsTruncated>" +
+         content + "</" + root + ">";
+}
+
 }  // namespace
 
 TEST_F(ReplyDocuments, AnythingButTheDocumentAskedForFails) {
@@ -343,76 +369,124 @@ TEST_F(ReplyDocuments, ListedEntriesInsideWhatWasAsked) {
   }
 }
 
-// The next page of a truncated listing starts after its marker: an entry
-// that comes after the marker would be listed again, and refuses the page.
-// Keys and folders compare by their bytes (UTF-8 text after ASCII), versions
-// and uploads by key, parts by number; the marker of a page that is not
-// truncated leads nowhere.
-TEST_F(ReplyDocuments, NoEntryAfterTheNextMarker) {
-  const auto key = [](const std::string& k) { return "<Contents><Key>" + k + "</Key></Contents>"; };
-  const auto folder = [](const std::string& p) {
-    return "<CommonPrefixes><Prefix>" + p + "</Prefix></CommonPrefixes>";
-  };
-  const auto version = [](const std::string& k, const std::string& id) {
-    return "<Version><Key>" + k + "</Key><VersionId>" + id + "</VersionId></Version>";
-  };
-  const auto upload = [](const std::string& k, const std::string& id) {
-    return "<Upload><Key>" + k + "</Key><UploadId>" + id + "</UploadId></Upload>";
-  };
-  const auto part = [](int number) {
-    return "<Part><PartNumber>" + std::to_string(number) + "</PartNumber></Part>";
-  };
-  const std::string again = ": the next page would list it again.";
+// A page's next marker is the service's to spell (moto's is a hash of its
+// own): it goes back as it came, byte for byte, whatever it sorts against
+// the entries of the page, and the next page is read when it goes on from
+// those entries.
+TEST_F(ReplyDocuments, TheNextMarkerGoesBackAsItCame) {
+  const std::string hash = "9a22796aad83ae456a870d216d499ab2";
+  const std::string token = "Zm9v/YmFy+Yg==";
+  const std::string encoded = "Zm9v%2fYmFy%2bYg%3d%3d";
   const std::string e_acute = "\xC3\xA9";
   const struct {
     size_t reader;  // index in kReaders
-    bool truncated;
     std::string markers;
     std::string entries;
-    std::string text;  // "" when read
+    std::string next_entries;  // of the next page, the last one
+    std::string next_target;
   } cases[] = {
-      {0, true, "<NextMarker>b</NextMarker>", key("a") + key("b") + folder("a/"), ""},
-      {0, true, "<NextMarker>c/</NextMarker>", key("a") + folder("c/"), ""},
-      {0, true, "", key("a") + folder("c/"), ""},
-      {0, false, "<NextMarker>a</NextMarker>", key("a") + key("b"), ""},
-      {0, true, "<NextMarker>z</NextMarker>", key("a") + key(e_acute),
-       "it lists the key '" + e_acute + "', which comes after its NextMarker 'z'" + again},
-      {0, true, "<NextMarker>a</NextMarker>", key("a") + folder("a/"),
-       "it lists the folder 'a/', which comes after its NextMarker 'a'" + again},
-      {1, true, "<NextKeyMarker>b</NextKeyMarker><NextVersionIdMarker>v2</NextVersionIdMarker>",
-       version("a", "v1") + version("b", "v2"), ""},
-      {1, true, "<NextKeyMarker>a</NextKeyMarker><NextVersionIdMarker>v1</NextVersionIdMarker>",
-       version("a", "v1") + version("b", "v2"),
-       "it lists version 'v2' of 'b', which comes after its NextKeyMarker 'a'" + again},
-      {2, true, "<NextKeyMarker>b</NextKeyMarker><NextUploadIdMarker>u1</NextUploadIdMarker>",
-       upload("a", "u2") + upload("b", "u1"), ""},
-      {2, true, "<NextKeyMarker>a</NextKeyMarker><NextUploadIdMarker>u1</NextUploadIdMarker>",
-       upload("a", "u1") + upload("b", "u2"),
-       "it lists upload 'u2' of 'b', which comes after its NextKeyMarker 'a'" + again},
-      {3, true, "<NextPartNumberMarker>10</NextPartNumberMarker>", part(9) + part(10), ""},
-      {3, true, "<NextPartNumberMarker>1</NextPartNumberMarker>", part(1) + part(2),
-       "it lists part 2, which comes after its NextPartNumberMarker '1'" + again},
+      {0, "<NextMarker>" + hash + "</NextMarker>", Key("a") + Key("b") + Folder("a/"), Key("c"),
+       "/b/?prefix=&delimiter=%2F&marker=" + hash},
+      {0, "<NextMarker>" + token + "</NextMarker>", Key("a"), Key("b"),
+       "/b/?prefix=&delimiter=%2F&marker=" + encoded},
+      {0, "<NextMarker>z</NextMarker>", Key("a") + Key(e_acute), Key(e_acute + "x"),
+       "/b/?prefix=&delimiter=%2F&marker=z"},
+      {0, "<NextMarker>a</NextMarker>", Key("a") + Folder("a/"), Key("b"),
+       "/b/?prefix=&delimiter=%2F&marker=a"},
+      {1,
+       "<NextKeyMarker>" + hash + "</NextKeyMarker><NextVersionIdMarker>" + token +
+           "</NextVersionIdMarker>",
+       Version("a", "v1") + Version("b", "v2"), Version("c", "v3"),
+       "/b/?prefix=&key-marker=" + hash + "&version-id-marker=" + encoded + "&versions"},
+      {1, "<NextKeyMarker>a</NextKeyMarker><NextVersionIdMarker>v1</NextVersionIdMarker>",
+       Version("a", "v1") + Version("b", "v2"), Version("b", "v3"),
+       "/b/?prefix=&key-marker=a&version-id-marker=v1&versions"},
+      {2,
+       "<NextKeyMarker>" + hash + "</NextKeyMarker><NextUploadIdMarker>" + token +
+           "</NextUploadIdMarker>",
+       Upload("a", "u2") + Upload("b", "u1"), Upload("b", "u3"),
+       "/b/?uploads&key-marker=" + hash + "&upload-id-marker=" + encoded},
+      {2, "<NextKeyMarker>a</NextKeyMarker><NextUploadIdMarker>u1</NextUploadIdMarker>",
+       Upload("a", "u1") + Upload("b", "u2"), Upload("c", "u3"),
+       "/b/?uploads&key-marker=a&upload-id-marker=u1"},
+      // A part-number marker is a number by the schema of its document.
+      {3, "<NextPartNumberMarker>1</NextPartNumberMarker>", Part(9) + Part(10), Part(11),
+       "/b/k?uploadId=U&part-number-marker=1"},
   };
   client.SetRetry(0, 0, nullptr);
   for (const auto& c : cases) {
     const std::string root = kReaders[c.reader].root;
-    const std::string flag = c.truncated ? "true" : "false";
-    // A page read whole is followed by the last one, empty.
-    loopback::Server server(
-        {Fixed("200 OK", "<" + root + "><IsTruncated>" + flag + "</IsTruncated>" + c.markers +
-                             c.entries + "</" + root + ">"),
-         Fixed("200 OK", "<" + root + "><IsTruncated>false</IsTruncated></" + root + ">")});
+    loopback::Server server({Fixed("200 OK", Page(root, true, c.markers + c.entries)),
+                             Fixed("200 OK", Page(root, false, c.next_entries))});
     Use(server);
     AWS_RESULT_DATA result;
-    const bool nothing_read = kReaders[c.reader].read(client, result);
-    EXPECT_EQ(nothing_read, !c.text.empty()) << c.entries;
-    if (c.text.empty()) {
-      EXPECT_TRUE(result.RequestSuccess()) << c.entries << " " << result.GetErrorText();
-      EXPECT_EQ(server.Requests().size(), c.truncated ? 2u : 1u) << c.entries;
-    } else {
-      EXPECT_EQ(result.GetErrorText(), "file_err:1465 - The reply could not be read: " + c.text);
-      EXPECT_EQ(server.Requests().size(), 1u) << c.entries;
-    }
+    EXPECT_FALSE(kReaders[c.reader].read(client, result)) << c.entries;
+    EXPECT_TRUE(result.RequestSuccess()) << c.entries << " " << result.GetErrorText();
+    const auto requests = server.Requests();
+    EXPECT_EQ(requests.size(), 2u) << c.entries;
+    EXPECT_EQ(requests.back().target, c.next_target) << c.entries;
+  }
+}
+
+// A later page that does not go on from the entries of the pages before
+// (an entry listed again, or one that comes before the last) shows a
+// service starting over: the listing is refused there, as is a truncated
+// page after which it would not move on.
+TEST_F(ReplyDocuments, APageThatDoesNotGoOnIsRefused) {
+  const std::string hash = "<NextMarker>9a22796aad83ae456a870d216d499ab2</NextMarker>";
+  const std::string versions_at =
+      "<NextKeyMarker>9a22</NextKeyMarker><NextVersionIdMarker>Zm9v</NextVersionIdMarker>";
+  const std::string uploads_at =
+      "<NextKeyMarker>9a22</NextKeyMarker><NextUploadIdMarker>Zm9v</NextUploadIdMarker>";
+  const std::string parts_at = "<NextPartNumberMarker>7</NextPartNumberMarker>";
+  const std::string goes_back =
+      "file_err:1359 - The service sent a listing page that does not go on from the page "
+      "before: it lists ";
+  const std::string truncated = "file_err:1359 - The service sent a truncated listing page that ";
+  const struct {
+    size_t reader;  // index in kReaders
+    std::string first;
+    std::string next;  // "": none is asked for
+    bool next_truncated;
+    std::string text;
+  } cases[] = {
+      {0, hash + Key("a") + Key("b"), Key("b") + Key("c"), false, goes_back + "the key 'b' again."},
+      {0, hash + Key("a") + Key("b"), Key("a0"), false,
+       goes_back + "the key 'a0', which does not come after 'b'."},
+      {0, hash + Key("a") + Folder("c/"), Folder("a/"), false,
+       goes_back + "the folder 'a/', which does not come after 'c/'."},
+      {1, versions_at + Version("a", "v1") + Version("b", "v2"), Version("b", "v2"), false,
+       goes_back + "version 'v2' of 'b' again."},
+      {1, versions_at + Version("a", "v1") + Version("b", "v2"), Version("a", "v9"), false,
+       goes_back + "version 'v9' of 'a', which does not come after 'b'."},
+      {2, uploads_at + Upload("a", "u1") + Upload("b", "u2"), Upload("b", "u2"), false,
+       goes_back + "upload 'u2' of 'b' again."},
+      {2, uploads_at + Upload("a", "u1") + Upload("b", "u2"), Upload("a", "u9"), false,
+       goes_back + "upload 'u9' of 'a', which does not come after 'b'."},
+      {3, parts_at + Part(1) + Part(2), Part(2), false, goes_back + "part 2 again."},
+      {3, parts_at + Part(1) + Part(2), Part(1), false,
+       goes_back + "part 1, which does not come after part 2."},
+      // Truncated pages after which the listing would not move on.
+      {0, hash + Key("a"), hash, true,
+       truncated + "lists nothing new and does not move past '9a22796aad83ae456a870d216d499ab2'."},
+      {0, "", "", false, truncated + "names no marker to go on from."},
+      {1, versions_at, versions_at, true,
+       truncated + "lists nothing new and does not move past '9a22'."},
+      {2, uploads_at + Upload("a", "u1"), Upload("b", "u2"), true,
+       truncated + "names no marker to go on from."},
+      {3, parts_at + Part(1), parts_at, true,
+       truncated + "lists nothing new and does not move past '7'."},
+  };
+  client.SetRetry(0, 0, nullptr);
+  for (const auto& c : cases) {
+    const std::string root = kReaders[c.reader].root;
+    loopback::Server server({Fixed("200 OK", Page(root, true, c.first)),
+                             Fixed("200 OK", Page(root, c.next_truncated, c.next))});
+    Use(server);
+    AWS_RESULT_DATA result;
+    kReaders[c.reader].read(client, result);
+    EXPECT_EQ(result.GetErrorText(), c.text) << c.first;
+    EXPECT_EQ(server.Requests().size(), c.first.empty() ? 1u : 2u) << c.first;
   }
 }
 
