@@ -43,17 +43,7 @@ lines_with() { grep -cF -- "$1" "$work/out" || true; }
 
 # The grants of the object's ACL, one "GRANTEE PERMISSION" line each (the
 # grantee by user id or group URI), sorted.
-acl_grants() {
-  object_acl "$1" | awk 'BEGIN { RS = "<Grant>" }
-    NR > 1 && match($0, /<(ID|URI)>[^<]*<\/(ID|URI)>/) {
-      grantee = substr($0, RSTART, RLENGTH)
-      if (!match($0, /<Permission>[^<]*<\/Permission>/)) next
-      permission = substr($0, RSTART, RLENGTH)
-      gsub(/<[^>]*>/, "", grantee)
-      gsub(/<[^>]*>/, "", permission)
-      print grantee " " permission
-    }' | LC_ALL=C sort
-}
+acl_grants() { object_acl "$1" | grants_in; }
 
 # The object is the file uploaded in parts: its bytes, its ETag of parts,
 # no stamp of a re-hash.

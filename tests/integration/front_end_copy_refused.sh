@@ -33,17 +33,7 @@ etag_of() {
     awk 'tolower($1) == "etag:" { print $2; exit }'
 }
 # The grants of the key's ACL, "GRANTEE PERMISSION" lines, sorted.
-grants_of() {
-  s3api GET "/$bucket/$1?acl=" | awk 'BEGIN { RS = "<Grant>" }
-    NR > 1 && match($0, /<(ID|URI)>[^<]*<\/(ID|URI)>/) {
-      grantee = substr($0, RSTART, RLENGTH)
-      if (!match($0, /<Permission>[^<]*<\/Permission>/)) next
-      permission = substr($0, RSTART, RLENGTH)
-      gsub(/<[^>]*>/, "", grantee)
-      gsub(/<[^>]*>/, "", permission)
-      print grantee " " permission
-    }' | LC_ALL=C sort
-}
+grants_of() { s3api GET "/$bucket/$1?acl=" | grants_in; }
 # The copies the front end refused so far (its access log).
 copies_refused() { grep -c '"PUT [^"]*" 403 ' "$work/logs/access.log" || true; }
 run_through() {

@@ -129,21 +129,6 @@ anonymous_status() {
   curl -s -o /dev/null -w '%{http_code}' "$(object_url "$1")" || true
 }
 
-# The grants of ACL documents (the files given, or the standard input), one
-# "GRANTEE PERMISSION" line each (the grantee by user id or group URI),
-# sorted; from files, each line starts with its file's name and a tab.
-grants_in() {
-  awk -v named=$(($# > 0)) 'BEGIN { RS = "<Grant>" }
-    FNR > 1 && match($0, /<(ID|URI)>[^<]*<\/(ID|URI)>/) {
-      grantee = substr($0, RSTART, RLENGTH)
-      if (!match($0, /<Permission>[^<]*<\/Permission>/)) next
-      permission = substr($0, RSTART, RLENGTH)
-      gsub(/<[^>]*>/, "", grantee)
-      gsub(/<[^>]*>/, "", permission)
-      print (named ? FILENAME "\t" : "") grantee " " permission
-    }' "$@" | LC_ALL=C sort
-}
-
 # The grants of the object's ACL, as grants_in prints them.
 acl_grants() { object_acl "$1" | grants_in; }
 

@@ -4,6 +4,7 @@
 # the owner):
 #   s3api METHOD PATH [curl arguments...]
 #   s3curl [curl arguments with whole URLs...]
+# and grants_in() to read the grants of ACL documents.
 # Needs $work and the CORVANTIS_TEST_S3_* variables.
 : "${CORVANTIS_TEST_S3_ENDPOINT:?}" "${CORVANTIS_TEST_S3_KEY:?}" "${CORVANTIS_TEST_S3_SECRET:?}"
 cat >"$work/s3cfg" <<CFG
@@ -45,4 +46,18 @@ awscli() {
   AWS_ACCESS_KEY_ID="$CORVANTIS_TEST_S3_KEY" AWS_SECRET_ACCESS_KEY="$CORVANTIS_TEST_S3_SECRET" \
     AWS_DEFAULT_REGION=us-east-1 AWS_CONFIG_FILE=/dev/null AWS_SHARED_CREDENTIALS_FILE=/dev/null \
     "$program" --endpoint-url "http://${CORVANTIS_TEST_S3_ENDPOINT}" "$@"
+}
+# The grants of ACL documents (the files given, or the standard input), one
+# "GRANTEE PERMISSION" line each (the grantee by user id or group URI),
+# sorted; from files, each line starts with its file's name and a tab.
+grants_in() {
+  awk -v named=$(($# > 0)) 'BEGIN { RS = "<Grant>" }
+    FNR > 1 && match($0, /<(ID|URI)>[^<]*<\/(ID|URI)>/) {
+      grantee = substr($0, RSTART, RLENGTH)
+      if (!match($0, /<Permission>[^<]*<\/Permission>/)) next
+      permission = substr($0, RSTART, RLENGTH)
+      gsub(/<[^>]*>/, "", grantee)
+      gsub(/<[^>]*>/, "", permission)
+      print (named ? FILENAME "\t" : "") grantee " " permission
+    }' "$@" | LC_ALL=C sort
 }
