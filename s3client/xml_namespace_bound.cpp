@@ -1,6 +1,6 @@
 #include "s3client/xml_namespace_bound.hpp"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -16,12 +16,16 @@ std::size_t PastSpace(std::string_view text, std::size_t at) {
   return at;
 }
 
+// Whether a name goes on at `at`: the text goes on with no blank, "=", "/"
+// or ">" there.
+bool NameGoesOn(std::string_view text, std::size_t at) {
+  return at < text.size() && !IsSpace(text[at]) && text[at] != '=' && text[at] != '/' &&
+         text[at] != '>';
+}
+
 // Past a name: up to a blank, "=", "/" or ">".
 std::size_t PastName(std::string_view text, std::size_t at) {
-  while (at < text.size() && !IsSpace(text[at]) && text[at] != '=' && text[at] != '/' &&
-         text[at] != '>') {
-    ++at;
-  }
+  while (NameGoesOn(text, at)) ++at;
   return at;
 }
 
@@ -71,43 +75,33 @@ std::size_t PastEnd(std::string_view text, std::size_t from, std::string_view cl
 
 constexpr std::string_view kDeclarationName = "xmlns";
 
-// How far a search for the name may move on, by the byte under its last
-// letter (the name's letters are all different).
-struct NameShifts {
-  unsigned char by[256] = {};
-  constexpr NameShifts() {
-    for (unsigned char& shift : by) shift = kDeclarationName.size();
-    for (std::size_t i = 0; i + 1 < kDeclarationName.size(); ++i) {
-      by[static_cast<unsigned char>(kDeclarationName[i])] = kDeclarationName.size() - 1 - i;
+// The first "xmlns" from `from` on, or npos. Sixteen places are looked at
+// at once for an "x" with an "s" four bytes on (the compiler's vectors: SSE2
+// or NEON), and a block with one is looked at place by place: a reply of
+// any bytes ("xxx…" keys too) is searched at a few instructions for sixteen
+// bytes, and one made of such pairs at a few for each byte.
+std::size_t FindDeclarationName(std::string_view text, std::size_t from) {
+  using Bytes = char __attribute__((vector_size(16)));
+  constexpr std::size_t kBlock = sizeof(Bytes);
+  constexpr std::size_t kLast = kDeclarationName.size() - 1;
+  std::size_t at = from;
+  for (; at + kLast + kBlock <= text.size(); at += kBlock) {
+    Bytes first;
+    Bytes last;
+    std::memcpy(&first, text.data() + at, kBlock);
+    std::memcpy(&last, text.data() + at + kLast, kBlock);
+    const Bytes pairs = (first == kDeclarationName.front()) & (last == kDeclarationName.back());
+    std::uint64_t halves[2];
+    std::memcpy(halves, &pairs, kBlock);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (std::size_t i = 0; i < kBlock; ++i) {
+      if (pairs[i] != 0 && text.substr(at + i, kDeclarationName.size()) == kDeclarationName) {
+        return at + i;
+      }
     }
   }
-};
-constexpr NameShifts kNameShifts;
-
-// The first "xmlns" that lies whole in [from, end), or npos.
-std::size_t FindNameWithin(std::string_view text, std::size_t from, std::size_t end) {
-  const std::size_t last = kDeclarationName.size() - 1;
-  for (std::size_t at = from; at + last < end;
-       at += kNameShifts.by[static_cast<unsigned char>(text[at + last])]) {
+  for (; at + kLast < text.size(); ++at) {
     if (text.substr(at, kDeclarationName.size()) == kDeclarationName) return at;
-  }
-  return kNone;
-}
-
-// The first "xmlns" from `from` on, or npos. A reply seldom holds an "x":
-// they are found at the speed of memchr, and the few bytes after each are
-// searched for the name, so that a text of many "x" (a key "xxx…") costs
-// no more than a few instructions for each.
-std::size_t FindDeclarationName(std::string_view text, std::size_t from) {
-  constexpr std::size_t kWindow = 64;
-  while (from < text.size()) {
-    const void* x = std::memchr(text.data() + from, 'x', text.size() - from);
-    if (x == nullptr) return kNone;
-    const std::size_t at = static_cast<const char*>(x) - text.data();
-    const std::size_t end = std::min(text.size(), at + kWindow);
-    const std::size_t name = FindNameWithin(text, at, end);
-    if (name != kNone || end == text.size()) return name;
-    from = end - (kDeclarationName.size() - 1);
   }
   return kNone;
 }
@@ -134,14 +128,15 @@ bool LongValueFollows(std::string_view text, std::size_t at, std::size_t most) {
 // lies in more than two of them.
 bool MayDeclareLongNamespace(std::string_view text, std::size_t most) {
   for (std::size_t at = FindDeclarationName(text, 0); at != kNone;) {
-    const std::size_t name = at + kDeclarationName.size();
-    const std::size_t end = PastName(text, name);
-    if (end == name || text[name] == ':') {
-      if (LongValueFollows(text, end, most)) return true;
+    std::size_t end = at + kDeclarationName.size();
+    if (end < text.size() && text[end] == ':') {
+      end = PastName(text, end);
+    } else if (NameGoesOn(text, end)) {  // "xmlnsa…" declares nothing
       at = FindDeclarationName(text, end);
-    } else {
-      at = FindDeclarationName(text, name);
+      continue;
     }
+    if (LongValueFollows(text, end, most)) return true;
+    at = FindDeclarationName(text, end);
   }
   return false;
 }

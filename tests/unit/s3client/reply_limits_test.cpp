@@ -242,8 +242,8 @@ TEST(XmlReplyCheck, NamespaceBoundSeesEveryDeclarationAndOnlyThose) {
   for (const auto& c : cases) {
     EXPECT_EQ(CheckXmlReply(c.text), c.fault) << c.text.substr(0, 120);
   }
-  // A declaration at any distance from an "x" before it.
-  for (size_t gap = 40; gap < 80; ++gap) {
+  // A declaration at every offset, after an "x" at any distance.
+  for (size_t gap = 0; gap < 40; ++gap) {
     const std::string text = "<r a='x" + std::string(gap, 'a') + "' xmlns:q='" + past + "'/>";
     EXPECT_EQ(CheckXmlReply(text), ReplyFault::kLongNamespace) << gap;
   }
