@@ -16,16 +16,14 @@ std::size_t PastSpace(std::string_view text, std::size_t at) {
   return at;
 }
 
-// Whether a name goes on at `at`: the text goes on with no blank, "=", "/"
-// or ">" there.
-bool NameGoesOn(std::string_view text, std::size_t at) {
-  return at < text.size() && !IsSpace(text[at]) && text[at] != '=' && text[at] != '/' &&
-         text[at] != '>';
+// Whether a name ends before `c`: a blank, "=", "/" or ">".
+bool EndsName(char c) {
+  return IsSpace(c) || c == '=' || c == '/' || c == '>';
 }
 
 // Past a name: up to a blank, "=", "/" or ">".
 std::size_t PastName(std::string_view text, std::size_t at) {
-  while (NameGoesOn(text, at)) ++at;
+  while (at < text.size() && !EndsName(text[at])) ++at;
   return at;
 }
 
@@ -131,7 +129,7 @@ bool MayDeclareLongNamespace(std::string_view text, std::size_t most) {
     std::size_t end = at + kDeclarationName.size();
     if (end < text.size() && text[end] == ':') {
       end = PastName(text, end);
-    } else if (NameGoesOn(text, end)) {  // "xmlnsa…" declares nothing
+    } else if (end < text.size() && !EndsName(text[end])) {  // "xmlnsa…" declares nothing
       at = FindDeclarationName(text, end);
       continue;
     }
