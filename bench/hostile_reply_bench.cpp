@@ -21,6 +21,12 @@
 // over the plain page's. The goal is every shape under 3 times the plain
 // page's CPU, and no page that is refused costing more memory than the
 // plain page.
+//
+// Rows "NamespaceBound/…" time the namespace bound alone, as it runs before
+// the parser reads a reply: over the plain page, a page of short keys, a
+// page that only looks as if it declared a long namespace (where the bound
+// walks all markup) and one whose keys repeat the name of a declaration. Counters: "best_ms", its
+// least CPU time, and "vs_plain_read", that over the whole read of the plain page of the size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <time.h>
@@ -41,6 +47,7 @@
 #include "s3client/reply_document.hpp"
 #include "s3client/reply_limits.hpp"
 #include "s3client/reply_value_checks.hpp"
+#include "s3client/xml_namespace_bound.hpp"
 #include "s3client/xml_tree.hpp"
 
 namespace {
@@ -72,12 +79,17 @@ const std::string kTail = "</ListBucketResult>";
 
 // One object entry as the services write it, its names with the prefix
 // given ("s3:" or none), its key of `key_bytes` when that is longer than the
-// short form.
-std::string Entry(int index, const std::string& p = std::string(), size_t key_bytes = 0) {
+// short form (`filler` over and over).
+std::string Entry(int index, const std::string& p = std::string(), size_t key_bytes = 0,
+                  const std::string& filler = "x") {
   char name[64];
   std::snprintf(name, sizeof name, "2026/img-%07d", index);
   std::string key = kPrefix + name;
-  if (key_bytes > key.size() + 4) key += "-" + std::string(key_bytes - key.size() - 5, 'x');
+  if (key_bytes > key.size() + 4) {
+    key += "-";
+    while (key.size() < key_bytes - 4) key += filler;
+    key.resize(key_bytes - 4);
+  }
   key += ".jpg";
   return "<" + p + "Contents><" + p + "Key>" + key + "</" + p + "Key><" + p +
          "LastModified>2026-12-14T14:03:23.488Z</" + p + "LastModified><" + p +
@@ -90,10 +102,11 @@ std::string Entry(int index, const std::string& p = std::string(), size_t key_by
 
 // The head, as many entries as the size holds and the tail: a page like a
 // real one.
-std::string Entries(size_t size, const std::string& head, const std::string& prefix) {
+std::string Entries(size_t size, const std::string& head, const std::string& prefix,
+                    size_t key_bytes = kPlainKeyBytes, const std::string& filler = "x") {
   std::string page = head;
   for (int i = 0;; ++i) {
-    const std::string entry = Entry(i, prefix, kPlainKeyBytes);
+    const std::string entry = Entry(i, prefix, key_bytes, filler);
     if (page.size() + entry.size() + kTail.size() > size) break;
     page += entry;
   }
@@ -112,6 +125,27 @@ std::string Filled(size_t size, const std::string& open, const std::string& unit
 
 std::string Plain(size_t size) {
   return Entries(size, Head(), "");
+}
+
+// Entries of short keys, as most listings hold: more of them than a reply
+// may hold at 16 MiB (timed with the namespace bound alone).
+std::string ShortKeys(size_t size) {
+  return Entries(size, Head(), "", 0);
+}
+
+// The plain page after a comment that starts like a declaration of a
+// namespace past the bound ("xmlns='" and no quote for longer than it): the
+// namespace bound walks the whole page markup by markup to find that it
+// declares none.
+std::string DeclarationLookalike(size_t size) {
+  return Entries(size, Head() + "<!-- xmlns=' -->", "");
+}
+
+// The plain page whose keys repeat the name of a declaration in each form
+// that declares nothing ("xmlnsa", a prefix with no "=", a short value):
+// the namespace bound looks at each and walks no markup.
+std::string DeclarationNames(size_t size) {
+  return Entries(size, Head(), "", kPlainKeyBytes, "xmlnsa xmlns:p xmlns='' ");
 }
 
 // The entries' names under a prefix bound to the S3 namespace.
@@ -249,6 +283,16 @@ constexpr Shape kShapes[] = {
     {"DeepNesting", DeepNesting},
     {"LongAttributeList", LongAttributeList},
     {"NamespaceDeclarations", NamespaceDeclarations},
+    {"DeclarationLookalike", DeclarationLookalike},
+    {"DeclarationNames", DeclarationNames},
+};
+
+// Pages timed with the namespace bound alone.
+constexpr Shape kBoundShapes[] = {
+    {"Plain", Plain},
+    {"ShortKeys", ShortKeys},
+    {"DeclarationLookalike", DeclarationLookalike},
+    {"DeclarationNames", DeclarationNames},
 };
 
 const std::string kPeakFlag = "--peak-of";
@@ -321,6 +365,25 @@ void ReadShape(benchmark::State& state, const Shape& shape, size_t size) {
   state.counters["mem_vs_plain"] = plain_peak > 0 ? peak / plain_peak : 0;
 }
 
+// The namespace bound alone over the page (it runs before the parser reads
+// a reply): its least CPU time, and that over the whole read of the plain
+// page of the size.
+void BoundOnShape(benchmark::State& state, const Shape& shape, size_t size) {
+  const std::string xml = shape.make(size);
+  size_t plain_entries = 0;
+  const double plain_best = BestRead(Plain(size), plain_entries);
+  benchmark::DoNotOptimize(FindLongNamespaceDeclaration(xml, kMaxReplyNamespaceBytes));
+  double best = 1e9;
+  for (auto _ : state) {
+    const double start = ThreadCpuSeconds();
+    benchmark::DoNotOptimize(FindLongNamespaceDeclaration(xml, kMaxReplyNamespaceBytes));
+    best = std::min(best, ThreadCpuSeconds() - start);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(xml.size()) * state.iterations());
+  state.counters["best_ms"] = best * 1e3;
+  state.counters["vs_plain_read"] = best / plain_best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -329,6 +392,13 @@ int main(int argc, char** argv) {
     for (const Shape& shape : kShapes) {
       const std::string name = std::string(shape.name) + "/" + std::to_string(size >> 10) + "KiB";
       benchmark::RegisterBenchmark(name.c_str(), ReadShape, shape, size)
+          ->Iterations(kReads)
+          ->Unit(benchmark::kMillisecond);
+    }
+    for (const Shape& shape : kBoundShapes) {
+      const std::string name =
+          "NamespaceBound/" + std::string(shape.name) + "/" + std::to_string(size >> 10) + "KiB";
+      benchmark::RegisterBenchmark(name.c_str(), BoundOnShape, shape, size)
           ->Iterations(kReads)
           ->Unit(benchmark::kMillisecond);
     }

@@ -8,8 +8,10 @@
 # the count). Figures: callgrind's instruction count of the whole command
 # (repeatable on a busy machine; median of three runs each), then the median
 # CPU time (user + system) of interleaved runs. The goal is this build within
-# 1.05 times the other one: it measures 439.4 M instructions against 466.2 M
-# for d34f470 (0.94 times).
+# 1.05 times the other one: it measures 449.3 M instructions against 465.9 M
+# for d34f470 (0.96 times). Over 10 000 objects (BENCH_OBJECTS=10000) next
+# to 774776b, which bounds no namespace's length, it measures 840.7 M
+# against 837.6 M (1.004 times; the goal there is 1.01 times).
 #   bench/listing_cpu_bench.sh [BUILD_FOLDER] [OLD_COMMIT]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -14,5 +14,8 @@
 // written in more than `most` bytes, or npos. Markup is walked as the parser
 // reads it: comments, CDATA sections, processing instructions and end tags
 // are passed over; the walk ends at a document type or at markup that is not
-// well-formed, past which the parser reads nothing.
+// well-formed, past which the parser reads nothing. The walk runs only
+// where some "xmlns" in the text is followed by a value past the bound
+// (found at the speed of a byte search), so that a reply that declares
+// short namespaces costs next to nothing more.
 std::size_t FindLongNamespaceDeclaration(std::string_view text, std::size_t most);

@@ -209,6 +209,46 @@ TEST(XmlReplyCheck, NamespaceLengthIsBounded) {
             "it declares a namespace longer than 1024 bytes");
 }
 
+// Only a declaration in a start tag is held to the bound, wherever else its
+// bytes stand and however many of them come before it: a text, a comment, a
+// section or another attribute's value that looks like one (its quote
+// closing in the next tag, or never) hides no declaration after it and is
+// no declaration itself; nor is a name that runs to the end of the text or
+// a value with no quote.
+TEST(XmlReplyCheck, NamespaceBoundSeesEveryDeclarationAndOnlyThose) {
+  const std::string past = "urn:" + std::string(kMaxReplyNamespaceBytes - 3, 'n');
+  const std::string declared = "<b xmlns:q='" + past + "'/>";
+  const struct {
+    std::string text;
+    ReplyFault fault;
+  } cases[] = {
+      {"<r><a>xmlns='" + past + "'</a></r>", ReplyFault::kNone},
+      {"<r><!-- xmlns:p='" + past + "' --><a/></r>", ReplyFault::kNone},
+      {"<r><![CDATA[xmlns=\"" + past + "\"]]></r>", ReplyFault::kNone},
+      {"<r a='xmlns=\"" + past + "\"'/>", ReplyFault::kNone},
+      {"<r><a>xmlns='x'</a>" + declared + "</r>", ReplyFault::kLongNamespace},
+      {"<r><!-- xmlns='' -->" + declared + "</r>", ReplyFault::kLongNamespace},
+      {"<r><a>xmlns='</a><b xmlns:q=\"it's " + past + "\"/></r>", ReplyFault::kLongNamespace},
+      {"<r a=\"xmlns:p='\" xmlns:q='" + past + "'/>", ReplyFault::kLongNamespace},
+      {"<r><a>xmlns=\"</a>" + declared + "</r>", ReplyFault::kLongNamespace},
+      {"<r><a>" + std::string(5000, 'x') + "</a>" + declared + "</r>", ReplyFault::kLongNamespace},
+      {"<r a='xmlns:p'xmlns:q='" + past + "'/>", ReplyFault::kLongNamespace},
+      {"<r>xmlns", ReplyFault::kMalformed},
+      {"<r xmlns:", ReplyFault::kMalformed},
+      {"<r xmlns = ", ReplyFault::kMalformed},
+      {"<r xmlns='" + past, ReplyFault::kMalformed},
+      {"<r xmlns=" + past + "/>", ReplyFault::kMalformed},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckXmlReply(c.text), c.fault) << c.text.substr(0, 120);
+  }
+  // A declaration at every offset, after an "x" at any distance.
+  for (size_t gap = 0; gap < 40; ++gap) {
+    const std::string text = "<r a='x" + std::string(gap, 'a') + "' xmlns:q='" + past + "'/>";
+    EXPECT_EQ(CheckXmlReply(text), ReplyFault::kLongNamespace) << gap;
+  }
+}
+
 // Markup and texts read as written however they are given to the parser:
 // whole, or (after markup crowded with "=", as a tag of many attributes is)
 // in pieces shorter than a long key, attribute value, comment, CDATA
