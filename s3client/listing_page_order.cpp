@@ -19,15 +19,6 @@ struct ListingPageOrder::PageTally {
 
 namespace {
 
-XmlTree* DocumentElement(XmlTree& page, std::string& name) {
-  for (auto& [key, child] : page) {
-    if (key.empty() || key.front() == '<') continue;  // <xmlcomment> and the like
-    name = key;
-    return &child;
-  }
-  return nullptr;
-}
-
 std::string DoesNotComeAfter(const std::string& words, const std::string& last) {
   return "it lists " + words + ", which does not come after " + last + ".";
 }
@@ -139,7 +130,7 @@ std::string ListingPageOrder::TakeElements(XmlTree& root, const std::string& roo
 bool ListingPageOrder::Take(XmlTree& page, AWS_RESULT_DATA& result) {
   PageTally tally;
   std::string root_name;
-  if (XmlTree* root = DocumentElement(page, root_name)) {
+  if (XmlTree* root = XmlDocumentElement(page, &root_name)) {
     const std::string why = TakeElements(*root, S3DocumentName(root_name), tally);
     if (!why.empty()) {
       SetOrderError(result, "listing page that does not go on from the page before: " + why);

@@ -106,8 +106,12 @@ struct AWS_RESULT_DATA {
   bool AnsweredWith(int32_t status) const {
     return status_code == status && !IsTransportError() && !HasInternalError();
   }
-  bool RefusedByService() const {
-    return status_code >= 400 && status_code < 500 && !IsTransportError() && !HasInternalError();
+  bool RefusedByService() const { return AnsweredWithError() && status_code < 500; }
+  // Answered with an error status (4xx, 5xx), by the service or by what
+  // stands before it, and nothing of the transport's or of the program's
+  // came after that answer.
+  bool AnsweredWithError() const {
+    return status_code >= 400 && !IsTransportError() && !HasInternalError();
   }
 
   // Adds a remark to the extra information, after a blank.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <utility>
 
 #include "s3client/document_root_names.hpp"
 #include "s3client/xml_document_pass.hpp"
@@ -54,6 +55,10 @@ const XmlTree* XmlDocumentElement(const XmlTree& tree, std::string* name) {
     return &child;
   }
   return nullptr;
+}
+
+XmlTree* XmlDocumentElement(XmlTree& tree, std::string* name) {
+  return const_cast<XmlTree*>(XmlDocumentElement(std::as_const(tree), name));
 }
 
 const XmlTree* XmlRoot(const XmlTree& tree, const std::string& name) {

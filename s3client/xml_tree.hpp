@@ -39,6 +39,7 @@ std::string XmlText(const XmlTree& node, const std::string& path);
 
 // The document element of the reply (comments passed over), or null.
 const XmlTree* XmlDocumentElement(const XmlTree& tree, std::string* name = nullptr);
+XmlTree* XmlDocumentElement(XmlTree& tree, std::string* name = nullptr);
 
 // The document element when it is the document of the given name (S3's, or
 // the same under a local server's name for it: see document_root_names.hpp),

@@ -10,10 +10,6 @@ constexpr int32_t kStatusNotFound = 404;
 
 }  // namespace
 
-bool AnsweredWithError(const AWS_RESULT_DATA& result) {
-  return result.status_code >= 400 && !result.IsTransportError() && !result.HasInternalError();
-}
-
 KeyShows FailedLookShows(const AWS_RESULT_DATA& head) {
   return head.AnsweredWith(kStatusNotFound) ? KeyShows::kNothing : KeyShows::kUnread;
 }

@@ -15,11 +15,6 @@ struct CopySourceRead;
 // meanwhile, which is often why it was refused. Whether the upload is stored
 // is what one HEAD of the key shows then, never the refusal's kind.
 
-// Whether a request was answered with an error status (4xx, 5xx), by the
-// service or by what stands before it, and nothing of the transport's or of
-// the program's came after that answer.
-bool AnsweredWithError(const AWS_RESULT_DATA& result);
-
 enum class KeyShows {
   kUpload,    // the object the upload was checked as (its size and ETag)
   kCopyMade,  // the refused copy onto itself, carried out all the same

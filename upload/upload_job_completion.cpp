@@ -243,7 +243,7 @@ bool CUploadJobCompleter::RecalculateMD5(UPLOAD_THREAD_PARMS& job,
   if (!ReadUploadedObject(job, uploaded, checked, connection, current)) return false;
   if (job.Acl.origin == JobAcl::Origin::kStartedUnread && !client.IsBackblazeEndPoint() &&
       !ReadStartedUploadAcl(job, connection, result)) {
-    if (AnsweredWithError(result)) return StoredAfterUnreadStartAcl(job, uploaded, connection);
+    if (result.AnsweredWithError()) return StoredAfterUnreadStartAcl(job, uploaded, connection);
     ReportRecalculationError(job, result, CopyMade::kNo, AWS_S3_Object());
     return false;
   }

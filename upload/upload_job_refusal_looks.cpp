@@ -41,7 +41,7 @@ CUploadJobCompleter::AfterCopy CUploadJobCompleter::JudgeStampCopy(
   }
   // A failure that may have left the copy made, and any answer of an error
   // that no look has judged: what the key holds now decides.
-  const bool refused = AnsweredWithError(result) && !result.refused_unchanged;
+  const bool refused = result.AnsweredWithError() && !result.refused_unchanged;
   if (!result.RequestFailure()) return AfterCopy::kCopyMade;
   if (refused || result.MayHaveBeenCarriedOut()) {
     return JudgeStampCopyLook(job, stamp, uploaded, read, connection, copy);
@@ -71,7 +71,7 @@ CUploadJobCompleter::AfterCopy CUploadJobCompleter::JudgeStampCopyLook(
   AWS_RESULT_DATA& result = job.IO->result_data;
   // Answered with an error, the copy was refused; else its outcome was not
   // told (no reply, or one that could not be read).
-  const bool refused = AnsweredWithError(result);
+  const bool refused = result.AnsweredWithError();
   const StoredUploadLook look =
       LookAtStoredUpload(context_.client, job.Bucket, job.Key, uploaded, stamp, read, connection);
   switch (look.shows) {

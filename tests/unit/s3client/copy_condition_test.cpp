@@ -22,6 +22,13 @@
 
 namespace {
 
+// The line at verbosity 2 telling that RGW's header is left out from now on.
+std::string LeftOutLine(const loopback::Server& server) {
+  return "## The service at " + server.Endpoint() +
+         " refused a copy that carried x-amz-copy-if-match and took it without: the copies sent "
+         "to it go without x-amz-copy-if-match from now on.\n";
+}
+
 using loopback::Fixed;
 using replaced_source::CopiedAs;
 using replaced_source::kOtherMd5;
@@ -259,10 +266,7 @@ TEST_F(CopyCondition, AHeaderLeftOutIsToldOnceAtVerbosityTwo) {
   loopback::Server server({}, Gateway({kRgw}, kNotImplemented));
   Use(server);
   client.SetVerbosity(2);
-  const std::string line = "## The service at " + server.Endpoint() +
-                           " refused a copy that carried x-amz-copy-if-match and took it "
-                           "without: the copies sent to it go without x-amz-copy-if-match from "
-                           "now on.\n";
+  const std::string line = LeftOutLine(server);
   testing::internal::CaptureStdout();
   SetMeta(server, "k1");
   SetMeta(server, "k2");
@@ -329,10 +333,7 @@ TEST_F(CopyCondition, APageNamingNoHeaderIsRememberedOnlyWhenItMetASecondCopy) {
     loopback::Server server({}, Refusing(row.refusals));
     Use(server);
     client.SetVerbosity(2);
-    const std::string line = "## The service at " + server.Endpoint() +
-                             " refused a copy that carried x-amz-copy-if-match and took it "
-                             "without: the copies sent to it go without x-amz-copy-if-match from "
-                             "now on.\n";
+    const std::string line = LeftOutLine(server);
     for (std::size_t i = 0; i < row.copies.size(); ++i) {
       testing::internal::CaptureStdout();
       const auto [copies, status] = SetMeta(server, "k" + std::to_string(i + 1));
